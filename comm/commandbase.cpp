@@ -1,0 +1,3 @@
+#include "commandbase.h"
+
+CommandBase::~CommandBase() = default;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "corvane_global.h"
+
+#include <functional>
+
+class CommandBase;
+
+// Called once after a command ran, in the machine thread; the command pointer is
+// valid only during the call.
+using CommandCallback = std::function<void(bool ok, CommandBase *command)>;
+
+class CORVANE_EXPORT CommandBase
+{
+public:
+    enum CommandType {
+        Read = 0,
+        Write = 1,
+        WriteMultiple = 2,
+        WriteAndRead = 3,
+    };
+
+    CommandBase() = default;
+    CommandBase(const CommandBase &) = default;
+    CommandBase &operator=(const CommandBase &) = default;
+    virtual ~CommandBase();
+
+    int type = Read;
+    CommandCallback callback;
+};

@@ -1,0 +1,186 @@
+#include "communicationinterface.h"
+
+#include "idatamodel.h"
+#include "modbustransport.h"
+
+#include <QCoreApplication>
+
+#include <array>
+
+namespace {
+// A read never asks for more than 125 registers; the buffer leaves room to spare.
+constexpr int ReadBufferWords = 260;
+constexpr int WriteAndReadBufferWords = ModbusTransport::MaxReadCount;
+} // namespace
+
+CommunicationInterface::CommunicationInterface(MachineThread *thread)
+    : m_thread(thread)
+{
+    qRegisterMetaType<ICommunication::Error>("ICommunication::Error");
+    qRegisterMetaType<ICommunication::State>("ICommunication::State");
+}
+
+CommunicationInterface::CommunicationInterface(ICommunication *communication,
+                                               MachineThread *thread)
+    : m_communication(communication), m_thread(thread)
+{
+}
+
+CommunicationInterface::~CommunicationInterface()
+{
+    releaseCommunication();
+}
+
+void CommunicationInterface::setCommunication(ICommunication *communication)
+{
+    if (communication == m_communication)
+        return;
+    releaseCommunication();
+    m_communication = communication;
+}
+
+void CommunicationInterface::releaseCommunication()
+{
+    if (!m_communication)
+        return;
+    if (m_communication->state() == ICommunication::ConnectedState)
+        m_communication->disconnectDevice();
+    delete m_dataModel;
+    m_dataModel = nullptr;
+    delete m_communication;
+    m_communication = nullptr;
+}
+
+void CommunicationInterface::setDataModel(IDataModel *dataModel)
+{
+    if (dataModel == m_dataModel)
+        return;
+    delete m_dataModel;
+    m_dataModel = dataModel;
+}
+
+bool CommunicationInterface::reportFailure()
+{
+    emit stateChanged(m_communication->state());
+    emit errorOccurred(m_communication->error());
+    return false;
+}
+
+bool CommunicationInterface::connectInterface()
+{
+    if (!m_communication)
+        return false;
+    emit stateChanged(ICommunication::ConnectingState);
+    if (!m_communication->connectDevice()) {
+        emit errorOccurred(m_communication->error());
+        return false;
+    }
+    emit stateChanged(m_communication->state());
+    return true;
+}
+
+void CommunicationInterface::disconnectInterface()
+{
+    if (!m_communication)
+        return;
+    emit stateChanged(ICommunication::ClosingState);
+    m_communication->disconnectDevice();
+    emit stateChanged(m_communication->state());
+}
+
+bool CommunicationInterface::readInterface(int id, int addr, int num)
+{
+    if (!m_communication || !m_dataModel)
+        return false;
+    if (id == 0)
+        return true; // nobody answers a broadcast read
+    std::array<unsigned short, ReadBufferWords> buffer{};
+    if (num > ReadBufferWords)
+        num = -1; // refused by the transport before anything is stored
+    if (m_communication->read(id, addr, num, buffer.data()) == -1)
+        return reportFailure();
+    m_dataModel->setRegisters(addr, num, buffer.data());
+    emit readResult(id, addr, num);
+    return true;
+}
+
+bool CommunicationInterface::writeInterface(int id, int addr, int value)
+{
+    if (!m_communication)
+        return false;
+    const int r = m_communication->write(id, addr, value);
+    if (r == -1)
+        return reportFailure();
+    emit writeResult(id, addr, r);
+    return true;
+}
+
+bool CommunicationInterface::writeInterface(int id, int addr, int num,
+                                            const unsigned short *values)
+{
+    if (!m_communication)
+        return false;
+    const int r = m_communication->write(id, addr, num, values);
+    if (r == -1)
+        return reportFailure();
+    emit writeResult(id, addr, r);
+    return true;
+}
+
+bool CommunicationInterface::writeAndReadInterface(int id, int addr, int num,
+                                                   const unsigned short *values, int readAddr,
+                                                   int readNum)
+{
+    if (!m_communication || !m_dataModel)
+        return false;
+    std::array<unsigned short, WriteAndReadBufferWords> buffer{};
+    if (readNum > WriteAndReadBufferWords)
+        readNum = -1;
+    if (m_communication->writeAndRead(id, addr, num, values, readAddr, readNum, buffer.data())
+        == -1)
+        return reportFailure();
+    if (id == 0)
+        return true;
+    m_dataModel->setRegisters(readAddr, readNum, buffer.data());
+    emit readResult(id, readAddr, readNum);
+    return true;
+}
+
+ICommunication::State CommunicationInterface::stateInterface() const
+{
+    return m_communication ? m_communication->state() : ICommunication::NoContextState;
+}
+
+ICommunication::Error CommunicationInterface::errorInterface() const
+{
+    return m_communication ? m_communication->error() : ICommunication::UnknownError;
+}
+
+QString CommunicationInterface::errorString(ICommunication::Error error)
+{
+    switch (error) {
+    case ICommunication::NoError:
+        return tr("No error occurred.", "NoError");
+    case ICommunication::ReadError:
+        return tr("Failed to read data.", "ReadError");
+    case ICommunication::WriteError:
+        return tr("Failed to write data.", "WriteError");
+    case ICommunication::ReadAndWriteError:
+        return tr("Failed to read and write data.", "ReadAndWriteError");
+    case ICommunication::ConnectionError:
+        return tr("Error occurred during connection.", "ConnectionError");
+    case ICommunication::ConfigurationError:
+        return tr("Configuration error occurred.", "ConfigurationError");
+    case ICommunication::TimeoutError:
+        return tr("Timeout error occurred.", "TimeoutError");
+    case ICommunication::ProtocolError:
+        return tr("Protocol error occurred.", "ProtocolError");
+    case ICommunication::ReplyAbortedError:
+        return tr("Reply aborted error occurred.", "ReplyAbortedError");
+    case ICommunication::UnknownError:
+        break;
+    case ICommunication::NoContextError:
+        return tr("Context not found.", "NoContextError");
+    }
+    return tr("Unknown error occurred.", "UnknownError");
+}

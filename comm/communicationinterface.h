@@ -1,0 +1,59 @@
+#pragma once
+
+#include "corvane_global.h"
+#include "icommunication.h"
+
+#include <QObject>
+#include <QString>
+
+class IDataModel;
+class MachineThread;
+
+// What a machine thread talks to a bus through: it owns the transport and the
+// register image, stores what was read into the image before announcing it, and
+// turns every failure into a state signal followed by an error signal.
+class CORVANE_EXPORT CommunicationInterface : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CommunicationInterface(MachineThread *thread);
+    CommunicationInterface(ICommunication *communication, MachineThread *thread);
+    ~CommunicationInterface() override;
+
+    ICommunication *communication() const { return m_communication; }
+    void setCommunication(ICommunication *communication);
+    void releaseCommunication();
+
+    IDataModel *dataModel() const { return m_dataModel; }
+    void setDataModel(IDataModel *dataModel);
+
+    MachineThread *machineThread() const { return m_thread; }
+
+    bool connectInterface();
+    void disconnectInterface();
+    bool readInterface(int id, int addr, int num);
+    bool writeInterface(int id, int addr, int value);
+    bool writeInterface(int id, int addr, int num, const unsigned short *values);
+    bool writeAndReadInterface(int id, int addr, int num, const unsigned short *values,
+                               int readAddr, int readNum);
+
+    ICommunication::State stateInterface() const;
+    ICommunication::Error errorInterface() const;
+
+    static QString errorString(ICommunication::Error error);
+    static QString errorString(int error) { return errorString(ICommunication::Error(error)); }
+
+signals:
+    void readResult(int id, int addr, int num);
+    void writeResult(int id, int addr, int num);
+    void stateChanged(ICommunication::State state);
+    void errorOccurred(ICommunication::Error error);
+
+private:
+    bool reportFailure();
+
+    ICommunication *m_communication = nullptr;
+    IDataModel *m_dataModel = nullptr;
+    MachineThread *m_thread = nullptr;
+};

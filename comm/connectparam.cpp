@@ -1,0 +1,3 @@
+#include "connectparam.h"
+
+ConnectParam::~ConnectParam() = default;

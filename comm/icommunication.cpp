@@ -1,0 +1,3 @@
+#include "icommunication.h"
+
+ICommunication::~ICommunication() = default;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "corvane_global.h"
+
+#include <QMetaType>
+
+class ConnectParam;
+
+// The transport contract: a Modbus master for holding registers. The register
+// operations return -1 on failure (leaving an Error behind) and otherwise what the
+// protocol layer returned; a request to device id 0 (broadcast) always returns 0.
+class CORVANE_EXPORT ICommunication
+{
+public:
+    enum CommunicationType {
+        ModbusRTUType = 1,
+        ModbusTCPType = 2,
+        ModbusROTType = 3,
+    };
+
+    enum State {
+        NoContextState = 0,
+        UnconnectedState = 1,
+        ConnectingState = 2,
+        ConnectedState = 3,
+        ClosingState = 4,
+    };
+
+    enum Error {
+        NoError = 0,
+        ReadError = 1,
+        WriteError = 2,
+        ReadAndWriteError = 3,
+        ConnectionError = 4,
+        ConfigurationError = 5,
+        TimeoutError = 6,
+        ProtocolError = 7,
+        ReplyAbortedError = 8,
+        UnknownError = 9,
+        NoContextError = 10,
+    };
+
+    ICommunication() = default;
+    ICommunication(const ICommunication &) = default;
+    ICommunication &operator=(const ICommunication &) = default;
+    virtual ~ICommunication();
+
+    virtual CommunicationType communicationType() const = 0;
+    virtual bool connectDevice() = 0;
+    virtual void disconnectDevice() = 0;
+    virtual int read(int id, int addr, int num, unsigned short *dest) = 0;
+    virtual int write(int id, int addr, int num, const unsigned short *src) = 0;
+    virtual int write(int id, int addr, int value) = 0;
+    virtual int writeAndRead(int id, int addr, int num, const unsigned short *src, int readAddr,
+                             int readNum, unsigned short *dest) = 0;
+    virtual ConnectParam *connectParam() = 0;
+
+    State state() const { return m_state; }
+    Error error() const { return m_error; }
+
+protected:
+    virtual bool connect(ConnectParam *param) = 0;
+    void setState(State state) { m_state = state; }
+    void setError(Error error) { m_error = error; }
+
+private:
+    State m_state = UnconnectedState;
+    Error m_error = NoError;
+};
+
+Q_DECLARE_METATYPE(ICommunication::CommunicationType)
+Q_DECLARE_METATYPE(ICommunication::State)
+Q_DECLARE_METATYPE(ICommunication::Error)

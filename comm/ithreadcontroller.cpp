@@ -1,0 +1,3 @@
+#include "ithreadcontroller.h"
+
+IThreadController::~IThreadController() = default;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "corvane_global.h"
+#include "fsm.h"
+
+#include <QVariantHash>
+
+class CommandBase;
+class CommunicationInterface;
+
+class CORVANE_EXPORT IThreadController
+{
+public:
+    virtual ~IThreadController();
+    virtual CommunicationInterface *commInterface() const = 0;
+    virtual bool isPaused() const = 0;
+    virtual void pause(bool flag) = 0;
+    virtual bool isStopped() const = 0;
+    virtual void stop() = 0;
+    virtual bool isQueueEmpty() = 0;
+    virtual void enqueueCommandInfo(CommandBase *command) = 0;
+    virtual CommandBase *dequeueCommandInfo() = 0;
+    virtual void notifyMapperStateChange(FSM::MapperState state, QVariantHash args,
+                                         QVariantHash *result) = 0;
+    virtual int count() = 0;
+};

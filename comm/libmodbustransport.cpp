@@ -1,0 +1,60 @@
+#include "libmodbustransport.h"
+
+#include <modbus.h>
+
+LibModbusTransport::~LibModbusTransport()
+{
+    if (m_ctx)
+        contextCloseAndFree();
+}
+
+bool LibModbusTransport::adoptContext(_modbus *ctx)
+{
+    if (m_ctx)
+        contextCloseAndFree();
+    m_ctx = ctx;
+    return m_ctx != nullptr;
+}
+
+int LibModbusTransport::contextConnect()
+{
+    return modbus_connect(m_ctx);
+}
+
+void LibModbusTransport::contextCloseAndFree()
+{
+    modbus_close(m_ctx);
+    modbus_free(m_ctx);
+    m_ctx = nullptr;
+}
+
+int LibModbusTransport::contextSetSlave(int id)
+{
+    return modbus_set_slave(m_ctx, id);
+}
+
+void LibModbusTransport::contextSetResponseTimeout(uint32_t sec, uint32_t usec)
+{
+    modbus_set_response_timeout(m_ctx, sec, usec);
+}
+
+int LibModbusTransport::contextRead(int addr, int num, uint16_t *dest)
+{
+    return modbus_read_registers(m_ctx, addr, num, dest);
+}
+
+int LibModbusTransport::contextWrite(int addr, uint16_t value)
+{
+    return modbus_write_register(m_ctx, addr, value);
+}
+
+int LibModbusTransport::contextWriteMultiple(int addr, int num, const uint16_t *src)
+{
+    return modbus_write_registers(m_ctx, addr, num, src);
+}
+
+int LibModbusTransport::contextWriteAndRead(int addr, int num, const uint16_t *src,
+                                            int readAddr, int readNum, uint16_t *dest)
+{
+    return modbus_write_and_read_registers(m_ctx, addr, num, src, readAddr, readNum, dest);
+}

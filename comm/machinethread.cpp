@@ -1,0 +1,285 @@
+#include "machinethread.h"
+
+#include "commandread.h"
+#include "commandwrite.h"
+#include "commandwriteandread.h"
+#include "commandwritemultiple.h"
+#include "communicationinterface.h"
+#include "machinework.h"
+#include "modbustransport.h"
+#include "rtuconnectparam.h"
+#include "tcpconnectparam.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+namespace {
+
+void registerMetaTypes()
+{
+    qRegisterMetaType<FSM::MapperState>("FSM::MapperState");
+    qRegisterMetaType<QVariantHash *>("QVariantHash*");
+    qRegisterMetaType<RTUConnectParam>("RTUConnectParam");
+    qRegisterMetaType<TCPConnectParam>("TCPConnectParam");
+    qRegisterMetaType<ICommunication::CommunicationType>("ICommunication::CommunicationType");
+    qRegisterMetaType<ICommunication::State>("ICommunication::State");
+    qRegisterMetaType<ICommunication::Error>("ICommunication::Error");
+}
+
+bool validId(int id)
+{
+    return (id >= 0 && id <= 247) || id == 255;
+}
+
+bool validRange(int addr, int num)
+{
+    return addr >= 0 && addr <= 0xFFFF && num >= 0 && num <= 0x10000 - addr;
+}
+
+} // namespace
+
+MachineThread::MachineThread(QObject *parent)
+    : QThread(parent), m_work(new MachineWork(this, this))
+{
+    registerMetaTypes();
+    m_interface = new CommunicationInterface(this);
+    connectInterface(m_interface);
+}
+
+MachineThread::~MachineThread()
+{
+    if (m_interface) {
+        if (m_interface->stateInterface() == ICommunication::ConnectedState)
+            m_interface->disconnectInterface();
+        disconnect(m_interface, nullptr, this, nullptr);
+        m_interface->deleteLater();
+    }
+    QMutexLocker lock(&m_queueMutex);
+    qDeleteAll(m_queue);
+    m_queue.clear();
+}
+
+void MachineThread::connectInterface(CommunicationInterface *commInterface)
+{
+    // The interface emits in the machine thread; these handlers run in the thread
+    // object's own thread (the GUI thread), queued.
+    connect(commInterface, &CommunicationInterface::readResult, this,
+            [this](int id, int addr, int num) { emit signalReadResult(id, addr, num); });
+    connect(commInterface, &CommunicationInterface::writeResult, this,
+            [this](int id, int addr, int num) { emit signalWriteResult(id, addr, num); });
+    connect(commInterface, &CommunicationInterface::stateChanged, this,
+            [this](ICommunication::State state) { emit signalStateChanged(state); });
+    connect(commInterface, &CommunicationInterface::errorOccurred, this,
+            [this](ICommunication::Error error) {
+                if (error != ICommunication::NoContextError)
+                    stop();
+                emit signalErrorOccurred(error);
+            });
+}
+
+void MachineThread::setCommInterface(CommunicationInterface *commInterface)
+{
+    if (commInterface == m_interface)
+        return;
+    if (m_interface) {
+        disconnect(m_interface, nullptr, this, nullptr);
+        m_interface->deleteLater();
+    }
+    m_interface = commInterface;
+    if (m_interface)
+        connectInterface(m_interface);
+}
+
+FSM::MapperState MachineThread::mapperState() const
+{
+    return m_work->state();
+}
+
+bool MachineThread::isPaused() const
+{
+    return m_work->isPaused();
+}
+
+void MachineThread::pause(bool flag)
+{
+    m_work->setPaused(flag);
+    if (flag)
+        m_work->enterPause();
+}
+
+void MachineThread::stop()
+{
+    if (m_stopped.exchange(true))
+        return;
+    pause(true);
+    QMutexLocker lock(&m_wakeMutex);
+    m_wakeCondition.wakeAll();
+}
+
+void MachineThread::wakeOne()
+{
+    QMutexLocker lock(&m_wakeMutex);
+    m_wakeCondition.wakeOne();
+}
+
+bool MachineThread::isQueueEmpty()
+{
+    QMutexLocker lock(&m_queueMutex);
+    return m_queue.isEmpty();
+}
+
+int MachineThread::count()
+{
+    QMutexLocker lock(&m_queueMutex);
+    return int(m_queue.size());
+}
+
+QQueue<CommandBase *> MachineThread::queue()
+{
+    QMutexLocker lock(&m_queueMutex);
+    return m_queue;
+}
+
+void MachineThread::enqueueCommandInfo(CommandBase *command)
+{
+    if (!command)
+        return;
+    {
+        QMutexLocker lock(&m_queueMutex);
+        m_queue.enqueue(command);
+    }
+    wakeOne();
+}
+
+CommandBase *MachineThread::dequeueCommandInfo()
+{
+    QMutexLocker lock(&m_queueMutex);
+    return m_queue.isEmpty() ? nullptr : m_queue.dequeue();
+}
+
+void MachineThread::clearCommandInfoQueue()
+{
+    pause(true);
+    {
+        QMutexLocker lock(&m_queueMutex);
+        qDeleteAll(m_queue);
+        m_queue.clear();
+    }
+    pause(false);
+}
+
+void MachineThread::notifyMapperStateChange(FSM::MapperState state, QVariantHash args,
+                                            QVariantHash *result)
+{
+    emit signalMapperStateChanged(state, args, result);
+}
+
+void MachineThread::enqueueCommandInfoRead(const int &id, const int &addr, const int &num,
+                                           CommandCallback callback)
+{
+    if (mapperState() != FSM::OP)
+        return;
+    if (!validId(id) || !validRange(addr, num)) {
+        qWarning("Read of %d registers at %d from device %d refused: outside the protocol",
+                 num, addr, id);
+        return;
+    }
+    const int chunk = ModbusTransport::MaxReadCount;
+    for (int offset = 0; offset < num; offset += chunk) {
+        auto *command = new CommandRead;
+        command->id = id;
+        command->addr = addr + offset;
+        command->num = qMin(chunk, num - offset);
+        command->callback = callback;
+        enqueueCommandInfo(command);
+    }
+}
+
+void MachineThread::enqueueCommandInfoWrite(const int &id, const int &addr, const int &value,
+                                            CommandCallback callback)
+{
+    if (mapperState() != FSM::OP)
+        return;
+    if (!validId(id) || !validRange(addr, 1)) {
+        qWarning("Write at %d to device %d refused: outside the protocol", addr, id);
+        return;
+    }
+    auto *command = new CommandWrite;
+    command->id = id;
+    command->addr = addr;
+    command->value = value;
+    command->callback = std::move(callback);
+    enqueueCommandInfo(command);
+}
+
+void MachineThread::enqueueCommandInfoWriteMultiple(const int &id, const int &addr,
+                                                    const QList<int> &values,
+                                                    CommandCallback callback)
+{
+    if (mapperState() != FSM::OP)
+        return;
+    const int n = int(values.size());
+    if (!validId(id) || n < 1 || n > ModbusTransport::MaxWriteCount || !validRange(addr, n)) {
+        qWarning("Write of %d registers at %d to device %d refused: the protocol allows 1 to %d",
+                 n, addr, id, ModbusTransport::MaxWriteCount);
+        return;
+    }
+    auto *command = new CommandWriteMultiple;
+    command->id = id;
+    command->addr = addr;
+    command->values = values;
+    command->callback = std::move(callback);
+    enqueueCommandInfo(command);
+}
+
+void MachineThread::enqueueCommandInfoWriteAndRead(const int &id, const int &addr,
+                                                   const QList<int> &values, const int &readAddr,
+                                                   const int &readNum, CommandCallback callback)
+{
+    if (mapperState() != FSM::OP)
+        return;
+    const int n = int(values.size());
+    if (!validId(id) || n < 1 || n > ModbusTransport::MaxWriteAndReadWriteCount
+        || !validRange(addr, n) || readNum < 1 || readNum > ModbusTransport::MaxReadCount
+        || !validRange(readAddr, readNum)) {
+        qWarning("Write-and-read of %d registers at %d, %d back from %d, device %d refused: "
+                 "the protocol allows 1 to %d written and 1 to %d read",
+                 n, addr, readNum, readAddr, id, ModbusTransport::MaxWriteAndReadWriteCount,
+                 ModbusTransport::MaxReadCount);
+        return;
+    }
+    auto *command = new CommandWriteAndRead;
+    command->id = id;
+    command->addr = addr;
+    command->values = values;
+    command->readAddr = readAddr;
+    command->readNum = readNum;
+    command->callback = std::move(callback);
+    enqueueCommandInfo(command);
+}
+
+void MachineThread::run()
+{
+    m_stopped.store(false);
+    m_work->reset();
+    clearCommandInfoQueue();
+
+    while (!m_stopped.load()) {
+        if (m_work->step() == -1)
+            break;
+        QMutexLocker lock(&m_wakeMutex);
+        if (!m_stopped.load())
+            m_wakeCondition.wait(&m_wakeMutex, MachineWork::CommandSpacingMs);
+    }
+
+    if (m_work->state() != FSM::QUIT) {
+        const ICommunication::Error error =
+            m_interface ? m_interface->errorInterface() : ICommunication::NoError;
+        m_work->setState(error != ICommunication::NoError ? FSM::ERR_QUIT : FSM::PRE_QUIT);
+        while (m_work->state() != FSM::QUIT)
+            m_work->step();
+        m_work->step();
+    }
+
+    clearCommandInfoQueue();
+}

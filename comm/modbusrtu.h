@@ -1,0 +1,24 @@
+#pragma once
+
+#include "libmodbustransport.h"
+#include "rtuconnectparam.h"
+
+// Modbus RTU master on a serial line; a fixed response timeout of one second.
+class CORVANE_EXPORT ModbusRTU : public LibModbusTransport
+{
+public:
+    static constexpr int ResponseTimeoutMs = 1000;
+
+    ModbusRTU() = default;
+    ~ModbusRTU() override;
+
+    CommunicationType communicationType() const override { return ModbusRTUType; }
+    ConnectParam *connectParam() override { return &m_param; }
+
+protected:
+    bool createContext(const ConnectParam *param) override;
+    int responseTimeoutMs() const override { return ResponseTimeoutMs; }
+
+private:
+    RTUConnectParam m_param;
+};
