@@ -1,0 +1,237 @@
+#include "registermap.h"
+
+#include <QSet>
+#include <QtTest>
+
+class TestRegisterMap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void regionShape_data();
+    void regionShape();
+    void entriesCarryDefaultFlags();
+    void entriesStayInsideTheirRegion();
+    void noTwoEntriesOverlap();
+    void namesAreUnique();
+    void digitalIoPairs();
+    void lookupByAddress_data();
+    void lookupByAddress();
+    void lookupByName();
+    void fullImageReadsCoverEveryRegion();
+    void regionsTable();
+    void serialCodes();
+};
+
+void TestRegisterMap::regionShape_data()
+{
+    QTest::addColumn<int>("region");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<int>("firstAddress");
+    QTest::addColumn<QString>("lastName");
+    QTest::addColumn<int>("lastAddress");
+
+    QTest::newRow("0x00") << 0x00 << 0 << QString() << 0 << QString() << 0;
+    QTest::newRow("0x01") << 0x01 << 16 << "Motor Auto Calib Check" << 274
+                          << "Delay Time Unit" << 298;
+    QTest::newRow("0x02") << 0x02 << 112 << "Pos 1 Mode" << 513 << "Pos 16 Wait" << 760;
+    QTest::newRow("0x03") << 0x03 << 34 << "Digital IO Mode" << 768 << "Logic DO 8" << 815;
+    QTest::newRow("0x04") << 0x04 << 0 << QString() << 0 << QString() << 0;
+    QTest::newRow("0x05") << 0x05 << 24 << "Motor Pos Min" << 1280 << "Cur Win Time" << 1335;
+    QTest::newRow("0x06") << 0x06 << 9 << "Over Limit Min" << 1536 << "Over Voltage Thrd"
+                          << 1547;
+    QTest::newRow("0x07") << 0x07 << 35 << "PL PID KP" << 1792 << "WVL Integral Limit"
+                          << 1868;
+    QTest::newRow("0x08") << 0x08 << 5 << "Motor Profile Type" << 2048 << "Motor Jerk 2 Max"
+                          << 2052;
+    QTest::newRow("0x09") << 0x09 << 15 << "Motor Zero Dist" << 2304
+                          << "Zero Rev Offset Timeout" << 2322;
+    QTest::newRow("0x0A") << 0x0A << 4 << "Slave ID" << 2560 << "Rersponse Cycle" << 2564;
+    QTest::newRow("0x0B") << 0x0B << 2 << "Product Model" << 2816 << "Hardware Version"
+                          << 2856;
+    QTest::newRow("0x0C") << 0x0C << 0 << QString() << 0 << QString() << 0;
+    QTest::newRow("-1") << -1 << 0 << QString() << 0 << QString() << 0;
+}
+
+void TestRegisterMap::regionShape()
+{
+    QFETCH(int, region);
+    QFETCH(int, entries);
+    const QList<RegisterConfig> list = RegisterMap::regionRegisters(region);
+    QCOMPARE(list.size(), entries);
+    if (entries == 0)
+        return;
+    QTEST(list.first().name, "firstName");
+    QTEST(list.first().address, "firstAddress");
+    QTEST(list.last().name, "lastName");
+    QTEST(list.last().address, "lastAddress");
+}
+
+void TestRegisterMap::entriesCarryDefaultFlags()
+{
+    for (int r = 0; r <= 0x0C; ++r) {
+        for (const RegisterConfig &c : RegisterMap::regionRegisters(r)) {
+            QVERIFY2(c.exportFlag && c.importFlag && c.writeFlag, qPrintable(c.name));
+            QVERIFY2(c.description.isEmpty(), qPrintable(c.name));
+            const bool wide = c.encoding == RegisterEncoding::I32
+                              || c.encoding == RegisterEncoding::F32;
+            if (wide)
+                QCOMPARE(c.count, 2);
+            else if (c.encoding != RegisterEncoding::Str)
+                QCOMPARE(c.count, 1);
+        }
+    }
+    for (const RegisterConfig &c : RegisterMap::regionRegisters(0x07))
+        QCOMPARE(c.count, 2);
+}
+
+void TestRegisterMap::entriesStayInsideTheirRegion()
+{
+    for (int r = RegisterMap::FirstRegion; r <= RegisterMap::LastRegion; ++r)
+        for (const RegisterConfig &c : RegisterMap::regionRegisters(r)) {
+            QCOMPARE(c.address / RegisterMap::RegionSize, r);
+            QCOMPARE((c.address + c.count - 1) / RegisterMap::RegionSize, r);
+        }
+}
+
+void TestRegisterMap::noTwoEntriesOverlap()
+{
+    QSet<int> used;
+    for (const RegisterConfig &c : RegisterMap::allRegisters())
+        for (int a = c.address; a < c.address + c.count; ++a) {
+            QVERIFY2(!used.contains(a), qPrintable(QString("%1 at %2").arg(c.name).arg(a)));
+            used.insert(a);
+        }
+    QSet<int> zero;
+    for (const RegisterConfig &c : RegisterMap::regionRegisters(0x09))
+        zero.insert(c.address);
+    QCOMPARE(zero.size(), 15);
+}
+
+void TestRegisterMap::namesAreUnique()
+{
+    QSet<QString> names;
+    for (const RegisterConfig &c : RegisterMap::allRegisters()) {
+        QVERIFY2(!names.contains(c.name), qPrintable(c.name));
+        names.insert(c.name);
+    }
+}
+
+void TestRegisterMap::digitalIoPairs()
+{
+    const QList<RegisterConfig> io = RegisterMap::regionRegisters(0x03);
+    QCOMPARE(io.at(2).name, QString("Func DI 1"));
+    QCOMPARE(io.at(2).address, 784);
+    QCOMPARE(io.at(3).name, QString("Logic DI 1"));
+    QCOMPARE(io.at(3).address, 785);
+    QCOMPARE(io.at(17).name, QString("Logic DI 8"));
+    QCOMPARE(io.at(17).address, 799);
+    QCOMPARE(io.at(18).name, QString("Func DO 1"));
+    QCOMPARE(io.at(18).address, 800);
+    const QList<RegisterConfig> points = RegisterMap::regionRegisters(0x02);
+    QCOMPARE(points.at(1).name, QString("Pos 1"));
+    QCOMPARE(points.at(1).address, 514);
+    QCOMPARE(points.at(1).count, 2);
+    QCOMPARE(points.at(7).name, QString("Pos 2 Mode"));
+    QCOMPARE(points.at(7).address, 529);
+}
+
+void TestRegisterMap::lookupByAddress_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("encoding");
+
+    const int u16 = int(RegisterEncoding::U16);
+    const int s16 = int(RegisterEncoding::S16);
+    const int i32 = int(RegisterEncoding::I32);
+    const int f32 = int(RegisterEncoding::F32);
+    const int str = int(RegisterEncoding::Str);
+    const int hex = int(RegisterEncoding::HexText);
+    QTest::newRow("enable") << 256 << "Drive Enable" << 256 << 1 << u16;
+    QTest::newRow("motion pos low word") << 259 << "Motion Position" << 258 << 2 << i32;
+    QTest::newRow("pos 16 second word") << 755 << "Pos 16" << 754 << 2 << i32;
+    QTest::newRow("act speed") << 1046 << "Act Motor Spd" << 1046 << 1 << s16;
+    QTest::newRow("under temp") << 1544 << "Under Temp Thrd" << 1544 << 1 << s16;
+    QTest::newRow("WVL integral") << 1869 << "WVL Integral Limit" << 1868 << 2 << f32;
+    QTest::newRow("model middle") << 2820 << "Product Model" << 2816 << 16 << str;
+    QTest::newRow("product id") << 2837 << "Product ID" << 2832 << 6 << hex;
+    QTest::newRow("hardware") << 2863 << "Hardware Version" << 2856 << 8 << str;
+    QTest::newRow("homing") << 2324 << "Homing Direction" << 2324 << 1 << s16;
+}
+
+void TestRegisterMap::lookupByAddress()
+{
+    QFETCH(int, address);
+    const std::optional<RegisterConfig> c = RegisterMap::registerAt(address);
+    QVERIFY(c.has_value());
+    QTEST(c->name, "name");
+    QTEST(c->address, "first");
+    QTEST(c->count, "count");
+    QTEST(int(c->encoding), "encoding");
+}
+
+void TestRegisterMap::lookupByName()
+{
+    QVERIFY(!RegisterMap::registerAt(0).has_value());
+    QVERIFY(!RegisterMap::registerAt(280).has_value());   // gap in region 0x01
+    QVERIFY(!RegisterMap::registerAt(2563).has_value());  // unnamed communication word
+    QVERIFY(!RegisterMap::registerAt(2838).has_value());
+    QVERIFY(!RegisterMap::registerAt(3072).has_value());
+    QVERIFY(!RegisterMap::registerAt(-5).has_value());
+    const auto c = RegisterMap::registerNamed("Rersponse Cycle");
+    QVERIFY(c.has_value());
+    QCOMPARE(c->address, 2564);
+    QVERIFY(!RegisterMap::registerNamed("No Such Register").has_value());
+}
+
+void TestRegisterMap::fullImageReadsCoverEveryRegion()
+{
+    const QList<QPair<int, int>> reads = RegisterMap::fullImageReads();
+    QCOMPARE(reads.size(), RegisterMap::FullImageReadCount);
+    QCOMPARE(reads.first(), qMakePair(256, 125));
+    QCOMPARE(reads.at(1), qMakePair(381, 125));
+    QCOMPARE(reads.at(2), qMakePair(506, 6));
+    QCOMPARE(reads.last(), qMakePair(3066, 6));
+    int next = 256;
+    for (const auto &r : reads) {
+        QCOMPARE(r.first, next);
+        QVERIFY(r.second >= 1 && r.second <= RegisterMap::MaxReadCount);
+        next += r.second;
+    }
+    QCOMPARE(next, RegisterMap::RegisterCount);
+}
+
+void TestRegisterMap::regionsTable()
+{
+    const QList<RegionInfo> regions = RegisterMap::regions();
+    QCOMPARE(regions.size(), 11);
+    QCOMPARE(regions.at(3).tabTitle, QString("0x04 Monitor"));
+    QVERIFY(!regions.at(3).inConfigFiles);
+    QCOMPARE(regions.at(9).firstAddress, RegisterMap::CommuniFirst);
+    QCOMPARE(regions.at(9).selectionLabel, QString("Communi."));
+    QCOMPARE(RegisterMap::region(0x0B)->firstAddress, RegisterMap::SystemFirst);
+    QVERIFY(!RegisterMap::region(0x0C).has_value());
+}
+
+void TestRegisterMap::serialCodes()
+{
+    QCOMPARE(RegisterMap::baudRateOfCode(6), 115200);
+    QCOMPARE(RegisterMap::baudRateOfCode(7), 0);
+    QCOMPARE(RegisterMap::codeOfBaudRate(19200), 3);
+    QCOMPARE(RegisterMap::codeOfBaudRate(1234), -1);
+    char parity = 0;
+    int stop = 0;
+    QVERIFY(RegisterMap::dataFormatOfCode(2, &parity, &stop));
+    QCOMPARE(parity, 'O');
+    QCOMPARE(stop, 1);
+    QVERIFY(!RegisterMap::dataFormatOfCode(4, &parity, &stop));
+    QCOMPARE(RegisterMap::codeOfDataFormat('N', 2), 0);
+    QCOMPARE(RegisterMap::codeOfDataFormat('E', 1), 3);
+}
+
+QTEST_APPLESS_MAIN(TestRegisterMap)
+#include "tst_registermap.moc"
