@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class QSettings;
+
+// Owner of the program's INI file ("Settings.ini" in the current directory).
+// Every getter writes its default into the file when the key is missing, so a
+// fresh installation ends up with a complete file after the first reads.
+class SettingsStore
+{
+public:
+    static constexpr const char *DefaultFileName = "Settings.ini";
+
+    // The first store ever constructed; one is created on first use.
+    static SettingsStore *instance();
+
+    explicit SettingsStore(const QString &fileName = QString::fromLatin1(DefaultFileName));
+    ~SettingsStore();
+
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
+
+    QSettings *settings() const;
+
+    // Whether changes can really be saved. QSettings::isWritable() relies on
+    // permission bits, which an administrator account ignores, so this also
+    // checks the last save and tries to create a file beside the settings file.
+    bool isWritable() const;
+
+    int language() const;
+    void setLanguage(int index);
+    bool bootAnimationFlag() const;
+    void setBootAnimationFlag(bool flag);
+    int runtimeMode() const;
+    int theme() const;
+    void setTheme(int theme);
+
+private:
+    QVariant valueOrDefault(const QString &group, const QString &key,
+                            const QVariant &defaultValue) const;
+    void store(const QString &group, const QString &key, const QVariant &value) const;
+
+    QSettings *m_settings;
+};
