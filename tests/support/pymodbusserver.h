@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+// The independent Modbus server: python3-pymodbus serving 3072 holding registers
+// at protocol addresses 0..3071 over TCP, or RTU frames over TCP.
+class PyModbusServer
+{
+public:
+    enum Framing { Tcp, RtuOverTcp };
+
+    PyModbusServer() = default;
+    ~PyModbusServer();
+    PyModbusServer(const PyModbusServer &) = delete;
+    PyModbusServer &operator=(const PyModbusServer &) = delete;
+
+    static bool available();
+    // Starts the server on a free port and waits (bounded) until it accepts.
+    bool start(Framing framing, int unitId = 1);
+    void stop();
+    int port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    int m_port = -1;
+};
