@@ -42,6 +42,9 @@ for context in tree.getroot().iter("context"):
     for message in context.iter("message"):
         tr = message.find("translation")
         source = message.findtext("source", default="")
+        comment = message.findtext("comment", default="")
+        if comment:
+            source += f" ({comment})"
         kind = tr.get("type", "") if tr is not None else ""
         if kind in ("vanished", "obsolete"):
             continue
@@ -60,6 +63,9 @@ count=0
 for dir in comm/translations velura/translations Resource/translations; do
     [ -d "$dir" ] || continue
     src=$(source_dir_for "$dir")
+    copies=()
+    work="$tmp/$(echo "$dir" | tr / _)"
+    mkdir -p "$work"
     for ts in "$dir"/*.ts; do
         [ -e "$ts" ] || continue
         count=$((count + 1))
@@ -69,23 +75,25 @@ for dir in comm/translations velura/translations Resource/translations; do
             echo "$found" | sed 's/^/    /'
             status=1
         fi
+        cp "$ts" "$work/"
+        copies+=("$work/$(basename "$ts")")
+    done
+    [ -d "$src" ] && [ ${#copies[@]} -gt 0 ] || continue
 
-        if [ -d "$src" ]; then
-            copy="$tmp/$(basename "$ts")"
-            cp "$ts" "$copy"
-            if ! "$LUPDATE" -silent -recursive -no-obsolete -locations none \
-                    "$root/$src" -ts "$copy" >"$tmp/lupdate.log" 2>&1; then
-                echo "$ts: lupdate over $src/ failed:"
-                sed 's/^/    /' "$tmp/lupdate.log"
-                status=1
-                continue
-            fi
-            missing=$(problems_of "$copy")
-            if [ -n "$missing" ]; then
-                echo "$ts: texts in $src/ that the catalogue lacks:"
-                echo "$missing" | sed 's/^/    /'
-                status=1
-            fi
+    # One scan of the sources updates every copy of this folder's catalogues.
+    if ! "$LUPDATE" -silent -recursive -no-obsolete -locations none \
+            "$root/$src" -ts "${copies[@]}" >"$work/lupdate.log" 2>&1; then
+        echo "$dir: lupdate over $src/ failed:"
+        sed 's/^/    /' "$work/lupdate.log"
+        status=1
+        continue
+    fi
+    for copy in "${copies[@]}"; do
+        missing=$(problems_of "$copy")
+        if [ -n "$missing" ]; then
+            echo "$dir/$(basename "$copy"): texts in $src/ that the catalogue lacks:"
+            echo "$missing" | sed 's/^/    /'
+            status=1
         fi
     done
 done
