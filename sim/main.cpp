@@ -1,0 +1,172 @@
+// tarvik-sim: a virtual Tarvik gripper (or several on one bus) serving Modbus TCP
+// and/or Modbus RTU on a serial line or pty.
+
+#include "simprofile.h"
+#include "tarviksimulator.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+
+int usageError(const QString &message)
+{
+    std::fprintf(stderr, "tarvik-sim: %s\n", qPrintable(message));
+    return 2;
+}
+
+bool parseHostPort(const QString &text, QString *host, int *port)
+{
+    const int colon = text.lastIndexOf(':');
+    if (colon <= 0)
+        return false;
+    bool ok = false;
+    *host = text.left(colon);
+    *port = text.mid(colon + 1).toInt(&ok);
+    return ok && *port >= 0 && *port <= 65535;
+}
+
+bool readFile(const QString &path, QByteArray *data, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QString("cannot read %1: %2").arg(path, f.errorString());
+        return false;
+    }
+    *data = f.readAll();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("tarvik-sim");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Virtual Tarvik gripper: a Modbus server with the "
+                                     "device's registers and behaviour.");
+    parser.addHelpOption();
+    parser.addOptions({
+        {"tcp", "Serve Modbus TCP on HOST:PORT (default 127.0.0.1:1502 when no --rtu is "
+                "given; port 0 picks a free port).", "HOST:PORT"},
+        {"rtu", "Serve Modbus RTU on a serial line or pty.", "DEVICE"},
+        {"baud", "Baud rate of the serial line (default 115200).", "RATE", "115200"},
+        {"parity", "Parity of the serial line: N, E or O (default N).", "P", "N"},
+        {"data-bits", "Data bits of the serial line (default 8).", "BITS", "8"},
+        {"stop-bits", "Stop bits of the serial line (default 1).", "BITS", "1"},
+        {"ids", "Answer device ids A to B, each with its own registers (default 1).",
+         "A-B", "1"},
+        {"profile", "Device profile (JSON) instead of the built-in one.", "FILE"},
+        {"state", "Register snapshot (JSON) stored after start-up.", "FILE"},
+        {"log", "Append one JSON line per request received.", "FILE"},
+        {"object", "An object between the jaws at this user position.", "POS"},
+        {"fault", "Inject a fault (repeatable): silent-after=N, bad-crc-every=N, "
+                  "exception-at=ADDR[:CODE], drop-after=N, delay=MS.", "SPEC"},
+    });
+    parser.process(app);
+    if (!parser.positionalArguments().isEmpty())
+        return usageError("unexpected argument " + parser.positionalArguments().first());
+
+    SimConfig config;
+    config.tcpPort = -1;
+    if (parser.isSet("tcp")) {
+        if (!parseHostPort(parser.value("tcp"), &config.tcpHost, &config.tcpPort))
+            return usageError("--tcp expects HOST:PORT");
+    } else if (!parser.isSet("rtu")) {
+        config.tcpPort = 1502;
+    }
+    config.rtuDevice = parser.value("rtu");
+    bool ok = false;
+    config.baudRate = parser.value("baud").toInt(&ok);
+    if (!ok)
+        return usageError("--baud expects a number");
+    const QString parity = parser.value("parity").toUpper();
+    if (parity != "N" && parity != "E" && parity != "O")
+        return usageError("--parity expects N, E or O");
+    config.parity = parity.at(0).toLatin1();
+    config.dataBits = parser.value("data-bits").toInt(&ok);
+    if (!ok)
+        return usageError("--data-bits expects a number");
+    config.stopBits = parser.value("stop-bits").toInt(&ok);
+    if (!ok)
+        return usageError("--stop-bits expects a number");
+
+    const QStringList ids = parser.value("ids").split('-');
+    bool okA = false, okB = true;
+    config.firstId = ids.value(0).toInt(&okA);
+    config.lastId = ids.size() > 1 ? ids.value(1).toInt(&okB) : config.firstId;
+    if (!okA || !okB || ids.size() > 2)
+        return usageError("--ids expects A-B");
+
+    QString error;
+    QByteArray data;
+    if (parser.isSet("profile")) {
+        if (!readFile(parser.value("profile"), &data, &error)
+            || !SimProfile::parseProfile(data, &config.profile, &error))
+            return usageError("profile: " + error);
+    }
+    if (parser.isSet("state")) {
+        if (!readFile(parser.value("state"), &data, &error)
+            || !SimProfile::parseState(data, &config.state, &error))
+            return usageError("state: " + error);
+    }
+    config.logFile = parser.value("log");
+    if (parser.isSet("object")) {
+        const int pos = parser.value("object").toInt(&ok);
+        if (!ok)
+            return usageError("--object expects a position");
+        config.objectPosition = pos;
+    }
+    for (const QString &spec : parser.values("fault")) {
+        SimFault fault;
+        if (!SimFault::parse(spec, &fault, &error))
+            return usageError(error);
+        config.faults << fault;
+    }
+
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return usageError("cannot create the signal pipe");
+    QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [] {
+        char c;
+        while (::read(g_signalPipe[0], &c, 1) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+    struct sigaction sa{};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    TarvikSimulator sim(config);
+    if (!sim.start(&error)) {
+        std::fprintf(stderr, "tarvik-sim: %s\n", qPrintable(error));
+        return 1;
+    }
+    for (const QString &line : sim.listening())
+        std::printf("listening %s\n", qPrintable(line));
+    std::fflush(stdout);
+
+    const int rc = app.exec();
+    sim.stop();
+    return rc;
+}

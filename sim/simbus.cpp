@@ -1,0 +1,79 @@
+#include "simbus.h"
+
+#include "modbuspdu.h"
+
+#include <QMutexLocker>
+
+SimBus::SimBus(int firstId, const std::vector<QVector<quint16>> &profiles)
+    : m_firstId(firstId)
+{
+    int id = firstId;
+    for (const QVector<quint16> &p : profiles)
+        m_devices.push_back(std::make_unique<SimDevice>(id++, p));
+}
+
+SimDevice *SimBus::device(int id) const
+{
+    if (!serves(id))
+        return nullptr;
+    return m_devices[size_t(id - m_firstId)].get();
+}
+
+QByteArray SimBus::execute(const ModbusRequest &request)
+{
+    QMutexLocker lock(&m_mutex);
+    if (request.unitId == 0) {
+        // Broadcast: every device takes a valid write; nobody answers.
+        if (request.exception == 0 && (request.function == ModbusRequest::WriteSingleRegister
+                                       || request.function
+                                              == ModbusRequest::WriteMultipleRegisters))
+            for (auto &d : m_devices)
+                d->write(request.address, request.values);
+        return QByteArray();
+    }
+    SimDevice *d = device(request.unitId);
+    if (!d)
+        return QByteArray();
+    if (request.exception)
+        return ModbusPdu::exceptionReply(request.function, request.exception);
+    if (request.writes()) {
+        const int code = d->write(request.address, request.values);
+        if (code)
+            return ModbusPdu::exceptionReply(request.function, code);
+    }
+    QVector<quint16> read;
+    if (request.function == ModbusRequest::ReadHoldingRegisters)
+        read = d->read(request.address, request.count);
+    else if (request.function == ModbusRequest::ReadWriteMultipleRegisters)
+        read = d->read(request.readAddress, request.readCount);
+    return ModbusPdu::replyFor(request, read);
+}
+
+void SimBus::step(int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    for (auto &d : m_devices)
+        d->step(ms);
+}
+
+QVector<quint16> SimBus::registers(int id, int addr, int count) const
+{
+    QMutexLocker lock(&m_mutex);
+    const SimDevice *d = device(id);
+    return d ? d->read(addr, count) : QVector<quint16>();
+}
+
+void SimBus::poke(int id, int addr, const QVector<quint16> &values)
+{
+    QMutexLocker lock(&m_mutex);
+    for (auto &d : m_devices)
+        if (id == 0 || d->id() == id)
+            d->poke(addr, values);
+}
+
+void SimBus::setObjectPosition(std::optional<int> userPosition)
+{
+    QMutexLocker lock(&m_mutex);
+    for (auto &d : m_devices)
+        d->setObjectPosition(userPosition);
+}

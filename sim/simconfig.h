@@ -1,0 +1,37 @@
+#pragma once
+
+#include "simfault.h"
+
+#include <QMap>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+// How one simulator instance is set up: transports, ids, device data and faults.
+struct SimConfig
+{
+    // Modbus TCP listener; a negative port means none. Port 0 picks a free port.
+    QString tcpHost = QStringLiteral("127.0.0.1");
+    int tcpPort = 0;
+
+    // Modbus RTU on a serial line or pty; empty for none.
+    QString rtuDevice;
+    int baudRate = 115200;
+    char parity = 'N';
+    int dataBits = 8;
+    int stopBits = 1;
+
+    int firstId = 1;
+    int lastId = 1;
+
+    // The device profile as a 3072-word image; empty for the built-in profile.
+    QVector<quint16> profile;
+    // Words stored after start-up, per device id (0: every device).
+    QMap<int, QMap<int, quint16>> state;
+
+    std::optional<int> objectPosition; // user units
+    QString logFile;                    // one JSON line per request; empty for none
+    SimFaultList faults;
+    int tickMs = 10;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One injected misbehaviour of the simulated device, for reliability tests.
+struct SimFault
+{
+    enum Kind {
+        SilentAfter,  // answer the first value requests, then nothing
+        BadCrcEvery,  // every value-th RTU reply carries a wrong CRC
+        ExceptionAt,  // requests touching register value get exception code
+        DropAfter,    // close a TCP connection after answering value requests on it
+        Delay,        // send every reply value milliseconds late
+    };
+
+    Kind kind = SilentAfter;
+    int value = 0;
+    int code = 4;
+
+    // Parses "silent-after=N", "bad-crc-every=N", "exception-at=ADDR[:CODE]",
+    // "drop-after=N" or "delay=MS". On failure returns false and sets error.
+    static bool parse(const QString &text, SimFault *fault, QString *error);
+    QString toString() const;
+};
+
+using SimFaultList = QList<SimFault>;

@@ -1,0 +1,210 @@
+#include "simserver.h"
+
+#include "modbuspdu.h"
+#include "serialline.h"
+#include "simbus.h"
+#include "simrequestlog.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+// Simulated time never jumps by more than this, even when the thread was held up.
+constexpr int kMaxStepMs = 100;
+} // namespace
+
+SimServer::SimServer(const SimConfig &config, SimBus *bus, SimRequestLog *log,
+                     QObject *parent)
+    : QObject(parent), m_config(config), m_bus(bus), m_log(log), m_tick(this),
+      m_faults(config.faults)
+{
+    connect(&m_tick, &QTimer::timeout, this, &SimServer::tick);
+}
+
+SimServer::~SimServer()
+{
+    shutdown();
+}
+
+bool SimServer::start(QString *error)
+{
+    if (m_config.tcpPort >= 0
+        && !listenTcp(m_config.tcpHost, m_config.tcpPort, StreamSession::Mbap, "tcp", error))
+        return false;
+    if (!m_config.rtuDevice.isEmpty()) {
+        m_serial = new SerialLine(this);
+        if (!m_serial->open(m_config.rtuDevice, m_config.baudRate, m_config.parity,
+                            m_config.dataBits, m_config.stopBits, error)) {
+            shutdown();
+            return false;
+        }
+        auto *session = new StreamSession(
+            StreamSession::Rtu, "rtu", this,
+            [line = m_serial](const QByteArray &b) { line->write(b); }, [] {}, m_serial);
+        connect(m_serial, &SerialLine::received, session, &StreamSession::feed);
+        m_listening << QString("rtu %1").arg(m_config.rtuDevice);
+    }
+    m_clock.start();
+    m_lastTick = 0;
+    m_tick.start(std::max(1, m_config.tickMs));
+    return true;
+}
+
+void SimServer::shutdown()
+{
+    m_tick.stop();
+    for (QTcpServer *s : m_listeners) {
+        s->close();
+        for (QTcpSocket *c : s->findChildren<QTcpSocket *>())
+            c->abort();
+        delete s;
+    }
+    m_listeners.clear();
+    delete m_serial;
+    m_serial = nullptr;
+    m_listening.clear();
+}
+
+bool SimServer::listenTcp(const QString &host, int port, StreamSession::Framing framing,
+                          const QString &transport, QString *error)
+{
+    auto *server = new QTcpServer(this);
+    QHostAddress address;
+    if (!address.setAddress(host)) {
+        if (error)
+            *error = QString("bad listen address %1 (give a numeric IP address)").arg(host);
+        delete server;
+        return false;
+    }
+    if (!server->listen(address, quint16(port))) {
+        if (error)
+            *error = QString("cannot listen on %1:%2: %3")
+                         .arg(host).arg(port).arg(server->errorString());
+        delete server;
+        return false;
+    }
+    connect(server, &QTcpServer::newConnection, this, [this, server, framing, transport] {
+        while (QTcpSocket *socket = server->nextPendingConnection()) {
+            socket->setParent(server);
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            QPointer<QTcpSocket> guard(socket);
+            auto *session = new StreamSession(
+                framing, transport, this,
+                [guard](const QByteArray &b) {
+                    if (guard && guard->state() == QAbstractSocket::ConnectedState)
+                        guard->write(b);
+                },
+                [guard] {
+                    if (guard)
+                        guard->disconnectFromHost();
+                },
+                socket);
+            connect(socket, &QTcpSocket::readyRead, session,
+                    [socket, session] { session->feed(socket->readAll()); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    m_listeners << server;
+    if (framing == StreamSession::Mbap && m_tcpPort == 0)
+        m_tcpPort = server->serverPort();
+    m_listening << QString("%1 %2:%3").arg(transport, host).arg(server->serverPort());
+    return true;
+}
+
+void SimServer::tick()
+{
+    const qint64 now = m_clock.elapsed();
+    const int ms = int(std::min<qint64>(now - m_lastTick, kMaxStepMs));
+    m_lastTick = now;
+    m_bus->step(ms);
+}
+
+void SimServer::setFaults(const SimFaultList &faults)
+{
+    QMutexLocker lock(&m_faultMutex);
+    m_faults = faults;
+    m_requestCount = 0;
+    m_rtuReplyCount = 0;
+}
+
+SimFaultList SimServer::faults() const
+{
+    QMutexLocker lock(&m_faultMutex);
+    return m_faults;
+}
+
+int SimServer::dropAfter() const
+{
+    QMutexLocker lock(&m_faultMutex);
+    int n = 0;
+    for (const SimFault &f : m_faults)
+        if (f.kind == SimFault::DropAfter && f.value > 0 && (n == 0 || f.value < n))
+            n = f.value;
+    return n;
+}
+
+SimServer::Reply SimServer::process(const QString &transport, int unitId,
+                                    const QByteArray &pdu, bool rtu)
+{
+    ModbusRequest request = ModbusPdu::decode(unitId, pdu);
+
+    QJsonObject record;
+    record["time"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    record["transport"] = transport;
+    record["id"] = unitId;
+    record["function"] = request.function;
+    record["address"] = request.address;
+    record["count"] = request.count;
+    if (request.writes() && request.exception == 0) {
+        QJsonArray values;
+        for (quint16 v : request.values)
+            values.append(int(v));
+        record["values"] = values;
+    }
+    if (request.function == ModbusRequest::ReadWriteMultipleRegisters) {
+        record["read_address"] = request.readAddress;
+        record["read_count"] = request.readCount;
+    }
+    if (request.exception)
+        record["exception"] = request.exception;
+    m_log->append(record);
+
+    Reply reply;
+    int badCrcEvery = 0;
+    {
+        QMutexLocker lock(&m_faultMutex);
+        ++m_requestCount;
+        for (const SimFault &f : m_faults) {
+            switch (f.kind) {
+            case SimFault::SilentAfter:
+                if (m_requestCount > f.value)
+                    return reply; // a dead device: neither executes nor answers
+                break;
+            case SimFault::ExceptionAt:
+                if (request.exception == 0 && request.touches(f.value))
+                    request.exception = f.code;
+                break;
+            case SimFault::Delay:
+                reply.delayMs += f.value;
+                break;
+            case SimFault::BadCrcEvery:
+                badCrcEvery = f.value;
+                break;
+            case SimFault::DropAfter:
+                break;
+            }
+        }
+    }
+    reply.pdu = m_bus->execute(request);
+    reply.answer = !reply.pdu.isEmpty();
+    if (reply.answer && rtu && badCrcEvery > 0) {
+        QMutexLocker lock(&m_faultMutex);
+        reply.badCrc = ++m_rtuReplyCount % badCrcEvery == 0;
+    }
+    return reply;
+}
