@@ -7,6 +7,7 @@
 #include "communicationinterface.h"
 #include "machinework.h"
 #include "modbustransport.h"
+#include "rotcpconnectparam.h"
 #include "rtuconnectparam.h"
 #include "tcpconnectparam.h"
 
@@ -21,6 +22,7 @@ void registerMetaTypes()
     qRegisterMetaType<QVariantHash *>("QVariantHash*");
     qRegisterMetaType<RTUConnectParam>("RTUConnectParam");
     qRegisterMetaType<TCPConnectParam>("TCPConnectParam");
+    qRegisterMetaType<ROTCPConnectParam>("ROTCPConnectParam");
     qRegisterMetaType<ICommunication::CommunicationType>("ICommunication::CommunicationType");
     qRegisterMetaType<ICommunication::State>("ICommunication::State");
     qRegisterMetaType<ICommunication::Error>("ICommunication::Error");

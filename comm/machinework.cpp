@@ -6,8 +6,10 @@
 #include "commandwritemultiple.h"
 #include "communicationinterface.h"
 #include "ithreadcontroller.h"
+#include "modbusrot.h"
 #include "modbusrtu.h"
 #include "modbustcp.h"
+#include "rotcpconnectparam.h"
 #include "rtuconnectparam.h"
 #include "tcpconnectparam.h"
 
@@ -199,6 +201,15 @@ void MachineWork::connectStep(const QVariantHash &result)
         if (!reuse)
             iface->setCommunication(transport = new ModbusTCP);
         *static_cast<TCPConnectParam *>(transport->connectParam()) = p;
+        break;
+    }
+    case ICommunication::ModbusROTType: {
+        const ROTCPConnectParam p =
+            param.canConvert<ROTCPConnectParam>() ? param.value<ROTCPConnectParam>()
+                                                  : ROTCPConnectParam();
+        if (!reuse)
+            iface->setCommunication(transport = new ModbusROT);
+        *static_cast<ROTCPConnectParam *>(transport->connectParam()) = p;
         break;
     }
     default:

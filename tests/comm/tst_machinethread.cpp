@@ -7,6 +7,8 @@
 #include "machinethread.h"
 #include "modbustcp.h"
 #include "ptypair.h"
+#include "pymodbusserver.h"
+#include "rotcpconnectparam.h"
 #include "rtuconnectparam.h"
 #include "tcpconnectparam.h"
 #include "testmodbusserver.h"
@@ -59,6 +61,16 @@ public:
         p.timeout = timeout;
         preOp = {{"success", true},
                  {"type", int(ICommunication::ModbusTCPType)},
+                 {"param", QVariant::fromValue(p)}};
+    }
+    void answerRot(int port)
+    {
+        ROTCPConnectParam p;
+        p.ip = QStringLiteral("127.0.0.1");
+        p.port = port;
+        p.timeout = 2000;
+        preOp = {{"success", true},
+                 {"type", int(ICommunication::ModbusROTType)},
                  {"param", QVariant::fromValue(p)}};
     }
     void answerRtu(const QString &port)
@@ -180,6 +192,7 @@ private slots:
     void requestFailures();
     void restart();
     void rtuOverPty();
+    void rtuOverTcpWithIndependentServer();
 
 private:
     bool startAndReachOp();
@@ -604,6 +617,27 @@ void TestMachineThread::rtuOverPty()
     QCOMPARE(image->value(0x401), 0xCAFE);
     QCOMPARE(rtu.requests().size(), 3);
     QCOMPARE(rtu.requests().at(1).slave, 0);
+}
+
+void TestMachineThread::rtuOverTcpWithIndependentServer()
+{
+    if (!PyModbusServer::available())
+        QSKIP("python3-pymodbus is not installed");
+    PyModbusServer server;
+    QVERIFY(server.start(PyModbusServer::RtuOverTcp, 1));
+    m_listener->answerRot(server.port());
+    QVERIFY(startAndReachOp());
+    QCOMPARE(m_thread->commInterface()->communication()->communicationType(),
+             ICommunication::ModbusROTType);
+    CallbackBook book;
+    m_thread->enqueueCommandInfoWriteMultiple(1, 0x500, {0xFFFF, 0xFE0C}, book.make());
+    m_thread->enqueueCommandInfoWriteAndRead(1, 0x502, {7}, 0x500, 3, book.make());
+    QTRY_COMPARE_WITH_TIMEOUT(book.called(), 2, 10000);
+    QCOMPARE(book.oks, (QList<bool>{true, true}));
+    auto *image = static_cast<Image *>(m_thread->commInterface()->dataModel());
+    QCOMPARE(image->value(0x500), 0xFFFF);
+    QCOMPARE(image->value(0x501), 0xFE0C);
+    QCOMPARE(image->value(0x502), 7);
 }
 
 QTEST_GUILESS_MAIN(TestMachineThread)
