@@ -1,0 +1,6 @@
+#include "customtoolbutton.h"
+
+CustomToolButton::CustomToolButton(QWidget *parent)
+    : QToolButton(parent)
+{
+}
