@@ -52,11 +52,30 @@ bool RtuFrameParser::next(QByteArray *unit)
                 return true;
             }
         }
+        // No frame ends here yet. If a good frame starts further on, the bytes before
+        // it were noise: skip them now rather than after a pause on the line.
+        const int start = goodFrameAfterStart();
+        if (start > 0) {
+            m_buffer.remove(0, start);
+            m_discarded += start;
+            continue;
+        }
         if (m_buffer.size() < MaxFrameLength)
             return false;
         dropFirst();
     }
     return false;
+}
+
+int RtuFrameParser::goodFrameAfterStart() const
+{
+    for (int k = 1; k + 4 <= m_buffer.size(); ++k) {
+        const QByteArray rest = m_buffer.mid(k);
+        const int len = ModbusPdu::rtuRequestLength(rest);
+        if (len > 0 && rest.size() >= len && crcOk(rest, len))
+            return k;
+    }
+    return 0;
 }
 
 QList<QByteArray> RtuFrameParser::flushStale()

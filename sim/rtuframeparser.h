@@ -27,6 +27,7 @@ public:
 
 private:
     void dropFirst();
+    int goodFrameAfterStart() const;
 
     QByteArray m_buffer;
     qint64 m_discarded = 0;

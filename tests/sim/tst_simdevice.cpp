@@ -1,0 +1,383 @@
+#include "idatamodel.h"
+#include "registermap.h"
+#include "simdevice.h"
+#include "simprofile.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using RM = RegisterMap;
+
+namespace {
+
+QVector<quint16> defaultImage()
+{
+    QVector<quint16> image;
+    QString error;
+    if (!SimProfile::parseProfile(SimProfile::defaultProfileJson(), &image, &error))
+        qFatal("profile: %s", qPrintable(error));
+    return image;
+}
+
+QVector<quint16> longWords(int v)
+{
+    unsigned short w[2];
+    IDataModel::setLongABCD(v, w);
+    return {w[0], w[1]};
+}
+
+int longAt(const SimDevice &d, int addr)
+{
+    const unsigned short w[2] = {d.word(addr), d.word(addr + 1)};
+    return IDataModel::getLongABCD(w);
+}
+
+// Steps simulated time in 10 ms ticks until done() holds; false after maxMs.
+bool runUntil(SimDevice &d, const std::function<bool()> &done, int maxMs = 30000)
+{
+    for (int t = 0; t < maxMs; t += 10) {
+        if (done())
+            return true;
+        d.step(10);
+    }
+    return done();
+}
+
+QVector<quint16> motion(int mode, int position, int speed, int force)
+{
+    const QVector<quint16> pos = longWords(position);
+    return {quint16(mode), pos[0], pos[1], quint16(speed), quint16(force), 1000, 1000, 1};
+}
+
+} // namespace
+
+class TestSimDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void readyOnlyWhileEnabled();
+    void motionReachesTarget_data();
+    void motionReachesTarget();
+    void motionNeedsTheDrive();
+    void objectStopsTheJawsWithForce();
+    void saveClearsChangedIndicator();
+    void alarmResetClearsAlarmWords();
+    void overSpeedRaisesAlarmAndStops();
+    void liveRegionIsReadOnly();
+    void multiPositionSequence();
+    void multiPositionStopAndResume();
+    void zeroCommands();
+    void restartDropsUnsavedChanges();
+    void restoreReloadsProfile();
+    void temperatureNearRoom();
+
+private:
+    std::unique_ptr<SimDevice> m_dev;
+};
+
+void TestSimDevice::init()
+{
+    m_dev = std::make_unique<SimDevice>(1, defaultImage());
+}
+
+void TestSimDevice::readyOnlyWhileEnabled()
+{
+    SimDevice &d = *m_dev;
+    QCOMPARE(d.word(RM::StatusBits) & RM::StatusReady, 0);
+    QCOMPARE(d.write(RM::DriveEnable, {1}), 0);
+    QVERIFY(d.word(RM::StatusBits) & RM::StatusReady);
+    QVERIFY(d.word(RM::StatusBits) & RM::StatusPosReached);
+    QVERIFY(d.word(RM::StatusBits) & RM::StatusSpeedZero);
+    QCOMPARE(d.word(RM::ParamsChanged), quint16(0)); // the drive switch is no parameter
+}
+
+void TestSimDevice::motionReachesTarget_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("expectedUser");
+    QTest::newRow("absolute") << 0 << 0 << 500 << 500;
+    QTest::newRow("absolute back") << 800 << 0 << 200 << 200;
+    QTest::newRow("relative") << 300 << 1 << 250 << 550;
+    QTest::newRow("relative negative") << 300 << 1 << -100 << 200;
+    QTest::newRow("force control") << 100 << 4 << 900 << 900;
+}
+
+void TestSimDevice::motionReachesTarget()
+{
+    QFETCH(int, start);
+    QFETCH(int, mode);
+    QFETCH(int, position);
+    SimDevice &d = *m_dev;
+    d.write(RM::DriveEnable, {1});
+    if (start) {
+        d.write(RM::MotionMode, motion(0, start, 100, 50));
+        QVERIFY(runUntil(d, [&] { return d.word(RM::StatusBits) & RM::StatusPosReached; }));
+    }
+    QCOMPARE(d.write(RM::MotionMode, motion(mode, position, 60, 50)), 0);
+    QCOMPARE(d.word(RM::MotionStart), quint16(0)); // the start flag is taken
+    d.step(10);
+    d.step(10);
+    QCOMPARE(d.word(RM::StatusBits) & RM::StatusPosReached, 0);
+    QVERIFY(qint16(d.word(RM::ActMotorSpeed)) != 0);
+    QVERIFY(qint16(d.word(RM::ActMotorCurrent)) != 0);
+    bool sawSpeedReached = false;
+    QVERIFY(runUntil(d, [&] {
+        sawSpeedReached = sawSpeedReached || (d.word(RM::StatusBits) & RM::StatusSpeedReached);
+        return d.word(RM::StatusBits) & RM::StatusPosReached;
+    }));
+    QVERIFY(sawSpeedReached);
+    QTEST(longAt(d, RM::ActUserPosition), "expectedUser");
+    // The user position follows the motor position through the mapping (0..1000 on
+    // 0..100000 counts in the built-in profile).
+    QCOMPARE(longAt(d, RM::ActMotorPosition), longAt(d, RM::ActUserPosition) * 100);
+    QCOMPARE(qint16(d.word(RM::ActMotorSpeed)), qint16(0));
+    QVERIFY(d.word(RM::StatusBits) & RM::StatusSpeedZero);
+    QCOMPARE(d.word(RM::StatusBits) & RM::StatusForceReached, 0);
+}
+
+void TestSimDevice::motionNeedsTheDrive()
+{
+    SimDevice &d = *m_dev;
+    d.write(RM::MotionMode, motion(0, 500, 100, 50));
+    for (int i = 0; i < 50; ++i)
+        d.step(10);
+    QCOMPARE(longAt(d, RM::ActUserPosition), 0);
+    // Switching the drive off stops a motion on the spot.
+    d.write(RM::DriveEnable, {1});
+    d.write(RM::MotionMode, motion(0, 900, 100, 50));
+    for (int i = 0; i < 20; ++i)
+        d.step(10);
+    d.write(RM::DriveEnable, {0});
+    const int stopped = longAt(d, RM::ActUserPosition);
+    QVERIFY(stopped > 0 && stopped < 900);
+    for (int i = 0; i < 50; ++i)
+        d.step(10);
+    QCOMPARE(longAt(d, RM::ActUserPosition), stopped);
+}
+
+void TestSimDevice::objectStopsTheJawsWithForce()
+{
+    SimDevice &d = *m_dev;
+    d.setObjectPosition(400);
+    d.write(RM::DriveEnable, {1});
+    d.write(RM::MotionMode, motion(4, 700, 100, 50));
+    QVERIFY(runUntil(d, [&] { return d.word(RM::StatusBits) & RM::StatusForceReached; }));
+    QCOMPARE(longAt(d, RM::ActUserPosition), 400);
+    QCOMPARE(d.word(RM::StatusBits) & RM::StatusPosReached, 0);
+    // Half of the current mapping range of 300 (0.01 A) at force 50 of 100.
+    QCOMPARE(qint16(d.word(RM::ActMotorCurrent)), qint16(150));
+    // Opening again moves away from the object.
+    d.write(RM::MotionMode, motion(0, 100, 100, 50));
+    QVERIFY(runUntil(d, [&] { return d.word(RM::StatusBits) & RM::StatusPosReached; }));
+    QCOMPARE(longAt(d, RM::ActUserPosition), 100);
+    QCOMPARE(d.word(RM::StatusBits) & RM::StatusForceReached, 0);
+}
+
+void TestSimDevice::saveClearsChangedIndicator()
+{
+    SimDevice &d = *m_dev;
+    QCOMPARE(d.word(RM::ParamsChanged), quint16(0));
+    d.write(RM::MotionMode, motion(0, 10, 10, 10)); // commands are no parameters
+    QCOMPARE(d.word(RM::ParamsChanged), quint16(0));
+    QCOMPARE(d.write(RM::SpdWindow, {25}), 0);
+    QCOMPARE(d.word(RM::ParamsChanged), quint16(1));
+    QCOMPARE(d.write(RM::SaveParameters, {1}), 0);
+    QCOMPARE(d.word(RM::ParamsChanged), quint16(0));
+    QCOMPARE(d.word(RM::SaveParameters), quint16(0));
+    QCOMPARE(d.word(RM::SpdWindow), quint16(25));
+}
+
+void TestSimDevice::alarmResetClearsAlarmWords()
+{
+    SimDevice &d = *m_dev;
+    d.write(RM::DriveEnable, {1});
+    d.write(RM::MotionMode, motion(0, 2000, 100, 50)); // beyond the over-limit maximum
+    QVERIFY(d.word(RM::AlarmWordA) & RM::AlarmOverLimitMax);
+    QCOMPARE(d.word(RM::StatusBits) & RM::StatusReady, 0);
+    d.step(100);
+    QCOMPARE(longAt(d, RM::ActUserPosition), 0); // refused
+    d.write(RM::AlarmReset, {1});
+    QCOMPARE(d.word(RM::AlarmWordA), quint16(0));
+    QCOMPARE(d.word(RM::AlarmWordB), quint16(0));
+    QVERIFY(d.word(RM::StatusBits) & RM::StatusReady);
+
+    d.write(RM::MotionMode, motion(0, -50, 100, 50)); // below the over-limit minimum
+    QVERIFY(d.word(RM::AlarmWordA) & RM::AlarmOverLimitMin);
+    d.write(RM::AlarmReset, {1});
+    QCOMPARE(d.word(RM::AlarmWordA), quint16(0));
+}
+
+void TestSimDevice::overSpeedRaisesAlarmAndStops()
+{
+    SimDevice &d = *m_dev;
+    d.write(RM::OverSpeedThreshold, {300}); // 3 r/s, below full speed of 10 r/s
+    d.write(RM::DriveEnable, {1});
+    d.write(RM::MotionMode, motion(0, 900, 100, 50));
+    QVERIFY(runUntil(d, [&] { return d.word(RM::AlarmWordA) & RM::AlarmOverSpeed; }));
+    d.step(10);
+    QCOMPARE(qint16(d.word(RM::ActMotorSpeed)), qint16(0));
+    const int where = longAt(d, RM::ActUserPosition);
+    QVERIFY(where < 900);
+    d.write(RM::AlarmReset, {1});
+    QCOMPARE(d.word(RM::AlarmWordA), quint16(0));
+    // A slow motion stays under the threshold.
+    d.write(RM::MotionMode, motion(0, 900, 20, 50));
+    QVERIFY(runUntil(d, [&] { return d.word(RM::StatusBits) & RM::StatusPosReached; }));
+    QCOMPARE(d.word(RM::AlarmWordA), quint16(0));
+    QCOMPARE(longAt(d, RM::ActUserPosition), 900);
+}
+
+void TestSimDevice::liveRegionIsReadOnly()
+{
+    SimDevice &d = *m_dev;
+    QCOMPARE(d.write(RM::AlarmWordA, {5}), 2);
+    QCOMPARE(d.write(1020, {1, 2, 3, 4, 5}), 2);
+    QCOMPARE(d.word(RM::AlarmWordA), quint16(0));
+    QCOMPARE(d.word(1020), quint16(0));
+    QCOMPARE(d.write(3071, {1, 2}), 2);
+}
+
+void TestSimDevice::multiPositionSequence()
+{
+    SimDevice &d = *m_dev;
+    // Points 2..3 in sequence: 800 then 300 (built-in profile), waiting 100 ms each.
+    d.write(RM::MultiPosStartSelect, {2, 3});
+    d.write(RM::MultiPosRunMode, {0});
+    d.write(RM::MultiPosRun, {1}); // refused: drive off
+    d.step(10);
+    QCOMPARE(d.word(RM::MultiPosRunStatus), quint16(0));
+    d.write(RM::DriveEnable, {1});
+    d.write(RM::MultiPosRun, {1});
+    d.step(10);
+    QCOMPARE(d.word(RM::MultiPosRunStatus), quint16(1));
+    QCOMPARE(d.word(RM::MultiPosCurrentPoint), quint16(2));
+    QCOMPARE(d.word(RM::MultiPosCurrentCycle), quint16(1));
+    QVERIFY(runUntil(d, [&] { return d.word(RM::MultiPosCurrentPoint) == 3; }));
+    QCOMPARE(longAt(d, RM::ActUserPosition), 800);
+    QVERIFY(runUntil(d, [&] { return d.word(RM::MultiPosRunStatus) == 0; }));
+    QCOMPARE(longAt(d, RM::ActUserPosition), 300);
+
+    // Cycle mode: points 1..2 twice, the cycle counter counting.
+    d.write(RM::MultiPosStartSelect, {1, 2});
+    d.write(RM::MultiPosRunMode, {1});
+    d.write(RM::MultiPosRunCycleNum, {2});
+    d.write(RM::MultiPosRun, {1});
+    QVERIFY(runUntil(d, [&] { return d.word(RM::MultiPosCurrentCycle) == 2; }));
+    QCOMPARE(d.word(RM::MultiPosRunStatus), quint16(1));
+    QVERIFY(runUntil(d, [&] { return d.word(RM::MultiPosRunStatus) == 0; }));
+    QCOMPARE(longAt(d, RM::ActUserPosition), 800);
+
+    // Selection mode runs the selected point only.
+    d.write(RM::MultiPosRunMode, {2});
+    d.write(RM::MultiPosRunSelect, {4});
+    d.write(RM::MultiPosRun, {1});
+    d.step(10);
+    QCOMPARE(d.word(RM::MultiPosCurrentPoint), quint16(4));
+    QVERIFY(runUntil(d, [&] { return d.word(RM::MultiPosRunStatus) == 0; }));
+    QCOMPARE(longAt(d, RM::ActUserPosition), 600);
+}
+
+void TestSimDevice::multiPositionStopAndResume()
+{
+    SimDevice &d = *m_dev;
+    d.write(RM::DriveEnable, {1});
+    d.write(RM::MultiPosRunMode, {1});
+    d.write(RM::MultiPosRunCycleNum, {0xFFFF}); // endless
+    d.write(RM::MultiPosResumeMode, {0});       // continue where it stopped
+    d.write(RM::MultiPosStartSelect, {1, 4});
+    d.write(RM::MultiPosRun, {1});
+    QVERIFY(runUntil(d, [&] { return d.word(RM::MultiPosCurrentPoint) == 3; }));
+    d.write(RM::MultiPosStop, {1});
+    QCOMPARE(d.word(RM::MultiPosRunStatus), quint16(17));
+    const int where = longAt(d, RM::ActUserPosition);
+    for (int i = 0; i < 50; ++i)
+        d.step(10);
+    QCOMPARE(longAt(d, RM::ActUserPosition), where);
+    d.write(RM::MultiPosRun, {1});
+    d.step(10);
+    QCOMPARE(d.word(RM::MultiPosRunStatus), quint16(1));
+    QCOMPARE(d.word(RM::MultiPosCurrentPoint), quint16(3));
+    QVERIFY(runUntil(d, [&] { return d.word(RM::MultiPosCurrentCycle) == 3; }, 60000));
+}
+
+void TestSimDevice::zeroCommands()
+{
+    SimDevice &d = *m_dev;
+    d.write(RM::DriveEnable, {1});
+    d.write(RM::MotionMode, motion(0, 500, 100, 50));
+    QVERIFY(runUntil(d, [&] { return d.word(RM::StatusBits) & RM::StatusPosReached; }));
+    // Forward zero run toward the minimum (homing direction -1 in the profile).
+    d.write(RM::ZeroCommand, {RM::ZeroForwardRun});
+    QCOMPARE(d.word(RM::ZeroCommand), quint16(0));
+    d.step(10);
+    d.step(10);
+    QVERIFY(longAt(d, RM::ActMotorPosition) < 50000);
+    QVERIFY(runUntil(d, [&] { return d.word(RM::StatusBits) & RM::StatusPosReached; }));
+    QCOMPARE(longAt(d, RM::ActMotorPosition), 0);
+    // Set origin: the current position becomes motor position 0.
+    d.write(RM::MotionMode, motion(0, 250, 100, 50));
+    QVERIFY(runUntil(d, [&] { return d.word(RM::StatusBits) & RM::StatusPosReached; }));
+    QCOMPARE(longAt(d, RM::ActMotorPosition), 25000);
+    d.write(RM::ZeroCommand, {RM::ZeroSetOrigin});
+    QCOMPARE(longAt(d, RM::ActMotorPosition), 0);
+    // Reciprocating run: to the far end (maximum) first, then home.
+    d.write(RM::ZeroCommand, {RM::ZeroReciprocatingRun});
+    bool reachedFar = false;
+    QVERIFY(runUntil(d, [&] {
+        reachedFar = reachedFar || longAt(d, RM::ActMotorPosition) == 100000;
+        return reachedFar && (d.word(RM::StatusBits) & RM::StatusPosReached);
+    }, 60000));
+    QCOMPARE(longAt(d, RM::ActMotorPosition), 0);
+}
+
+void TestSimDevice::restartDropsUnsavedChanges()
+{
+    SimDevice &d = *m_dev;
+    d.write(RM::DriveEnable, {1});
+    d.write(RM::SpdWindow, {33});
+    d.write(RM::SaveParameters, {1});
+    d.write(RM::SpdWindow, {44});
+    d.write(RM::MotionMode, motion(0, 300, 100, 50));
+    QVERIFY(runUntil(d, [&] { return d.word(RM::StatusBits) & RM::StatusPosReached; }));
+    d.write(RM::MotionMode, motion(0, 2000, 100, 50));
+    QVERIFY(d.word(RM::AlarmWordA) != 0);
+    d.write(RM::SoftwareRestart, {1});
+    QCOMPARE(d.word(RM::SpdWindow), quint16(33));
+    QCOMPARE(d.word(RM::ParamsChanged), quint16(0));
+    QCOMPARE(d.word(RM::AlarmWordA), quint16(0));
+    QCOMPARE(d.word(RM::DriveEnable), quint16(0)); // "Motor Auto Enable" is off
+    QCOMPARE(d.word(RM::SoftwareRestart), quint16(0));
+    QCOMPARE(longAt(d, RM::ActUserPosition), 300); // the encoder keeps its position
+}
+
+void TestSimDevice::restoreReloadsProfile()
+{
+    SimDevice &d = *m_dev;
+    const quint16 factory = d.word(RM::SpdWindow);
+    d.write(RM::SpdWindow, {quint16(factory + 7)});
+    d.write(RM::SaveParameters, {1});
+    d.write(RM::RestoreDefaults, {1});
+    QCOMPARE(d.word(RM::SpdWindow), factory);
+    QCOMPARE(d.word(RM::ParamsChanged), quint16(0));
+    d.write(RM::SoftwareRestart, {1});
+    QCOMPARE(d.word(RM::SpdWindow), factory); // restored values are the stored ones
+}
+
+void TestSimDevice::temperatureNearRoom()
+{
+    SimDevice &d = *m_dev;
+    for (int i = 0; i < 500; ++i) {
+        d.step(100);
+        QVERIFY(d.word(RM::EnvTemperature) >= 2400);
+        QVERIFY(d.word(RM::EnvTemperature) <= 2600);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestSimDevice)
+#include "tst_simdevice.moc"
