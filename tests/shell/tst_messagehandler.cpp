@@ -321,7 +321,8 @@ void tst_MessageHandler::twoThreadsAtOnce()
     QCOMPARE(lines.size(), 2 * PerThread + 1);
     QVERIFY(lines.last().isEmpty());
     const QRegularExpression shape(
-        QStringLiteral("^\\[2024/01/31 10:20:30:045\\]\\[INFO\\] ([ab])(\\d+) (a{200}|b{200})\r$"));
+        QStringLiteral("^\\[2024/01/31 10:20:30:045\\]\\[INFO\\] "
+                       "([ab])(\\d+) (a{200}|b{200})\r$"));
     QSet<QString> seen;
     for (int i = 0; i < lines.size() - 1; ++i) {
         const QString line = QString::fromUtf8(lines.at(i));

@@ -238,8 +238,9 @@ void tst_SettingsStore::writability()
         QCOMPARE(store.theme(), 1);
     }
     // The check leaves nothing behind but the settings file itself.
-    const QStringList leftovers = QDir(QFileInfo(path).absolutePath())
-                                      .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QDir folder(QFileInfo(path).absolutePath());
+    const QStringList leftovers =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString &name : leftovers)
         QVERIFY2(name == QLatin1String("Settings.ini") || name == QLatin1String("blocker"),
                  qPrintable(name));
