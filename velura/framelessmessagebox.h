@@ -1,11 +1,11 @@
 #pragma once
 
+#include "custompushbutton.h"
 #include "framelessdialog.h"
 #include "velura_global.h"
 
 class QLabel;
 class CustomLineEdit;
-class CustomPushButton;
 class PasswordStore;
 
 // A frameless message box with a confirm and a cancel button. exec() gives 0x4000
