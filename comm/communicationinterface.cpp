@@ -3,8 +3,6 @@
 #include "idatamodel.h"
 #include "modbustransport.h"
 
-#include <QCoreApplication>
-
 #include <array>
 
 namespace {
@@ -29,6 +27,8 @@ CommunicationInterface::CommunicationInterface(ICommunication *communication,
 CommunicationInterface::~CommunicationInterface()
 {
     releaseCommunication();
+    // An image handed over before any transport existed is owned here all the same.
+    delete m_dataModel;
 }
 
 void CommunicationInterface::setCommunication(ICommunication *communication)

@@ -1,0 +1,85 @@
+#include "localizedstring.h"
+#include "machinedevice.h"
+
+#include <QMetaEnum>
+#include <QtTest>
+
+using Fn = QString (*)(int);
+Q_DECLARE_METATYPE(Fn)
+
+class TestLocalizedString : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void texts_data();
+    void texts();
+    void deviceType();
+};
+
+void TestLocalizedString::texts_data()
+{
+    using L = Tarvik::LocalizedString;
+    QTest::addColumn<Fn>("fn");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("diFunc 35") << Fn(&L::diFuncText) << 35 << "OriginCondition";
+    QTest::newRow("diFunc 0") << Fn(&L::diFuncText) << 0 << "Undefine";
+    QTest::newRow("diFunc 3") << Fn(&L::diFuncText) << 3 << "";
+    QTest::newRow("diFunc 13") << Fn(&L::diFuncText) << 13 << "";
+    QTest::newRow("diFunc 36") << Fn(&L::diFuncText) << 36 << "";
+    QTest::newRow("diLogic 4") << Fn(&L::diLogicText) << 4 << "AllEdge";
+    QTest::newRow("dioMode 2") << Fn(&L::dioModeText) << 2 << "RTU And DIO";
+    QTest::newRow("dioMode 3") << Fn(&L::dioModeText) << 3 << "";
+    QTest::newRow("doFunc 4") << Fn(&L::doFuncText) << 4 << "AlarmFalling";
+    QTest::newRow("doLogic 1") << Fn(&L::doLogicText) << 1 << "High";
+    QTest::newRow("doLogic 2") << Fn(&L::doLogicText) << 2 << "";
+    QTest::newRow("zero 160") << Fn(&L::zeroText) << 160 << "Recip";
+    QTest::newRow("zero 2") << Fn(&L::zeroText) << 2 << "Undefined";
+    QTest::newRow("encoder 2") << Fn(&L::encoderTypeText) << 2 << "ABZ&SPI";
+    QTest::newRow("encoder 9") << Fn(&L::encoderTypeText) << 9 << "Undefined";
+    QTest::newRow("movement 4") << Fn(&L::movementModeText) << 4 << "Force Control";
+    QTest::newRow("movement 5") << Fn(&L::movementModeText) << 5 << "";
+    QTest::newRow("movement 0xFFFF") << Fn(&L::movementModeText) << 0xFFFF << "";
+    QTest::newRow("posCtrl 3") << Fn(&L::posCtrlModeText) << 3 << "Ratio";
+    QTest::newRow("posCtrl -1") << Fn(&L::posCtrlModeText) << -1 << "Undefined";
+    QTest::newRow("profile 2") << Fn(&L::profileTypeText) << 2 << "S-Curve";
+    QTest::newRow("profile 3") << Fn(&L::profileTypeText) << 3 << "Undefined";
+    QTest::newRow("resume 1") << Fn(&L::resumeModeText) << 1 << "Restart";
+    QTest::newRow("resume 2") << Fn(&L::resumeModeText) << 2 << "";
+    QTest::newRow("run 1") << Fn(&L::runModeText) << 1 << "Cycle";
+    QTest::newRow("run 3") << Fn(&L::runModeText) << 3 << "";
+    QTest::newRow("update 2") << Fn(&L::updateModeText) << 2 << "Delayed";
+    QTest::newRow("update 3") << Fn(&L::updateModeText) << 3 << "";
+}
+
+void TestLocalizedString::texts()
+{
+    QFETCH(Fn, fn);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QCOMPARE(fn(code), text);
+}
+
+void TestLocalizedString::deviceType()
+{
+    const QMetaEnum e = QMetaEnum::fromType<MachineDevice::DeviceType>();
+    QCOMPARE(QString(e.valueToKey(0)), QStringLiteral("KVA"));
+    QCOMPARE(QString(e.valueToKey(1)), QStringLiteral("KVB"));
+
+    MachineDevice *device = MachineDevice::instance();
+    QCOMPARE(device, MachineDevice::instance());
+    QCOMPARE(device->deviceId, 1);
+    QCOMPARE(device->deviceNum, 1);
+    device->deviceId = 3;
+    device->deviceNum = 2;
+    QCOMPARE(device->addressedIds(), (QList<int>{3, 4}));
+    device->deviceId = -1;
+    device->deviceNum = 3;
+    QCOMPARE(device->addressedIds(), (QList<int>{0, 1}));
+    device->deviceId = 1;
+    device->deviceNum = 1;
+}
+
+QTEST_APPLESS_MAIN(TestLocalizedString)
+#include "tst_localizedstring.moc"
