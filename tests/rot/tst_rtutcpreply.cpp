@@ -71,6 +71,7 @@ private slots:
     void replyBytesMissing();
     void requestBytesMissing_data();
     void requestBytesMissing();
+    void debugDescribesRejections();
     void decodeReplyTakesOnlyOneUnit();
     void decodeReplyOfShortStreamTimesOut_data();
     void decodeReplyOfShortStreamTimesOut();
@@ -224,6 +225,35 @@ void TestRtuTcpReply::requestBytesMissing()
     QFETCH(QByteArray, unit);
     QFETCH(int, missing);
     QCOMPARE(ModbusRtuTcp::requestBytesMissing(bytes(unit), unit.size()), missing);
+}
+
+void TestRtuTcpReply::debugDescribesRejections()
+{
+    const QByteArray request = withCrc("01 03 00 00 00 01");
+    uint16_t word = 0;
+    const QByteArray other = withCrc("02 03 02 12 34");
+    QCOMPARE(captureStderr([&] {
+                 ModbusRtuTcp::checkReply(bytes(request), request.size(), bytes(other),
+                                          other.size(), &word, true);
+             }),
+             QByteArray("Request for slave 2 ignored (not 1)\n"));
+
+    const QByteArray good = withCrc("01 03 02 12 34");
+    const QByteArray bad = hex("01 03 02 12 34 00 00");
+    // Both values as their two bytes appear on the wire.
+    const int computed = (uint8_t(good[5]) << 8) | uint8_t(good[6]);
+    QCOMPARE(captureStderr([&] {
+                 ModbusRtuTcp::checkReply(bytes(request), request.size(), bytes(bad),
+                                          bad.size(), &word, true);
+             }),
+             QString::asprintf("ERROR CRC received 0x0 != CRC calculated 0x%0X\n", computed)
+                 .toLatin1());
+    // Without the debug flag nothing is written.
+    QCOMPARE(captureStderr([&] {
+                 ModbusRtuTcp::checkReply(bytes(request), request.size(), bytes(bad),
+                                          bad.size(), &word);
+             }),
+             QByteArray());
 }
 
 void TestRtuTcpReply::decodeReplyTakesOnlyOneUnit()
