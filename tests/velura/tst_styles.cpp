@@ -262,7 +262,7 @@ void TestStyles::translationsLoad()
     QFETCH(QString, ok);
     QFETCH(QString, cancel);
     QTranslator translator;
-    QVERIFY(translator.load(QStringLiteral(":/velura/translations/%1_velura.qm").arg(code)));
+    QVERIFY(translator.load(QStringLiteral(":/translations/Resource/translations/%1_velura.qm").arg(code)));
     QCOMPARE(translator.translate("FramelessMessageBox", "OK"), ok);
     QCOMPARE(translator.translate("FramelessMessageBox", "Cancel"), cancel);
     QCOMPARE(translator.translate("FramelessProgressDialog", "Cancel"), cancel);
@@ -293,7 +293,7 @@ void TestStyles::languageSwitchRetranslates()
     box.setEncryptionMode(false);
     QCOMPARE(box.btnOk()->text(), QStringLiteral("OK"));
     QTranslator translator;
-    QVERIFY(translator.load(QStringLiteral(":/velura/translations/zh_CN_velura.qm")));
+    QVERIFY(translator.load(QStringLiteral(":/translations/Resource/translations/zh_CN_velura.qm")));
     QCoreApplication::installTranslator(&translator);
     // The language change reaches open windows as a posted event.
     QTRY_COMPARE(box.btnOk()->text(), QStringLiteral("确定"));

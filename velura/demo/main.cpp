@@ -341,7 +341,7 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     QTranslator translator;
-    if (translator.load(QStringLiteral(":/velura/translations/%1_velura.qm")
+    if (translator.load(QStringLiteral(":/translations/Resource/translations/%1_velura.qm")
                             .arg(parser.value(languageOption))))
         app.installTranslator(&translator);
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "velura.h"
+
+#include <QObject>
+
+class IModbus;
+
+// The two application-wide switches pages react to (administrator mode, theme) and
+// the frame builder that renders sent requests for the console.
+class Global : public QObject
+{
+    Q_OBJECT
+
+public:
+    static Global *instance();
+
+    static bool isAdmin();
+    // Store the value and tell every page, also when it did not change.
+    static void setAdmin(bool flag);
+    static Velura::CommonStyleTheme theme();
+    static void setTheme(Velura::CommonStyleTheme theme);
+    static void setTheme(int theme) { setTheme(Velura::CommonStyleTheme(theme)); }
+
+    static IModbus *frameBuilder();
+
+signals:
+    void adminChanged(bool flag);
+    void themeChanged(Velura::CommonStyleTheme theme);
+
+private:
+    Global();
+    ~Global() override;
+
+    bool m_admin = false;
+    Velura::CommonStyleTheme m_theme = Velura::CommonStyleTheme_Dark;
+    IModbus *m_frameBuilder = nullptr;
+};

@@ -1,0 +1,157 @@
+#include "basewidget.h"
+
+#include "apptranslator.h"
+#include "communicationinterface.h"
+#include "communicationmanager.h"
+#include "global.h"
+#include "imodbus.h"
+#include "machinedevice.h"
+#include "machinethread.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QTime>
+
+#include <array>
+
+namespace {
+
+bool isMainWindow(const QWidget *w)
+{
+    return w->inherits("MainWindow");
+}
+
+QWidget *findMainWindow()
+{
+    const auto widgets = QApplication::topLevelWidgets();
+    for (QWidget *w : widgets) {
+        if (isMainWindow(w))
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+BaseWidget::BaseWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    connect(AppTranslator::instance(), &AppTranslator::languageChanged, this,
+            &BaseWidget::retranslateUi);
+    connect(Global::instance(), &Global::adminChanged, this, &BaseWidget::adminChanged);
+    connect(CommunicationManager::instance(), &CommunicationManager::notifyThreadRegistered,
+            this, &BaseWidget::adoptThread);
+}
+
+void BaseWidget::adoptThread(const QString &uuid)
+{
+    // Only pages inside the main window take part; dialogs and pages made elsewhere
+    // stay inert.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (isMainWindow(w)) {
+            m_uuid = uuid;
+            onThreadRegistered();
+            return;
+        }
+    }
+}
+
+MachineThread *BaseWidget::thread() const
+{
+    return m_uuid.isEmpty() ? nullptr : CommunicationManager::instance()->thread(m_uuid);
+}
+
+CommunicationInterface *BaseWidget::commInterface() const
+{
+    MachineThread *t = thread();
+    return t ? t->commInterface() : nullptr;
+}
+
+IDataModel *BaseWidget::dataModel() const
+{
+    CommunicationInterface *ci = commInterface();
+    return ci ? ci->dataModel() : nullptr;
+}
+
+bool BaseWidget::isOperational() const
+{
+    MachineThread *t = thread();
+    return t && t->mapperState() == FSM::OP;
+}
+
+void BaseWidget::readRegisters(int addr, int num)
+{
+    MachineThread *t = thread();
+    for (int id : MachineDevice::instance()->addressedIds()) {
+        if (t && t->mapperState() == FSM::OP)
+            t->enqueueCommandInfoRead(id, addr, num, {});
+    }
+}
+
+void BaseWidget::writeRegister(int addr, int value)
+{
+    MachineThread *t = thread();
+    for (int id : MachineDevice::instance()->addressedIds()) {
+        if (!t || t->mapperState() != FSM::OP)
+            continue;
+        t->enqueueCommandInfoWrite(id, addr, value, {});
+        std::array<unsigned char, 260> frame{};
+        const int n = Global::frameBuilder()->modbus_write_register(
+            id, addr, static_cast<unsigned short>(value), frame.data());
+        logFrame(frame.data(), n, false);
+    }
+}
+
+void BaseWidget::writeAndReadRegister(int addr, int value, int readAddr, int readNum)
+{
+    writeAndReadRegisters(addr, {value}, readAddr, readNum);
+}
+
+void BaseWidget::writeAndReadRegisters(int addr, QList<int> values, int readAddr, int readNum)
+{
+    MachineThread *t = thread();
+    for (int id : MachineDevice::instance()->addressedIds()) {
+        if (!t || t->mapperState() != FSM::OP)
+            continue;
+        t->enqueueCommandInfoWriteAndRead(id, addr, values, readAddr, readNum, {});
+        QVector<unsigned short> words;
+        words.reserve(values.size());
+        for (int v : values)
+            words.append(static_cast<unsigned short>(v & 0xFFFF));
+        std::array<unsigned char, 260> frame{};
+        const int n = Global::frameBuilder()->modbus_write_and_read_registers(
+            id, addr, int(words.size()), words.constData(), readAddr, readNum, frame.data());
+        logFrame(frame.data(), n, true);
+    }
+}
+
+void BaseWidget::logFrame(const unsigned char *frame, int length, bool writeAndRead)
+{
+    if (length <= 0)
+        return;
+    const QByteArray hex =
+        QByteArray(reinterpret_cast<const char *>(frame), length).toHex(' ').toUpper();
+    const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+    const QString head = writeAndRead ? QStringLiteral("[%1][SEND DATA][W&R]")
+                                      : QStringLiteral("[%1][SEND DATA][W]");
+    qInfo().noquote() << head.arg(time) + QLatin1Char(' ') + QString::fromLatin1(hex);
+}
+
+bool BaseWidget::showMainWindowMessage(const QString &text, int timeout)
+{
+    QWidget *window = findMainWindow();
+    if (!window)
+        return false;
+    return QMetaObject::invokeMethod(window, "showMessage", Qt::QueuedConnection,
+                                     Q_ARG(QString, text), Q_ARG(int, timeout));
+}
+
+void BaseWidget::receiveDeviceState(FSM::MapperState, QVariantHash, QVariantHash *) {}
+void BaseWidget::refreshDeviceStateWidget(FSM::MapperState, QVariantHash) {}
+void BaseWidget::stateChanged(ICommunication::State) {}
+void BaseWidget::errorOccurred(ICommunication::Error) {}
+void BaseWidget::readResult(int, int, int) {}
+void BaseWidget::writeResult(int, int, int) {}
+void BaseWidget::retranslateUi() {}
+void BaseWidget::adminChanged(bool) {}
+void BaseWidget::onThreadRegistered() {}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "fsm.h"
+#include "icommunication.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantHash>
+#include <QWidget>
+
+class CommunicationInterface;
+class IDataModel;
+class MachineThread;
+
+// Base of every page that talks to the device. A page adopts the uuid of the one
+// machine thread once the main window registers it, receives the thread's state
+// notifications and results through the virtual slots, and turns reads and writes
+// into queued commands for every addressed device id.
+class BaseWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BaseWidget(QWidget *parent = nullptr);
+
+    const QString &uuid() const { return m_uuid; }
+    MachineThread *thread() const;
+    CommunicationInterface *commInterface() const;
+    IDataModel *dataModel() const;
+
+    // Each is repeated for every addressed id and does nothing outside OP.
+    void readRegisters(int addr, int num);
+    void writeRegister(int addr, int value);
+    void writeAndReadRegister(int addr, int value, int readAddr, int readNum);
+    void writeAndReadRegisters(int addr, QList<int> values, int readAddr, int readNum);
+
+    // Shows a message in the main window's status bar from anywhere.
+    static bool showMainWindowMessage(const QString &text, int timeout);
+
+signals:
+    void showStatusMessage(QString text, int timeout = 0);
+
+public slots:
+    virtual void receiveDeviceState(FSM::MapperState state, QVariantHash args,
+                                    QVariantHash *result);
+    virtual void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args);
+    virtual void stateChanged(ICommunication::State state);
+    virtual void errorOccurred(ICommunication::Error error);
+    virtual void readResult(int id, int addr, int num);
+    virtual void writeResult(int id, int addr, int num);
+    virtual void retranslateUi();
+    virtual void adminChanged(bool flag);
+    virtual void onThreadRegistered();
+
+protected:
+    // The thread exists and runs commands.
+    bool isOperational() const;
+
+private:
+    void adoptThread(const QString &uuid);
+    void logFrame(const unsigned char *frame, int length, bool writeAndRead);
+
+    QString m_uuid;
+};
