@@ -1,0 +1,256 @@
+#include "updatewidget.h"
+
+#include "ui_updatewidget.h"
+
+#include "framelessmessagebox.h"
+#include "framelessprogressdialog.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSerialPortInfo>
+
+UpdateWidget::UpdateWidget(QWidget *parent) : QWidget(parent), ui(new Ui::UpdateWidget)
+{
+    ui->setupUi(this);
+    ui->cBoxBaud->setCurrentText(QStringLiteral("115200"));
+    ui->btnUpdate->setEnabled(false);
+
+    connect(&m_transmit, &YmodemFileTransmit::transmitStatus, this,
+            &UpdateWidget::transmitStatus);
+    connect(ui->lEditMD5, &QLineEdit::textChanged, this, [this]() {
+        updateButtonState();
+        emit MD5TextChanged();
+    });
+}
+
+UpdateWidget::~UpdateWidget()
+{
+    m_transmit.cancel();
+    delete ui;
+}
+
+void UpdateWidget::retranslateUi()
+{
+    ui->retranslateUi(this);
+    ui->btnOpen->setText(m_port.isOpen() ? tr("Close") : tr("Open"));
+}
+
+QString UpdateWidget::systemPortName(const QString &name)
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("\\\\.\\") + name;
+#else
+    return name;
+#endif
+}
+
+void UpdateWidget::refreshPortList()
+{
+    QMap<QString, QString> ports;
+    const auto infos = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &info : infos)
+        ports.insert(info.portName(), info.description());
+    updatePortList(ports);
+}
+
+void UpdateWidget::updatePortList(const QMap<QString, QString> &ports)
+{
+    // The chosen port must not change under an open port or a running transfer.
+    if (m_port.isOpen() || m_updating)
+        return;
+    QComboBox *box = ui->cBoxRtuName;
+    bool same = box->count() == ports.size();
+    for (int i = 0; same && i < box->count(); ++i) {
+        const auto it = ports.constFind(box->itemText(i));
+        same = it != ports.constEnd() && it.value() == box->itemData(i).toString();
+    }
+    if (same)
+        return;
+    box->clear();
+    for (auto it = ports.constBegin(); it != ports.constEnd(); ++it)
+        box->addItem(it.key(), it.value());
+    box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+}
+
+QString UpdateWidget::filePath() const
+{
+    return ui->textEditFilePath->toPlainText().trimmed();
+}
+
+void UpdateWidget::updateButtonState()
+{
+    ui->btnUpdate->setEnabled(!ui->lEditMD5->text().isEmpty() && m_port.isOpen());
+}
+
+void UpdateWidget::showBox(int icon, const QString &title, const QString &text,
+                           const QString &informative)
+{
+    FramelessMessageBox box(this);
+    box.setIcon(icon);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setInformativeText(informative);
+    box.btnCancel()->hide();
+    box.exec();
+}
+
+void UpdateWidget::on_btnExport_clicked()
+{
+    const QString proposed = QDir(m_fileDirectory).filePath(m_fileBaseName);
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), proposed,
+                                                      tr("Tarvik MD5(*.md5)"));
+    if (path.isEmpty())
+        return;
+    if (exportMD5(path))
+        emit showMessage(tr("MD5 file saved successfully!"));
+    else
+        emit showMessage(tr("Can not write data to file!"));
+}
+
+bool UpdateWidget::exportMD5(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QFile::WriteOnly | QFile::Truncate))
+        return false;
+    const QByteArray text = ui->lEditMD5->text().toUtf8();
+    return file.write(text) == text.size();
+}
+
+void UpdateWidget::on_btnLoad_clicked()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Load File"), m_fileDirectory,
+                                                      tr("Tarvik Driver(*.bin)"));
+    if (!path.isEmpty())
+        ui->textEditFilePath->setPlainText(QDir::toNativeSeparators(path));
+}
+
+void UpdateWidget::on_textEditFilePath_textChanged()
+{
+    emit filePathChanged();
+    const QString path = filePath();
+    if (path.isEmpty()) {
+        ui->lEditMD5->clear();
+        return;
+    }
+    const QFileInfo info(path);
+    m_fileBaseName = info.completeBaseName();
+    m_fileDirectory = info.absolutePath();
+
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    // A folder opens on some systems but is no firmware file.
+    if (!info.isFile() || !file.open(QFile::ReadOnly) || !hash.addData(&file)) {
+        emit showMessage(tr("Can not open the file!"));
+        ui->lEditMD5->clear();
+        return;
+    }
+    ui->lEditMD5->setText(QString::fromLatin1(hash.result().toHex()));
+    emit showMessage(tr("File loaded successfully!"));
+}
+
+void UpdateWidget::on_btnOpen_clicked()
+{
+    if (m_port.isOpen() || ui->btnOpen->text() == tr("Close")) {
+        m_port.close();
+        on_disconnect();
+        return;
+    }
+    const QString name = ui->cBoxRtuName->currentText();
+    if (name.isEmpty()) {
+        showBox(FramelessMessageBox::Warning, tr("Warning"),
+                tr("The device port cannot be empty"), tr("Please choice the device port!"));
+        return;
+    }
+    m_port.setPortName(systemPortName(name));
+    m_port.setBaudRate(ui->cBoxBaud->currentText().toInt());
+    m_port.setDataBits(QSerialPort::Data8);
+    m_port.setStopBits(QSerialPort::OneStop);
+    m_port.setParity(QSerialPort::NoParity);
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_port.open(QSerialPort::ReadWrite)) {
+        showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Serial port opening failed"),
+                tr("Please check if the serial port is already occupied!"));
+        return;
+    }
+    on_connect();
+    updateButtonState();
+}
+
+void UpdateWidget::on_connect()
+{
+    ui->btnOpen->setText(tr("Close"));
+    ui->cBoxRtuName->setEnabled(false);
+    ui->cBoxBaud->setEnabled(false);
+    ui->LEDConnect->setLEDStatusStyle(1);
+}
+
+void UpdateWidget::on_disconnect()
+{
+    ui->btnOpen->setText(tr("Open"));
+    ui->btnOpen->setEnabled(true);
+    ui->btnUpdate->setEnabled(false);
+    ui->cBoxRtuName->setEnabled(true);
+    ui->cBoxBaud->setEnabled(true);
+    ui->LEDConnect->clear();
+}
+
+void UpdateWidget::on_btnUpdate_clicked()
+{
+    if (m_updating) {
+        m_transmit.cancel();
+        return;
+    }
+    // The sender opens the port itself.
+    m_port.close();
+    m_transmit.setFile(filePath());
+    m_transmit.setSerialPortName(systemPortName(ui->cBoxRtuName->currentText()));
+    m_transmit.setSerialBaudRate(ui->cBoxBaud->currentText().toInt());
+    if (!m_transmit.begin()) {
+        on_disconnect();
+        showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"),
+                tr("Please check if the link is normal and try again!"));
+        return;
+    }
+    m_updating = true;
+    ui->btnOpen->setEnabled(false);
+
+    FramelessProgressDialog dialog(this);
+    dialog.setCancelButton(nullptr);
+    dialog.setLabelText(tr("The program is being updated, please wait..."));
+    dialog.setValue(0);
+    connect(&m_transmit, &YmodemFileTransmit::transmitProgress, &dialog,
+            &FramelessProgressDialog::setValue);
+    connect(&dialog, &FramelessProgressDialog::canceled, this, &UpdateWidget::stopTransmit);
+    m_progressDialog = &dialog;
+    dialog.exec();
+    m_progressDialog = nullptr;
+}
+
+void UpdateWidget::transmitStatus(YmodemFileTransmit::Status status)
+{
+    if (status == Ymodem::Establishing || status == Ymodem::Transferring)
+        return;
+    m_updating = false;
+    // A transfer that ends short of 100 % would otherwise leave the progress dialog
+    // open for good: it has no cancel button.
+    if (m_progressDialog) {
+        m_progressDialog->disconnect(this);
+        m_progressDialog->done(QDialog::Rejected);
+    }
+    on_disconnect();
+    if (status == Ymodem::Finished) {
+        showBox(FramelessMessageBox::Information, tr("Info"), tr("Update succeeded"),
+                tr("Please wait for the motor to start automatically!"));
+    } else {
+        showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"),
+                tr("Please check if the link is normal and try again!"));
+    }
+}
+
+void UpdateWidget::stopTransmit()
+{
+    m_transmit.cancel();
+}
