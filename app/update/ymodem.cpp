@@ -281,9 +281,11 @@ void Ymodem::transmitStep()
                 buildBlock(1, length == ShortBlockSize ? ShortBlockSize : LongBlockSize);
                 m_blockNumber = 1;
             } else if (answer == CodeEot) {
+                // An empty file: the EOT takes the place of block 1 and, like it,
+                // waits for the C. Sent at once it would reach a receiver that is not
+                // reading data yet, which drops it or takes it for a bad block.
                 m_txBuffer[0] = CodeEot;
                 m_txLength = 1;
-                sendBuffer();
                 m_blockNumber = 2;
             } else {
                 resetState();

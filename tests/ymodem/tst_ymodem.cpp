@@ -121,7 +121,7 @@ private slots:
     void blockChoice_data();
     void blockChoice();
     void blockNumbersWrap();
-    void emptyFileSendsEotAfterHeader();
+    void emptyFileSendsEotOnC();
     void nakRepeatsBlockUnchanged();
     void cancelByPeer_data();
     void cancelByPeer();
@@ -334,7 +334,7 @@ void TestYmodem::blockNumbersWrap()
         QCOMPARE(numbers[i], int(i % 256));
 }
 
-void TestYmodem::emptyFileSendsEotAfterHeader()
+void TestYmodem::emptyFileSendsEotOnC()
 {
     ScriptedYmodem tx;
     tx.transmitStep();
@@ -344,8 +344,8 @@ void TestYmodem::emptyFileSendsEotAfterHeader()
     QCOMPARE(header, headerPacket("firmware.bin", "0"));
     tx.feed(ACK);
     tx.transmitStep();
-    QCOMPARE(tx.take(), Bytes{EOT});
-    // the receiver's C after the header: the EOT again
+    QVERIFY(tx.take().empty());
+    // the EOT goes out on the receiver's C, like a first block would
     tx.feed(C);
     tx.transmitStep();
     QCOMPARE(tx.take(), Bytes{EOT});
