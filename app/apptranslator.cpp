@@ -11,18 +11,6 @@ namespace {
 
 AppTranslator *s_instance = nullptr;
 
-const QString ProgramResourceDir = QStringLiteral(":/translations/Resource/translations/");
-
-QStringList catalogueCandidates(const QString &code, const QString &module,
-                                const QString &libraryResourceDir)
-{
-    const QString fileName = QStringLiteral("%1_%2.qm").arg(code, module);
-    QStringList paths{ProgramResourceDir + fileName};
-    if (!libraryResourceDir.isEmpty())
-        paths << libraryResourceDir + fileName;
-    return paths;
-}
-
 // Every load starts by discarding the translator's contents; loading nothing
 // therefore leaves it empty, so the previous language's texts do not linger.
 void clear(QTranslator *translator)
@@ -30,18 +18,12 @@ void clear(QTranslator *translator)
     (void)translator->load(nullptr, 0);
 }
 
-// Loads the first catalogue that exists. The path is checked first because
-// QTranslator::load() falls back to shorter names ("zh_CN", "zh") and could pick
-// up an unrelated file; a translator whose load fails is left empty.
-void loadFirstExisting(QTranslator *translator, const QStringList &paths)
+// Loads one catalogue. The file is checked first because QTranslator::load()
+// falls back to shorter names ("zh_CN", "zh") and could pick up an unrelated file.
+void loadCatalogue(QTranslator *translator, const QString &path)
 {
-    for (const QString &path : paths) {
-        if (QFile::exists(path)) {
-            if (translator->load(path))
-                return;
-        }
-    }
-    clear(translator);
+    if (!QFile::exists(path) || !translator->load(path))
+        clear(translator);
 }
 
 void reinstall(QTranslator *translator)
@@ -85,21 +67,9 @@ AppTranslator::~AppTranslator()
     }
 }
 
-QStringList AppTranslator::programCataloguePaths(const QString &code)
+QString AppTranslator::cataloguePath(const QString &code, const QString &module)
 {
-    return catalogueCandidates(code, QStringLiteral("TarvikController"), QString());
-}
-
-QStringList AppTranslator::widgetLibraryCataloguePaths(const QString &code)
-{
-    return catalogueCandidates(code, QStringLiteral("velura"),
-                               QStringLiteral(":/velura/translations/"));
-}
-
-QStringList AppTranslator::communicationLibraryCataloguePaths(const QString &code)
-{
-    return catalogueCandidates(code, QStringLiteral("corvane"),
-                               QStringLiteral(":/corvane/translations/"));
+    return QStringLiteral(":/translations/Resource/translations/%1_%2.qm").arg(code, module);
 }
 
 void AppTranslator::load(int index)
@@ -113,9 +83,9 @@ void AppTranslator::load(int index)
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         clear(m_qtBase);
 
-    loadFirstExisting(m_program, programCataloguePaths(code));
-    loadFirstExisting(m_widgetLibrary, widgetLibraryCataloguePaths(code));
-    loadFirstExisting(m_communicationLibrary, communicationLibraryCataloguePaths(code));
+    loadCatalogue(m_program, cataloguePath(code, QStringLiteral("TarvikController")));
+    loadCatalogue(m_widgetLibrary, cataloguePath(code, QStringLiteral("velura")));
+    loadCatalogue(m_communicationLibrary, cataloguePath(code, QStringLiteral("corvane")));
 
     // Installed lowest priority first: each installation is searched before
     // the ones made earlier.

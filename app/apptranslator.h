@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 class QTranslator;
 
@@ -28,10 +27,9 @@ public:
     // Index of the language most recently loaded; the default before any load.
     int currentIndex() const;
 
-    // Resource paths tried, in order, for a catalogue of the language `code`.
-    static QStringList programCataloguePaths(const QString &code);
-    static QStringList widgetLibraryCataloguePaths(const QString &code);
-    static QStringList communicationLibraryCataloguePaths(const QString &code);
+    // Resource path of the catalogue of `module` ("TarvikController", "velura",
+    // "corvane") in the language `code`; the libraries embed theirs at the same place.
+    static QString cataloguePath(const QString &code, const QString &module);
 
 signals:
     void languageChanged();

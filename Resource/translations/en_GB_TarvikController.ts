@@ -4,19 +4,304 @@
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/settingswarning.cpp" line="0"/>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
     <message>
-        <location filename="../../app/settingswarning.cpp" line="0"/>
         <source>This program requires administrator privileges</source>
         <translation>This program requires administrator privileges</translation>
     </message>
     <message>
-        <location filename="../../app/settingswarning.cpp" line="0"/>
         <source>Please right click to run as administrator</source>
         <translation>Please right click to run as administrator</translation>
+    </message>
+</context>
+<context>
+    <name>Tarvik::LocalizedString</name>
+    <message>
+        <source>Undefine</source>
+        <comment>DIFunc</comment>
+        <translation>Undefine</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <comment>DIFunc</comment>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>AlarmReset</source>
+        <comment>DIFunc</comment>
+        <translation>AlarmReset</translation>
+    </message>
+    <message>
+        <source>MultiPosSelec1</source>
+        <comment>DIFunc</comment>
+        <translation>MultiPosSelec1</translation>
+    </message>
+    <message>
+        <source>MultiPosSelec2</source>
+        <comment>DIFunc</comment>
+        <translation>MultiPosSelec2</translation>
+    </message>
+    <message>
+        <source>MultiPosSelec3</source>
+        <comment>DIFunc</comment>
+        <translation>MultiPosSelec3</translation>
+    </message>
+    <message>
+        <source>MultiPosSelec4</source>
+        <comment>DIFunc</comment>
+        <translation>MultiPosSelec4</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <comment>DIFunc</comment>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>MultiPosEnable</source>
+        <comment>DIFunc</comment>
+        <translation>MultiPosEnable</translation>
+    </message>
+    <message>
+        <source>OriginSet</source>
+        <comment>DIFunc</comment>
+        <translation>OriginSet</translation>
+    </message>
+    <message>
+        <source>OriginEnable</source>
+        <comment>DIFunc</comment>
+        <translation>OriginEnable</translation>
+    </message>
+    <message>
+        <source>OriginCondition</source>
+        <comment>DIFunc</comment>
+        <translation>OriginCondition</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <comment>DILogic</comment>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <comment>DILogic</comment>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>RisingEdge</source>
+        <comment>DILogic</comment>
+        <translation>RisingEdge</translation>
+    </message>
+    <message>
+        <source>DescendingEdge</source>
+        <comment>DILogic</comment>
+        <translation>DescendingEdge</translation>
+    </message>
+    <message>
+        <source>AllEdge</source>
+        <comment>DILogic</comment>
+        <translation>AllEdge</translation>
+    </message>
+    <message>
+        <source>Only RTU</source>
+        <comment>DIOMode</comment>
+        <translation>Only RTU</translation>
+    </message>
+    <message>
+        <source>Only DIO</source>
+        <comment>DIOMode</comment>
+        <translation>Only DIO</translation>
+    </message>
+    <message>
+        <source>RTU And DIO</source>
+        <comment>DIOMode</comment>
+        <translation>RTU And DIO</translation>
+    </message>
+    <message>
+        <source>Undefine</source>
+        <comment>DOFunc</comment>
+        <translation>Undefine</translation>
+    </message>
+    <message>
+        <source>PosReached</source>
+        <comment>DOFunc</comment>
+        <translation>PosReached</translation>
+    </message>
+    <message>
+        <source>ForceReached</source>
+        <comment>DOFunc</comment>
+        <translation>ForceReached</translation>
+    </message>
+    <message>
+        <source>MotorReady</source>
+        <comment>DOFunc</comment>
+        <translation>MotorReady</translation>
+    </message>
+    <message>
+        <source>AlarmFalling</source>
+        <comment>DOFunc</comment>
+        <translation>AlarmFalling</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <comment>DOLogic</comment>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <comment>DOLogic</comment>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <comment>Zero_Manual</comment>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <comment>Zero_Auto</comment>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Recip</source>
+        <comment>Zero_Recip</comment>
+        <translation>Recip</translation>
+    </message>
+    <message>
+        <source>Undefined</source>
+        <comment>Zero_Undefined</comment>
+        <translation>Undefined</translation>
+    </message>
+    <message>
+        <source>ABZ</source>
+        <comment>EncoderType_ABZ</comment>
+        <translation>ABZ</translation>
+    </message>
+    <message>
+        <source>SPI</source>
+        <comment>EncoderType_SPI</comment>
+        <translation>SPI</translation>
+    </message>
+    <message>
+        <source>ABZ&amp;SPI</source>
+        <comment>EncoderType_ABZ_SPI</comment>
+        <translation>ABZ&amp;SPI</translation>
+    </message>
+    <message>
+        <source>Undefined</source>
+        <comment>EncoderType_Undefined</comment>
+        <translation>Undefined</translation>
+    </message>
+    <message>
+        <source>Absolute</source>
+        <comment>MovementMode_Absolute</comment>
+        <translation>Absolute</translation>
+    </message>
+    <message>
+        <source>Relative</source>
+        <comment>MovementMode_Relative</comment>
+        <translation>Relative</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <comment>MovementMode_Speed</comment>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Torque</source>
+        <comment>MovementMode_Torque</comment>
+        <translation>Torque</translation>
+    </message>
+    <message>
+        <source>Force Control</source>
+        <comment>MovementMode_ForceControl</comment>
+        <translation>Force Control</translation>
+    </message>
+    <message>
+        <source>Pulse</source>
+        <comment>PosCtrlMode_Pulse</comment>
+        <translation>Pulse</translation>
+    </message>
+    <message>
+        <source>Stroke</source>
+        <comment>PosCtrlMode_Stroke</comment>
+        <translation>Stroke</translation>
+    </message>
+    <message>
+        <source>Gear</source>
+        <comment>PosCtrlMode_Gear</comment>
+        <translation>Gear</translation>
+    </message>
+    <message>
+        <source>Ratio</source>
+        <comment>PosCtrlMode_Ratio</comment>
+        <translation>Ratio</translation>
+    </message>
+    <message>
+        <source>Undefined</source>
+        <comment>PosCtrlMode_Undefined</comment>
+        <translation>Undefined</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <comment>ProfileType_None</comment>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <comment>ProfileType_Linear</comment>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>S-Curve</source>
+        <comment>ProfileType_SCurve</comment>
+        <translation>S-Curve</translation>
+    </message>
+    <message>
+        <source>Undefined</source>
+        <comment>ProfileType_Undefined</comment>
+        <translation>Undefined</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <comment>ResumeMode_Continue</comment>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <comment>ResumeMode_Restart</comment>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>Sequence</source>
+        <comment>RunMode_Sequence</comment>
+        <translation>Sequence</translation>
+    </message>
+    <message>
+        <source>Cycle</source>
+        <comment>RunMode_Cycle</comment>
+        <translation>Cycle</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <comment>RunMode_Selection</comment>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>Immediate</source>
+        <comment>UpdateMode_Immediate</comment>
+        <translation>Immediate</translation>
+    </message>
+    <message>
+        <source>Ignored</source>
+        <comment>UpdateMode_Ignored</comment>
+        <translation>Ignored</translation>
+    </message>
+    <message>
+        <source>Delayed</source>
+        <comment>UpdateMode_Delayed</comment>
+        <translation>Delayed</translation>
     </message>
 </context>
 </TS>

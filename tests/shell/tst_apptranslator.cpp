@@ -34,6 +34,10 @@ private:
     {
         return CommunicationInterface::errorString(ICommunication::NoError);
     }
+    static QString veluraText()
+    {
+        return QCoreApplication::translate("FramelessBar", "Minimize");
+    }
     static QString qtText() { return QCoreApplication::translate("QPlatformTheme", "Cancel"); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -64,19 +68,12 @@ void tst_AppTranslator::cataloguesAreEmbedded_data()
 void tst_AppTranslator::cataloguesAreEmbedded()
 {
     QFETCH(QString, code);
-    QCOMPARE(AppTranslator::programCataloguePaths(code).first(),
-             QStringLiteral(":/translations/Resource/translations/%1_TarvikController.qm")
-                 .arg(code));
-    QVERIFY(QFile::exists(AppTranslator::programCataloguePaths(code).first()));
-    QCOMPARE(AppTranslator::widgetLibraryCataloguePaths(code).first(),
-             QStringLiteral(":/translations/Resource/translations/%1_velura.qm").arg(code));
-    QCOMPARE(AppTranslator::communicationLibraryCataloguePaths(code).first(),
-             QStringLiteral(":/translations/Resource/translations/%1_corvane.qm").arg(code));
-
-    bool corvaneFound = false;
-    for (const QString &path : AppTranslator::communicationLibraryCataloguePaths(code))
-        corvaneFound = corvaneFound || QFile::exists(path);
-    QVERIFY(corvaneFound);
+    for (const char *module : {"TarvikController", "velura", "corvane"}) {
+        const QString path = AppTranslator::cataloguePath(code, QString::fromLatin1(module));
+        QCOMPARE(path, QStringLiteral(":/translations/Resource/translations/%1_%2.qm")
+                           .arg(code, QString::fromLatin1(module)));
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+    }
 }
 
 void tst_AppTranslator::switchingChangesTexts_data()
@@ -86,14 +83,16 @@ void tst_AppTranslator::switchingChangesTexts_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("informative");
     QTest::addColumn<QString>("library");
+    QTest::addColumn<QString>("widgets");
     QTest::addColumn<QString>("qt");
 
     QTest::newRow("Chinese") << 0 << "警告" << "本程序需要管理员权限"
-                             << "请右键单击，以管理员身份运行" << "无错误发生。" << "取消";
+                             << "请右键单击，以管理员身份运行" << "无错误发生。" << "最小化"
+                             << "取消";
     QTest::newRow("English") << 1 << "Warning"
                              << "This program requires administrator privileges"
                              << "Please right click to run as administrator"
-                             << "No error occurred." << "Cancel";
+                             << "No error occurred." << "Minimize" << "Cancel";
 }
 
 void tst_AppTranslator::switchingChangesTexts()
@@ -103,6 +102,7 @@ void tst_AppTranslator::switchingChangesTexts()
     QFETCH(QString, text);
     QFETCH(QString, informative);
     QFETCH(QString, library);
+    QFETCH(QString, widgets);
     QFETCH(QString, qt);
 
     AppTranslator translator;
@@ -115,6 +115,7 @@ void tst_AppTranslator::switchingChangesTexts()
     QCOMPARE(SettingsWarning::text(), text);
     QCOMPARE(SettingsWarning::informativeText(), informative);
     QCOMPARE(corvaneText(), library);
+    QCOMPARE(veluraText(), widgets);
     if (index == 0 && qtText() == QLatin1String("Cancel"))
         QSKIP("Qt's own Chinese catalogue is not installed (qt6-translations-l10n)");
     QCOMPARE(qtText(), qt);
@@ -128,11 +129,13 @@ void tst_AppTranslator::switchingBackAndForth()
         translator.load(0);
         QCOMPARE(SettingsWarning::title(), QStringLiteral("警告"));
         QCOMPARE(corvaneText(), QStringLiteral("无错误发生。"));
+        QCOMPARE(veluraText(), QStringLiteral("最小化"));
         translator.load(1);
         // The English catalogues replace the Chinese ones rather than sitting
         // behind them.
         QCOMPARE(SettingsWarning::title(), QStringLiteral("Warning"));
         QCOMPARE(corvaneText(), QStringLiteral("No error occurred."));
+        QCOMPARE(veluraText(), QStringLiteral("Minimize"));
         QCOMPARE(qtText(), QStringLiteral("Cancel"));
     }
     QCOMPARE(spy.count(), 6);

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -297,7 +298,7 @@ void tst_MessageHandler::twoThreadsAtOnce()
     constexpr int PerThread = 3000;
     std::atomic<bool> go{false};
     auto writer = [&go](char name) {
-        return QThread::create([&go, name]() {
+        return std::thread([&go, name]() {
             while (!go.load())
                 QThread::yieldCurrentThread();
             // Long texts make a torn write visible.
@@ -309,13 +310,11 @@ void tst_MessageHandler::twoThreadsAtOnce()
             }
         });
     };
-    std::unique_ptr<QThread> a(writer('a'));
-    std::unique_ptr<QThread> b(writer('b'));
-    a->start();
-    b->start();
+    std::thread a = writer('a');
+    std::thread b = writer('b');
     go.store(true);
-    QVERIFY(a->wait(60000));
-    QVERIFY(b->wait(60000));
+    a.join();
+    b.join();
 
     const QList<QByteArray> lines = readAll(day() + QStringLiteral("/log.txt")).split('\n');
     QCOMPARE(lines.size(), 2 * PerThread + 1);
@@ -345,13 +344,12 @@ void tst_MessageHandler::consoleLinesArriveInGuiThread()
                                         texts << text;
                                         threads << QThread::currentThread();
                                     });
-    std::unique_ptr<QThread> worker(QThread::create([]() {
+    std::thread worker([]() {
         for (int i = 0; i < 5; ++i)
             logInfo(QStringLiteral("worker %1").arg(i));
         logDebug(QStringLiteral("not for the console"));
-    }));
-    worker->start();
-    QVERIFY(worker->wait(30000));
+    });
+    worker.join();
     logInfo(QStringLiteral("gui"));
     QTRY_COMPARE_WITH_TIMEOUT(texts.size(), 6, 30000);
     disconnect(connection);
