@@ -1,0 +1,187 @@
+#include "basecontroltabwidget.h"
+#include "ui_basecontroltabwidget.h"
+
+#include "communicationinterface.h"
+#include "localizedstring.h"
+#include "machinethread.h"
+
+#include <QButtonGroup>
+
+using Tarvik::LocalizedString;
+
+namespace {
+
+const QList<int> PosCtrlModeCodes = {0, 1, 2, 3};
+const QList<int> ZeroCodes = {0, 1, 160};
+
+} // namespace
+
+BaseControlTabWidget::BaseControlTabWidget(QWidget *parent)
+    : BaseWidget(parent), ui(new Ui::BaseControlTabWidget)
+{
+    ui->setupUi(this);
+
+    RegisterGroup::fillCodes(ui->cBoxPosCtrlMode, PosCtrlModeCodes,
+                             &LocalizedString::posCtrlModeText);
+    pairUp(ui->rBtnCalibCheckEnable, ui->rBtnCalibCheckDisable);
+    pairUp(ui->rBtnAutoEnable, ui->rBtnAutoDisable);
+    pairUp(ui->rBtnAutoRunEnable, ui->rBtnAutoRunDisable);
+    RegisterGroup::fillCodes(ui->cBoxAutoZero, ZeroCodes, &LocalizedString::zeroText);
+
+    m_baseParam = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Pos Ctrl Mode")));
+    m_baseParam.combo(ui->cBoxPosCtrlMode);
+    m_powerOnSwitch =
+        RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Auto Calib Check")));
+    m_powerOnSwitch.toggle(ui->rBtnCalibCheckEnable, ui->rBtnCalibCheckDisable)
+        .combo(ui->cBoxAutoZero)
+        .toggle(ui->rBtnAutoEnable, ui->rBtnAutoDisable);
+    m_buildInDemo = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Buildin Auto Run")));
+    m_buildInDemo.toggle(ui->rBtnAutoRunEnable, ui->rBtnAutoRunDisable);
+
+    // The direction register is signed: direction 1 is -1.
+    m_direction = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Direction")));
+    m_direction.choices({{ui->LEDMotorDirection1, -1}, {ui->LEDMotorDirection2, 1}});
+    m_movementMode =
+        RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Movement Mode")));
+    m_movementMode.choices({{ui->LEDMovementAbsolute, 0}, {ui->LEDMovementIncremental, 1}});
+    m_lockRotor = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Lock Rotor Mode")));
+    m_lockRotor.choices(
+        {{ui->LEDLRHContinue, 0}, {ui->LEDLRHRelease, 1}, {ui->LEDLRHHold, 2}});
+
+    connect(ui->btnMotorDirection1, &QAbstractButton::clicked, this,
+            [this] { motorDirection_changed(-1); });
+    connect(ui->btnMotorDirection2, &QAbstractButton::clicked, this,
+            [this] { motorDirection_changed(1); });
+    connect(ui->btnMovementAbsolute, &QAbstractButton::clicked, this,
+            [this] { motorMovementMode_changed(0); });
+    connect(ui->btnMovementIncremental, &QAbstractButton::clicked, this,
+            [this] { motorMovementMode_changed(1); });
+    connect(ui->btnLRHContinue, &QAbstractButton::clicked, this,
+            [this] { motorLockedRotorHandeler_changed(0); });
+    connect(ui->btnLRHRelease, &QAbstractButton::clicked, this,
+            [this] { motorLockedRotorHandeler_changed(1); });
+    connect(ui->btnLRHHold, &QAbstractButton::clicked, this,
+            [this] { motorLockedRotorHandeler_changed(2); });
+
+    clearLeds();
+}
+
+BaseControlTabWidget::~BaseControlTabWidget()
+{
+    delete ui;
+}
+
+void BaseControlTabWidget::pairUp(QAbstractButton *enable, QAbstractButton *disable)
+{
+    // The radio buttons share one group box, so each pair needs its own exclusive group.
+    auto *group = new QButtonGroup(this);
+    group->setExclusive(true);
+    group->addButton(enable);
+    group->addButton(disable);
+    disable->setChecked(true);
+}
+
+void BaseControlTabWidget::clearLeds()
+{
+    m_direction.clearIndicators();
+    m_movementMode.clearIndicators();
+    m_lockRotor.clearIndicators();
+}
+
+void BaseControlTabWidget::onThreadRegistered()
+{
+    if (MachineThread *t = thread())
+        connect(t, &MachineThread::signalMapperStateChanged, this,
+                &BaseControlTabWidget::receiveDeviceState, Qt::BlockingQueuedConnection);
+    if (CommunicationInterface *ci = commInterface())
+        connect(ci, &CommunicationInterface::readResult, this,
+                &BaseControlTabWidget::readResult);
+}
+
+void BaseControlTabWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
+                                              QVariantHash *)
+{
+    refreshDeviceStateWidget(state, args);
+}
+
+void BaseControlTabWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
+{
+    // Runs while the machine thread waits for the answer; the LEDs are cleared after it
+    // has been released.
+    QMetaObject::invokeMethod(
+        this,
+        [this, state] {
+            MachineThread *t = thread();
+            if (state == FSM::QUIT || (t && t->mapperState() == FSM::QUIT))
+                clearLeds();
+        },
+        Qt::QueuedConnection);
+}
+
+void BaseControlTabWidget::stateChanged(ICommunication::State state)
+{
+    if (state == ICommunication::UnconnectedState)
+        clearLeds();
+}
+
+void BaseControlTabWidget::readResult(int, int addr, int num)
+{
+    const TarvikDataModel *image = RegisterGroup::image(this);
+    if (!image)
+        return;
+    for (const RegisterGroup *g : {&m_powerOnSwitch, &m_direction, &m_movementMode,
+                                   &m_lockRotor, &m_baseParam, &m_buildInDemo})
+        g->show(*image, addr, num);
+}
+
+void BaseControlTabWidget::retranslateUi()
+{
+    ui->retranslateUi(this);
+    RegisterGroup::retranslateCodes(ui->cBoxPosCtrlMode, &LocalizedString::posCtrlModeText);
+    RegisterGroup::retranslateCodes(ui->cBoxAutoZero, &LocalizedString::zeroText);
+}
+
+void BaseControlTabWidget::motorDirection_changed(int direction)
+{
+    writeAndReadRegister(m_direction.first(), direction, m_direction.first(), 1);
+}
+
+void BaseControlTabWidget::motorMovementMode_changed(int mode)
+{
+    writeAndReadRegister(m_movementMode.first(), mode, m_movementMode.first(), 1);
+}
+
+void BaseControlTabWidget::motorLockedRotorHandeler_changed(int mode)
+{
+    writeAndReadRegister(m_lockRotor.first(), mode, m_lockRotor.first(), 1);
+}
+
+void BaseControlTabWidget::on_btnBaseParamRefresh_clicked()
+{
+    m_baseParam.refresh(this);
+}
+
+void BaseControlTabWidget::on_btnBaseParamSet_clicked()
+{
+    m_baseParam.set(this);
+}
+
+void BaseControlTabWidget::on_btnPowerOnSwitchRefresh_clicked()
+{
+    m_powerOnSwitch.refresh(this);
+}
+
+void BaseControlTabWidget::on_btnPowerOnSwitchSet_clicked()
+{
+    m_powerOnSwitch.set(this);
+}
+
+void BaseControlTabWidget::on_btnBuildInDemoRefresh_clicked()
+{
+    m_buildInDemo.refresh(this);
+}
+
+void BaseControlTabWidget::on_btnBuildInDemoSet_clicked()
+{
+    m_buildInDemo.set(this);
+}

@@ -1,0 +1,54 @@
+#include "curveplantabwidget.h"
+#include "ui_curveplantabwidget.h"
+
+#include "communicationinterface.h"
+#include "localizedstring.h"
+#include "registermap.h"
+
+using Tarvik::LocalizedString;
+
+CurvePlanTabWidget::CurvePlanTabWidget(QWidget *parent)
+    : BaseWidget(parent), ui(new Ui::CurvePlanTabWidget)
+{
+    ui->setupUi(this);
+    RegisterGroup::fillCodes(ui->cBoxProfileType, {0, 1, 2}, &LocalizedString::profileTypeText);
+    m_curvePlan = RegisterGroup(RegisterMap::CurvePlanFirst);
+    m_curvePlan.combo(ui->cBoxProfileType)
+        .spin(ui->sBoxMotorAccMax)
+        .spin(ui->sBoxMotorDecMax)
+        .spin(ui->sBoxMotorJerk1Max)
+        .spin(ui->sBoxMotorJerk2Max);
+}
+
+CurvePlanTabWidget::~CurvePlanTabWidget()
+{
+    delete ui;
+}
+
+void CurvePlanTabWidget::onThreadRegistered()
+{
+    if (CommunicationInterface *ci = commInterface())
+        connect(ci, &CommunicationInterface::readResult, this, &CurvePlanTabWidget::readResult);
+}
+
+void CurvePlanTabWidget::readResult(int, int addr, int num)
+{
+    if (const TarvikDataModel *image = RegisterGroup::image(this))
+        m_curvePlan.show(*image, addr, num);
+}
+
+void CurvePlanTabWidget::retranslateUi()
+{
+    ui->retranslateUi(this);
+    RegisterGroup::retranslateCodes(ui->cBoxProfileType, &LocalizedString::profileTypeText);
+}
+
+void CurvePlanTabWidget::on_btnCurvePlanRefresh_clicked()
+{
+    m_curvePlan.refresh(this);
+}
+
+void CurvePlanTabWidget::on_btnCurvePlanSet_clicked()
+{
+    m_curvePlan.set(this);
+}

@@ -1,0 +1,214 @@
+#include "digitaliotabwidget.h"
+#include "ui_digitaliotabwidget.h"
+
+#include "communicationinterface.h"
+#include "customdoubleclicklineedit.h"
+#include "global.h"
+#include "localizedstring.h"
+#include "machinethread.h"
+#include "registermap.h"
+
+#if __has_include("valuedialog.h")
+#include "valuedialog.h"
+#define TARVIK_HAVE_VALUE_DIALOG 1
+#endif
+
+#include <QComboBox>
+#include <QMessageBox>
+
+using Tarvik::LocalizedString;
+
+namespace {
+
+constexpr int IoCount = 8;
+const char RegAddrProperty[] = "reg_addr";
+
+const QList<int> DioModeCodes = {0, 1, 2};
+const QList<int> DiFuncCodes = {0, 1, 2, 6, 7, 8, 9, 12, 28, 33, 34, 35};
+const QList<int> DiLogicCodes = {0, 1};
+const QList<int> DoFuncCodes = {0, 1, 2, 3, 4};
+const QList<int> DoLogicCodes = {0, 1};
+
+} // namespace
+
+DigitalIOTabWidget::DigitalIOTabWidget(QWidget *parent)
+    : BaseWidget(parent), ui(new Ui::DigitalIOTabWidget)
+{
+    ui->setupUi(this);
+
+    m_modeAddr = RegisterGroup::addressOf(QStringLiteral("Digital IO Mode"));
+    m_diFirst = RegisterGroup::addressOf(QStringLiteral("Func DI 1"));
+    m_doFirst = RegisterGroup::addressOf(QStringLiteral("Func DO 1"));
+
+    m_block = RegisterGroup(m_modeAddr);
+    m_block.readOnlyFromHere()
+        .text(ui->dclEditDIOMode, &LocalizedString::dioModeText)
+        .spin(ui->sBoxDIOWinTime)
+        .fillTo(m_diFirst);
+    for (int n = 1; n <= IoCount; ++n) {
+        m_block.text(field(QStringLiteral("dclEditFuncDI%1"), n), &LocalizedString::diFuncText)
+            .text(field(QStringLiteral("dclEditLogicDI%1"), n), &LocalizedString::diLogicText);
+    }
+    m_block.fillTo(m_doFirst);
+    for (int n = 1; n <= IoCount; ++n) {
+        m_block.text(field(QStringLiteral("dclEditFuncDO%1"), n), &LocalizedString::doFuncText)
+            .text(field(QStringLiteral("dclEditLogicDO%1"), n), &LocalizedString::doLogicText);
+    }
+    m_params = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("DIO Win Time")));
+    m_params.spin(ui->sBoxDIOWinTime);
+
+    // Each field carries the address it shows, so one slot serves all 33.
+    ui->dclEditDIOMode->setProperty(RegAddrProperty, m_modeAddr);
+    connect(ui->dclEditDIOMode, &CustomDoubleClickLineEdit::doubleClickSignal, this,
+            &DigitalIOTabWidget::showValueDialog);
+    for (int n = 1; n <= IoCount; ++n) {
+        const int offset = 2 * (n - 1);
+        field(QStringLiteral("dclEditFuncDI%1"), n)->setProperty(RegAddrProperty,
+                                                                 m_diFirst + offset);
+        field(QStringLiteral("dclEditLogicDI%1"), n)->setProperty(RegAddrProperty,
+                                                                  m_diFirst + offset + 1);
+        field(QStringLiteral("dclEditFuncDO%1"), n)->setProperty(RegAddrProperty,
+                                                                 m_doFirst + offset);
+        field(QStringLiteral("dclEditLogicDO%1"), n)->setProperty(RegAddrProperty,
+                                                                  m_doFirst + offset + 1);
+    }
+    for (CustomDoubleClickLineEdit *edit : ioFields())
+        connect(edit, &CustomDoubleClickLineEdit::doubleClickSignal, this,
+                &DigitalIOTabWidget::showValueDialog);
+
+    // Locked until the administrator signs in.
+    adminChanged(Global::isAdmin());
+}
+
+DigitalIOTabWidget::~DigitalIOTabWidget()
+{
+    delete ui;
+}
+
+CustomDoubleClickLineEdit *DigitalIOTabWidget::field(const QString &name, int n) const
+{
+    return findChild<CustomDoubleClickLineEdit *>(name.arg(n));
+}
+
+QList<CustomDoubleClickLineEdit *> DigitalIOTabWidget::ioFields() const
+{
+    return ui->groupBoxDI->findChildren<CustomDoubleClickLineEdit *>()
+           + ui->groupBoxDO->findChildren<CustomDoubleClickLineEdit *>();
+}
+
+void DigitalIOTabWidget::onThreadRegistered()
+{
+    if (MachineThread *t = thread())
+        connect(t, &MachineThread::signalMapperStateChanged, this,
+                &DigitalIOTabWidget::receiveDeviceState, Qt::BlockingQueuedConnection);
+    if (CommunicationInterface *ci = commInterface())
+        connect(ci, &CommunicationInterface::readResult, this,
+                &DigitalIOTabWidget::readResult);
+}
+
+void DigitalIOTabWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
+                                            QVariantHash *)
+{
+    refreshDeviceStateWidget(state, args);
+}
+
+void DigitalIOTabWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
+{
+    // The machine thread waits for this answer; clear the fields once it is released.
+    QMetaObject::invokeMethod(
+        this,
+        [this, state] {
+            MachineThread *t = thread();
+            if (state == FSM::QUIT || (t && t->mapperState() == FSM::QUIT))
+                m_block.clearIndicators();
+        },
+        Qt::QueuedConnection);
+}
+
+void DigitalIOTabWidget::stateChanged(ICommunication::State state)
+{
+    if (state == ICommunication::UnconnectedState)
+        m_block.clearIndicators();
+}
+
+void DigitalIOTabWidget::readResult(int, int addr, int num)
+{
+    if (const TarvikDataModel *image = RegisterGroup::image(this))
+        m_block.show(*image, addr, num);
+}
+
+void DigitalIOTabWidget::retranslateUi()
+{
+    ui->retranslateUi(this);
+    if (const TarvikDataModel *image = RegisterGroup::image(this))
+        m_block.retranslate(*image);
+}
+
+void DigitalIOTabWidget::showValueDialog()
+{
+    auto *edit = qobject_cast<QLineEdit *>(sender());
+    if (!edit)
+        return;
+    const int addr = edit->property(RegAddrProperty).toInt();
+
+    QString title;
+    QList<int> codes;
+    RegisterGroup::TextFunction toText = nullptr;
+    const int diOffset = addr - m_diFirst;
+    const int doOffset = addr - m_doFirst;
+    if (addr == m_modeAddr) {
+        title = tr("Update DIO Mode");
+        codes = DioModeCodes;
+        toText = &LocalizedString::dioModeText;
+    } else if (diOffset >= 0 && diOffset < 2 * IoCount) {
+        const int n = diOffset / 2 + 1;
+        const bool logic = diOffset % 2;
+        title = logic ? tr("Update DI%1 Logic").arg(n) : tr("Update DI%1 Func").arg(n);
+        codes = logic ? DiLogicCodes : DiFuncCodes;
+        toText = logic ? &LocalizedString::diLogicText : &LocalizedString::diFuncText;
+    } else if (doOffset >= 0 && doOffset < 2 * IoCount) {
+        const int n = doOffset / 2 + 1;
+        const bool logic = doOffset % 2;
+        title = logic ? tr("Update DO%1 Logic").arg(n) : tr("Update DO%1 Func").arg(n);
+        codes = logic ? DoLogicCodes : DoFuncCodes;
+        toText = logic ? &LocalizedString::doLogicText : &LocalizedString::doFuncText;
+    } else {
+        return;
+    }
+
+#ifdef TARVIK_HAVE_VALUE_DIALOG
+    ValueDialog dialog(this);
+    RegisterGroup::fillCodes(dialog.comboBox(), codes, toText);
+    dialog.setCurrentValue(ValueDialog::Combobox, edit->text());
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QMessageBox::Yes)
+        return;
+    QList<int> values;
+    dialog.values(values);
+    if (values.isEmpty())
+        return;
+    // The field changes only when the read-back arrives.
+    writeAndReadRegisters(addr, values, addr, int(values.size()));
+#else
+    Q_UNUSED(title)
+    Q_UNUSED(codes)
+    Q_UNUSED(toText)
+#endif
+}
+
+void DigitalIOTabWidget::adminChanged(bool flag)
+{
+    // The mode field stays open to everyone; inputs and outputs are the administrator's.
+    for (CustomDoubleClickLineEdit *edit : ioFields())
+        edit->setClickable(flag);
+}
+
+void DigitalIOTabWidget::on_btnDIOParamSet_clicked()
+{
+    m_params.set(this);
+}
+
+void DigitalIOTabWidget::on_btnDIOParamRefresh_clicked()
+{
+    m_block.refresh(this);
+}

@@ -1,0 +1,145 @@
+#include "motorbasetabwidget.h"
+#include "ui_motorbasetabwidget.h"
+
+#include "communicationinterface.h"
+#include "localizedstring.h"
+#include "machinethread.h"
+#include "registermap.h"
+
+using Tarvik::LocalizedString;
+
+MotorBaseTabWidget::MotorBaseTabWidget(QWidget *parent)
+    : BaseWidget(parent), ui(new Ui::MotorBaseTabWidget)
+{
+    ui->setupUi(this);
+    RegisterGroup::fillCodes(ui->cBoxEncoderType, {0, 1, 2},
+                             &LocalizedString::encoderTypeText);
+
+    m_position = RegisterGroup(RegisterMap::MotorPosMin);
+    m_position.spin(ui->sBoxMotorPosMin)
+        .spin(ui->sBoxMotorPosMax)
+        .spin(ui->sBoxPosMappingMin)
+        .spin(ui->sBoxPosMappingMax)
+        .spin(ui->sBoxPosWin)
+        .spin(ui->sBoxPosWinTime);
+
+    m_encoder = RegisterGroup(RegisterMap::SpiEncoderResolution);
+    m_encoder.spin(ui->sBoxSPIEncoResolution)
+        .spin(ui->sBoxABZEncoActLines)
+        .filler()
+        .spin(ui->sBoxMotorSCPluse)
+        .filler()
+        .combo(ui->cBoxEncoderType);
+
+    // The gear ratio's Refresh reaches on to the end of the encoder block, so one click
+    // also brings the encoder values up to date.
+    m_gearRatio = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Revolutions")));
+    m_gearRatio.spin(ui->sBoxMotorRevolutions).spin(ui->sBoxShaftRevolutions);
+    m_gearRatio.refreshCount(m_encoder.end() - m_gearRatio.first());
+
+    m_speed = RegisterGroup(RegisterMap::MotorSpeedMax);
+    m_speed.spin(ui->sBoxMotorSpdMax)
+        .filler()
+        .spin(ui->sBoxSpdMappingMin)
+        .spin(ui->sBoxSpdMappingMax)
+        .spin(ui->sBoxSpdWin)
+        .spin(ui->sBoxSpdWinTime)
+        .spin(ui->sBoxZeroSpdWin)
+        .spin(ui->sBoxZeroSpdWinTime);
+
+    m_current = RegisterGroup(RegisterMap::MotorCurrentMax);
+    m_current.spin(ui->sBoxMotorCurMax)
+        .spin(ui->sBoxCurMappingMin)
+        .spin(ui->sBoxCurMappingMax)
+        .spin(ui->sBoxCurWin)
+        .spin(ui->sBoxCurWinTime);
+}
+
+MotorBaseTabWidget::~MotorBaseTabWidget()
+{
+    delete ui;
+}
+
+void MotorBaseTabWidget::onThreadRegistered()
+{
+    if (MachineThread *t = thread())
+        connect(t, &MachineThread::signalMapperStateChanged, this,
+                &MotorBaseTabWidget::receiveDeviceState, Qt::BlockingQueuedConnection);
+    if (CommunicationInterface *ci = commInterface())
+        connect(ci, &CommunicationInterface::readResult, this, &MotorBaseTabWidget::readResult);
+}
+
+void MotorBaseTabWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
+                                            QVariantHash *)
+{
+    refreshDeviceStateWidget(state, args);
+}
+
+void MotorBaseTabWidget::refreshDeviceStateWidget(FSM::MapperState, QVariantHash) {}
+
+void MotorBaseTabWidget::stateChanged(ICommunication::State) {}
+
+void MotorBaseTabWidget::readResult(int, int addr, int num)
+{
+    const TarvikDataModel *image = RegisterGroup::image(this);
+    if (!image)
+        return;
+    for (const RegisterGroup *g : {&m_position, &m_gearRatio, &m_encoder, &m_speed, &m_current})
+        g->show(*image, addr, num);
+}
+
+void MotorBaseTabWidget::retranslateUi()
+{
+    ui->retranslateUi(this);
+    RegisterGroup::retranslateCodes(ui->cBoxEncoderType, &LocalizedString::encoderTypeText);
+}
+
+void MotorBaseTabWidget::on_btnPosParamRefresh_clicked()
+{
+    m_position.refresh(this);
+}
+
+void MotorBaseTabWidget::on_btnPosParamSet_clicked()
+{
+    m_position.set(this);
+}
+
+void MotorBaseTabWidget::on_btnGearRatioRefresh_clicked()
+{
+    m_gearRatio.refresh(this);
+}
+
+void MotorBaseTabWidget::on_btnGearRatioSet_clicked()
+{
+    m_gearRatio.set(this);
+}
+
+void MotorBaseTabWidget::on_btnSpdParamRefresh_clicked()
+{
+    m_speed.refresh(this);
+}
+
+void MotorBaseTabWidget::on_btnSpdParamSet_clicked()
+{
+    m_speed.set(this);
+}
+
+void MotorBaseTabWidget::on_btnCurrentParamRefresh_clicked()
+{
+    m_current.refresh(this);
+}
+
+void MotorBaseTabWidget::on_btnCurrentParamSet_clicked()
+{
+    m_current.set(this);
+}
+
+void MotorBaseTabWidget::on_btnEncoderRefresh_clicked()
+{
+    m_encoder.refresh(this);
+}
+
+void MotorBaseTabWidget::on_btnEncoderSet_clicked()
+{
+    m_encoder.set(this);
+}

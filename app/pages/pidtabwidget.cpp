@@ -1,0 +1,105 @@
+#include "pidtabwidget.h"
+#include "ui_pidtabwidget.h"
+
+#include "communicationinterface.h"
+#include "global.h"
+#include "machinethread.h"
+
+#include <QDoubleSpinBox>
+#include <QPushButton>
+
+namespace {
+
+constexpr double GainLimit = 1000000.0;
+constexpr int GainDecimals = 6;
+
+const char *const LoopNames[] = {"PL", "VL", "DCL", "QCL", "WVL"};
+const char *const RowNames[] = {"KP", "KI", "KD", "Min", "Max", "Error", "Integral"};
+
+} // namespace
+
+PIDTabWidget::PIDTabWidget(QWidget *parent)
+    : BaseWidget(parent), ui(new Ui::PIDTabWidget)
+{
+    ui->setupUi(this);
+    // Decimals first: the range is rounded to the decimals in force.
+    for (QDoubleSpinBox *box : findChildren<QDoubleSpinBox *>()) {
+        box->setDecimals(GainDecimals);
+        box->setRange(-GainLimit, GainLimit);
+    }
+
+    for (const char *loop : LoopNames) {
+        const QString name = QString::fromLatin1(loop);
+        const int first = RegisterGroup::addressOf(QStringLiteral("%1 PID KP").arg(name));
+        RegisterGroup group(first);
+        for (const char *row : RowNames)
+            group.spin(findChild<QDoubleSpinBox *>(
+                QStringLiteral("dsBox%1_%2").arg(name, QLatin1String(row))));
+        m_loops.insert(first, group);
+
+        auto *refresh = findChild<QPushButton *>(QStringLiteral("btn%1Refresh").arg(name));
+        auto *set = findChild<QPushButton *>(QStringLiteral("btn%1Set").arg(name));
+        connect(refresh, &QPushButton::clicked, this, [this, first] { PID_Refresh_clicked(first); });
+        connect(set, &QPushButton::clicked, this, [this, first] { PID_Set_clicked(first); });
+    }
+
+    // Locked until the administrator signs in.
+    adminChanged(Global::isAdmin());
+}
+
+PIDTabWidget::~PIDTabWidget()
+{
+    delete ui;
+}
+
+void PIDTabWidget::onThreadRegistered()
+{
+    if (!thread())
+        return;
+    if (CommunicationInterface *ci = commInterface())
+        connect(ci, &CommunicationInterface::readResult, this, &PIDTabWidget::readResult);
+}
+
+void PIDTabWidget::readResult(int, int addr, int num)
+{
+    const TarvikDataModel *image = RegisterGroup::image(this);
+    if (!image)
+        return;
+    for (const RegisterGroup &loop : qAsConst(m_loops))
+        loop.show(*image, addr, num);
+}
+
+void PIDTabWidget::retranslateUi()
+{
+    ui->retranslateUi(this);
+}
+
+void PIDTabWidget::adminChanged(bool flag)
+{
+    const auto boxes = ui->scrollAreaWidgetContents->findChildren<QDoubleSpinBox *>();
+    for (QDoubleSpinBox *box : boxes)
+        box->setEnabled(flag);
+    const auto buttons = ui->scrollAreaWidgetContents->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (button->objectName().endsWith(QLatin1String("Set")))
+            button->setEnabled(flag);
+    }
+}
+
+void PIDTabWidget::PID_Set_clicked(int first)
+{
+    // The buttons are disabled outside administrator mode; a direct call is held to the
+    // same rule.
+    if (!Global::isAdmin())
+        return;
+    const auto it = m_loops.constFind(first);
+    if (it != m_loops.constEnd())
+        it->set(this);
+}
+
+void PIDTabWidget::PID_Refresh_clicked(int first)
+{
+    const auto it = m_loops.constFind(first);
+    if (it != m_loops.constEnd())
+        it->refresh(this);
+}

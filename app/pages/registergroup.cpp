@@ -1,0 +1,306 @@
+#include "registergroup.h"
+
+#include "basewidget.h"
+#include "customled.h"
+#include "registermap.h"
+#include "tarvikdatamodel.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDebug>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+RegisterGroup::RegisterGroup(int first)
+    : m_first(first)
+{
+}
+
+int RegisterGroup::nextAddress() const
+{
+    if (m_entries.isEmpty())
+        return m_first;
+    const Entry &last = m_entries.constLast();
+    return last.address + last.count;
+}
+
+RegisterGroup::Entry &RegisterGroup::append(Kind kind, QWidget *widget)
+{
+    Entry e;
+    e.kind = kind;
+    e.address = nextAddress();
+    e.widget = widget;
+    e.written = !m_readOnly && kind != Kind::Text && kind != Kind::Choices;
+    // Width and encoding are the register map's; an address the map does not name is
+    // a plain 16-bit word.
+    if (kind != Kind::Filler) {
+        const auto reg = RegisterMap::registerAt(e.address);
+        if (reg && reg->address == e.address) {
+            e.count = reg->count;
+            e.encoding = reg->encoding;
+        } else {
+            qWarning() << "RegisterGroup: no register map entry at" << e.address;
+        }
+    }
+    m_entries.append(e);
+    return m_entries.last();
+}
+
+RegisterGroup &RegisterGroup::spin(QSpinBox *box)
+{
+    Entry &e = append(Kind::Spin, box);
+    // Only one- and two-word integers fit a spin box.
+    if (e.encoding != RegisterEncoding::I32 && e.encoding != RegisterEncoding::S16) {
+        e.encoding = RegisterEncoding::U16;
+        e.count = 1;
+    }
+    return *this;
+}
+
+RegisterGroup &RegisterGroup::spin(QDoubleSpinBox *box)
+{
+    Entry &e = append(Kind::DoubleSpin, box);
+    if (e.encoding != RegisterEncoding::F32)
+        qWarning() << "RegisterGroup: register" << e.address << "is not a float";
+    e.encoding = RegisterEncoding::F32;
+    e.count = 2;
+    return *this;
+}
+
+RegisterGroup &RegisterGroup::combo(QComboBox *box)
+{
+    Entry &e = append(Kind::Combo, box);
+    e.encoding = RegisterEncoding::U16;
+    e.count = 1;
+    return *this;
+}
+
+RegisterGroup &RegisterGroup::toggle(QAbstractButton *on, QAbstractButton *off)
+{
+    Entry &e = append(Kind::Toggle, on);
+    e.off = off;
+    e.encoding = RegisterEncoding::U16;
+    e.count = 1;
+    return *this;
+}
+
+RegisterGroup &RegisterGroup::text(QLineEdit *edit, TextFunction toText)
+{
+    Entry &e = append(Kind::Text, edit);
+    e.toText = toText;
+    e.encoding = RegisterEncoding::U16;
+    e.count = 1;
+    return *this;
+}
+
+RegisterGroup &RegisterGroup::choices(const QList<Choice> &choices)
+{
+    Entry &e = append(Kind::Choices, nullptr);
+    e.choices = choices;
+    e.encoding = RegisterEncoding::S16;
+    e.count = 1;
+    return *this;
+}
+
+RegisterGroup &RegisterGroup::filler(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        Entry &e = append(Kind::Filler, nullptr);
+        e.written = !m_readOnly;
+    }
+    return *this;
+}
+
+RegisterGroup &RegisterGroup::fillTo(int address)
+{
+    return filler(address - nextAddress());
+}
+
+RegisterGroup &RegisterGroup::readOnlyFromHere()
+{
+    m_readOnly = true;
+    return *this;
+}
+
+RegisterGroup &RegisterGroup::refreshCount(int count)
+{
+    m_refreshCount = count;
+    return *this;
+}
+
+int RegisterGroup::writeCount() const
+{
+    int n = 0;
+    for (const Entry &e : m_entries) {
+        if (!e.written)
+            break;
+        n += e.count;
+    }
+    return n;
+}
+
+int RegisterGroup::readCount() const
+{
+    return qMax(m_refreshCount, nextAddress() - m_first);
+}
+
+QList<int> RegisterGroup::values() const
+{
+    QList<int> out;
+    for (const Entry &e : m_entries) {
+        if (!e.written)
+            break;
+        unsigned short words[2] = {0, 0};
+        switch (e.kind) {
+        case Kind::Spin: {
+            const int v = static_cast<QSpinBox *>(e.widget)->value();
+            if (e.encoding == RegisterEncoding::I32) {
+                IDataModel::setLongABCD(v, words);
+                out << words[0] << words[1];
+            } else {
+                // A 16-bit register takes the low half, so -5 goes out as 65531.
+                out << (v & 0xFFFF);
+            }
+            break;
+        }
+        case Kind::DoubleSpin:
+            IDataModel::setFloatABCD(float(static_cast<QDoubleSpinBox *>(e.widget)->value()),
+                                     words);
+            out << words[0] << words[1];
+            break;
+        case Kind::Combo:
+            // No selection (a code without a text) writes 0.
+            out << (static_cast<QComboBox *>(e.widget)->currentData(Qt::UserRole).toInt()
+                    & 0xFFFF);
+            break;
+        case Kind::Toggle:
+            out << (static_cast<QAbstractButton *>(e.widget)->isChecked() ? 1 : 0);
+            break;
+        case Kind::Filler:
+        case Kind::Text:
+        case Kind::Choices:
+            out << 0;
+            break;
+        }
+    }
+    return out;
+}
+
+void RegisterGroup::show(const TarvikDataModel &image, int addr, int num) const
+{
+    for (const Entry &e : m_entries) {
+        if (e.kind == Kind::Filler)
+            continue;
+        if (!IDataModel::updateFlag(e.address + e.count - 1, addr, num))
+            continue;
+        showEntry(e, image.registers(e.address, e.count));
+    }
+}
+
+void RegisterGroup::showEntry(const Entry &e, const QVector<unsigned short> &words) const
+{
+    const int word = words.value(0);
+    const int signedWord = static_cast<short>(words.value(0));
+    switch (e.kind) {
+    case Kind::Spin: {
+        auto *box = static_cast<QSpinBox *>(e.widget);
+        // Out-of-range values are clamped by the spin box itself.
+        if (e.encoding == RegisterEncoding::I32)
+            box->setValue(IDataModel::getLongABCD(words.constData()));
+        else if (e.encoding == RegisterEncoding::S16)
+            box->setValue(signedWord);
+        else
+            box->setValue(word);
+        break;
+    }
+    case Kind::DoubleSpin:
+        static_cast<QDoubleSpinBox *>(e.widget)->setValue(
+            double(IDataModel::getFloatABCD(words.constData())));
+        break;
+    case Kind::Combo:
+        selectCode(static_cast<QComboBox *>(e.widget), word);
+        break;
+    case Kind::Toggle:
+        static_cast<QAbstractButton *>(e.widget)->setChecked(word != 0);
+        e.off->setChecked(word == 0);
+        break;
+    case Kind::Text:
+        static_cast<QLineEdit *>(e.widget)->setText(e.toText(word));
+        break;
+    case Kind::Choices:
+        for (const Choice &c : e.choices)
+            c.led->setLEDStatusStyle(signedWord == c.value ? CustomLED::LEDStatus_Active
+                                                           : CustomLED::LEDStatus_Off);
+        break;
+    case Kind::Filler:
+        break;
+    }
+}
+
+void RegisterGroup::retranslate(const TarvikDataModel &image) const
+{
+    for (const Entry &e : m_entries) {
+        if (e.kind != Kind::Text)
+            continue;
+        auto *edit = static_cast<QLineEdit *>(e.widget);
+        // A field never filled stays empty rather than showing a code nobody read.
+        if (!edit->text().isEmpty())
+            edit->setText(e.toText(image.registerValue(e.address)));
+    }
+}
+
+void RegisterGroup::clearIndicators() const
+{
+    for (const Entry &e : m_entries) {
+        if (e.kind == Kind::Text)
+            static_cast<QLineEdit *>(e.widget)->clear();
+        for (const Choice &c : e.choices)
+            c.led->clear();
+    }
+}
+
+void RegisterGroup::refresh(BaseWidget *page) const
+{
+    page->readRegisters(m_first, readCount());
+}
+
+void RegisterGroup::set(BaseWidget *page) const
+{
+    page->writeAndReadRegisters(m_first, values(), m_first, writeCount());
+}
+
+int RegisterGroup::addressOf(const QString &name)
+{
+    const auto reg = RegisterMap::registerNamed(name);
+    if (!reg) {
+        qWarning() << "RegisterGroup: no register named" << name;
+        return -1;
+    }
+    return reg->address;
+}
+
+void RegisterGroup::fillCodes(QComboBox *box, const QList<int> &codes, TextFunction toText)
+{
+    for (int code : codes)
+        box->addItem(toText(code), QVariant(code));
+}
+
+void RegisterGroup::retranslateCodes(QComboBox *box, TextFunction toText)
+{
+    for (int i = 0; i < box->count(); ++i)
+        box->setItemText(i, toText(box->itemData(i, Qt::UserRole).toInt()));
+}
+
+void RegisterGroup::selectCode(QComboBox *box, int value)
+{
+    box->setCurrentIndex(box->findData(QVariant(value), Qt::UserRole, Qt::MatchCaseSensitive));
+}
+
+const TarvikDataModel *RegisterGroup::image(const BaseWidget *page)
+{
+    IDataModel *model = page->dataModel();
+    if (!model || model->modelType() != TarvikDataModel::ModelType)
+        return nullptr;
+    return static_cast<const TarvikDataModel *>(model);
+}

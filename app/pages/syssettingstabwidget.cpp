@@ -1,0 +1,80 @@
+#include "syssettingstabwidget.h"
+#include "ui_syssettingstabwidget.h"
+
+#include "framelessmessagebox.h"
+#include "global.h"
+#include "registermap.h"
+
+#include <QMessageBox>
+
+SysSettingsTabWidget::SysSettingsTabWidget(QWidget *parent)
+    : BaseWidget(parent), ui(new Ui::SysSettingsTabWidget)
+{
+    ui->setupUi(this);
+    // Locked until the administrator signs in.
+    adminChanged(Global::isAdmin());
+}
+
+SysSettingsTabWidget::~SysSettingsTabWidget()
+{
+    delete ui;
+}
+
+void SysSettingsTabWidget::retranslateUi()
+{
+    ui->retranslateUi(this);
+    // The embedded update page re-sets its own texts once it is in place.
+    if (ui->widgetUpdate->metaObject()->indexOfMethod("retranslateUi()") >= 0)
+        QMetaObject::invokeMethod(ui->widgetUpdate, "retranslateUi");
+}
+
+void SysSettingsTabWidget::adminChanged(bool flag)
+{
+    ui->btnCalibrate->setEnabled(flag);
+    ui->btnRestore->setEnabled(flag);
+}
+
+bool SysSettingsTabWidget::confirmWithPassword(const QString &text,
+                                               const QString &informativeText)
+{
+    FramelessMessageBox prompt(this);
+    prompt.setEncryptionMode(true);
+    prompt.setIcon(FramelessMessageBox::Warning);
+    prompt.setWindowTitle(tr("Warning"));
+    prompt.setText(text);
+    prompt.setInformativeText(informativeText);
+    const int result = prompt.exec();
+    if (result == QMessageBox::Yes)
+        return true;
+    if (result == QMessageBox::Abort) {
+        FramelessMessageBox error(this);
+        error.setIcon(FramelessMessageBox::Critical);
+        error.setWindowTitle(tr("Error"));
+        error.setText(tr("Password Error"));
+        error.setInformativeText(tr("Please try again!"));
+        error.exec();
+    }
+    return false;
+}
+
+void SysSettingsTabWidget::on_btnRestart_clicked()
+{
+    writeRegister(RegisterMap::SoftwareRestart, 1);
+}
+
+void SysSettingsTabWidget::on_btnCalibrate_clicked()
+{
+    if (!Global::isAdmin())
+        return;
+    if (confirmWithPassword(tr("Product software calibration"),
+                            tr("Are you sure to calibrate now?")))
+        writeRegister(RegisterMap::SoftwareCalibrate, 1);
+}
+
+void SysSettingsTabWidget::on_btnRestore_clicked()
+{
+    if (!Global::isAdmin())
+        return;
+    if (confirmWithPassword(tr("Product restore"), tr("Are you sure to restore now?")))
+        writeRegister(RegisterMap::RestoreDefaults, 1);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "basewidget.h"
+
+namespace Ui {
+class SysSettingsTabWidget;
+}
+
+// Region 0x0B: the device's restart, calibration and restore commands, and the hosts
+// of the configuration file panel and the firmware update page. Calibration and
+// restore are administrator commands behind a password prompt.
+class SysSettingsTabWidget : public BaseWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SysSettingsTabWidget(QWidget *parent = nullptr);
+    ~SysSettingsTabWidget() override;
+
+public slots:
+    void retranslateUi() override;
+    void adminChanged(bool flag) override;
+
+private slots:
+    void on_btnRestart_clicked();
+    void on_btnCalibrate_clicked();
+    void on_btnRestore_clicked();
+
+private:
+    // Asks for the administrator password; true when it was given correctly. A wrong
+    // password is reported here, a cancelled prompt is silent.
+    bool confirmWithPassword(const QString &text, const QString &informativeText);
+
+    Ui::SysSettingsTabWidget *ui;
+};

@@ -1,0 +1,142 @@
+#include "zerofunctabwidget.h"
+#include "ui_zerofunctabwidget.h"
+
+#include "communicationinterface.h"
+#include "localizedstring.h"
+#include "registermap.h"
+
+using Tarvik::LocalizedString;
+
+ZeroFuncTabWidget::ZeroFuncTabWidget(QWidget *parent)
+    : BaseWidget(parent), ui(new Ui::ZeroFuncTabWidget)
+{
+    ui->setupUi(this);
+    RegisterGroup::fillCodes(ui->cBoxZeroProfileType, {0, 1, 2},
+                             &LocalizedString::profileTypeText);
+
+    m_params = RegisterGroup(RegisterMap::ZeroFuncFirst);
+    m_params.spin(ui->sBoxZeroDistance)
+        .spin(ui->sBoxZeroSpdMax)
+        .spin(ui->sBoxZeroCurMax)
+        .spin(ui->sBoxZeroAccMax)
+        .spin(ui->sBoxZeroDecMax)
+        .spin(ui->sBoxZeroJerk1Max)
+        .spin(ui->sBoxZeroJerk2Max)
+        .spin(ui->sBoxZeroTimeout)
+        .spin(ui->sBoxZeroBaudTimeout);
+
+    m_mode = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Zero Mode")));
+    m_mode.choices({{ui->LEDZeroModeTorque, 0}, {ui->LEDZeroModeCondition, 1}});
+
+    m_curvePlanning =
+        RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Zero Profile Type")));
+    m_curvePlanning.combo(ui->cBoxZeroProfileType);
+
+    // The word between the two offsets has no input and is written as 0.
+    m_offsets = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Zero Fwd Offset")));
+    m_offsets.spin(ui->sBoxZeroFwdOffset)
+        .spin(ui->sBoxZeroFwdOffsetTimeout)
+        .fillTo(RegisterGroup::addressOf(QStringLiteral("Zero Rev Offset")))
+        .spin(ui->sBoxZeroRevOffset)
+        .spin(ui->sBoxZeroRevOffsetTimeout);
+
+    m_direction = RegisterGroup(RegisterMap::HomingDirection);
+    m_direction.choices({{ui->LEDZeroDirection1, -1}, {ui->LEDZeroDirection2, 1}});
+
+    connect(ui->btnZeroDirection1, &QAbstractButton::clicked, this,
+            [this] { zeroDirection_changed(-1); });
+    connect(ui->btnZeroDirection2, &QAbstractButton::clicked, this,
+            [this] { zeroDirection_changed(1); });
+    connect(ui->btnZeroModeTorque, &QAbstractButton::clicked, this,
+            [this] { zeroMode_changed(0); });
+    connect(ui->btnZeroModeCondition, &QAbstractButton::clicked, this,
+            [this] { zeroMode_changed(1); });
+
+    m_mode.clearIndicators();
+    m_direction.clearIndicators();
+}
+
+ZeroFuncTabWidget::~ZeroFuncTabWidget()
+{
+    delete ui;
+}
+
+void ZeroFuncTabWidget::onThreadRegistered()
+{
+    if (CommunicationInterface *ci = commInterface())
+        connect(ci, &CommunicationInterface::readResult, this, &ZeroFuncTabWidget::readResult);
+}
+
+void ZeroFuncTabWidget::readResult(int, int addr, int num)
+{
+    const TarvikDataModel *image = RegisterGroup::image(this);
+    if (!image)
+        return;
+    for (const RegisterGroup *g : {&m_params, &m_mode, &m_curvePlanning, &m_offsets,
+                                   &m_direction})
+        g->show(*image, addr, num);
+}
+
+void ZeroFuncTabWidget::retranslateUi()
+{
+    ui->retranslateUi(this);
+    RegisterGroup::retranslateCodes(ui->cBoxZeroProfileType,
+                                    &LocalizedString::profileTypeText);
+}
+
+void ZeroFuncTabWidget::zeroDirection_changed(int direction)
+{
+    writeAndReadRegister(m_direction.first(), direction, m_direction.first(), 1);
+}
+
+void ZeroFuncTabWidget::zeroMode_changed(int mode)
+{
+    writeAndReadRegister(m_mode.first(), mode, m_mode.first(), 1);
+}
+
+// The zero runs are fire-and-forget: the device reports progress through its live
+// status words, not through this register.
+void ZeroFuncTabWidget::on_btnFwdZeroRun_clicked()
+{
+    writeRegister(RegisterMap::ZeroCommand, RegisterMap::ZeroForwardRun);
+}
+
+void ZeroFuncTabWidget::on_btnRecipZeroRun_clicked()
+{
+    writeRegister(RegisterMap::ZeroCommand, RegisterMap::ZeroReciprocatingRun);
+}
+
+void ZeroFuncTabWidget::on_btnManualZeroSet_clicked()
+{
+    writeRegister(RegisterMap::ZeroCommand, RegisterMap::ZeroSetOrigin);
+}
+
+void ZeroFuncTabWidget::on_btnZeroParamSet_clicked()
+{
+    m_params.set(this);
+}
+
+void ZeroFuncTabWidget::on_btnZeroParamRefresh_clicked()
+{
+    m_params.refresh(this);
+}
+
+void ZeroFuncTabWidget::on_btnZeroCurvePlanningRefresh_clicked()
+{
+    m_curvePlanning.refresh(this);
+}
+
+void ZeroFuncTabWidget::on_btnZeroCurvePlanningSet_clicked()
+{
+    m_curvePlanning.set(this);
+}
+
+void ZeroFuncTabWidget::on_btnZeroOffsetRefresh_clicked()
+{
+    m_offsets.refresh(this);
+}
+
+void ZeroFuncTabWidget::on_btnZeroOffsetSet_clicked()
+{
+    m_offsets.set(this);
+}
