@@ -1,0 +1,23 @@
+#pragma once
+
+#include "configwrite.h"
+
+#include <QList>
+#include <QStringList>
+
+// What an import of a parsed file will do for a chosen set of regions: the writes in
+// file order, the skipped entries, and how many regions the writes come from.
+struct ConfigImportPlan
+{
+    QList<ConfigWrite> writes;
+    QStringList errors;
+    int regionCount = 0;
+
+    int valueCount() const
+    {
+        int n = 0;
+        for (const ConfigWrite &w : writes)
+            n += int(w.values.size());
+        return n;
+    }
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "basewidget.h"
+#include "configfileresult.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+class ImportProgressDialog;
+
+namespace Ui {
+class ConfigManagerWidget;
+}
+
+// The configuration file panel: exports the chosen regions of the register image to a
+// ".cfg" file and imports such a file into the addressed devices, one write per entry,
+// with a progress dialog. The file format itself is ConfigDocument's.
+class ConfigManagerWidget : public BaseWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ConfigManagerWidget(QWidget *parent = nullptr);
+    ~ConfigManagerWidget() override;
+
+    ConfigFileResult exportToFile(const QString &path, const QList<int> &regions);
+    QJsonObject buildDocument(const QList<int> &regions) const;
+    ConfigFileResult importFromFile(const QString &path);
+    // Asks which of the file's regions to apply, then imports them.
+    ConfigFileResult importDocument(const QJsonObject &document);
+    // Imports the chosen regions of the document without asking.
+    ConfigFileResult importRegions(const QJsonObject &document, const QList<int> &regions);
+
+    ImportProgressDialog *progressDialog() const { return m_progressDialog; }
+
+signals:
+    void updateRegionProgress(int value);
+    void updateRegisterProgress(int value);
+    void updateRegionTotal(int value);
+    void updateRegisterTotal(int value);
+    void updateRegionText(QString text);
+    void updateRegisterText(QString text);
+    void importFinished();
+
+public slots:
+    void onThreadRegistered() override;
+    void on_btnImport_clicked();
+    void on_btnExport_clicked();
+
+private:
+    void finishImport();
+
+    Ui::ConfigManagerWidget *ui;
+    ImportProgressDialog *m_progressDialog;
+    QDateTime m_exportTime;
+    QString m_directory;
+};
