@@ -40,7 +40,7 @@ YmodemFileReceive::YmodemFileReceive(QObject *parent)
     m_port.setParity(QSerialPort::NoParity);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
 
-    m_readTimer.setSingleShot(true);
+    m_readTimer.setSingleShot(false);
     m_readTimer.setTimerType(Qt::PreciseTimer);
     m_reportTimer.setSingleShot(true);
     connect(&m_readTimer, &QTimer::timeout, this, &YmodemFileReceive::readTimeOut);
@@ -112,12 +112,14 @@ void YmodemFileReceive::cancel()
 
 void YmodemFileReceive::readTimeOut()
 {
-    m_readTimer.stop();
-    if (!m_running)
+    if (!m_running) {
+        m_readTimer.stop();
         return;
+    }
     m_engine->receiveStep();
-    if (m_running && (m_status == Ymodem::Establishing || m_status == Ymodem::Transferring))
-        m_readTimer.start(PollIntervalMs);
+    // The timer repeats on its own, so a poll's work does not stretch the interval.
+    if (!m_running || (m_status != Ymodem::Establishing && m_status != Ymodem::Transferring))
+        m_readTimer.stop();
 }
 
 void YmodemFileReceive::writeTimeOut()

@@ -43,7 +43,7 @@ YmodemFileTransmit::YmodemFileTransmit(QObject *parent)
 
     // The poll interval is part of the protocol's timing (500 polls make the 5 s
     // repeat), so it must not drift with a coarse timer.
-    m_readTimer.setSingleShot(true);
+    m_readTimer.setSingleShot(false);
     m_readTimer.setTimerType(Qt::PreciseTimer);
     m_reportTimer.setSingleShot(true);
     connect(&m_readTimer, &QTimer::timeout, this, &YmodemFileTransmit::readTimeOut);
@@ -116,12 +116,14 @@ void YmodemFileTransmit::cancel()
 
 void YmodemFileTransmit::readTimeOut()
 {
-    m_readTimer.stop();
-    if (!m_running)
+    if (!m_running) {
+        m_readTimer.stop();
         return;
+    }
     m_engine->transmitStep();
-    if (m_running && (m_status == Ymodem::Establishing || m_status == Ymodem::Transferring))
-        m_readTimer.start(PollIntervalMs);
+    // The timer repeats on its own, so a poll's work does not stretch the interval.
+    if (!m_running || (m_status != Ymodem::Establishing && m_status != Ymodem::Transferring))
+        m_readTimer.stop();
 }
 
 void YmodemFileTransmit::writeTimeOut()
