@@ -302,7 +302,8 @@ void TestYmodem::blockChoice()
         QCOMPARE(int(u[1]), i + 1);
         const size_t n = std::min(blockSize, size_t(size) - offset);
         // data, then zero padding
-        QVERIFY(std::equal(u.begin() + 3, u.begin() + 3 + long(n), tx.file.begin() + long(offset)));
+        QVERIFY(std::equal(u.begin() + 3, u.begin() + 3 + long(n),
+                           tx.file.begin() + long(offset)));
         QVERIFY(std::all_of(u.begin() + 3 + long(n), u.end() - 2, [](uint8_t b) { return !b; }));
         offset += n;
     }
