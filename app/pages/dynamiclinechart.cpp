@@ -1,0 +1,111 @@
+#include "dynamiclinechart.h"
+
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QFont>
+#include <QGraphicsLayout>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+
+QFont chartFont(int pointSize)
+{
+    QFont font(QStringLiteral("微软雅黑"), pointSize);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+} // namespace
+
+DynamicLineChart::DynamicLineChart(QGraphicsItem *parent)
+    : QChart(parent)
+    , m_mainSeries(new QLineSeries(this))
+    , m_rightSeries(new QLineSeries(this))
+    , m_axisX(new QDateTimeAxis(this))
+    , m_axisY(new QValueAxis(this))
+    , m_axisYRight(new QValueAxis(this))
+{
+    addSeries(m_mainSeries);
+    addSeries(m_rightSeries);
+    m_axisX->setFormat(QStringLiteral("mm:ss.zzz"));
+
+    addAxis(m_axisX, Qt::AlignBottom);
+    addAxis(m_axisY, Qt::AlignLeft);
+    addAxis(m_axisYRight, Qt::AlignRight);
+    m_mainSeries->attachAxis(m_axisX);
+    m_mainSeries->attachAxis(m_axisY);
+    m_rightSeries->attachAxis(m_axisYRight);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    m_axisX->setRange(now.addMSecs(-m_timeWindow), now);
+
+    m_axisY->setRange(-1000, 2000);
+    m_axisY->setTickCount(3);
+    m_axisY->setMinorTickCount(1);
+    m_axisYRight->setRange(-1000, 2000);
+    m_axisYRight->setGridLineVisible(false);
+
+    // The theme resets fonts and colours, so it goes first.
+    setTheme(QChart::ChartThemeDark);
+    setBackgroundVisible(false);
+    legend()->hide();
+    setMargins(QMargins(0, 0, 0, 0));
+    layout()->setContentsMargins(0, 0, 0, 0);
+
+    setTitleFont(chartFont(10));
+    for (QValueAxis *axis : {m_axisY, m_axisYRight}) {
+        axis->setLabelsFont(chartFont(9));
+        axis->setTitleFont(chartFont(9));
+        axis->setLabelFormat(QStringLiteral("%.1f"));
+    }
+    applyTextColor();
+}
+
+void DynamicLineChart::setTextColor(const QColor &color)
+{
+    m_textColor = color;
+    applyTextColor();
+}
+
+void DynamicLineChart::applyTextColor()
+{
+    m_axisY->setTitleBrush(m_textColor);
+    m_axisYRight->setTitleBrush(m_textColor);
+    m_axisX->setLabelsColor(m_textColor);
+    m_axisY->setLabelsColor(m_textColor);
+    m_axisYRight->setLabelsColor(m_textColor);
+}
+
+void DynamicLineChart::clearData()
+{
+    m_mainSeries->clear();
+}
+
+void DynamicLineChart::updateData(int value)
+{
+    updateDataAt(QDateTime::currentMSecsSinceEpoch(), value);
+}
+
+void DynamicLineChart::updateDataAt(qint64 msecsSinceEpoch, int value)
+{
+    const qint64 t = msecsSinceEpoch;
+    const qint64 oldest = t - m_timeWindow;
+
+    // Appending and trimming separately would redraw the series twice; building the
+    // new list and replacing once keeps each update to a single redraw. Points after t
+    // can only come from a clock that stepped back: they are outside the window too.
+    QList<QPointF> points = m_mainSeries->points();
+    const auto first = std::find_if(points.cbegin(), points.cend(), [oldest](const QPointF &p) {
+        return p.x() >= double(oldest);
+    });
+    points.erase(points.cbegin(), first);
+    while (!points.isEmpty() && points.constLast().x() > double(t))
+        points.removeLast();
+    points.append(QPointF(double(t), value));
+
+    m_axisX->setRange(QDateTime::fromMSecsSinceEpoch(oldest), QDateTime::fromMSecsSinceEpoch(t));
+    m_mainSeries->replace(points);
+}

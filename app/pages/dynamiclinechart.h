@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QChart>
+#include <QColor>
+
+class QDateTimeAxis;
+class QLineSeries;
+class QValueAxis;
+
+// A strip chart that keeps a rolling time window: new values enter at the right edge
+// and anything older than the window falls off the left. A second value axis on the
+// right has an empty series of its own so the mouse can be mapped against it too.
+class DynamicLineChart : public QChart
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor)
+
+public:
+    static constexpr qint64 DefaultTimeWindowMs = 10000;
+
+    explicit DynamicLineChart(QGraphicsItem *parent = nullptr);
+
+    QLineSeries *mainSeries() const { return m_mainSeries; }
+    QLineSeries *rightSeries() const { return m_rightSeries; }
+    QDateTimeAxis *timeAxis() const { return m_axisX; }
+    QValueAxis *leftAxis() const { return m_axisY; }
+    QValueAxis *rightAxis() const { return m_axisYRight; }
+    qint64 timeWindow() const { return m_timeWindow; }
+
+    QColor textColor() const { return m_textColor; }
+    void setTextColor(const QColor &color);
+
+    // Removes every point of the data series.
+    void clearData();
+
+public slots:
+    void updateData(int value);
+    // The same at a given time; updateData() uses the current time.
+    void updateDataAt(qint64 msecsSinceEpoch, int value);
+
+private:
+    void applyTextColor();
+
+    QLineSeries *m_mainSeries = nullptr;
+    QLineSeries *m_rightSeries = nullptr;
+    QDateTimeAxis *m_axisX = nullptr;
+    QValueAxis *m_axisY = nullptr;
+    QValueAxis *m_axisYRight = nullptr;
+    QColor m_textColor;
+    qint64 m_timeWindow = DefaultTimeWindowMs;
+};

@@ -1,0 +1,129 @@
+#include "dynamiclinechartview.h"
+
+#include "dynamiclinechart.h"
+
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QGraphicsLineItem>
+#include <QGraphicsScene>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QValueAxis>
+
+#include <climits>
+
+DynamicLineChartView::DynamicLineChartView(QWidget *parent)
+    : QChartView(parent)
+{
+    init();
+}
+
+DynamicLineChartView::DynamicLineChartView(QChart *chart, QWidget *parent)
+    : QChartView(chart, parent)
+{
+    init();
+}
+
+void DynamicLineChartView::init()
+{
+    QPen pen(m_textColor);
+    pen.setStyle(Qt::DashLine);
+    pen.setWidth(1);
+    m_verticalLine = new QGraphicsLineItem;
+    m_horizontalLine = new QGraphicsLineItem;
+    for (QGraphicsLineItem *line : {m_verticalLine, m_horizontalLine}) {
+        line->setPen(pen);
+        line->setZValue(2);
+        line->hide();
+        scene()->addItem(line);
+    }
+    setRenderHint(QPainter::Antialiasing, true);
+}
+
+void DynamicLineChartView::setTextColor(const QColor &color)
+{
+    m_textColor = color;
+    for (QGraphicsLineItem *line : {m_verticalLine, m_horizontalLine}) {
+        QPen pen = line->pen();
+        pen.setColor(color);
+        line->setPen(pen);
+    }
+    if (auto *c = qobject_cast<DynamicLineChart *>(chart()))
+        c->setTextColor(color);
+}
+
+void DynamicLineChartView::replaceChart(QChart *newChart)
+{
+    // The view lets go of its previous chart without deleting it.
+    QChart *old = chart();
+    setChart(newChart);
+    if (old && old != newChart)
+        delete old;
+    if (auto *c = qobject_cast<DynamicLineChart *>(newChart); c && m_textColor.isValid())
+        c->setTextColor(m_textColor);
+}
+
+QString DynamicLineChartView::tooltipText(qint64 msecsSinceEpoch, double y, double ry)
+{
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch);
+    return QStringLiteral("%1<br>X: %2<br>Y: %3<br>RY: %4")
+        .arg(at.toString(QStringLiteral("yyyy-MM-dd")), at.toString(QStringLiteral("hh:mm:ss.zzz")))
+        .arg(y, 0, 'f', 2)
+        .arg(ry, 0, 'f', 2);
+}
+
+void DynamicLineChartView::hideCrosshair()
+{
+    m_verticalLine->hide();
+    m_horizontalLine->hide();
+    QToolTip::hideText();
+}
+
+void DynamicLineChartView::mouseMoveEvent(QMouseEvent *event)
+{
+    QChartView::mouseMoveEvent(event);
+
+    QChart *c = chart();
+    const auto series = c ? c->series() : QList<QAbstractSeries *>();
+    auto *dynamic = qobject_cast<DynamicLineChart *>(c);
+    QAbstractSeries *mainSeries = dynamic ? dynamic->mainSeries() : series.value(0);
+    QAbstractSeries *rightSeries = dynamic ? dynamic->rightSeries() : series.value(1);
+    const auto horizontal = c ? c->axes(Qt::Horizontal) : QList<QAbstractAxis *>();
+    const auto vertical = c ? c->axes(Qt::Vertical) : QList<QAbstractAxis *>();
+    auto *timeAxis = qobject_cast<QDateTimeAxis *>(horizontal.value(0));
+    auto *valueAxis = qobject_cast<QValueAxis *>(vertical.value(0));
+    if (!mainSeries || !timeAxis || !valueAxis) {
+        hideCrosshair();
+        return;
+    }
+
+    const QPointF scenePos = mapToScene(event->position().toPoint());
+    const QPointF chartPos = c->mapFromScene(scenePos);
+    const QPointF value = c->mapToValue(chartPos, mainSeries);
+    const double ry = rightSeries ? c->mapToValue(chartPos, rightSeries).y() : 0.0;
+
+    const double x = value.x();
+    const double y = value.y();
+    const bool inTime = x >= double(timeAxis->min().toMSecsSinceEpoch())
+                        && x <= double(timeAxis->max().toMSecsSinceEpoch());
+    const bool inValue = y >= valueAxis->min() && y <= valueAxis->max();
+    if (!inTime || !inValue) {
+        hideCrosshair();
+        return;
+    }
+
+    const QRectF area = c->mapRectToScene(c->plotArea());
+    m_verticalLine->setLine(scenePos.x(), area.top(), scenePos.x(), area.bottom());
+    m_horizontalLine->setLine(area.left(), scenePos.y(), area.right(), scenePos.y());
+    m_verticalLine->show();
+    m_horizontalLine->show();
+    QToolTip::showText(event->globalPosition().toPoint(),
+                       tooltipText(qRound64(x), y, ry), this, QRect(), INT_MAX);
+}
+
+void DynamicLineChartView::leaveEvent(QEvent *event)
+{
+    QChartView::leaveEvent(event);
+    hideCrosshair();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QChartView>
+#include <QColor>
+
+class QGraphicsLineItem;
+
+// A chart view with a dashed crosshair under the mouse and a tooltip giving the time
+// and the values of both value axes at that point.
+class DynamicLineChartView : public QChartView
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor)
+
+public:
+    explicit DynamicLineChartView(QWidget *parent = nullptr);
+    explicit DynamicLineChartView(QChart *chart, QWidget *parent = nullptr);
+
+    QColor textColor() const { return m_textColor; }
+    void setTextColor(const QColor &color);
+
+    // Replaces the chart and deletes the one the view held before.
+    void replaceChart(QChart *chart);
+
+    QGraphicsLineItem *verticalLine() const { return m_verticalLine; }
+    QGraphicsLineItem *horizontalLine() const { return m_horizontalLine; }
+
+    // The tooltip text for a time and the two axis values.
+    static QString tooltipText(qint64 msecsSinceEpoch, double y, double ry);
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void init();
+    void hideCrosshair();
+
+    QGraphicsLineItem *m_verticalLine = nullptr;
+    QGraphicsLineItem *m_horizontalLine = nullptr;
+    QColor m_textColor;
+};

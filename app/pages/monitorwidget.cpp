@@ -1,0 +1,175 @@
+#include "monitorwidget.h"
+#include "ui_monitorwidget.h"
+
+#include "communicationinterface.h"
+#include "dynamiclinechart.h"
+#include "registermap.h"
+#include "tarvikdatamodel.h"
+
+#include <QValueAxis>
+
+#include <limits>
+
+namespace {
+
+using RM = RegisterMap;
+
+int long32(const TarvikDataModel &image, int addr)
+{
+    const QVector<unsigned short> words = image.registers(addr, 2);
+    return IDataModel::getLongABCD(words.constData());
+}
+
+int signed16(const TarvikDataModel &image, int addr)
+{
+    return static_cast<qint16>(static_cast<quint16>(image.registerValue(addr)));
+}
+
+// The read-outs and axes show a fifth more than the motor's maximum so a value at the
+// limit stays inside the plot.
+int headroom(int maximum)
+{
+    return static_cast<int>(maximum * 1.2);
+}
+
+void setSymmetricRange(QValueAxis *axis, int c)
+{
+    // A range whose ends coincide would collapse the axis; it keeps its old range.
+    if (-c != c)
+        axis->setRange(-c, c);
+}
+
+} // namespace
+
+MonitorWidget::MonitorWidget(QWidget *parent)
+    : BaseWidget(parent)
+    , m_positionChart(new DynamicLineChart)
+    , m_speedChart(new DynamicLineChart)
+    , m_currentChart(new DynamicLineChart)
+    , ui(new Ui::MonitorWidget)
+{
+    ui->setupUi(this);
+    ui->widgetChartPosition->replaceChart(m_positionChart);
+    ui->widgetChartSpeed->replaceChart(m_speedChart);
+    ui->widgetChartForce->replaceChart(m_currentChart);
+
+    for (QDoubleSpinBox *box : {ui->dSBoxActMotorPos, ui->dSBoxActUserPos}) {
+        box->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    }
+    for (QDoubleSpinBox *box : {ui->dSBoxActMotorSpd, ui->dSBoxActMotorCur})
+        box->setRange(0, 100);
+    for (QDoubleSpinBox *box :
+         {ui->dSBoxActMotorPos, ui->dSBoxActUserPos, ui->dSBoxActMotorSpd, ui->dSBoxActMotorCur}) {
+        box->setReadOnly(true);
+        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        box->setDecimals(0);
+    }
+
+    m_positionChart->leftAxis()->setRange(0, 100);
+    m_positionChart->rightAxis()->setRange(0, 100);
+    m_speedChart->leftAxis()->setRange(0, 100);
+    m_speedChart->rightAxis()->setRange(0, 100);
+    m_currentChart->leftAxis()->setRange(0, 500);
+    m_currentChart->rightAxis()->setRange(0, 100);
+    setAxisTitles();
+}
+
+MonitorWidget::~MonitorWidget()
+{
+    delete ui;
+}
+
+void MonitorWidget::setAxisTitles()
+{
+    m_positionChart->leftAxis()->setTitleText(tr("Position"));
+    m_positionChart->rightAxis()->setTitleText(tr("Position(%)"));
+    m_speedChart->leftAxis()->setTitleText(tr("Speed(0.01 r/s)"));
+    m_speedChart->rightAxis()->setTitleText(tr("Speed(%)"));
+    m_currentChart->leftAxis()->setTitleText(tr("Current(0.01 A)"));
+    m_currentChart->rightAxis()->setTitleText(tr("Current(%)"));
+}
+
+void MonitorWidget::onThreadRegistered()
+{
+    if (CommunicationInterface *ci = commInterface()) {
+        connect(ci, &CommunicationInterface::readResult, this, &MonitorWidget::readResult,
+                Qt::UniqueConnection);
+    }
+}
+
+void MonitorWidget::readResult(int id, int addr, int num)
+{
+    Q_UNUSED(id)
+    const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+    if (image)
+        applyRegisters(*image, addr, num);
+}
+
+void MonitorWidget::applyRegisters(const TarvikDataModel &image, int addr, int num)
+{
+    auto hit = [addr, num](int reg) { return IDataModel::updateFlag(reg, addr, num); };
+
+    QValueAxis *posLeft = m_positionChart->leftAxis();
+    QValueAxis *posRight = m_positionChart->rightAxis();
+    if (hit(RM::MotorPosMin + 1)) {
+        const int v = long32(image, RM::MotorPosMin);
+        if (v != posLeft->max())
+            posLeft->setMin(v);
+    }
+    if (hit(RM::MotorPosMax + 1)) {
+        const int v = long32(image, RM::MotorPosMax);
+        if (v != posLeft->min())
+            posLeft->setMax(v);
+    }
+    if (hit(RM::PosMappingMin + 1)) {
+        const int v = long32(image, RM::PosMappingMin);
+        if (v != posRight->max())
+            posRight->setMin(v);
+    }
+    if (hit(RM::PosMappingMax + 1)) {
+        const int v = long32(image, RM::PosMappingMax);
+        if (v != posRight->min())
+            posRight->setMax(v);
+    }
+    if (hit(RM::MotorSpeedMax)) {
+        const int c = headroom(image.registerValue(RM::MotorSpeedMax));
+        ui->dSBoxActMotorSpd->setRange(-c, c);
+        setSymmetricRange(m_speedChart->leftAxis(), c);
+    }
+    if (hit(RM::MotorCurrentMax)) {
+        const int c = headroom(image.registerValue(RM::MotorCurrentMax));
+        ui->dSBoxActMotorCur->setRange(-c, c);
+        m_currentChart->rightAxis()->setRange(0, 100);
+        setSymmetricRange(m_currentChart->leftAxis(), c);
+    }
+    if (hit(RM::ActMotorPosition + 1)) {
+        const int v = long32(image, RM::ActMotorPosition);
+        m_positionChart->updateData(v);
+        ui->dSBoxActMotorPos->setValue(v);
+    }
+    if (hit(RM::ActUserPosition + 1))
+        ui->dSBoxActUserPos->setValue(long32(image, RM::ActUserPosition));
+    if (hit(RM::ActMotorSpeed)) {
+        const int v = signed16(image, RM::ActMotorSpeed);
+        m_speedChart->updateData(v);
+        ui->dSBoxActMotorSpd->setValue(v);
+    }
+    if (hit(RM::ActMotorCurrent)) {
+        const int v = signed16(image, RM::ActMotorCurrent);
+        m_currentChart->updateData(v);
+        ui->dSBoxActMotorCur->setValue(v);
+    }
+}
+
+void MonitorWidget::retranslateUi()
+{
+    ui->retranslateUi(this);
+    setAxisTitles();
+}
+
+void MonitorWidget::chartClear()
+{
+    m_positionChart->clearData();
+    m_speedChart->clearData();
+    m_currentChart->clearData();
+}
