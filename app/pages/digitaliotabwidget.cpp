@@ -8,10 +8,7 @@
 #include "machinethread.h"
 #include "registermap.h"
 
-#if __has_include("valuedialog.h")
 #include "valuedialog.h"
-#define TARVIK_HAVE_VALUE_DIALOG 1
-#endif
 
 #include <QComboBox>
 #include <QMessageBox>
@@ -176,7 +173,6 @@ void DigitalIOTabWidget::showValueDialog()
         return;
     }
 
-#ifdef TARVIK_HAVE_VALUE_DIALOG
     ValueDialog dialog(this);
     RegisterGroup::fillCodes(dialog.comboBox(), codes, toText);
     dialog.setCurrentValue(ValueDialog::Combobox, edit->text());
@@ -189,11 +185,6 @@ void DigitalIOTabWidget::showValueDialog()
         return;
     // The field changes only when the read-back arrives.
     writeAndReadRegisters(addr, values, addr, int(values.size()));
-#else
-    Q_UNUSED(title)
-    Q_UNUSED(codes)
-    Q_UNUSED(toText)
-#endif
 }
 
 void DigitalIOTabWidget::adminChanged(bool flag)

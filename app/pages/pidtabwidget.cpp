@@ -39,7 +39,8 @@ PIDTabWidget::PIDTabWidget(QWidget *parent)
 
         auto *refresh = findChild<QPushButton *>(QStringLiteral("btn%1Refresh").arg(name));
         auto *set = findChild<QPushButton *>(QStringLiteral("btn%1Set").arg(name));
-        connect(refresh, &QPushButton::clicked, this, [this, first] { PID_Refresh_clicked(first); });
+        connect(refresh, &QPushButton::clicked, this,
+                [this, first] { PID_Refresh_clicked(first); });
         connect(set, &QPushButton::clicked, this, [this, first] { PID_Set_clicked(first); });
     }
 

@@ -44,7 +44,8 @@ QSet<QString> lockedControls(QWidget *page)
             continue;
         if (w->testAttribute(Qt::WA_ForceDisabled))
             out.insert(w->objectName());
-        if (auto *edit = qobject_cast<CustomDoubleClickLineEdit *>(w); edit && !edit->isClickable())
+        auto *edit = qobject_cast<CustomDoubleClickLineEdit *>(w);
+        if (edit && !edit->isClickable())
             out.insert(w->objectName());
     }
     return out;
