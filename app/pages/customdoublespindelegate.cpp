@@ -1,0 +1,47 @@
+#include "customdoublespindelegate.h"
+
+#include "customdoublespinbox.h"
+
+CustomDoubleSpinDelegate::CustomDoubleSpinDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+QWidget *CustomDoubleSpinDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                                const QModelIndex &) const
+{
+    auto *editor = new CustomDoubleSpinBox(parent);
+    editor->setDecimals(0);
+    editor->setSingleStep(1);
+    editor->setMinimum(m_minimum);
+    editor->setMaximum(m_maximum);
+    return editor;
+}
+
+void CustomDoubleSpinDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *box = qobject_cast<QDoubleSpinBox *>(editor))
+        box->setValue(index.data(Qt::EditRole).toDouble());
+}
+
+void CustomDoubleSpinDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                            const QModelIndex &index) const
+{
+    auto *box = qobject_cast<QDoubleSpinBox *>(editor);
+    if (!box)
+        return;
+    box->interpretText();
+    model->setData(index, box->value(), Qt::EditRole);
+}
+
+void CustomDoubleSpinDelegate::updateEditorGeometry(QWidget *editor,
+                                                    const QStyleOptionViewItem &option,
+                                                    const QModelIndex &) const
+{
+    editor->setGeometry(option.rect);
+}
+
+QString CustomDoubleSpinDelegate::displayText(const QVariant &value, const QLocale &) const
+{
+    return value.toString();
+}
