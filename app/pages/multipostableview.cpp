@@ -49,6 +49,22 @@ MultiPosTableView::MultiPosTableView(QWidget *parent)
 {
 }
 
+MultiPosTableView::~MultiPosTableView()
+{
+    // An editor still open loses focus while the view is torn down and commits; by
+    // then this object can no longer turn the commit into a write.
+    for (QObject *d : {static_cast<QObject *>(m_modeDelegate),
+                       static_cast<QObject *>(m_positionDelegate),
+                       static_cast<QObject *>(m_speedDelegate),
+                       static_cast<QObject *>(m_forceDelegate),
+                       static_cast<QObject *>(m_slopeDelegate),
+                       static_cast<QObject *>(m_waitDelegate),
+                       static_cast<QObject *>(m_commentDelegate)}) {
+        if (d)
+            d->disconnect(this);
+    }
+}
+
 QString MultiPosTableView::headerText(int column)
 {
     switch (column) {

@@ -43,6 +43,7 @@ public:
     static constexpr int ColumnCount = 9;
 
     explicit MultiPosTableView(QWidget *parent = nullptr);
+    ~MultiPosTableView() override;
 
     // Builds the model, the frozen button column and the delegates; the tab calls it
     // once its form is set up.
