@@ -66,6 +66,7 @@ int main(int argc, char *argv[])
     parser.addOptions({
         {"tcp", "Serve Modbus TCP on HOST:PORT (default 127.0.0.1:1502 when no --rtu is "
                 "given; port 0 picks a free port).", "HOST:PORT"},
+        {"rot", "Serve Modbus RTU frames over TCP on HOST:PORT.", "HOST:PORT"},
         {"rtu", "Serve Modbus RTU on a serial line or pty.", "DEVICE"},
         {"baud", "Baud rate of the serial line (default 115200).", "RATE", "115200"},
         {"parity", "Parity of the serial line: N, E or O (default N).", "P", "N"},
@@ -89,9 +90,12 @@ int main(int argc, char *argv[])
     if (parser.isSet("tcp")) {
         if (!parseHostPort(parser.value("tcp"), &config.tcpHost, &config.tcpPort))
             return usageError("--tcp expects HOST:PORT");
-    } else if (!parser.isSet("rtu")) {
+    } else if (!parser.isSet("rtu") && !parser.isSet("rot")) {
         config.tcpPort = 1502;
     }
+    if (parser.isSet("rot")
+        && !parseHostPort(parser.value("rot"), &config.rotHost, &config.rotPort))
+        return usageError("--rot expects HOST:PORT");
     config.rtuDevice = parser.value("rtu");
     bool ok = false;
     config.baudRate = parser.value("baud").toInt(&ok);

@@ -15,6 +15,10 @@ struct SimConfig
     QString tcpHost = QStringLiteral("127.0.0.1");
     int tcpPort = 0;
 
+    // RTU frames over TCP; a negative port means none. Port 0 picks a free port.
+    QString rotHost = QStringLiteral("127.0.0.1");
+    int rotPort = -1;
+
     // Modbus RTU on a serial line or pty; empty for none.
     QString rtuDevice;
     int baudRate = 115200;

@@ -36,6 +36,9 @@ bool SimServer::start(QString *error)
     if (m_config.tcpPort >= 0
         && !listenTcp(m_config.tcpHost, m_config.tcpPort, StreamSession::Mbap, "tcp", error))
         return false;
+    if (m_config.rotPort >= 0
+        && !listenTcp(m_config.rotHost, m_config.rotPort, StreamSession::Rtu, "rot", error))
+        return false;
     if (!m_config.rtuDevice.isEmpty()) {
         m_serial = new SerialLine(this);
         if (!m_serial->open(m_config.rtuDevice, m_config.baudRate, m_config.parity,
@@ -112,6 +115,8 @@ bool SimServer::listenTcp(const QString &host, int port, StreamSession::Framing 
     m_listeners << server;
     if (framing == StreamSession::Mbap && m_tcpPort == 0)
         m_tcpPort = server->serverPort();
+    else if (framing == StreamSession::Rtu && m_rotPort == 0)
+        m_rotPort = server->serverPort();
     m_listening << QString("%1 %2:%3").arg(transport, host).arg(server->serverPort());
     return true;
 }

@@ -39,6 +39,7 @@ public:
     Q_INVOKABLE void shutdown();
 
     quint16 tcpPort() const { return m_tcpPort; }
+    quint16 rotPort() const { return m_rotPort; }
     // One entry per open transport, e.g. "tcp 127.0.0.1:1502" or "rtu /tmp/ttyA".
     QStringList listening() const { return m_listening; }
 
@@ -66,6 +67,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_lastTick = 0;
     quint16 m_tcpPort = 0;
+    quint16 m_rotPort = 0;
     QStringList m_listening;
 
     mutable QMutex m_faultMutex;

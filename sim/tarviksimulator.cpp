@@ -103,6 +103,11 @@ quint16 TarvikSimulator::tcpPort() const
     return m_server ? m_server->tcpPort() : 0;
 }
 
+quint16 TarvikSimulator::rotPort() const
+{
+    return m_server ? m_server->rotPort() : 0;
+}
+
 QStringList TarvikSimulator::listening() const
 {
     return m_server ? m_server->listening() : QStringList();

@@ -32,6 +32,7 @@ public:
     bool isRunning() const { return m_server != nullptr; }
 
     quint16 tcpPort() const;
+    quint16 rotPort() const;
     QStringList listening() const;
 
     void setFaults(const SimFaultList &faults);

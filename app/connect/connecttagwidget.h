@@ -1,0 +1,46 @@
+#pragma once
+
+#include "basewidget.h"
+
+class TransportSettingsWidget;
+
+namespace Ui {
+class ConnectTagWidget;
+}
+
+// Where the user picks how the PC reaches the device. It hands the machine thread
+// to the settings page that answers for this run, selects the frame builder,
+// starts the thread and locks the settings while a connection is made.
+class ConnectTagWidget : public BaseWidget
+{
+    Q_OBJECT
+
+public:
+    enum ConnectMode {
+        ModeModbusRTU = 0,
+        ModeModbusTCP = 1,
+        ModeModbusROT = 2,
+        ModeCAN = 3,
+        ModeVirtualGripper = 4,
+    };
+
+    explicit ConnectTagWidget(QWidget *parent = nullptr);
+    ~ConnectTagWidget() override;
+
+    // Called every 200 ms while no device runs and this page is visible.
+    void periodicRefresh();
+    TransportSettingsWidget *settingsPage(int mode) const;
+
+public slots:
+    void onThreadRegistered() override;
+    void receiveDeviceState(FSM::MapperState state, QVariantHash args,
+                            QVariantHash *result) override;
+    void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args) override;
+    void on_cBoxConnectMode_currentIndexChanged(int index);
+    void connectHandler();
+    void disconnectHandler();
+    void retranslateUi() override;
+
+private:
+    Ui::ConnectTagWidget *ui;
+};

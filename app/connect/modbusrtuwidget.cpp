@@ -1,0 +1,113 @@
+#include "modbusrtuwidget.h"
+
+#include "rtuconnectparam.h"
+#include "ui_modbusrtuwidget.h"
+
+#include <QFileInfo>
+#include <QSerialPortInfo>
+
+#include <cerrno>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QMap<QString, QString> s_extraPorts;
+}
+
+ModbusRTUWidget::ModbusRTUWidget(QWidget *parent)
+    : TransportSettingsWidget(parent), ui(new Ui::ModbusRTUWidget)
+{
+    ui->setupUi(this);
+    for (const char *baud : {"2400", "4800", "9600", "19200", "38400", "57600", "115200"})
+        ui->cBoxBaud->addItem(QLatin1String(baud));
+    ui->cBoxBaud->setCurrentText(QStringLiteral("115200"));
+    ui->cBoxDataBits->addItems({QStringLiteral("7"), QStringLiteral("8")});
+    ui->cBoxDataBits->setCurrentText(QStringLiteral("8"));
+    ui->cBoxParity->addItem(tr("None"), QStringLiteral("None"));
+    ui->cBoxParity->addItem(tr("Odd"), QStringLiteral("Odd"));
+    ui->cBoxParity->addItem(tr("Even"), QStringLiteral("Even"));
+    ui->cBoxStopBits->addItems({QStringLiteral("1"), QStringLiteral("2")});
+    bindDeviceSpinBoxes(ui->sBoxDeviceID, ui->sBoxDeviceNum, true);
+    refreshPorts();
+}
+
+ModbusRTUWidget::~ModbusRTUWidget()
+{
+    delete ui;
+}
+
+void ModbusRTUWidget::setExtraPorts(const QMap<QString, QString> &ports)
+{
+    s_extraPorts = ports;
+}
+
+void ModbusRTUWidget::refreshPorts()
+{
+    QMap<QString, QString> ports = s_extraPorts;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        ports.insert(info.portName(), info.description());
+
+    bool same = ports.size() == ui->cBoxRtuName->count();
+    for (int i = 0; same && i < ui->cBoxRtuName->count(); ++i) {
+        const auto it = ports.constFind(ui->cBoxRtuName->itemText(i));
+        same = it != ports.constEnd() && it.value() == ui->cBoxRtuName->itemData(i).toString();
+    }
+    if (same)
+        return;
+    ui->cBoxRtuName->clear();
+    for (auto it = ports.constBegin(); it != ports.constEnd(); ++it)
+        ui->cBoxRtuName->addItem(it.key(), it.value()); // QMap keeps names in text order
+    ui->cBoxRtuName->setCurrentIndex(ports.isEmpty() ? -1 : 0);
+}
+
+void ModbusRTUWidget::on_cBoxRtuName_currentTextChanged(const QString &)
+{
+    ui->labelPortInfo->setText(ui->cBoxRtuName->currentData().toString());
+}
+
+bool ModbusRTUWidget::connectionParameters(int *type, QVariant *param)
+{
+    RTUConnectParam p;
+    p.portName = ui->cBoxRtuName->currentText();
+    p.baudRate = ui->cBoxBaud->currentText().toInt();
+    const QString parity = ui->cBoxParity->currentData().toString();
+    p.parity = parity.isEmpty() ? QLatin1Char('N') : parity.at(0);
+    p.dataBits = ui->cBoxDataBits->currentText().toInt();
+    p.stopBits = ui->cBoxStopBits->currentText().toInt();
+    *type = ICommunication::ModbusRTUType;
+    *param = QVariant::fromValue(p);
+    warnAboutPermission(RTUConnectParam::systemPortName(p.portName));
+    return true;
+}
+
+void ModbusRTUWidget::warnAboutPermission(const QString &devicePath)
+{
+#ifdef Q_OS_UNIX
+    // A serial device the user may not open is the usual first hurdle on Linux: say
+    // which group grants access instead of a bare connection error.
+    const QByteArray path = QFile::encodeName(devicePath);
+    if (path.isEmpty() || ::access(path.constData(), R_OK | W_OK) == 0 || errno != EACCES)
+        return;
+    QString group = QStringLiteral("dialout");
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0) {
+        if (const struct group *g = ::getgrgid(st.st_gid))
+            group = QString::fromLocal8Bit(g->gr_name);
+    }
+    showMainWindowMessage(tr("No permission to open %1. Add your user to the group \"%2\" "
+                             "(sudo usermod -aG %2 $USER) and log in again.")
+                              .arg(devicePath, group),
+                          10000);
+#else
+    Q_UNUSED(devicePath)
+#endif
+}
+
+void ModbusRTUWidget::retranslateUi()
+{
+    ui->retranslateUi(this);
+    ui->cBoxParity->setItemText(0, tr("None"));
+    ui->cBoxParity->setItemText(1, tr("Odd"));
+    ui->cBoxParity->setItemText(2, tr("Even"));
+}

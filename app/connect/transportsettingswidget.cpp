@@ -1,0 +1,75 @@
+#include "transportsettingswidget.h"
+
+#include "communicationinterface.h"
+#include "machinedevice.h"
+#include "tarvikdatamodel.h"
+
+#include <QSpinBox>
+#include <QStackedWidget>
+
+TransportSettingsWidget::TransportSettingsWidget(QWidget *parent)
+    : BaseWidget(parent)
+{
+}
+
+bool TransportSettingsWidget::isShownPage() const
+{
+    auto *stack = qobject_cast<QStackedWidget *>(parentWidget());
+    return stack && stack->currentWidget() == this;
+}
+
+void TransportSettingsWidget::bindDeviceSpinBoxes(QSpinBox *deviceId, QSpinBox *deviceNum,
+                                                  bool lockCount)
+{
+    m_deviceId = deviceId;
+    m_deviceNum = deviceNum;
+    connect(deviceId, qOverload<int>(&QSpinBox::valueChanged), this, [this, lockCount](int v) {
+        if (v == 0)
+            m_deviceNum->setValue(1);
+        if (lockCount)
+            m_deviceNum->setEnabled(v != 0);
+        // A new id redirects later requests at once, also during a connection.
+        if (isShownPage())
+            MachineDevice::instance()->deviceId = v;
+    });
+    connect(deviceNum, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+        if (m_deviceId->value() == 0 && v != 1)
+            m_deviceNum->setValue(1);
+    });
+}
+
+void TransportSettingsWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
+                                                 QVariantHash *result)
+{
+    if (result && isShownPage()) {
+        switch (state) {
+        case FSM::INIT:
+            MachineDevice::instance()->deviceId = m_deviceId->value();
+            MachineDevice::instance()->deviceNum = m_deviceNum->value();
+            (*result)[QStringLiteral("success")] = true;
+            break;
+        case FSM::IP: {
+            CommunicationInterface *ci = commInterface();
+            if (ci) {
+                IDataModel *image = ci->dataModel();
+                if (!image || image->modelType() != TarvikDataModel::ModelType)
+                    ci->setDataModel(new TarvikDataModel);
+            }
+            (*result)[QStringLiteral("success")] = ci != nullptr;
+            break;
+        }
+        case FSM::PRE_OP: {
+            int type = 0;
+            QVariant param;
+            const bool ok = connectionParameters(&type, &param);
+            (*result)[QStringLiteral("type")] = type;
+            (*result)[QStringLiteral("param")] = param;
+            (*result)[QStringLiteral("success")] = ok;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    refreshDeviceStateWidget(state, args);
+}

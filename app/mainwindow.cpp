@@ -1,0 +1,279 @@
+#include "mainwindow.h"
+
+#include "apptranslator.h"
+#include "commonstylemanager.h"
+#include "communicationmanager.h"
+#include "customdockwidget.h"
+#include "customlabel.h"
+#include "customstatusbar.h"
+#include "customtextedit.h"
+#include "customtoolbar.h"
+#include "framelessbar.h"
+#include "framelessmessagebox.h"
+#include "framelessprogressdialog.h"
+#include "global.h"
+#include "logsink.h"
+#include "mainwidget.h"
+#include "messagehandler.h"
+#include "settingsstore.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QTextDocument>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+MainWindow *MainWindow::s_instance = nullptr;
+
+namespace {
+
+constexpr int ConfirmedResult = 0x4000;
+constexpr int WrongPasswordResult = 0x40000;
+
+// Texts of the window's form keep the form's own translation context.
+QString formText(const char *text)
+{
+    return QCoreApplication::translate("MainWindowPrivate", text);
+}
+
+QFont dockTitleFont()
+{
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPointSize(12);
+    return font;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : FramelessWindow(parent)
+{
+    s_instance = this;
+    buildForm();
+
+    CommunicationManager *manager = CommunicationManager::instance();
+    m_uuid = manager->registerThread();
+    emit manager->notifyThreadRegistered(m_uuid);
+
+    connect(m_mainWidget, &BaseWidget::showStatusMessage, this, &MainWindow::showMessage);
+    connect(AppTranslator::instance(), &AppTranslator::languageChanged, this,
+            &MainWindow::retranslateUi);
+    connect(Global::instance(), &Global::adminChanged, this, &MainWindow::adminChanged);
+    connect(Global::instance(), &Global::themeChanged, this, &MainWindow::themeChanged);
+
+    qInstallMessageHandler(messageHandler);
+    connect(LogSink::instance(), &LogSink::informationLine, this,
+            &MainWindow::appendConsoleLine);
+
+    Global::setTheme(SettingsStore::instance()->theme());
+
+    setWindowTitle(QStringLiteral("%1").arg(QStringLiteral("TarvikController")));
+    setWindowIcon(QIcon(QStringLiteral(":/image/Resource/image/logo.ico")));
+    m_versionLabel->setText(tr("Version: %1 ").arg(QLatin1String(VersionText)));
+    Global::setAdmin(false);
+    resize(1280, 600);
+}
+
+MainWindow::~MainWindow()
+{
+    disconnect(LogSink::instance(), nullptr, this, nullptr);
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void MainWindow::buildForm()
+{
+    m_mainWidget = new MainWidget(this);
+    setCentralWidget(m_mainWidget);
+    framelessBar()->setObjectName(QStringLiteral("menuBar"));
+
+    m_statusBar = new CustomStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    m_statusBar->setSizeGripEnabled(false);
+    m_versionLabel = new CustomLabel(m_statusBar);
+    m_versionLabel->setFrameStyle(0);
+    m_statusBar->addPermanentWidget(m_versionLabel);
+    setStatusBar(m_statusBar);
+
+    // The monitor page takes this place once the charts exist.
+    auto *monitor = new QWidget;
+    monitor->setObjectName(QStringLiteral("monitorWidget"));
+    monitor->setMinimumHeight(180);
+    m_monitorDock = new CustomDockWidget(this);
+    m_monitorDock->setObjectName(QStringLiteral("monitorDockWidget"));
+    m_monitorDock->setWindowTitleFont(dockTitleFont());
+    m_monitorDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    m_monitorDock->setWidget(monitor);
+
+    auto *consoleHost = new QWidget;
+    auto *consoleLayout = new QHBoxLayout(consoleHost);
+    m_console = new CustomTextEdit(consoleHost);
+    m_console->setObjectName(QStringLiteral("consoleTextEdit"));
+    m_console->setMinimumSize(200, 80);
+    m_console->setReadOnly(true);
+    m_console->document()->setMaximumBlockCount(100);
+    m_console->setFont(QFont(QStringLiteral("微软雅黑")));
+    consoleLayout->addWidget(m_console);
+    m_consoleDock = new CustomDockWidget(this);
+    m_consoleDock->setObjectName(QStringLiteral("consoleDockWidget"));
+    m_consoleDock->setWindowTitleFont(dockTitleFont());
+    m_consoleDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    m_consoleDock->setWidget(consoleHost);
+
+    addDockWidget(Qt::BottomDockWidgetArea, m_monitorDock);
+    addDockWidget(Qt::BottomDockWidgetArea, m_consoleDock);
+    tabifyDockWidget(m_monitorDock, m_consoleDock);
+    m_monitorDock->raise();
+
+    m_toolBar = new CustomToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setFloatable(false);
+    m_toolBar->setMovable(false);
+    m_toolBar->setUseThemeColor(true);
+    m_toolBar->setIconSize(QSize(28, 28));
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+
+    m_monitorAction = m_monitorDock->toggleViewAction();
+    m_monitorAction->setObjectName(QStringLiteral("clampChartAction"));
+    m_monitorAction->setIcon(QIcon(QStringLiteral(":/image/Resource/image/monitor.png")));
+    m_consoleAction = m_consoleDock->toggleViewAction();
+    m_consoleAction->setObjectName(QStringLiteral("consoleAction"));
+    m_consoleAction->setIcon(QIcon(QStringLiteral(":/image/Resource/image/console.png")));
+    m_toolBar->addAction(m_monitorAction);
+    m_toolBar->addAction(m_consoleAction);
+
+    auto *spacer = new QWidget(m_toolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolBar->addWidget(spacer);
+
+    m_changelogAction = new QAction(this);
+    m_changelogAction->setObjectName(QStringLiteral("changelogAction"));
+    m_changelogAction->setMenuRole(QAction::NoRole);
+    m_changelogAction->setIcon(QIcon(QStringLiteral(":/image/Resource/image/changelog.png")));
+    m_themeAction = new QAction(this);
+    m_themeAction->setObjectName(QStringLiteral("themeAction"));
+    m_themeAction->setIcon(QIcon(QStringLiteral(":/image/Resource/image/darkness.png")));
+    m_userAction = new QAction(this);
+    m_userAction->setObjectName(QStringLiteral("userAction"));
+    m_userAction->setIcon(QIcon(QStringLiteral(":/image/Resource/image/user.png")));
+    m_toolBar->addAction(m_changelogAction);
+    m_toolBar->addAction(m_themeAction);
+    m_toolBar->addAction(m_userAction);
+    connect(m_changelogAction, &QAction::triggered, this, &MainWindow::changelogTriggered);
+    connect(m_themeAction, &QAction::triggered, this, &MainWindow::themeChangeTriggered);
+    connect(m_userAction, &QAction::triggered, this, &MainWindow::showLoginDialog);
+
+    retranslateUi();
+}
+
+void MainWindow::retranslateUi()
+{
+    m_toolBar->setWindowTitle(formText("ToolBar"));
+    m_monitorAction->setText(formText("Monitor"));
+    m_consoleAction->setText(formText("Console"));
+    m_changelogAction->setText(formText("Change Log"));
+    m_themeAction->setText(formText("Theme"));
+    m_userAction->setText(formText("Login"));
+    m_monitorDock->setWindowTitle(formText("Monitor"));
+    m_consoleDock->setWindowTitle(formText("Console"));
+}
+
+void MainWindow::appendConsoleLine(const QString &text)
+{
+    if (m_console)
+        m_console->append(text);
+}
+
+void MainWindow::showMessage(QString text, int timeout)
+{
+    m_statusBar->showMessage(text, timeout);
+}
+
+void MainWindow::adminChanged(bool flag)
+{
+    m_userAction->setIcon(QIcon(flag ? QStringLiteral(":/image/Resource/image/user_active.png")
+                                     : QStringLiteral(":/image/Resource/image/user.png")));
+}
+
+void MainWindow::themeChanged(Velura::CommonStyleTheme theme)
+{
+    applyTheme(theme != 0 ? 1 : 0);
+    m_themeAction->setIcon(QIcon(theme != 0 ? QStringLiteral(":/image/Resource/image/darkness.png")
+                                            : QStringLiteral(":/image/Resource/image/white.png")));
+    SettingsStore::instance()->setTheme(theme);
+}
+
+void MainWindow::themeChangeTriggered()
+{
+    Global::setTheme(Global::theme() == 0 ? 1 : 0);
+}
+
+void MainWindow::changelogTriggered()
+{
+    qDebug() << "show changelog";
+}
+
+void MainWindow::applyTheme(int theme)
+{
+    QString sheet;
+    QFile base(QStringLiteral(":/qss/Resource/qss/main.qss"));
+    if (base.open(QIODevice::ReadOnly))
+        sheet = QString::fromUtf8(base.readAll());
+    sheet += CommonStyleManager::getStyleSheet(theme);
+    setStyleSheet(sheet);
+}
+
+void MainWindow::showLoginDialog()
+{
+    if (Global::isAdmin()) {
+        FramelessMessageBox box(this);
+        box.setIcon(2);
+        box.setWindowTitle(tr("Sign Out"));
+        box.setInformativeText(tr("Are you sure you want to sign out?"));
+        if (box.exec() == ConfirmedResult)
+            Global::setAdmin(false);
+        return;
+    }
+    FramelessMessageBox box(this);
+    box.setEncryptionMode(true);
+    box.setIcon(1);
+    box.setWindowTitle(tr("Sign In"));
+    box.setInformativeText(tr("Please enter the password."));
+    const int result = box.exec();
+    if (result == ConfirmedResult) {
+        Global::setAdmin(true);
+    } else if (result == WrongPasswordResult) {
+        FramelessMessageBox failed(this);
+        failed.setIcon(3);
+        failed.setWindowTitle(tr("Sign In Failed"));
+        failed.setText(tr("Password Error"));
+        failed.setInformativeText(tr("Please try again!"));
+        failed.exec();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    CommunicationManager *manager = CommunicationManager::instance();
+    if (manager->threadCount() > 0) {
+        FramelessProgressDialog dialog(this);
+        dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowCloseButtonHint);
+        dialog.setWindowTitle(tr("Program Exit"));
+        dialog.setCancelButton(nullptr);
+        dialog.setLabelText(
+            tr("Progressing using %1 thread(s)...").arg(QThread::idealThreadCount()));
+        connect(manager, &CommunicationManager::releaseProgressValueChanged, &dialog,
+                &FramelessProgressDialog::setValue);
+        QFuture<void> release = QtConcurrent::run(QThreadPool::globalInstance(),
+                                                  [manager] { manager->releaseManager(); });
+        dialog.exec();
+        release.waitForFinished();
+    }
+    manager->deleteLater();
+    event->accept();
+}

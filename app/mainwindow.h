@@ -1,0 +1,67 @@
+#pragma once
+
+#include "framelesswindow.h"
+#include "velura.h"
+
+#include <QString>
+
+class CustomDockWidget;
+class CustomLabel;
+class CustomStatusBar;
+class CustomTextEdit;
+class CustomToolBar;
+class MainWidget;
+class QAction;
+class QCloseEvent;
+
+// The program's only top-level window: the main widget in the centre, toolbar,
+// monitor and console docks, status bar. It registers the one machine thread and
+// owns the administrator and theme switches through Global.
+class MainWindow : public FramelessWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *VersionText = "1.0.0.8 Beta";
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    static MainWindow *instance() { return s_instance; }
+    const QString &uuid() const { return m_uuid; }
+    MainWidget *mainWidget() const { return m_mainWidget; }
+    CustomTextEdit *console() const { return m_console; }
+
+    void applyTheme(int theme);
+
+public slots:
+    void showLoginDialog();
+    void retranslateUi();
+    void adminChanged(bool flag);
+    void themeChanged(Velura::CommonStyleTheme theme);
+    void changelogTriggered();
+    void themeChangeTriggered();
+    void showMessage(QString text, int timeout);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildForm();
+    void appendConsoleLine(const QString &text);
+
+    static MainWindow *s_instance;
+    QString m_uuid;
+    MainWidget *m_mainWidget = nullptr;
+    CustomStatusBar *m_statusBar = nullptr;
+    CustomLabel *m_versionLabel = nullptr;
+    CustomDockWidget *m_monitorDock = nullptr;
+    CustomDockWidget *m_consoleDock = nullptr;
+    CustomTextEdit *m_console = nullptr;
+    CustomToolBar *m_toolBar = nullptr;
+    QAction *m_monitorAction = nullptr;
+    QAction *m_consoleAction = nullptr;
+    QAction *m_changelogAction = nullptr;
+    QAction *m_themeAction = nullptr;
+    QAction *m_userAction = nullptr;
+};

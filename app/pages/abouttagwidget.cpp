@@ -1,0 +1,6 @@
+#include "abouttagwidget.h"
+
+AboutTagWidget::AboutTagWidget(QWidget *parent)
+    : BaseWidget(parent)
+{
+}

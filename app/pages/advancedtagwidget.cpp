@@ -1,0 +1,6 @@
+#include "advancedtagwidget.h"
+
+AdvancedTagWidget::AdvancedTagWidget(QWidget *parent)
+    : BaseWidget(parent)
+{
+}

@@ -1,0 +1,183 @@
+#include "siderwidget.h"
+
+#include "communicationinterface.h"
+#include "customled.h"
+#include "machinethread.h"
+#include "registermap.h"
+#include "tarvikdatamodel.h"
+#include "ui_siderwidget.h"
+
+namespace {
+
+enum LedStyle { LedOff = 0, LedActive = 1, LedIntermediate = 2, LedAlarm = 3 };
+
+// Bit 12 of word B means the object is falling: a warning, not an alarm of word A.
+constexpr int ObjectFallingBit = 12;
+
+QString alarmCodeText(int value)
+{
+    return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(4, '0');
+}
+
+} // namespace
+
+SiderWidget::SiderWidget(QWidget *parent)
+    : BaseWidget(parent), ui(new Ui::SiderWidget)
+{
+    ui->setupUi(this);
+    ui->btnEnable->setEnabled(false);
+}
+
+SiderWidget::~SiderWidget()
+{
+    delete ui;
+}
+
+void SiderWidget::onThreadRegistered()
+{
+    MachineThread *t = thread();
+    if (!t)
+        return;
+    connect(t, &MachineThread::signalMapperStateChanged, this, &SiderWidget::receiveDeviceState,
+            Qt::BlockingQueuedConnection);
+    connect(t->commInterface(), &CommunicationInterface::readResult, this,
+            &SiderWidget::readResult);
+}
+
+void SiderWidget::on_btnConnect_clicked()
+{
+    MachineThread *t = thread();
+    if (!t)
+        return;
+    if (t->mapperState() == FSM::OP) {
+        emit onDisconnect();
+        t->stop();
+    } else {
+        emit onConnect();
+    }
+}
+
+void SiderWidget::on_btnEnable_clicked()
+{
+    writeAndReadRegister(RegisterMap::DriveEnable, m_enabled ? 0 : 1, RegisterMap::DriveEnable,
+                         1);
+}
+
+void SiderWidget::on_btnAlarmReset_clicked()
+{
+    writeRegister(RegisterMap::AlarmReset, 1);
+}
+
+void SiderWidget::on_btnSave_clicked()
+{
+    writeRegister(RegisterMap::SaveParameters, 1);
+}
+
+void SiderWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args, QVariantHash *)
+{
+    if (state == FSM::SO)
+        m_connected = true;
+    else if (state == FSM::QUIT)
+        m_connected = false;
+    refreshDeviceStateWidget(state, args);
+}
+
+void SiderWidget::clearIndicators()
+{
+    for (QWidget *group : {static_cast<QWidget *>(ui->groupBoxStatus),
+                           static_cast<QWidget *>(ui->groupBoxAlarm)})
+        for (CustomLED *led : group->findChildren<CustomLED *>())
+            led->clear();
+    ui->LEDEnabled->clear();
+    ui->LEDParamChanged->clear();
+}
+
+void SiderWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
+{
+    switch (state) {
+    case FSM::PRE_OP:
+        ui->btnConnect->setText(tr("Connecting"));
+        ui->btnConnect->setEnabled(false);
+        ui->LEDConnect->setLEDStatusStyle(LedIntermediate);
+        break;
+    case FSM::SAFE_OP:
+        ui->LEDConnect->setLEDStatusStyle(LedIntermediate);
+        break;
+    case FSM::SO:
+        ui->LEDConnect->setLEDStatusStyle(LedActive);
+        ui->btnConnect->setText(tr("Disconnect"));
+        ui->btnConnect->setEnabled(true);
+        ui->btnEnable->setEnabled(true);
+        break;
+    case FSM::ERR_QUIT:
+        ui->LEDConnect->setLEDStatusStyle(LedAlarm);
+        ui->btnConnect->setEnabled(false);
+        ui->btnEnable->setEnabled(false);
+        break;
+    case FSM::QUIT:
+        ui->LEDConnect->clear();
+        ui->btnConnect->setText(tr("Connect"));
+        ui->btnConnect->setEnabled(true);
+        ui->btnEnable->setText(tr("Enable"));
+        ui->btnEnable->setEnabled(false);
+        clearIndicators();
+        ui->lEditAlarmCodeA->clear();
+        ui->lEditAlarmCodeB->clear();
+        break;
+    default:
+        break;
+    }
+}
+
+void SiderWidget::readResult(int, int addr, int num)
+{
+    auto *image = dynamic_cast<TarvikDataModel *>(dataModel());
+    if (!image)
+        return;
+    auto hit = [&](int reg) { return IDataModel::updateFlag(reg, addr, num); };
+
+    if (hit(RegisterMap::DriveEnable)) {
+        m_enabled = image->registerValue(RegisterMap::DriveEnable) != 0;
+        ui->btnEnable->setText(m_enabled ? tr("Disable") : tr("Enable"));
+        ui->LEDEnabled->setLEDStatusStyle(m_enabled ? LedActive : LedOff);
+    }
+    if (hit(RegisterMap::ParamsChanged)) {
+        const bool changed = image->registerValue(RegisterMap::ParamsChanged) != 0;
+        ui->LEDParamChanged->setLEDStatusStyle(changed ? LedIntermediate : LedOff);
+    }
+    if (hit(RegisterMap::StatusBits)) {
+        const int bits = image->registerValue(RegisterMap::StatusBits);
+        CustomLED *leds[] = {ui->LEDPosReached, ui->LEDSpdReached, ui->LEDSpeedZero,
+                             ui->LEDForceReached, ui->LEDReady};
+        for (int bit = 0; bit < 5; ++bit)
+            leds[bit]->setLEDStatusStyle((bits >> bit) & 1 ? LedActive : LedOff);
+    }
+    if (hit(RegisterMap::AlarmWordA)) {
+        const int word = image->registerValue(RegisterMap::AlarmWordA);
+        ui->lEditAlarmCodeA->setText(alarmCodeText(word));
+        CustomLED *leds[] = {ui->LEDOverLimitMin, ui->LEDOverLimitMax, ui->LEDCurvePlanning,
+                             ui->LEDOverSpd,      ui->LEDOverCurrent,  ui->LEDOverVoltage,
+                             ui->LEDUnderVoltage, ui->LEDOverTemp,     ui->LEDUnderTemp,
+                             ui->LEDHardWareErr,  ui->LEDNoCalib,      ui->LEDSPICommErr};
+        for (int bit = 0; bit < 12; ++bit)
+            leds[bit]->setLEDStatusStyle((word >> bit) & 1 ? LedAlarm : LedOff);
+        ui->LEDAlarmA->setLEDStatusStyle((word & ~(1 << ObjectFallingBit) & 0xFFFF) ? LedAlarm
+                                                                                    : LedOff);
+    }
+    if (hit(RegisterMap::AlarmWordB)) {
+        const int word = image->registerValue(RegisterMap::AlarmWordB);
+        ui->lEditAlarmCodeB->setText(alarmCodeText(word));
+        const int style = (word >> ObjectFallingBit) & 1 ? LedIntermediate : LedOff;
+        ui->LEDObjectFalling->setLEDStatusStyle(style);
+        ui->LEDAlarmB->setLEDStatusStyle(style);
+    }
+    if (hit(RegisterMap::EnvTemperature))
+        ui->dsBoxEnvTemp->setValue(image->registerValue(RegisterMap::EnvTemperature) / 100.0);
+}
+
+void SiderWidget::retranslateUi()
+{
+    ui->retranslateUi(this);
+    ui->btnConnect->setText(m_connected ? tr("Disconnect") : tr("Connect"));
+    ui->btnEnable->setText(m_enabled ? tr("Disable") : tr("Enable"));
+}

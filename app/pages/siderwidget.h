@@ -1,0 +1,44 @@
+#pragma once
+
+#include "basewidget.h"
+
+namespace Ui {
+class SiderWidget;
+}
+
+// The panel on the left: Connect/Disconnect and Enable/Disable, and the device's
+// live state (status bits, temperature, unsaved parameters, alarm words).
+class SiderWidget : public BaseWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SiderWidget(QWidget *parent = nullptr);
+    ~SiderWidget() override;
+
+    bool isConnected() const { return m_connected; }
+    bool isEnabled() const { return m_enabled; }
+
+signals:
+    void onConnect();
+    void onDisconnect();
+
+public slots:
+    void onThreadRegistered() override;
+    void receiveDeviceState(FSM::MapperState state, QVariantHash args,
+                            QVariantHash *result) override;
+    void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args) override;
+    void readResult(int id, int addr, int num) override;
+    void retranslateUi() override;
+    void on_btnConnect_clicked();
+    void on_btnSave_clicked();
+    void on_btnAlarmReset_clicked();
+    void on_btnEnable_clicked();
+
+private:
+    void clearIndicators();
+
+    Ui::SiderWidget *ui;
+    bool m_connected = false;
+    bool m_enabled = false;
+};

@@ -1,0 +1,376 @@
+#include "appfixture.h"
+#include "communicationinterface.h"
+#include "customled.h"
+#include "customtextedit.h"
+#include "machinethread.h"
+#include "mainwidget.h"
+#include "mainwindow.h"
+#include "modbusrtuwidget.h"
+#include "ptypair.h"
+#include "siderwidget.h"
+#include "tarvikdatamodel.h"
+#include "tarviksimulator.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+QList<QPair<int, int>> readsOf(const QList<QJsonObject> &requests)
+{
+    QList<QPair<int, int>> reads;
+    for (const QJsonObject &r : requests)
+        if (r.value("function").toInt() == 3)
+            reads << qMakePair(r.value("address").toInt(), r.value("count").toInt());
+    return reads;
+}
+
+int ledStatus(AppFixture &app, const char *name)
+{
+    return app.findPage<CustomLED *>(QLatin1String(name))->ledStatus();
+}
+
+QStatusBar *statusBar(AppFixture &app)
+{
+    return app.findPage<QStatusBar *>(QStringLiteral("statusBar"));
+}
+
+// Status messages last a second; tests record every one shown.
+QStringList shown(const QSignalSpy &spy)
+{
+    QStringList texts;
+    for (const auto &args : spy)
+        texts << args.at(0).toString();
+    return texts;
+}
+
+bool clickConnectAndWaitForOp(AppFixture &app)
+{
+    QTest::mouseClick(app.findPage<QPushButton *>(QStringLiteral("btnConnect")),
+                      Qt::LeftButton);
+    MachineThread *t = app.thread();
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired() && t->mapperState() != FSM::OP)
+        QTest::qWait(10);
+    return t->mapperState() == FSM::OP && app.waitIdle();
+}
+
+} // namespace
+
+class TestConnection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pagesAndTabs();
+    void tcpEndToEnd();
+    void sidePanelIndicators_data();
+    void sidePanelIndicators();
+    void rtuOverPty();
+    void rtuOverTcp();
+    void virtualGripper();
+    void serverGoesAway();
+    void noSerialPort();
+    void severalDevices();
+    void broadcastIdForcesOneDevice();
+};
+
+void TestConnection::pagesAndTabs()
+{
+    AppFixture app;
+    QVERIFY(app.start());
+    QCOMPARE(app.window()->windowTitle(), QStringLiteral("TarvikController"));
+    for (const char *name : {"tabConnect", "tabControl", "tabAdvanced", "tabSettings",
+                             "tabAbout", "tabMotion", "tabMultiPos", "tabBaseControl",
+                             "tabDigitalIO", "tabMotorBase", "tabAlarmSettings", "tabPIDGain",
+                             "tabCurvePlan", "tabZeroFunc", "tabCommuni", "tabSystem",
+                             "siderWidget", "monitorDockWidget", "consoleDockWidget"})
+        QVERIFY2(app.findPage<QWidget *>(QLatin1String(name)), name);
+    // Every page inside the window took the thread's uuid.
+    QVERIFY(!app.window()->mainWidget()->uuid().isEmpty());
+    QCOMPARE(app.window()->mainWidget()->siderWidget()->uuid(), app.window()->uuid());
+    auto *mode = app.findPage<QComboBox *>(QStringLiteral("cBoxConnectMode"));
+    QCOMPARE(mode->count(), 5);
+    QCOMPARE(mode->itemText(0), QStringLiteral("Modbus RTU"));
+    QCOMPARE(mode->itemText(3), QStringLiteral("CAN"));
+    // CAN has no page: the shown page stays.
+    auto *stack = app.findPage<QStackedWidget *>(QStringLiteral("sWidgetConnectSettings"));
+    mode->setCurrentIndex(1);
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pageModbusTCP"));
+    mode->setCurrentIndex(3);
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pageModbusTCP"));
+}
+
+void TestConnection::tcpEndToEnd()
+{
+    AppFixture app;
+    QVERIFY(app.start());
+    QSignalSpy messages(statusBar(app), &QStatusBar::messageChanged);
+    QVERIFY(app.connectTcp());
+    QTRY_VERIFY(shown(messages).contains(QStringLiteral("The device is connected.")));
+
+    // The 33 reads of the full image, in address order; every other read is a
+    // 36-register poll (one may slip in as OP is reached, before the image reads).
+    const auto reads = readsOf(app.requests());
+    QList<QPair<int, int>> image;
+    for (const auto &r : reads) {
+        if (r != qMakePair(1024, 36) || image.size() == 11)
+            image << r; // region 0x04 is read whole, at 1024 + 0 .. 125 .. 250
+        else
+            QCOMPARE(r, qMakePair(1024, 36));
+    }
+    QVERIFY(image.size() >= 33);
+    int expected = 256;
+    for (int i = 0; i < 33; ++i) {
+        const int inRegion = (expected % 256);
+        QCOMPARE(image[i].first, expected);
+        QCOMPARE(image[i].second, inRegion == 250 ? 6 : 125);
+        expected = inRegion == 250 ? expected + 6 : expected + 125;
+    }
+
+    // The side panel shows the simulator's live state.
+    QTRY_VERIFY(!app.findPage<QLineEdit *>(QStringLiteral("lEditAlarmCodeA"))->text().isEmpty());
+    const double temp = app.findPage<QDoubleSpinBox *>(QStringLiteral("dsBoxEnvTemp"))->value();
+    QVERIFY2(temp > 15 && temp < 35, qPrintable(QString::number(temp)));
+    QCOMPARE(ledStatus(app, "LEDConnect"), 1);
+    auto *connectButton = app.findPage<QPushButton *>(QStringLiteral("btnConnect"));
+    QCOMPARE(connectButton->text(), QStringLiteral("Disconnect"));
+
+    // Enable writes and reads back 256; the button follows the read-back.
+    auto *enable = app.findPage<QPushButton *>(QStringLiteral("btnEnable"));
+    QVERIFY(enable->isEnabled());
+    app.clearRequests();
+    QTest::mouseClick(enable, Qt::LeftButton);
+    QTRY_COMPARE(enable->text(), QStringLiteral("Disable"));
+    QJsonObject write;
+    for (const QJsonObject &r : app.requests())
+        if (r.value("function").toInt() == 23)
+            write = r;
+    QCOMPARE(write.value("address").toInt(), 256);
+    QCOMPARE(write.value("values").toArray(), QJsonArray{1});
+    QCOMPARE(ledStatus(app, "LEDEnabled"), 1);
+    QCOMPARE(app.sim()->registers(1, 256, 1).value(0), quint16(1));
+
+    // The console shows the request bytes (Modbus TCP framing: MBAP, then the unit).
+    const QString console = app.window()->console()->toPlainText();
+    QVERIFY2(console.contains(QRegularExpression(
+                 QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\]\\[SEND DATA\\]\\[W&R\\] "
+                                "[0-9A-F]{2} [0-9A-F]{2} 00 00 00 0D 01 17 01 00 00 01 01 00 "
+                                "00 01 02 00 01"))),
+             qPrintable(console));
+
+    // Disconnect: every widget returns to the disconnected look.
+    QVERIFY(app.disconnect());
+    QTRY_COMPARE(connectButton->text(), QStringLiteral("Connect"));
+    QCOMPARE(ledStatus(app, "LEDConnect"), 0);
+    QCOMPARE(ledStatus(app, "LEDEnabled"), 0);
+    QCOMPARE(ledStatus(app, "LEDReady"), 0);
+    QVERIFY(!enable->isEnabled());
+    QVERIFY(app.findPage<QLineEdit *>(QStringLiteral("lEditAlarmCodeA"))->text().isEmpty());
+    QVERIFY(app.findPage<QComboBox *>(QStringLiteral("cBoxConnectMode"))->isEnabled());
+    QTRY_VERIFY(shown(messages).contains(QStringLiteral("The device has been disconnected.")));
+}
+
+void TestConnection::sidePanelIndicators_data()
+{
+    QTest::addColumn<int>("addr");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("leds");
+    QTest::addColumn<QList<int>>("styles");
+    QTest::newRow("A 0x1001") << 1026 << 0x1001 << "lEditAlarmCodeA" << "0x1001"
+                              << QStringList{"LEDOverLimitMin", "LEDAlarmA"}
+                              << QList<int>{3, 3};
+    QTest::newRow("A 0x1000") << 1026 << 0x1000 << "lEditAlarmCodeA" << "0x1000"
+                              << QStringList{"LEDOverLimitMin", "LEDAlarmA"}
+                              << QList<int>{0, 0};
+    QTest::newRow("A 0x00A5") << 1026 << 0x00A5 << "lEditAlarmCodeA" << "0x00A5"
+                              << QStringList{"LEDOverLimitMin", "LEDCurvePlanning"}
+                              << QList<int>{3, 3};
+    QTest::newRow("B 0x1000") << 1027 << 0x1000 << "lEditAlarmCodeB" << "0x1000"
+                              << QStringList{"LEDObjectFalling", "LEDAlarmB"}
+                              << QList<int>{2, 2};
+    QTest::newRow("B 0x0001") << 1027 << 0x0001 << "lEditAlarmCodeB" << "0x0001"
+                              << QStringList{"LEDObjectFalling", "LEDAlarmB"}
+                              << QList<int>{0, 0};
+    QTest::newRow("status 0x13") << 1025 << 0x13 << "" << ""
+                                 << QStringList{"LEDPosReached", "LEDSpdReached",
+                                                "LEDSpeedZero", "LEDReady"}
+                                 << QList<int>{1, 1, 0, 1};
+    QTest::newRow("enable 5") << 256 << 5 << "" << "" << QStringList{"LEDEnabled"}
+                              << QList<int>{1};
+    QTest::newRow("changed") << 1024 << 1 << "" << "" << QStringList{"LEDParamChanged"}
+                             << QList<int>{2};
+}
+
+void TestConnection::sidePanelIndicators()
+{
+    QFETCH(int, addr);
+    QFETCH(int, value);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QStringList, leds);
+    QFETCH(QList<int>, styles);
+    AppFixture app;
+    QVERIFY(app.start());
+    QVERIFY(app.connectTcp());
+    app.window()->mainWidget()->chartRead(false, 50); // keep the poll from overwriting
+    QVERIFY(app.waitIdle());
+    SiderWidget *panel = app.window()->mainWidget()->siderWidget();
+    const unsigned short word = static_cast<unsigned short>(value);
+    panel->dataModel()->setRegisters(addr, 1, &word);
+    panel->readResult(1, addr, 1);
+    if (!field.isEmpty())
+        QCOMPARE(app.findPage<QLineEdit *>(field)->text(), text);
+    for (int i = 0; i < leds.size(); ++i)
+        QVERIFY2(ledStatus(app, qPrintable(leds[i])) == styles[i], qPrintable(leds[i]));
+}
+
+void TestConnection::rtuOverPty()
+{
+    PtyPair line;
+    QVERIFY(line.start());
+    SimConfig config;
+    config.tcpPort = -1;
+    config.rtuDevice = line.endB();
+    ModbusRTUWidget::setExtraPorts({{line.endA(), QStringLiteral("pty")}});
+    AppFixture app;
+    QVERIFY(app.start(config));
+    auto *rtu = app.findPage<ModbusRTUWidget *>(QStringLiteral("pageModbusRTU"));
+    rtu->refreshPorts();
+    auto *port = rtu->findChild<QComboBox *>(QStringLiteral("cBoxRtuName"));
+    port->setCurrentText(line.endA());
+    QVERIFY(clickConnectAndWaitForOp(app));
+    QCOMPARE(app.thread()->commInterface()->communication()->communicationType(),
+             ICommunication::ModbusRTUType);
+    QTRY_VERIFY(readsOf(app.requests()).size() >= 33);
+    QVERIFY(app.disconnect());
+    ModbusRTUWidget::setExtraPorts({});
+}
+
+void TestConnection::rtuOverTcp()
+{
+    SimConfig config;
+    config.rotPort = 0;
+    AppFixture app;
+    QVERIFY(app.start(config));
+    auto *mode = app.findPage<QComboBox *>(QStringLiteral("cBoxConnectMode"));
+    mode->setCurrentIndex(2);
+    QWidget *page = app.findPage<QWidget *>(QStringLiteral("pageModbusROT"));
+    page->findChild<QComboBox *>(QStringLiteral("cBoxServerIP"))
+        ->setCurrentText(QStringLiteral("127.0.0.1"));
+    page->findChild<QSpinBox *>(QStringLiteral("sBoxPort"))->setValue(app.sim()->rotPort());
+    QVERIFY(clickConnectAndWaitForOp(app));
+    QCOMPARE(app.thread()->commInterface()->communication()->communicationType(),
+             ICommunication::ModbusROTType);
+    QTRY_VERIFY(readsOf(app.requests()).size() >= 33);
+    // Its inputs are locked while the transport is connected.
+    QVERIFY(!page->findChild<QSpinBox *>(QStringLiteral("sBoxPort"))->isEnabled());
+    QVERIFY(app.disconnect());
+    QTRY_VERIFY(page->findChild<QSpinBox *>(QStringLiteral("sBoxPort"))->isEnabled());
+}
+
+void TestConnection::virtualGripper()
+{
+    AppFixture app;
+    QVERIFY(app.start());
+    auto *mode = app.findPage<QComboBox *>(QStringLiteral("cBoxConnectMode"));
+    mode->setCurrentIndex(mode->findData(4));
+    QCOMPARE(mode->currentText(), QStringLiteral("Virtual Gripper"));
+    QVERIFY(clickConnectAndWaitForOp(app));
+    auto *image = dynamic_cast<TarvikDataModel *>(app.thread()->commInterface()->dataModel());
+    QVERIFY(image);
+    // The built-in profile fills the product model text.
+    QTRY_VERIFY(image->registerValue(2816) != 0);
+    QVERIFY(app.disconnect());
+}
+
+void TestConnection::serverGoesAway()
+{
+    AppFixture app;
+    QVERIFY(app.start());
+    QVERIFY(app.connectTcp());
+    QList<FSM::MapperState> states;
+    QObject::connect(app.thread(), &MachineThread::signalMapperStateChanged,
+                     app.window(), [&](FSM::MapperState s, QVariantHash, QVariantHash *) {
+                         states << s;
+                     }, Qt::BlockingQueuedConnection);
+    QSignalSpy messages(statusBar(app), &QStatusBar::messageChanged);
+    app.sim()->stop();
+    QTRY_VERIFY_WITH_TIMEOUT(app.thread()->isFinished(), 15000);
+    QCOMPARE(states.mid(states.indexOf(FSM::ERR_QUIT)),
+             (QList<FSM::MapperState>{FSM::ERR_QUIT, FSM::PRE_QUIT, FSM::QUIT}));
+    QTRY_VERIFY(shown(messages).contains(QStringLiteral("Failed to read data.")));
+    QVERIFY(app.findPage<QComboBox *>(QStringLiteral("cBoxConnectMode"))->isEnabled());
+    QCOMPARE(app.findPage<QPushButton *>(QStringLiteral("btnConnect"))->text(),
+             QStringLiteral("Connect"));
+}
+
+void TestConnection::noSerialPort()
+{
+    AppFixture app;
+    QVERIFY(app.start());
+    auto *rtu = app.findPage<ModbusRTUWidget *>(QStringLiteral("pageModbusRTU"));
+    // Keep the port refresh from filling the list with the machine's own ports.
+    MainWidget::pollTimer()->stop();
+    rtu->findChild<QComboBox *>(QStringLiteral("cBoxRtuName"))->clear();
+    QSignalSpy errors(app.thread(), &MachineThread::signalErrorOccurred);
+    QSignalSpy messages(statusBar(app), &QStatusBar::messageChanged);
+    QTest::mouseClick(app.findPage<QPushButton *>(QStringLiteral("btnConnect")),
+                      Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(app.thread()->isFinished(), 10000);
+    QTRY_COMPARE(errors.size(), 1);
+    QCOMPARE(errors.at(0).at(0).value<ICommunication::Error>(), ICommunication::NoContextError);
+    QTRY_VERIFY(shown(messages).contains(QStringLiteral("Context not found.")));
+    QVERIFY(rtu->findChild<QComboBox *>(QStringLiteral("cBoxBaud"))->isEnabled());
+    MainWidget::pollTimer()->start();
+}
+
+void TestConnection::severalDevices()
+{
+    SimConfig config;
+    config.firstId = 3;
+    config.lastId = 4;
+    AppFixture app;
+    QVERIFY(app.start(config));
+    QVERIFY(app.connectTcp(3, 2));
+    app.clearRequests();
+    QTest::mouseClick(app.findPage<QPushButton *>(QStringLiteral("btnEnable")), Qt::LeftButton);
+    QVERIFY(app.waitIdle());
+    QList<int> ids;
+    for (const QJsonObject &r : app.requests())
+        if (r.value("function").toInt() == 23)
+            ids << r.value("id").toInt();
+    QCOMPARE(ids, (QList<int>{3, 4}));
+    QCOMPARE(app.sim()->registers(3, 256, 1).value(0), quint16(1));
+    QCOMPARE(app.sim()->registers(4, 256, 1).value(0), quint16(1));
+}
+
+void TestConnection::broadcastIdForcesOneDevice()
+{
+    AppFixture app;
+    QVERIFY(app.start());
+    auto *rtu = app.findPage<QWidget *>(QStringLiteral("pageModbusRTU"));
+    auto *id = rtu->findChild<QSpinBox *>(QStringLiteral("sBoxDeviceID"));
+    auto *num = rtu->findChild<QSpinBox *>(QStringLiteral("sBoxDeviceNum"));
+    num->setValue(4);
+    id->setValue(0);
+    QCOMPARE(num->value(), 1);
+    QVERIFY(!num->isEnabled());
+    num->setValue(3);
+    QCOMPARE(num->value(), 1);
+    id->setValue(3);
+    QVERIFY(num->isEnabled());
+    QCOMPARE(num->value(), 1);
+}
+
+QTEST_MAIN(TestConnection)
+#include "tst_connection.moc"

@@ -1,0 +1,128 @@
+#include "appfixture.h"
+
+#include "communicationmanager.h"
+#include "mainwindow.h"
+#include "machinethread.h"
+#include "tarviksimulator.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+
+bool pumpUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (done())
+            return true;
+        QTest::qWait(5);
+    }
+    return done();
+}
+
+} // namespace
+
+AppFixture::AppFixture()
+{
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+}
+
+AppFixture::~AppFixture()
+{
+    if (MachineThread *t = thread()) {
+        t->stop();
+        pumpUntil([t] { return !t->isRunning(); }, 10000);
+    }
+    m_window.reset();
+    m_sim.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QDir::setCurrent(m_previousDir);
+}
+
+bool AppFixture::start()
+{
+    return start(SimConfig());
+}
+
+bool AppFixture::start(const SimConfig &config)
+{
+    m_sim = std::make_unique<TarvikSimulator>(config);
+    if (!m_sim->start())
+        return false;
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    return thread() != nullptr;
+}
+
+MachineThread *AppFixture::thread() const
+{
+    return m_window ? CommunicationManager::instance()->thread(m_window->uuid()) : nullptr;
+}
+
+bool AppFixture::connectTcp(int deviceId, int deviceNum)
+{
+    auto *mode = findPage<QComboBox *>(QStringLiteral("cBoxConnectMode"));
+    QWidget *page = findPage<QWidget *>(QStringLiteral("pageModbusTCP"));
+    if (!mode || !page)
+        return false;
+    mode->setCurrentIndex(mode->findData(1));
+    auto *ip = page->findChild<QComboBox *>(QStringLiteral("cBoxServerIP"));
+    ip->setCurrentText(QStringLiteral("127.0.0.1"));
+    page->findChild<QSpinBox *>(QStringLiteral("sBoxPort"))->setValue(m_sim->tcpPort());
+    page->findChild<QSpinBox *>(QStringLiteral("sBoxDeviceID"))->setValue(deviceId);
+    page->findChild<QSpinBox *>(QStringLiteral("sBoxDeviceNum"))->setValue(deviceNum);
+
+    m_sim->clearRequests();
+    QTest::mouseClick(findPage<QPushButton *>(QStringLiteral("btnConnect")), Qt::LeftButton);
+    MachineThread *t = thread();
+    // The full image is 33 reads per device, queued on entry into OP.
+    const int reads = 33 * deviceNum;
+    const bool ok = pumpUntil(
+        [&] {
+            int count = 0;
+            for (const QJsonObject &r : m_sim->requests())
+                count += r.value(QStringLiteral("function")).toInt() == 3;
+            return t->mapperState() == FSM::OP && count >= reads;
+        },
+        15000);
+    return ok && waitIdle();
+}
+
+bool AppFixture::disconnect()
+{
+    MachineThread *t = thread();
+    if (!t)
+        return false;
+    QTest::mouseClick(findPage<QPushButton *>(QStringLiteral("btnConnect")), Qt::LeftButton);
+    return pumpUntil([t] { return t->isFinished(); }, 10000);
+}
+
+bool AppFixture::waitIdle(int timeoutMs)
+{
+    MachineThread *t = thread();
+    if (!t)
+        return false;
+    // The live poll keeps adding reads; an empty queue at some moment is idle enough,
+    // and two more spacings let a command in flight finish.
+    const bool empty = pumpUntil([t] { return t->isQueueEmpty(); }, timeoutMs);
+    QTest::qWait(60);
+    return empty;
+}
+
+QList<QJsonObject> AppFixture::requests() const
+{
+    return m_sim->requests();
+}
+
+void AppFixture::clearRequests()
+{
+    m_sim->clearRequests();
+}
