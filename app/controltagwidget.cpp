@@ -1,14 +1,16 @@
 #include "controltagwidget.h"
 
+#include "motiontabwidget.h"
+#include "multipostabwidget.h"
 #include "ui_controltagwidget.h"
 
 ControlTagWidget::ControlTagWidget(QWidget *parent)
     : BaseWidget(parent), ui(new Ui::ControlTagWidget)
 {
     ui->setupUi(this);
-    m_motion = new BaseWidget(this);
+    m_motion = new MotionTabWidget(this);
     m_motion->setObjectName(QStringLiteral("tabMotion"));
-    m_multiPos = new BaseWidget(this);
+    m_multiPos = new MultiPosTabWidget(this);
     m_multiPos->setObjectName(QStringLiteral("tabMultiPos"));
     ui->tabWidgetControl->addTab(m_motion, QString());
     ui->tabWidgetControl->addTab(m_multiPos, QString());

@@ -15,6 +15,7 @@
 #include "logsink.h"
 #include "mainwidget.h"
 #include "messagehandler.h"
+#include "monitorwidget.h"
 #include "settingsstore.h"
 
 #include <QAction>
@@ -100,15 +101,14 @@ void MainWindow::buildForm()
     m_statusBar->addPermanentWidget(m_versionLabel);
     setStatusBar(m_statusBar);
 
-    // The monitor page takes this place once the charts exist.
-    auto *monitor = new QWidget;
-    monitor->setObjectName(QStringLiteral("monitorWidget"));
+    auto *monitor = new MonitorWidget;
     monitor->setMinimumHeight(180);
     m_monitorDock = new CustomDockWidget(this);
     m_monitorDock->setObjectName(QStringLiteral("monitorDockWidget"));
     m_monitorDock->setWindowTitleFont(dockTitleFont());
     m_monitorDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
     m_monitorDock->setWidget(monitor);
+    connect(m_mainWidget, &MainWidget::chartClearSignal, monitor, &MonitorWidget::chartClear);
 
     auto *consoleHost = new QWidget;
     auto *consoleLayout = new QHBoxLayout(consoleHost);

@@ -8,6 +8,7 @@
 #include "motorbasetabwidget.h"
 #include "pidtabwidget.h"
 #include "syssettingstabwidget.h"
+#include "updatewidget.h"
 #include "ui_settingstagwidget.h"
 #include "zerofunctabwidget.h"
 
@@ -65,7 +66,13 @@ SettingsTagWidget::~SettingsTagWidget()
     delete ui;
 }
 
-void SettingsTagWidget::periodicRefresh() {}
+void SettingsTagWidget::periodicRefresh()
+{
+    // The firmware panel lists serial ports; keep that list current while it is seen.
+    auto *update = findChild<UpdateWidget *>(QStringLiteral("widgetUpdate"));
+    if (update && update->isVisible())
+        update->refreshPortList();
+}
 
 void SettingsTagWidget::retranslateUi()
 {

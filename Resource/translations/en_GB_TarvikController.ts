@@ -2,306 +2,2825 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB">
 <context>
+    <name>AlarmSettingsTabWidget</name>
+    <message>
+        <location filename="../../app/forms/alarmsettingstabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Alarm Parameters</source>
+        <translation>Alarm Parameters</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Over-Limit Min</source>
+        <translation>Over-Limit Min</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Over-Limit Max</source>
+        <translation>Over-Limit Max</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Over-Speed Threshold</source>
+        <translation>Over-Speed Threshold</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Over-Current Threshold</source>
+        <translation>Over-Current Threshold</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Curve-Planning Threshold</source>
+        <translation>Curve-Planning Threshold</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Under-Temp. Threshold</source>
+        <translation>Under-Temp. Threshold</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <location line="+24" />
+        <source>0.01 °C</source>
+        <translation>0.01 °C</translation>
+    </message>
+    <message>
+        <location line="-17" />
+        <source>Over-Temp. Threshold</source>
+        <translation>Over-Temp. Threshold</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Under-Voltage  Threshold</source>
+        <translation>Under-Voltage  Threshold</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <location line="+24" />
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <location line="-17" />
+        <source>Over-Voltage Threshold</source>
+        <translation>Over-Voltage Threshold</translation>
+    </message>
+    <message>
+        <location line="+39" />
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+</context>
+<context>
+    <name>BaseControlTabWidget</name>
+    <message>
+        <location filename="../../app/forms/basecontroltabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Base Parameters</source>
+        <translation>Base Parameters</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Pos Control Mode</source>
+        <translation>Pos Control Mode</translation>
+    </message>
+    <message>
+        <location line="+25" />
+        <location line="+92" />
+        <location line="+61" />
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <location line="-146" />
+        <location line="+92" />
+        <location line="+61" />
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <location line="-141" />
+        <source>Power On Switch</source>
+        <translation>Power On Switch</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Motor Calib Check</source>
+        <translation>Motor Calib Check</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <location line="+31" />
+        <location line="+61" />
+        <source>Enable</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <location line="-85" />
+        <location line="+31" />
+        <location line="+61" />
+        <source>Disable</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <location line="-85" />
+        <source>Motor Auto Zero</source>
+        <translation>Motor Auto Zero</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Motor Auto Enable</source>
+        <translation>Motor Auto Enable</translation>
+    </message>
+    <message>
+        <location line="+55" />
+        <source>Built-in Demo</source>
+        <translation>Built-in Demo</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Auto Run</source>
+        <translation>Auto Run</translation>
+    </message>
+    <message>
+        <location line="+72" />
+        <source>Motor Direction</source>
+        <translation>Motor Direction</translation>
+    </message>
+    <message>
+        <location line="+22" />
+        <location line="+36" />
+        <source>QToolButton{background: #656566;}
+QToolButton:pressed{background-color: #444444;}</source>
+        <translation>QToolButton{background: #656566;}
+QToolButton:pressed{background-color: #444444;}</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Movement Mode</source>
+        <translation>Movement Mode</translation>
+    </message>
+    <message>
+        <location line="+22" />
+        <source>Absolute</source>
+        <translation>Absolute</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Increment</source>
+        <translation>Increment</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Lock Rotor Mode</source>
+        <translation>Lock Rotor Mode</translation>
+    </message>
+    <message>
+        <location line="+22" />
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Release</source>
+        <translation>Release</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Hold</source>
+        <translation>Hold</translation>
+    </message>
+</context>
+<context>
+    <name>CommuniSettingsTabWidget</name>
+    <message>
+        <location filename="../../app/forms/communisettingstabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Modbus Config</source>
+        <translation>Modbus Config</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Slave ID</source>
+        <translation>Slave ID</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Baud Rate</source>
+        <translation>Baud Rate</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Data Format</source>
+        <translation>Data Format</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Response Cycle</source>
+        <translation>Response Cycle</translation>
+    </message>
+    <message>
+        <location line="+32" />
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/communisettingstabwidget.cpp" line="+49" />
+        <source>Odd</source>
+        <translation>Odd</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Even</source>
+        <translation>Even</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>%1 Parity, %2 Data bits, %3 Stop Bit</source>
+        <translation>%1 Parity, %2 Data bits, %3 Stop Bit</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigDocument</name>
+    <message>
+        <location filename="../../app/config/configdocument.cpp" line="+166" />
+        <source>Cannot open file for writing: %1</source>
+        <translation>Cannot open file for writing: %1</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Cannot write file: %1</source>
+        <translation>Cannot write file: %1</translation>
+    </message>
+    <message>
+        <location line="+13" />
+        <source>JSON parse error: %1</source>
+        <translation>JSON parse error: %1</translation>
+    </message>
+    <message>
+        <location line="+19" />
+        <source>Cannot open file for reading: %1</source>
+        <translation>Cannot open file for reading: %1</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <location line="+7" />
+        <source>File is too large: %1 bytes</source>
+        <translation>File is too large: %1 bytes</translation>
+    </message>
+    <message>
+        <location line="+39" />
+        <source>Region cannot be imported: %1</source>
+        <translation>Region cannot be imported: %1</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>Invalid address format: %1</source>
+        <translation>Invalid address format: %1</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <location line="+29" />
+        <source>Invalid value for register: %1</source>
+        <translation>Invalid value for register: %1</translation>
+    </message>
+    <message>
+        <location line="-25" />
+        <source>Invalid config for register: %1</source>
+        <translation>Invalid config for register: %1</translation>
+    </message>
+    <message>
+        <location line="+31" />
+        <source>Register out of range: %1</source>
+        <translation>Register out of range: %1</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Register outside its region: %1</source>
+        <translation>Register outside its region: %1</translation>
+    </message>
+    <message>
+        <location line="+20" />
+        <source>File path is empty</source>
+        <translation>File path is empty</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>Invalid JSON format: missing 'registers' section</source>
+        <translation>Invalid JSON format: missing 'registers' section</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>The user manually canceled the import</source>
+        <translation>The user manually canceled the import</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>File parsing failed: missing 'Region' field</source>
+        <translation>File parsing failed: missing 'Region' field</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>The communication thread has no context</source>
+        <translation>The communication thread has no context</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigManagerDialog</name>
+    <message>
+        <location filename="../../app/forms/configmanagerdialog.ui" line="+14" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Config Import/Export</source>
+        <translation>Config Import/Export</translation>
+    </message>
+    <message>
+        <location line="+16" />
+        <source>Base Control</source>
+        <translation>Base Control</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Multi Pos</source>
+        <translation>Multi Pos</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Digital I/O</source>
+        <translation>Digital I/O</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Motor Base</source>
+        <translation>Motor Base</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>PID</source>
+        <translation>PID</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Curve Plan</source>
+        <translation>Curve Plan</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Zero Func</source>
+        <translation>Zero Func</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Communi.</source>
+        <translation>Communi.</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <location line="+32" />
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigManagerWidget</name>
+    <message>
+        <location filename="../../app/forms/configmanagerwidget.ui" line="+14" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <location filename="../../app/config/configmanagerwidget.cpp" line="+86" />
+        <source>Config Export</source>
+        <translation>Config Export</translation>
+    </message>
+    <message>
+        <location line="+9" />
+        <source>Save File</source>
+        <translation>Save File</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>导出操作成功完成，处理了 %1 个寄存器</source>
+        <translation>导出操作成功完成，处理了 %1 个寄存器</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>导出操作失败: %1</source>
+        <translation>导出操作失败: %1</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Load File</source>
+        <translation>Load File</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>导入操作成功完成，处理了 %1 个寄存器</source>
+        <translation>导入操作成功完成，处理了 %1 个寄存器</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>导入操作失败: %1</source>
+        <translation>导入操作失败: %1</translation>
+    </message>
+    <message>
+        <location line="+20" />
+        <source>Config Import</source>
+        <translation>Config Import</translation>
+    </message>
+    <message>
+        <location line="+20" />
+        <location line="+25" />
+        <source>The device is not connected</source>
+        <translation>The device is not connected</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>The connection ended during the import; %1 registers were written before</source>
+        <translation>The connection ended during the import; %1 registers were written before</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Writing register %1 failed; %2 registers were written before</source>
+        <translation>Writing register %1 failed; %2 registers were written before</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>The import was cancelled; %1 registers were written before</source>
+        <translation>The import was cancelled; %1 registers were written before</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectTagWidget</name>
+    <message>
+        <location filename="../../app/forms/connecttagwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+14" />
+        <source>Connect Mode</source>
+        <translation>Connect Mode</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <location filename="../../app/connect/connecttagwidget.cpp" line="+24" />
+        <location line="+106" />
+        <source>Virtual Gripper</source>
+        <translation>Virtual Gripper</translation>
+    </message>
+</context>
+<context>
+    <name>ControlTagWidget</name>
+    <message>
+        <location filename="../../app/forms/controltagwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../../app/controltagwidget.cpp" line="+30" />
+        <source>Motion</source>
+        <translation>Motion</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Multi Pos</source>
+        <translation>Multi Pos</translation>
+    </message>
+</context>
+<context>
+    <name>CurvePlanTabWidget</name>
+    <message>
+        <location filename="../../app/forms/curveplantabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Curve Plan</source>
+        <translation>Curve Plan</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Motion Profile Type</source>
+        <translation>Motion Profile Type</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Acc Max</source>
+        <translation>Acc Max</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <location line="+24" />
+        <location line="+24" />
+        <location line="+24" />
+        <source>0.01 r/s³</source>
+        <translation>0.01 r/s³</translation>
+    </message>
+    <message>
+        <location line="-65" />
+        <source>Dec Max</source>
+        <translation>Dec Max</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Jerk 1 Max</source>
+        <translation>Jerk 1 Max</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Jerk 2 Max</source>
+        <translation>Jerk 2 Max</translation>
+    </message>
+    <message>
+        <location line="+39" />
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+</context>
+<context>
+    <name>DigitalIOTabWidget</name>
+    <message>
+        <location filename="../../app/forms/digitaliotabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Digital IO Mode</source>
+        <translation>Digital IO Mode</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Digital IO Parameters</source>
+        <translation>Digital IO Parameters</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>DIO Window Time</source>
+        <translation>DIO Window Time</translation>
+    </message>
+    <message>
+        <location line="+20" />
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <location line="+22" />
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <location line="+29" />
+        <source>Digital Input</source>
+        <translation>Digital Input</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <location line="+208" />
+        <source>Logic</source>
+        <translation>Logic</translation>
+    </message>
+    <message>
+        <location line="-201" />
+        <location line="+208" />
+        <source>Function</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <location line="-201" />
+        <source>Input 1</source>
+        <translation>Input 1</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Input 2</source>
+        <translation>Input 2</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Input 3</source>
+        <translation>Input 3</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Input 4</source>
+        <translation>Input 4</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Input 5</source>
+        <translation>Input 5</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Input 6</source>
+        <translation>Input 6</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Input 7</source>
+        <translation>Input 7</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Input 8</source>
+        <translation>Input 8</translation>
+    </message>
+    <message>
+        <location line="+41" />
+        <source>Digital Output</source>
+        <translation>Digital Output</translation>
+    </message>
+    <message>
+        <location line="+20" />
+        <source>Output 1</source>
+        <translation>Output 1</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Output 2</source>
+        <translation>Output 2</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Output 3</source>
+        <translation>Output 3</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Output 4</source>
+        <translation>Output 4</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Output 5</source>
+        <translation>Output 5</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Output 6</source>
+        <translation>Output 6</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Output 7</source>
+        <translation>Output 7</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Output 8</source>
+        <translation>Output 8</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+157" />
+        <source>Update DIO Mode</source>
+        <translation>Update DIO Mode</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Update DI%1 Logic</source>
+        <translation>Update DI%1 Logic</translation>
+    </message>
+    <message>
+        <location line="+0" />
+        <source>Update DI%1 Func</source>
+        <translation>Update DI%1 Func</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Update DO%1 Logic</source>
+        <translation>Update DO%1 Logic</translation>
+    </message>
+    <message>
+        <location line="+0" />
+        <source>Update DO%1 Func</source>
+        <translation>Update DO%1 Func</translation>
+    </message>
+</context>
+<context>
+    <name>ImportProgressDialog</name>
+    <message>
+        <location filename="../../app/forms/importprogressdialog.ui" line="+14" />
+        <source>Config Import</source>
+        <translation>Config Import</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Region Import</source>
+        <translation>Region Import</translation>
+    </message>
+    <message>
+        <location line="+27" />
+        <source>Register Import</source>
+        <translation>Register Import</translation>
+    </message>
+    <message>
+        <location line="+44" />
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>Main</name>
     <message>
+        <location filename="../../app/main.cpp" line="+29" />
+        <location filename="../../app/settingswarning.cpp" line="+9" />
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
     <message>
+        <location line="+2" />
+        <location filename="../../app/settingswarning.cpp" line="+5" />
         <source>This program requires administrator privileges</source>
         <translation>This program requires administrator privileges</translation>
     </message>
     <message>
+        <location line="+2" />
+        <location filename="../../app/settingswarning.cpp" line="+5" />
         <source>Please right click to run as administrator</source>
         <translation>Please right click to run as administrator</translation>
     </message>
 </context>
 <context>
+    <name>MainWidget</name>
+    <message>
+        <location filename="../../app/forms/mainwidget.ui" line="+7" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../../app/mainwidget.cpp" line="+107" />
+        <source>The device has been disconnected.</source>
+        <comment>Disconnect</comment>
+        <translation>The device has been disconnected.</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>The device is connected.</source>
+        <comment>Connected</comment>
+        <translation>The device is connected.</translation>
+    </message>
+    <message>
+        <location line="+11" />
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Control</source>
+        <translation>Control</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Advanced</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <location filename="../../app/mainwindow.cpp" line="+78" />
+        <source>Version: %1 </source>
+        <translation>Version: %1 </translation>
+    </message>
+    <message>
+        <location line="+158" />
+        <source>Sign Out</source>
+        <translation>Sign Out</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Are you sure you want to sign out?</source>
+        <translation>Are you sure you want to sign out?</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Sign In</source>
+        <translation>Sign In</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Please enter the password.</source>
+        <translation>Please enter the password.</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Sign In Failed</source>
+        <translation>Sign In Failed</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Password Error</source>
+        <translation>Password Error</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Please try again!</source>
+        <translation>Please try again!</translation>
+    </message>
+    <message>
+        <location line="+11" />
+        <source>Program Exit</source>
+        <translation>Program Exit</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Progressing using %1 thread(s)...</source>
+        <translation>Progressing using %1 thread(s)...</translation>
+    </message>
+</context>
+<context>
+    <name>ModbusROTWidget</name>
+    <message>
+        <location filename="../../app/forms/modbusrotwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Connect Settings - Modbus ROT</source>
+        <translation>Connect Settings - Modbus ROT</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Server IP</source>
+        <translation>Server IP</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Timeout</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Device ID</source>
+        <translation>Device ID</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Device Num</source>
+        <translation>Device Num</translation>
+    </message>
+</context>
+<context>
+    <name>ModbusRTUWidget</name>
+    <message>
+        <location filename="../../app/forms/modbusrtuwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Connect Settings - Modbus RTU</source>
+        <translation>Connect Settings - Modbus RTU</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Baud Rate</source>
+        <translation>Baud Rate</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Data bits</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Parity</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Stop Bits</source>
+        <translation>Stop Bits</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Device ID</source>
+        <translation>Device ID</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Device Num</source>
+        <translation>Device Num</translation>
+    </message>
+    <message>
+        <location filename="../../app/connect/modbusrtuwidget.cpp" line="+27" />
+        <location line="+83" />
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <location line="-82" />
+        <location line="+83" />
+        <source>Odd</source>
+        <translation>Odd</translation>
+    </message>
+    <message>
+        <location line="-82" />
+        <location line="+83" />
+        <source>Even</source>
+        <translation>Even</translation>
+    </message>
+    <message>
+        <location line="-14" />
+        <source>No permission to open %1. Add your user to the group "%2" (sudo usermod -aG %2 $USER) and log in again.</source>
+        <translation>No permission to open %1. Add your user to the group "%2" (sudo usermod -aG %2 $USER) and log in again.</translation>
+    </message>
+</context>
+<context>
+    <name>ModbusTCPWidget</name>
+    <message>
+        <location filename="../../app/forms/modbustcpwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Connect Settings - Modbus TCP</source>
+        <translation>Connect Settings - Modbus TCP</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Server IP</source>
+        <translation>Server IP</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Timeout</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Device ID</source>
+        <translation>Device ID</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Device Num</source>
+        <translation>Device Num</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorWidget</name>
+    <message>
+        <location filename="../../app/forms/monitorwidget.ui" line="+7" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Position Chart</source>
+        <translation>Position Chart</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <location filename="../../app/pages/monitorwidget.cpp" line="+84" />
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <location line="+12" />
+        <source>User Unit</source>
+        <translation>User Unit</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Speed Chart</source>
+        <translation>Speed Chart</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Speed</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Current Chart</source>
+        <translation>Current Chart</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Current</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/monitorwidget.cpp" line="+1" />
+        <source>Position(%)</source>
+        <translation>Position(%)</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Speed(0.01 r/s)</source>
+        <translation>Speed(0.01 r/s)</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Speed(%)</source>
+        <translation>Speed(%)</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Current(0.01 A)</source>
+        <translation>Current(0.01 A)</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Current(%)</source>
+        <translation>Current(%)</translation>
+    </message>
+</context>
+<context>
+    <name>MotionTabWidget</name>
+    <message>
+        <location filename="../../app/forms/motiontabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>Speed</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>Force</source>
+        <translation>Force</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>Up Slope</source>
+        <translation>Up Slope</translation>
+    </message>
+    <message>
+        <location line="+12" />
+        <location line="+15" />
+        <source>‰</source>
+        <translation>‰</translation>
+    </message>
+    <message>
+        <location line="-12" />
+        <source>Down Slope</source>
+        <translation>Down Slope</translation>
+    </message>
+    <message>
+        <location line="+27" />
+        <source>Go</source>
+        <translation>Go</translation>
+    </message>
+</context>
+<context>
+    <name>MotorBaseTabWidget</name>
+    <message>
+        <location filename="../../app/forms/motorbasetabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Pos Parameters</source>
+        <translation>Pos Parameters</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Position Min</source>
+        <translation>Position Min</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Position Max</source>
+        <translation>Position Max</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Position Mapping Min</source>
+        <translation>Position Mapping Min</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Position Mapping Max</source>
+        <translation>Position Mapping Max</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Pos Window</source>
+        <translation>Pos Window</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Pos Window Time</source>
+        <translation>Pos Window Time</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <location line="+345" />
+        <location line="+41" />
+        <location line="+139" />
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <location line="-503" />
+        <location line="+74" />
+        <location line="+115" />
+        <location line="+197" />
+        <location line="+139" />
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <location line="-518" />
+        <location line="+74" />
+        <location line="+115" />
+        <location line="+197" />
+        <location line="+139" />
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <location line="-513" />
+        <source>Gear Ratio</source>
+        <translation>Gear Ratio</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Motor Revolutions</source>
+        <translation>Motor Revolutions</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Shaft Revolutions</source>
+        <translation>Shaft Revolutions</translation>
+    </message>
+    <message>
+        <location line="+51" />
+        <source>Encoder Parameters</source>
+        <translation>Encoder Parameters</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>SPI Encoder Resolution</source>
+        <translation>SPI Encoder Resolution</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>ABZ Encoder Act Lines</source>
+        <translation>ABZ Encoder Act Lines</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>lines</source>
+        <translation>lines</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Motor Single Cycle pulse</source>
+        <translation>Motor Single Cycle pulse</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>pulse</source>
+        <translation>pulse</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Encoder Type</source>
+        <translation>Encoder Type</translation>
+    </message>
+    <message>
+        <location line="+61" />
+        <source>Speed Parameters</source>
+        <translation>Speed Parameters</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Speed Max</source>
+        <translation>Speed Max</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>0.01 r/s</source>
+        <translation>0.01 r/s</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Speed Mapping Min</source>
+        <translation>Speed Mapping Min</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Speed Mapping Max</source>
+        <translation>Speed Mapping Max</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Speed Window</source>
+        <translation>Speed Window</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Speed Window Time</source>
+        <translation>Speed Window Time</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Zero Speed Window</source>
+        <translation>Zero Speed Window</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Zero Speed Window Time</source>
+        <translation>Zero Speed Window Time</translation>
+    </message>
+    <message>
+        <location line="+58" />
+        <source>Current Parameters</source>
+        <translation>Current Parameters</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Current Max</source>
+        <translation>Current Max</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>0.01 A</source>
+        <translation>0.01 A</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Current Mapping Min</source>
+        <translation>Current Mapping Min</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Current Mapping Max</source>
+        <translation>Current Mapping Max</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Current Window</source>
+        <translation>Current Window</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Current Window Time</source>
+        <translation>Current Window Time</translation>
+    </message>
+</context>
+<context>
+    <name>MultiPosTabWidget</name>
+    <message>
+        <location filename="../../app/forms/multipostabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Multi Pos Settings</source>
+        <translation>Multi Pos Settings</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <location filename="../../app/pages/multipostabwidget.cpp" line="+270" />
+        <source>Run Mode</source>
+        <translation>Run Mode</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <location filename="../../app/pages/multipostabwidget.cpp" line="+17" />
+        <source>Resume Mode</source>
+        <translation>Resume Mode</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Running Stauts</source>
+        <translation>Running Stauts</translation>
+    </message>
+    <message>
+        <location line="+9" />
+        <source>Multi Pos Operation</source>
+        <translation>Multi Pos Operation</translation>
+    </message>
+    <message>
+        <location line="+9" />
+        <source>Start</source>
+        <comment>MultiPosStart</comment>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>End</source>
+        <comment>MultiPosEnd</comment>
+        <translation>End</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Run Data</source>
+        <translation>Run Data</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <location filename="../../app/pages/multipostabwidget.cpp" line="+4" />
+        <source>Cycle Num</source>
+        <translation>Cycle Num</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <location filename="../../app/pages/multipostabwidget.cpp" line="-25" />
+        <source>Update Mode</source>
+        <translation>Update Mode</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Pos Num</source>
+        <translation>Pos Num</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Run</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/multipostabwidget.cpp" line="+8" />
+        <source>Select Start</source>
+        <translation>Select Start</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Select End</source>
+        <translation>Select End</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>Run Select</source>
+        <translation>Run Select</translation>
+    </message>
+    <message>
+        <location line="+35" />
+        <source>Point Teach</source>
+        <translation>Point Teach</translation>
+    </message>
+    <message>
+        <location line="+42" />
+        <source>The number of cycles is 0.</source>
+        <translation>The number of cycles is 0.</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Current cycle mode has a cycle number of &lt;u style="color: rgb(255,0,0)"&gt;0&lt;/u&gt;. Please set it to a &lt;u style="color: rgb(0,255,0)"&gt;positive integer&lt;/u&gt;.</source>
+        <translation>Current cycle mode has a cycle number of &lt;u style="color: rgb(255,0,0)"&gt;0&lt;/u&gt;. Please set it to a &lt;u style="color: rgb(0,255,0)"&gt;positive integer&lt;/u&gt;.</translation>
+    </message>
+</context>
+<context>
+    <name>MultiPosTableView</name>
+    <message>
+        <location filename="../../app/pages/multipostableview.cpp" line="+72" />
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Speed</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Force</source>
+        <translation>Force</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>UpSlope(‰)</source>
+        <translation>UpSlope(‰)</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>DownSlope(‰)</source>
+        <translation>DownSlope(‰)</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Wait(ms)</source>
+        <translation>Wait(ms)</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Comment</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Function</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <location line="+73" />
+        <location line="+12" />
+        <source>Teach</source>
+        <translation>Teach</translation>
+    </message>
+    <message>
+        <location line="-9" />
+        <location line="+11" />
+        <source>Go</source>
+        <translation>Go</translation>
+    </message>
+</context>
+<context>
+    <name>MultiPosTeachDialog</name>
+    <message>
+        <location filename="../../app/forms/multiposteachdialog.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <location line="+3" />
+        <location line="+3" />
+        <source>unit</source>
+        <translation>unit</translation>
+    </message>
+    <message>
+        <location line="-5" />
+        <source>Speed</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Force</source>
+        <translation>Force</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Up Slope</source>
+        <translation>Up Slope</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <location line="+3" />
+        <source>‰</source>
+        <translation>‰</translation>
+    </message>
+    <message>
+        <location line="-2" />
+        <source>Down Slope</source>
+        <translation>Down Slope</translation>
+    </message>
+    <message>
+        <location line="+13" />
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PIDTabWidget</name>
+    <message>
+        <location filename="../../app/forms/pidtabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>PL</source>
+        <translation>PL</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>KP</source>
+        <translation>KP</translation>
+    </message>
+    <message>
+        <location line="-447" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>KI</source>
+        <translation>KI</translation>
+    </message>
+    <message>
+        <location line="-447" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>KD</source>
+        <translation>KD</translation>
+    </message>
+    <message>
+        <location line="-447" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <location line="-447" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <location line="-447" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <location line="-447" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>Integral</source>
+        <translation>Integral</translation>
+    </message>
+    <message>
+        <location line="-432" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <location line="-450" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <location line="-445" />
+        <source>DCL</source>
+        <translation>DCL</translation>
+    </message>
+    <message>
+        <location line="+110" />
+        <source>WVL</source>
+        <translation>WVL</translation>
+    </message>
+    <message>
+        <location line="+127" />
+        <source>VL</source>
+        <translation>VL</translation>
+    </message>
+    <message>
+        <location line="+110" />
+        <source>QCL</source>
+        <translation>QCL</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsTagWidget</name>
+    <message>
+        <location filename="../../app/forms/settingstagwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../../app/settingstagwidget.cpp" line="+28" />
+        <source>0x01 Base Control</source>
+        <translation>0x01 Base Control</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x02 Multi Pos</source>
+        <translation>0x02 Multi Pos</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x03 Digital I/O</source>
+        <translation>0x03 Digital I/O</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x04 Monitor</source>
+        <translation>0x04 Monitor</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x05 Motor Base</source>
+        <translation>0x05 Motor Base</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x06 Alarm Config</source>
+        <translation>0x06 Alarm Config</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x07 PID Gain</source>
+        <translation>0x07 PID Gain</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x08 Curve Plan</source>
+        <translation>0x08 Curve Plan</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x09 Zero Func</source>
+        <translation>0x09 Zero Func</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x0A Communi.</source>
+        <translation>0x0A Communi.</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x0B System</source>
+        <translation>0x0B System</translation>
+    </message>
+</context>
+<context>
+    <name>SiderWidget</name>
+    <message>
+        <location filename="../../app/forms/siderwidget.ui" line="+7" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Base</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <location filename="../../app/pages/siderwidget.cpp" line="+119" />
+        <location line="+62" />
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <location filename="../../app/pages/siderwidget.cpp" line="-60" />
+        <location line="+20" />
+        <location line="+41" />
+        <source>Enable</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Pos Reached</source>
+        <translation>Pos Reached</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Speed Reached</source>
+        <translation>Speed Reached</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Speed Zero</source>
+        <translation>Speed Zero</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Force Reached</source>
+        <translation>Force Reached</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Ready</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Device Monitor</source>
+        <translation>Device Monitor</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Temp.</source>
+        <translation>Temp.</translation>
+    </message>
+    <message>
+        <location line="+19" />
+        <source>Power Off Storage</source>
+        <translation>Power Off Storage</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Param Changed</source>
+        <translation>Param Changed</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>Code A</source>
+        <translation>Code A</translation>
+    </message>
+    <message>
+        <location line="+13" />
+        <source>Code B</source>
+        <translation>Code B</translation>
+    </message>
+    <message>
+        <location line="+33" />
+        <source>Over Limit Min</source>
+        <translation>Over Limit Min</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Over Limit Max</source>
+        <translation>Over Limit Max</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Curve Plan</source>
+        <translation>Curve Plan</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Over Speed</source>
+        <translation>Over Speed</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Over Current</source>
+        <translation>Over Current</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Over Voltage</source>
+        <translation>Over Voltage</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Under Voltage</source>
+        <translation>Under Voltage</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Over Temp</source>
+        <translation>Over Temp</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Under Temp</source>
+        <translation>Under Temp</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>HardWare Error</source>
+        <translation>HardWare Error</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>No Calibration</source>
+        <translation>No Calibration</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>SPI Communi.</source>
+        <translation>SPI Communi.</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Object Falling</source>
+        <translation>Object Falling</translation>
+    </message>
+    <message>
+        <location line="+9" />
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/siderwidget.cpp" line="-83" />
+        <source>Connecting</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <location line="+9" />
+        <location line="+73" />
+        <source>Disconnect</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <location line="-40" />
+        <location line="+41" />
+        <source>Disable</source>
+        <translation>Disable</translation>
+    </message>
+</context>
+<context>
+    <name>SysSettingsTabWidget</name>
+    <message>
+        <location filename="../../app/forms/syssettingstabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>System Management</source>
+        <translation>System Management</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Software Restart</source>
+        <translation>Software Restart</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Restart</source>
+        <comment>Software Restart</comment>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Software Calibrate</source>
+        <translation>Software Calibrate</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Calibrate</source>
+        <translation>Calibrate</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <location line="+7" />
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Config Manager (Experimental Features)</source>
+        <translation>Config Manager (Experimental Features)</translation>
+    </message>
+    <message>
+        <location line="+12" />
+        <source>System Update</source>
+        <translation>System Update</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/syssettingstabwidget.cpp" line="+43" />
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <location line="+9" />
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Password Error</source>
+        <translation>Password Error</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Please try again!</source>
+        <translation>Please try again!</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>Product software calibration</source>
+        <translation>Product software calibration</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Are you sure to calibrate now?</source>
+        <translation>Are you sure to calibrate now?</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Product restore</source>
+        <translation>Product restore</translation>
+    </message>
+    <message>
+        <location line="+0" />
+        <source>Are you sure to restore now?</source>
+        <translation>Are you sure to restore now?</translation>
+    </message>
+</context>
+<context>
     <name>Tarvik::LocalizedString</name>
     <message>
+        <location filename="../../app/model/localizedstring.cpp" line="+23" />
         <source>Undefine</source>
         <comment>DIFunc</comment>
         <translation>Undefine</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Enable</source>
         <comment>DIFunc</comment>
         <translation>Enable</translation>
     </message>
     <message>
+        <location line="+2" />
         <source>AlarmReset</source>
         <comment>DIFunc</comment>
         <translation>AlarmReset</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>MultiPosSelec1</source>
         <comment>DIFunc</comment>
         <translation>MultiPosSelec1</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>MultiPosSelec2</source>
         <comment>DIFunc</comment>
         <translation>MultiPosSelec2</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>MultiPosSelec3</source>
         <comment>DIFunc</comment>
         <translation>MultiPosSelec3</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>MultiPosSelec4</source>
         <comment>DIFunc</comment>
         <translation>MultiPosSelec4</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Pause</source>
         <comment>DIFunc</comment>
         <translation>Pause</translation>
     </message>
     <message>
+        <location line="+2" />
         <source>MultiPosEnable</source>
         <comment>DIFunc</comment>
         <translation>MultiPosEnable</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>OriginSet</source>
         <comment>DIFunc</comment>
         <translation>OriginSet</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>OriginEnable</source>
         <comment>DIFunc</comment>
         <translation>OriginEnable</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>OriginCondition</source>
         <comment>DIFunc</comment>
         <translation>OriginCondition</translation>
     </message>
     <message>
+        <location line="+12" />
         <source>Low</source>
         <comment>DILogic</comment>
         <translation>Low</translation>
     </message>
     <message>
+        <location line="+2" />
         <source>High</source>
         <comment>DILogic</comment>
         <translation>High</translation>
     </message>
     <message>
+        <location line="+2" />
         <source>RisingEdge</source>
         <comment>DILogic</comment>
         <translation>RisingEdge</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>DescendingEdge</source>
         <comment>DILogic</comment>
         <translation>DescendingEdge</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>AllEdge</source>
         <comment>DILogic</comment>
         <translation>AllEdge</translation>
     </message>
     <message>
+        <location line="+12" />
         <source>Only RTU</source>
         <comment>DIOMode</comment>
         <translation>Only RTU</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Only DIO</source>
         <comment>DIOMode</comment>
         <translation>Only DIO</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>RTU And DIO</source>
         <comment>DIOMode</comment>
         <translation>RTU And DIO</translation>
     </message>
     <message>
+        <location line="+12" />
         <source>Undefine</source>
         <comment>DOFunc</comment>
         <translation>Undefine</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>PosReached</source>
         <comment>DOFunc</comment>
         <translation>PosReached</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>ForceReached</source>
         <comment>DOFunc</comment>
         <translation>ForceReached</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>MotorReady</source>
         <comment>DOFunc</comment>
         <translation>MotorReady</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>AlarmFalling</source>
         <comment>DOFunc</comment>
         <translation>AlarmFalling</translation>
     </message>
     <message>
+        <location line="+12" />
         <source>Low</source>
         <comment>DOLogic</comment>
         <translation>Low</translation>
     </message>
     <message>
+        <location line="+2" />
         <source>High</source>
         <comment>DOLogic</comment>
         <translation>High</translation>
     </message>
     <message>
+        <location line="+11" />
         <source>Manual</source>
         <comment>Zero_Manual</comment>
         <translation>Manual</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Auto</source>
         <comment>Zero_Auto</comment>
         <translation>Auto</translation>
     </message>
     <message>
+        <location line="+2" />
         <source>Recip</source>
         <comment>Zero_Recip</comment>
         <translation>Recip</translation>
     </message>
     <message>
+        <location line="+5" />
         <source>Undefined</source>
         <comment>Zero_Undefined</comment>
         <translation>Undefined</translation>
     </message>
     <message>
+        <location line="+8" />
         <source>ABZ</source>
         <comment>EncoderType_ABZ</comment>
         <translation>ABZ</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>SPI</source>
         <comment>EncoderType_SPI</comment>
         <translation>SPI</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>ABZ&amp;SPI</source>
         <comment>EncoderType_ABZ_SPI</comment>
         <translation>ABZ&amp;SPI</translation>
     </message>
     <message>
+        <location line="+5" />
         <source>Undefined</source>
         <comment>EncoderType_Undefined</comment>
         <translation>Undefined</translation>
     </message>
     <message>
+        <location line="+8" />
         <source>Absolute</source>
         <comment>MovementMode_Absolute</comment>
         <translation>Absolute</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Relative</source>
         <comment>MovementMode_Relative</comment>
         <translation>Relative</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Speed</source>
         <comment>MovementMode_Speed</comment>
         <translation>Speed</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Torque</source>
         <comment>MovementMode_Torque</comment>
         <translation>Torque</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Force Control</source>
         <comment>MovementMode_ForceControl</comment>
         <translation>Force Control</translation>
     </message>
     <message>
+        <location line="+12" />
         <source>Pulse</source>
         <comment>PosCtrlMode_Pulse</comment>
         <translation>Pulse</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Stroke</source>
         <comment>PosCtrlMode_Stroke</comment>
         <translation>Stroke</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Gear</source>
         <comment>PosCtrlMode_Gear</comment>
         <translation>Gear</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Ratio</source>
         <comment>PosCtrlMode_Ratio</comment>
         <translation>Ratio</translation>
     </message>
     <message>
+        <location line="+5" />
         <source>Undefined</source>
         <comment>PosCtrlMode_Undefined</comment>
         <translation>Undefined</translation>
     </message>
     <message>
+        <location line="+8" />
         <source>None</source>
         <comment>ProfileType_None</comment>
         <translation>None</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Linear</source>
         <comment>ProfileType_Linear</comment>
         <translation>Linear</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>S-Curve</source>
         <comment>ProfileType_SCurve</comment>
         <translation>S-Curve</translation>
     </message>
     <message>
+        <location line="+5" />
         <source>Undefined</source>
         <comment>ProfileType_Undefined</comment>
         <translation>Undefined</translation>
     </message>
     <message>
+        <location line="+8" />
         <source>Continue</source>
         <comment>ResumeMode_Continue</comment>
         <translation>Continue</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Restart</source>
         <comment>ResumeMode_Restart</comment>
         <translation>Restart</translation>
     </message>
     <message>
+        <location line="+12" />
         <source>Sequence</source>
         <comment>RunMode_Sequence</comment>
         <translation>Sequence</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Cycle</source>
         <comment>RunMode_Cycle</comment>
         <translation>Cycle</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Selection</source>
         <comment>RunMode_Selection</comment>
         <translation>Selection</translation>
     </message>
     <message>
+        <location line="+12" />
         <source>Immediate</source>
         <comment>UpdateMode_Immediate</comment>
         <translation>Immediate</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Ignored</source>
         <comment>UpdateMode_Ignored</comment>
         <translation>Ignored</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Delayed</source>
         <comment>UpdateMode_Delayed</comment>
         <translation>Delayed</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateWidget</name>
+    <message>
+        <location filename="../../app/forms/updatewidget.ui" line="+17" />
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Baud Rate</source>
+        <translation>Baud Rate</translation>
+    </message>
+    <message>
+        <location line="+65" />
+        <location filename="../../app/update/updatewidget.cpp" line="+38" />
+        <location line="+154" />
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Load</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <location filename="../../app/update/updatewidget.cpp" line="-154" />
+        <location line="+118" />
+        <location line="+28" />
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <location line="-81" />
+        <source>Save File</source>
+        <translation>Save File</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Tarvik MD5(*.md5)</source>
+        <translation>Tarvik MD5(*.md5)</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>MD5 file saved successfully!</source>
+        <translation>MD5 file saved successfully!</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Can not write data to file!</source>
+        <translation>Can not write data to file!</translation>
+    </message>
+    <message>
+        <location line="+14" />
+        <source>Load File</source>
+        <translation>Load File</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Tarvik Driver(*.bin)</source>
+        <translation>Tarvik Driver(*.bin)</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Can not open the file!</source>
+        <translation>Can not open the file!</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>File loaded successfully!</source>
+        <translation>File loaded successfully!</translation>
+    </message>
+    <message>
+        <location line="+12" />
+        <location line="+11" />
+        <location line="+39" />
+        <location line="+35" />
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <location line="-84" />
+        <source>The device port cannot be empty</source>
+        <translation>The device port cannot be empty</translation>
+    </message>
+    <message>
+        <location line="+0" />
+        <source>Please choice the device port!</source>
+        <translation>Please choice the device port!</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Serial port opening failed</source>
+        <translation>Serial port opening failed</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Please check if the serial port is already occupied!</source>
+        <translation>Please check if the serial port is already occupied!</translation>
+    </message>
+    <message>
+        <location line="+38" />
+        <location line="+35" />
+        <source>Update failed</source>
+        <translation>Update failed</translation>
+    </message>
+    <message>
+        <location line="-34" />
+        <location line="+35" />
+        <source>Please check if the link is normal and try again!</source>
+        <translation>Please check if the link is normal and try again!</translation>
+    </message>
+    <message>
+        <location line="-27" />
+        <source>The program is being updated, please wait...</source>
+        <translation>The program is being updated, please wait...</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <location line="+0" />
+        <source>Update succeeded</source>
+        <translation>Update succeeded</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Please wait for the motor to start automatically!</source>
+        <translation>Please wait for the motor to start automatically!</translation>
+    </message>
+</context>
+<context>
+    <name>ValueDialog</name>
+    <message>
+        <location filename="../../app/forms/valuedialog.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Current Value</source>
+        <translation>Current Value</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>New Value</source>
+        <translation>New Value</translation>
+    </message>
+    <message>
+        <location line="+56" />
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualGripperWidget</name>
+    <message>
+        <location filename="../../app/forms/virtualgripperwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Connect Settings - Virtual Gripper</source>
+        <translation>Connect Settings - Virtual Gripper</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>A simulated gripper runs inside this program; no hardware is needed.</source>
+        <translation>A simulated gripper runs inside this program; no hardware is needed.</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Device ID</source>
+        <translation>Device ID</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Device Num</source>
+        <translation>Device Num</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Address</source>
+        <translation>Address</translation>
+    </message>
+</context>
+<context>
+    <name>ZeroFuncTabWidget</name>
+    <message>
+        <location filename="../../app/forms/zerofunctabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Zero Point Operation</source>
+        <translation>Zero Point Operation</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Forward Zero</source>
+        <translation>Forward Zero</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <location line="+14" />
+        <source>Run</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <location line="-7" />
+        <source>Reciprocate Zero</source>
+        <translation>Reciprocate Zero</translation>
+    </message>
+    <message>
+        <location line="+14" />
+        <source>Origin Set</source>
+        <translation>Origin Set</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <location line="+254" />
+        <location line="+50" />
+        <location line="+136" />
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <location line="-430" />
+        <source>Zero Parameters</source>
+        <translation>Zero Parameters</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Zero Distance</source>
+        <translation>Zero Distance</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Zero Speed Max</source>
+        <translation>Zero Speed Max</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>0.01 r/s</source>
+        <translation>0.01 r/s</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Zero Current Max</source>
+        <translation>Zero Current Max</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>0.01 A</source>
+        <translation>0.01 A</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Zero Acc Max</source>
+        <translation>Zero Acc Max</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <location line="+24" />
+        <source>0.01 r/s²</source>
+        <translation>0.01 r/s²</translation>
+    </message>
+    <message>
+        <location line="-17" />
+        <source>Zero Dec Max</source>
+        <translation>Zero Dec Max</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Zero Jerk 1 Max</source>
+        <translation>Zero Jerk 1 Max</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <location line="+24" />
+        <source>0.01 r/s³</source>
+        <translation>0.01 r/s³</translation>
+    </message>
+    <message>
+        <location line="-17" />
+        <source>Zero Jerk 2 Max</source>
+        <translation>Zero Jerk 2 Max</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Zero Timeout</source>
+        <translation>Zero Timeout</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <location line="+24" />
+        <location line="+138" />
+        <location line="+48" />
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <location line="-203" />
+        <source>Zero Baundary Timeout</source>
+        <translation>Zero Baundary Timeout</translation>
+    </message>
+    <message>
+        <location line="+39" />
+        <location line="+50" />
+        <location line="+136" />
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <location line="-167" />
+        <source>Zero Curve Plan</source>
+        <translation>Zero Curve Plan</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Zero Profile Type</source>
+        <translation>Zero Profile Type</translation>
+    </message>
+    <message>
+        <location line="+44" />
+        <source>Zero Offset Compensation</source>
+        <translation>Zero Offset Compensation</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Zero Forward Offset</source>
+        <translation>Zero Forward Offset</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Zero Forward Offset Timeout</source>
+        <translation>Zero Forward Offset Timeout</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Zero Reverse Offset</source>
+        <translation>Zero Reverse Offset</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Zero Reverse Offset Timeout</source>
+        <translation>Zero Reverse Offset Timeout</translation>
+    </message>
+    <message>
+        <location line="+75" />
+        <source>Zero Direction</source>
+        <translation>Zero Direction</translation>
+    </message>
+    <message>
+        <location line="+22" />
+        <location line="+36" />
+        <source>QToolButton{background: #656566;}
+QToolButton:pressed{background-color: #444444;}</source>
+        <translation>QToolButton{background: #656566;}
+QToolButton:pressed{background-color: #444444;}</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Zero Mode</source>
+        <translation>Zero Mode</translation>
+    </message>
+    <message>
+        <location line="+22" />
+        <source>Torque</source>
+        <comment>ZeroModeForce</comment>
+        <translation>Torque</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Condition</source>
+        <comment>ZeroModeCondition</comment>
+        <translation>Condition</translation>
     </message>
 </context>
 </TS>

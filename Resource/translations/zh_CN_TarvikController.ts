@@ -2,306 +2,2825 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AlarmSettingsTabWidget</name>
+    <message>
+        <location filename="../../app/forms/alarmsettingstabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Alarm Parameters</source>
+        <translation>报警参数</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Over-Limit Min</source>
+        <translation>超限最小值</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Over-Limit Max</source>
+        <translation>超限最大值</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Over-Speed Threshold</source>
+        <translation>超速阈值</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Over-Current Threshold</source>
+        <translation>过流阈值</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Curve-Planning Threshold</source>
+        <translation>曲线规划阈值</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Under-Temp. Threshold</source>
+        <translation>欠温阈值</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <location line="+24" />
+        <source>0.01 °C</source>
+        <translation>0.01 °C</translation>
+    </message>
+    <message>
+        <location line="-17" />
+        <source>Over-Temp. Threshold</source>
+        <translation>过温阈值</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Under-Voltage  Threshold</source>
+        <translation>欠压阈值</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <location line="+24" />
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <location line="-17" />
+        <source>Over-Voltage Threshold</source>
+        <translation>过压阈值</translation>
+    </message>
+    <message>
+        <location line="+39" />
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>BaseControlTabWidget</name>
+    <message>
+        <location filename="../../app/forms/basecontroltabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Base Parameters</source>
+        <translation>基础参数</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Pos Control Mode</source>
+        <translation>位置控制模式</translation>
+    </message>
+    <message>
+        <location line="+25" />
+        <location line="+92" />
+        <location line="+61" />
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <location line="-146" />
+        <location line="+92" />
+        <location line="+61" />
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <location line="-141" />
+        <source>Power On Switch</source>
+        <translation>上电开关</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Motor Calib Check</source>
+        <translation>电机校准检查</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <location line="+31" />
+        <location line="+61" />
+        <source>Enable</source>
+        <translation>使能</translation>
+    </message>
+    <message>
+        <location line="-85" />
+        <location line="+31" />
+        <location line="+61" />
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <location line="-85" />
+        <source>Motor Auto Zero</source>
+        <translation>电机自动回零</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Motor Auto Enable</source>
+        <translation>电机自动使能</translation>
+    </message>
+    <message>
+        <location line="+55" />
+        <source>Built-in Demo</source>
+        <translation>内置演示</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Auto Run</source>
+        <translation>自动运行</translation>
+    </message>
+    <message>
+        <location line="+72" />
+        <source>Motor Direction</source>
+        <translation>电机方向</translation>
+    </message>
+    <message>
+        <location line="+22" />
+        <location line="+36" />
+        <source>QToolButton{background: #656566;}
+QToolButton:pressed{background-color: #444444;}</source>
+        <translation>QToolButton{background: #656566;}
+QToolButton:pressed{background-color: #444444;}</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Movement Mode</source>
+        <translation>运动模式</translation>
+    </message>
+    <message>
+        <location line="+22" />
+        <source>Absolute</source>
+        <translation>绝对模式</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Increment</source>
+        <translation>增量</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Lock Rotor Mode</source>
+        <translation>堵转模式</translation>
+    </message>
+    <message>
+        <location line="+22" />
+        <source>Continue</source>
+        <translation>继续运行</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Release</source>
+        <translation>释放</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Hold</source>
+        <translation>保持</translation>
+    </message>
+</context>
+<context>
+    <name>CommuniSettingsTabWidget</name>
+    <message>
+        <location filename="../../app/forms/communisettingstabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Modbus Config</source>
+        <translation>Modbus配置</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Slave ID</source>
+        <translation>从站ID</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Baud Rate</source>
+        <translation>波特率</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Data Format</source>
+        <translation>数据格式</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Response Cycle</source>
+        <translation>响应周期</translation>
+    </message>
+    <message>
+        <location line="+32" />
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/communisettingstabwidget.cpp" line="+49" />
+        <source>Odd</source>
+        <translation>奇校验</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Even</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>None</source>
+        <translation>无校验</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>%1 Parity, %2 Data bits, %3 Stop Bit</source>
+        <translation>%1校验，%2数据位，%3停止位</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigDocument</name>
+    <message>
+        <location filename="../../app/config/configdocument.cpp" line="+166" />
+        <source>Cannot open file for writing: %1</source>
+        <translation>无法打开文件进行写入：%1</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Cannot write file: %1</source>
+        <translation>无法写入文件：%1</translation>
+    </message>
+    <message>
+        <location line="+13" />
+        <source>JSON parse error: %1</source>
+        <translation>JSON解析错误：%1</translation>
+    </message>
+    <message>
+        <location line="+19" />
+        <source>Cannot open file for reading: %1</source>
+        <translation>无法打开文件进行读取：%1</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <location line="+7" />
+        <source>File is too large: %1 bytes</source>
+        <translation>文件过大：%1 字节</translation>
+    </message>
+    <message>
+        <location line="+39" />
+        <source>Region cannot be imported: %1</source>
+        <translation>区域无法导入：%1</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>Invalid address format: %1</source>
+        <translation>地址格式无效：%1</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <location line="+29" />
+        <source>Invalid value for register: %1</source>
+        <translation>寄存器值无效：%1</translation>
+    </message>
+    <message>
+        <location line="-25" />
+        <source>Invalid config for register: %1</source>
+        <translation>寄存器配置无效：%1</translation>
+    </message>
+    <message>
+        <location line="+31" />
+        <source>Register out of range: %1</source>
+        <translation>寄存器超出范围：%1</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Register outside its region: %1</source>
+        <translation>寄存器不在其区域内：%1</translation>
+    </message>
+    <message>
+        <location line="+20" />
+        <source>File path is empty</source>
+        <translation>文件路径为空</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>Invalid JSON format: missing 'registers' section</source>
+        <translation>JSON格式无效：缺少'registers'部分</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>The user manually canceled the import</source>
+        <translation>用户手动取消了导入</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>File parsing failed: missing 'Region' field</source>
+        <translation>文件解析失败：缺少'Region'字段</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>The communication thread has no context</source>
+        <translation>通讯线程没有上下文</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigManagerDialog</name>
+    <message>
+        <location filename="../../app/forms/configmanagerdialog.ui" line="+14" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Config Import/Export</source>
+        <translation>配置导入/导出</translation>
+    </message>
+    <message>
+        <location line="+16" />
+        <source>Base Control</source>
+        <translation>基础控制</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Multi Pos</source>
+        <translation>多段点位</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Digital I/O</source>
+        <translation>数字IO</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Motor Base</source>
+        <translation>电机基础</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>PID</source>
+        <translation>PID</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Curve Plan</source>
+        <translation>曲线规划</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Zero Func</source>
+        <translation>回零功能</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Communi.</source>
+        <translation>通讯</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>System</source>
+        <translation>系统</translation>
+    </message>
+    <message>
+        <location line="+32" />
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigManagerWidget</name>
+    <message>
+        <location filename="../../app/forms/configmanagerwidget.ui" line="+14" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <location filename="../../app/config/configmanagerwidget.cpp" line="+86" />
+        <source>Config Export</source>
+        <translation>配置导出</translation>
+    </message>
+    <message>
+        <location line="+9" />
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>导出操作成功完成，处理了 %1 个寄存器</source>
+        <translation>导出操作成功完成，处理了 %1 个寄存器</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>导出操作失败: %1</source>
+        <translation>导出操作失败: %1</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Load File</source>
+        <translation>加载文件</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>导入操作成功完成，处理了 %1 个寄存器</source>
+        <translation>导入操作成功完成，处理了 %1 个寄存器</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>导入操作失败: %1</source>
+        <translation>导入操作失败: %1</translation>
+    </message>
+    <message>
+        <location line="+20" />
+        <source>Config Import</source>
+        <translation>配置导入</translation>
+    </message>
+    <message>
+        <location line="+20" />
+        <location line="+25" />
+        <source>The device is not connected</source>
+        <translation>设备未连接</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>The connection ended during the import; %1 registers were written before</source>
+        <translation>导入过程中连接已断开；此前已写入%1个寄存器</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Writing register %1 failed; %2 registers were written before</source>
+        <translation>写入寄存器%1失败；此前已写入%2个寄存器</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>The import was cancelled; %1 registers were written before</source>
+        <translation>导入已取消；此前已写入%1个寄存器</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectTagWidget</name>
+    <message>
+        <location filename="../../app/forms/connecttagwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+14" />
+        <source>Connect Mode</source>
+        <translation>连接方式</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <location filename="../../app/connect/connecttagwidget.cpp" line="+24" />
+        <location line="+106" />
+        <source>Virtual Gripper</source>
+        <translation>虚拟夹爪</translation>
+    </message>
+</context>
+<context>
+    <name>ControlTagWidget</name>
+    <message>
+        <location filename="../../app/forms/controltagwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location filename="../../app/controltagwidget.cpp" line="+30" />
+        <source>Motion</source>
+        <translation>运动</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Multi Pos</source>
+        <translation>多段点位</translation>
+    </message>
+</context>
+<context>
+    <name>CurvePlanTabWidget</name>
+    <message>
+        <location filename="../../app/forms/curveplantabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Curve Plan</source>
+        <translation>曲线规划</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Motion Profile Type</source>
+        <translation>运动规划类型</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Acc Max</source>
+        <translation>最大加速度</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <location line="+24" />
+        <location line="+24" />
+        <location line="+24" />
+        <source>0.01 r/s³</source>
+        <translation>0.01 r/s³</translation>
+    </message>
+    <message>
+        <location line="-65" />
+        <source>Dec Max</source>
+        <translation>最大减速度</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Jerk 1 Max</source>
+        <translation>最大加加速度1</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Jerk 2 Max</source>
+        <translation>最大加加速度2</translation>
+    </message>
+    <message>
+        <location line="+39" />
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>DigitalIOTabWidget</name>
+    <message>
+        <location filename="../../app/forms/digitaliotabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Digital IO Mode</source>
+        <translation>数字IO模式</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Digital IO Parameters</source>
+        <translation>数字IO参数</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>DIO Window Time</source>
+        <translation>DIO窗口时间</translation>
+    </message>
+    <message>
+        <location line="+20" />
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <location line="+22" />
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <location line="+29" />
+        <source>Digital Input</source>
+        <translation>数字输入</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <location line="+208" />
+        <source>Logic</source>
+        <translation>逻辑</translation>
+    </message>
+    <message>
+        <location line="-201" />
+        <location line="+208" />
+        <source>Function</source>
+        <translation>功能</translation>
+    </message>
+    <message>
+        <location line="-201" />
+        <source>Input 1</source>
+        <translation>输入1</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Input 2</source>
+        <translation>输入2</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Input 3</source>
+        <translation>输入3</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Input 4</source>
+        <translation>输入4</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Input 5</source>
+        <translation>输入5</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Input 6</source>
+        <translation>输入6</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Input 7</source>
+        <translation>输入7</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Input 8</source>
+        <translation>输入8</translation>
+    </message>
+    <message>
+        <location line="+41" />
+        <source>Digital Output</source>
+        <translation>数字输出</translation>
+    </message>
+    <message>
+        <location line="+20" />
+        <source>Output 1</source>
+        <translation>输出1</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Output 2</source>
+        <translation>输出2</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Output 3</source>
+        <translation>输出3</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Output 4</source>
+        <translation>输出4</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Output 5</source>
+        <translation>输出5</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Output 6</source>
+        <translation>输出6</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Output 7</source>
+        <translation>输出7</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Output 8</source>
+        <translation>输出8</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+157" />
+        <source>Update DIO Mode</source>
+        <translation>更新数字IO模式</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Update DI%1 Logic</source>
+        <translation>更新DI%1逻辑</translation>
+    </message>
+    <message>
+        <location line="+0" />
+        <source>Update DI%1 Func</source>
+        <translation>更新DI%1功能</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Update DO%1 Logic</source>
+        <translation>更新DO%1逻辑</translation>
+    </message>
+    <message>
+        <location line="+0" />
+        <source>Update DO%1 Func</source>
+        <translation>更新DO%1功能</translation>
+    </message>
+</context>
+<context>
+    <name>ImportProgressDialog</name>
+    <message>
+        <location filename="../../app/forms/importprogressdialog.ui" line="+14" />
+        <source>Config Import</source>
+        <translation>配置导入</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Region Import</source>
+        <translation>区域导入</translation>
+    </message>
+    <message>
+        <location line="+27" />
+        <source>Register Import</source>
+        <translation>寄存器导入</translation>
+    </message>
+    <message>
+        <location line="+44" />
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>Main</name>
     <message>
+        <location filename="../../app/main.cpp" line="+29" />
+        <location filename="../../app/settingswarning.cpp" line="+9" />
         <source>Warning</source>
         <translation>警告</translation>
     </message>
     <message>
+        <location line="+2" />
+        <location filename="../../app/settingswarning.cpp" line="+5" />
         <source>This program requires administrator privileges</source>
         <translation>本程序需要管理员权限</translation>
     </message>
     <message>
+        <location line="+2" />
+        <location filename="../../app/settingswarning.cpp" line="+5" />
         <source>Please right click to run as administrator</source>
         <translation>请右键单击，以管理员身份运行</translation>
     </message>
 </context>
 <context>
+    <name>MainWidget</name>
+    <message>
+        <location filename="../../app/forms/mainwidget.ui" line="+7" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location filename="../../app/mainwidget.cpp" line="+107" />
+        <source>The device has been disconnected.</source>
+        <comment>Disconnect</comment>
+        <translation>设备已断开连接。</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>The device is connected.</source>
+        <comment>Connected</comment>
+        <translation>设备已连接。</translation>
+    </message>
+    <message>
+        <location line="+11" />
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Control</source>
+        <translation>控制</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Advanced</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <location filename="../../app/mainwindow.cpp" line="+78" />
+        <source>Version: %1 </source>
+        <translation>版本：%1 </translation>
+    </message>
+    <message>
+        <location line="+158" />
+        <source>Sign Out</source>
+        <translation>退出登录</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Are you sure you want to sign out?</source>
+        <translation>确定要退出登录吗？</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Sign In</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Please enter the password.</source>
+        <translation>请输入密码。</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Sign In Failed</source>
+        <translation>登录失败</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Password Error</source>
+        <translation>密码错误</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Please try again!</source>
+        <translation>请重试！</translation>
+    </message>
+    <message>
+        <location line="+11" />
+        <source>Program Exit</source>
+        <translation>程序退出</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Progressing using %1 thread(s)...</source>
+        <translation>正在使用%1个线程处理...</translation>
+    </message>
+</context>
+<context>
+    <name>ModbusROTWidget</name>
+    <message>
+        <location filename="../../app/forms/modbusrotwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Connect Settings - Modbus ROT</source>
+        <translation>连接设置 - Modbus ROT</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Server IP</source>
+        <translation>服务器IP</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Timeout</source>
+        <translation>超时</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Device ID</source>
+        <translation>设备ID</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Device Num</source>
+        <translation>设备数量</translation>
+    </message>
+</context>
+<context>
+    <name>ModbusRTUWidget</name>
+    <message>
+        <location filename="../../app/forms/modbusrtuwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Connect Settings - Modbus RTU</source>
+        <translation>连接设置 - Modbus RTU</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Baud Rate</source>
+        <translation>波特率</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Data bits</source>
+        <translation>数据位</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Parity</source>
+        <translation>校验位</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Stop Bits</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Device ID</source>
+        <translation>设备ID</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Device Num</source>
+        <translation>设备数量</translation>
+    </message>
+    <message>
+        <location filename="../../app/connect/modbusrtuwidget.cpp" line="+27" />
+        <location line="+83" />
+        <source>None</source>
+        <translation>无校验</translation>
+    </message>
+    <message>
+        <location line="-82" />
+        <location line="+83" />
+        <source>Odd</source>
+        <translation>奇校验</translation>
+    </message>
+    <message>
+        <location line="-82" />
+        <location line="+83" />
+        <source>Even</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <location line="-14" />
+        <source>No permission to open %1. Add your user to the group "%2" (sudo usermod -aG %2 $USER) and log in again.</source>
+        <translation>没有权限打开%1。请将用户加入用户组"%2"（sudo usermod -aG %2 $USER）后重新登录。</translation>
+    </message>
+</context>
+<context>
+    <name>ModbusTCPWidget</name>
+    <message>
+        <location filename="../../app/forms/modbustcpwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Connect Settings - Modbus TCP</source>
+        <translation>连接设置 - Modbus TCP</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Server IP</source>
+        <translation>服务器IP</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Timeout</source>
+        <translation>超时</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Device ID</source>
+        <translation>设备ID</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Device Num</source>
+        <translation>设备数量</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorWidget</name>
+    <message>
+        <location filename="../../app/forms/monitorwidget.ui" line="+7" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Position Chart</source>
+        <translation>位置曲线</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <location filename="../../app/pages/monitorwidget.cpp" line="+84" />
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <location line="+12" />
+        <source>User Unit</source>
+        <translation>用户单位</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Speed Chart</source>
+        <translation>速度曲线</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Current Chart</source>
+        <translation>电流曲线</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Current</source>
+        <translation>电流</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/monitorwidget.cpp" line="+1" />
+        <source>Position(%)</source>
+        <translation>位置(%)</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Speed(0.01 r/s)</source>
+        <translation>速度(0.01 r/s)</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Speed(%)</source>
+        <translation>速度(%)</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Current(0.01 A)</source>
+        <translation>电流(0.01 A)</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Current(%)</source>
+        <translation>电流(%)</translation>
+    </message>
+</context>
+<context>
+    <name>MotionTabWidget</name>
+    <message>
+        <location filename="../../app/forms/motiontabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>Force</source>
+        <translation>力矩</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>Up Slope</source>
+        <translation>上升斜率</translation>
+    </message>
+    <message>
+        <location line="+12" />
+        <location line="+15" />
+        <source>‰</source>
+        <translation>‰</translation>
+    </message>
+    <message>
+        <location line="-12" />
+        <source>Down Slope</source>
+        <translation>下降斜率</translation>
+    </message>
+    <message>
+        <location line="+27" />
+        <source>Go</source>
+        <translation>运行</translation>
+    </message>
+</context>
+<context>
+    <name>MotorBaseTabWidget</name>
+    <message>
+        <location filename="../../app/forms/motorbasetabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Pos Parameters</source>
+        <translation>位置参数</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Position Min</source>
+        <translation>最小位置</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Position Max</source>
+        <translation>最大位置</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Position Mapping Min</source>
+        <translation>位置映射最小值</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Position Mapping Max</source>
+        <translation>位置映射最大值</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Pos Window</source>
+        <translation>位置窗口</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Pos Window Time</source>
+        <translation>位置窗口时间</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <location line="+345" />
+        <location line="+41" />
+        <location line="+139" />
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <location line="-503" />
+        <location line="+74" />
+        <location line="+115" />
+        <location line="+197" />
+        <location line="+139" />
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <location line="-518" />
+        <location line="+74" />
+        <location line="+115" />
+        <location line="+197" />
+        <location line="+139" />
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <location line="-513" />
+        <source>Gear Ratio</source>
+        <translation>齿轮比</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Motor Revolutions</source>
+        <translation>电机转数</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Shaft Revolutions</source>
+        <translation>轴转数</translation>
+    </message>
+    <message>
+        <location line="+51" />
+        <source>Encoder Parameters</source>
+        <translation>编码器参数</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>SPI Encoder Resolution</source>
+        <translation>SPI编码器分辨率</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>ABZ Encoder Act Lines</source>
+        <translation>ABZ编码器实际线数</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>lines</source>
+        <translation>线</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Motor Single Cycle pulse</source>
+        <translation>电机单圈脉冲</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>pulse</source>
+        <translation>脉冲</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Encoder Type</source>
+        <translation>编码器类型</translation>
+    </message>
+    <message>
+        <location line="+61" />
+        <source>Speed Parameters</source>
+        <translation>速度参数</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Speed Max</source>
+        <translation>最大速度</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>0.01 r/s</source>
+        <translation>0.01 r/s</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Speed Mapping Min</source>
+        <translation>速度映射最小值</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Speed Mapping Max</source>
+        <translation>速度映射最大值</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Speed Window</source>
+        <translation>速度窗口</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Speed Window Time</source>
+        <translation>速度窗口时间</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Zero Speed Window</source>
+        <translation>零速窗口</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Zero Speed Window Time</source>
+        <translation>零速窗口时间</translation>
+    </message>
+    <message>
+        <location line="+58" />
+        <source>Current Parameters</source>
+        <translation>电流参数</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Current Max</source>
+        <translation>最大电流</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>0.01 A</source>
+        <translation>0.01 A</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Current Mapping Min</source>
+        <translation>电流映射最小值</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Current Mapping Max</source>
+        <translation>电流映射最大值</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Current Window</source>
+        <translation>电流窗口</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Current Window Time</source>
+        <translation>电流窗口时间</translation>
+    </message>
+</context>
+<context>
+    <name>MultiPosTabWidget</name>
+    <message>
+        <location filename="../../app/forms/multipostabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Multi Pos Settings</source>
+        <translation>多段点位设置</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <location filename="../../app/pages/multipostabwidget.cpp" line="+270" />
+        <source>Run Mode</source>
+        <translation>运行模式</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <location filename="../../app/pages/multipostabwidget.cpp" line="+17" />
+        <source>Resume Mode</source>
+        <translation>恢复模式</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Running Stauts</source>
+        <translation>运行状态</translation>
+    </message>
+    <message>
+        <location line="+9" />
+        <source>Multi Pos Operation</source>
+        <translation>多段点位操作</translation>
+    </message>
+    <message>
+        <location line="+9" />
+        <source>Start</source>
+        <comment>MultiPosStart</comment>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>End</source>
+        <comment>MultiPosEnd</comment>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Run Data</source>
+        <translation>运行数据</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <location filename="../../app/pages/multipostabwidget.cpp" line="+4" />
+        <source>Cycle Num</source>
+        <translation>循环次数</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <location filename="../../app/pages/multipostabwidget.cpp" line="-25" />
+        <source>Update Mode</source>
+        <translation>更新模式</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Pos Num</source>
+        <translation>点位号</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Run</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/multipostabwidget.cpp" line="+8" />
+        <source>Select Start</source>
+        <translation>起始选段</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Select End</source>
+        <translation>结束选段</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>Run Select</source>
+        <translation>运行选择</translation>
+    </message>
+    <message>
+        <location line="+35" />
+        <source>Point Teach</source>
+        <translation>点位示教</translation>
+    </message>
+    <message>
+        <location line="+42" />
+        <source>The number of cycles is 0.</source>
+        <translation>循环次数为0。</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Current cycle mode has a cycle number of &lt;u style="color: rgb(255,0,0)"&gt;0&lt;/u&gt;. Please set it to a &lt;u style="color: rgb(0,255,0)"&gt;positive integer&lt;/u&gt;.</source>
+        <translation>当前循环模式的循环次数为&lt;u style="color: rgb(255,0,0)"&gt;0&lt;/u&gt;，请设置为&lt;u style="color: rgb(0,255,0)"&gt;正整数&lt;/u&gt;。</translation>
+    </message>
+</context>
+<context>
+    <name>MultiPosTableView</name>
+    <message>
+        <location filename="../../app/pages/multipostableview.cpp" line="+72" />
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Force</source>
+        <translation>力矩</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>UpSlope(‰)</source>
+        <translation>上升斜率(‰)</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>DownSlope(‰)</source>
+        <translation>下降斜率(‰)</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Wait(ms)</source>
+        <translation>等待(ms)</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Comment</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Function</source>
+        <translation>功能</translation>
+    </message>
+    <message>
+        <location line="+73" />
+        <location line="+12" />
+        <source>Teach</source>
+        <translation>示教</translation>
+    </message>
+    <message>
+        <location line="-9" />
+        <location line="+11" />
+        <source>Go</source>
+        <translation>运行</translation>
+    </message>
+</context>
+<context>
+    <name>MultiPosTeachDialog</name>
+    <message>
+        <location filename="../../app/forms/multiposteachdialog.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <location line="+3" />
+        <location line="+3" />
+        <source>unit</source>
+        <translation>单位</translation>
+    </message>
+    <message>
+        <location line="-5" />
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Force</source>
+        <translation>力矩</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Up Slope</source>
+        <translation>上升斜率</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <location line="+3" />
+        <source>‰</source>
+        <translation>‰</translation>
+    </message>
+    <message>
+        <location line="-2" />
+        <source>Down Slope</source>
+        <translation>下降斜率</translation>
+    </message>
+    <message>
+        <location line="+13" />
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>PIDTabWidget</name>
+    <message>
+        <location filename="../../app/forms/pidtabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>PL</source>
+        <translation>PL</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>KP</source>
+        <translation>KP</translation>
+    </message>
+    <message>
+        <location line="-447" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>KI</source>
+        <translation>KI</translation>
+    </message>
+    <message>
+        <location line="-447" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>KD</source>
+        <translation>KD</translation>
+    </message>
+    <message>
+        <location line="-447" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>Min</source>
+        <translation>最小值</translation>
+    </message>
+    <message>
+        <location line="-447" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>Max</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <location line="-447" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <location line="-447" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>Integral</source>
+        <translation>积分</translation>
+    </message>
+    <message>
+        <location line="-432" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <location line="-450" />
+        <location line="+110" />
+        <location line="+110" />
+        <location line="+127" />
+        <location line="+110" />
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <location line="-445" />
+        <source>DCL</source>
+        <translation>DCL</translation>
+    </message>
+    <message>
+        <location line="+110" />
+        <source>WVL</source>
+        <translation>WVL</translation>
+    </message>
+    <message>
+        <location line="+127" />
+        <source>VL</source>
+        <translation>VL</translation>
+    </message>
+    <message>
+        <location line="+110" />
+        <source>QCL</source>
+        <translation>QCL</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsTagWidget</name>
+    <message>
+        <location filename="../../app/forms/settingstagwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location filename="../../app/settingstagwidget.cpp" line="+28" />
+        <source>0x01 Base Control</source>
+        <translation>0x01 基础控制</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x02 Multi Pos</source>
+        <translation>0x02 多段点位</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x03 Digital I/O</source>
+        <translation>0x03 数字IO</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x04 Monitor</source>
+        <translation>0x04 监控</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x05 Motor Base</source>
+        <translation>0x05 电机基础</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x06 Alarm Config</source>
+        <translation>0x06 报警配置</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x07 PID Gain</source>
+        <translation>0x07 PID增益</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x08 Curve Plan</source>
+        <translation>0x08 曲线规划</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x09 Zero Func</source>
+        <translation>0x09 回零功能</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x0A Communi.</source>
+        <translation>0x0A 通讯</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x0B System</source>
+        <translation>0x0B 系统</translation>
+    </message>
+</context>
+<context>
+    <name>SiderWidget</name>
+    <message>
+        <location filename="../../app/forms/siderwidget.ui" line="+7" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Base</source>
+        <translation>基础</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Connected</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <location filename="../../app/pages/siderwidget.cpp" line="+119" />
+        <location line="+62" />
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Enabled</source>
+        <translation>已使能</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <location filename="../../app/pages/siderwidget.cpp" line="-60" />
+        <location line="+20" />
+        <location line="+41" />
+        <source>Enable</source>
+        <translation>使能</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Pos Reached</source>
+        <translation>位置到达</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Speed Reached</source>
+        <translation>速度到达</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Speed Zero</source>
+        <translation>零速</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Force Reached</source>
+        <translation>力矩到达</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Ready</source>
+        <translation>准备完成</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Device Monitor</source>
+        <translation>设备监控</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Temp.</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <location line="+19" />
+        <source>Power Off Storage</source>
+        <translation>掉电保存</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Param Changed</source>
+        <translation>参数已修改</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>Code A</source>
+        <translation>代码A</translation>
+    </message>
+    <message>
+        <location line="+13" />
+        <source>Code B</source>
+        <translation>代码B</translation>
+    </message>
+    <message>
+        <location line="+33" />
+        <source>Over Limit Min</source>
+        <translation>超下限</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Over Limit Max</source>
+        <translation>超上限</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Curve Plan</source>
+        <translation>曲线规划</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Over Speed</source>
+        <translation>超速</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Over Current</source>
+        <translation>过流</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Over Voltage</source>
+        <translation>过压</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Under Voltage</source>
+        <translation>欠压</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Over Temp</source>
+        <translation>过温</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Under Temp</source>
+        <translation>欠温</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>HardWare Error</source>
+        <translation>硬件错误</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>No Calibration</source>
+        <translation>未校准</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>SPI Communi.</source>
+        <translation>SPI通讯</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Object Falling</source>
+        <translation>物体掉落</translation>
+    </message>
+    <message>
+        <location line="+9" />
+        <source>Reset</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/siderwidget.cpp" line="-83" />
+        <source>Connecting</source>
+        <translation>连接中</translation>
+    </message>
+    <message>
+        <location line="+9" />
+        <location line="+73" />
+        <source>Disconnect</source>
+        <translation>断开</translation>
+    </message>
+    <message>
+        <location line="-40" />
+        <location line="+41" />
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+</context>
+<context>
+    <name>SysSettingsTabWidget</name>
+    <message>
+        <location filename="../../app/forms/syssettingstabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>System Management</source>
+        <translation>系统管理</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Software Restart</source>
+        <translation>软件重启</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Restart</source>
+        <comment>Software Restart</comment>
+        <translation>重启</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Software Calibrate</source>
+        <translation>软件校准</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Calibrate</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <location line="+7" />
+        <source>Restore</source>
+        <translation>恢复出厂</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Config Manager (Experimental Features)</source>
+        <translation>配置管理（实验功能）</translation>
+    </message>
+    <message>
+        <location line="+12" />
+        <source>System Update</source>
+        <translation>系统升级</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/syssettingstabwidget.cpp" line="+43" />
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location line="+9" />
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Password Error</source>
+        <translation>密码错误</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Please try again!</source>
+        <translation>请重试！</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>Product software calibration</source>
+        <translation>产品软件校准</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Are you sure to calibrate now?</source>
+        <translation>确定现在进行校准吗？</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Product restore</source>
+        <translation>产品恢复出厂</translation>
+    </message>
+    <message>
+        <location line="+0" />
+        <source>Are you sure to restore now?</source>
+        <translation>确定现在恢复出厂设置吗？</translation>
+    </message>
+</context>
+<context>
     <name>Tarvik::LocalizedString</name>
     <message>
+        <location filename="../../app/model/localizedstring.cpp" line="+23" />
         <source>Undefine</source>
         <comment>DIFunc</comment>
         <translation>未定义</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Enable</source>
         <comment>DIFunc</comment>
         <translation>使能</translation>
     </message>
     <message>
+        <location line="+2" />
         <source>AlarmReset</source>
         <comment>DIFunc</comment>
         <translation>报警复位</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>MultiPosSelec1</source>
         <comment>DIFunc</comment>
         <translation>多段点位选段1</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>MultiPosSelec2</source>
         <comment>DIFunc</comment>
         <translation>多段点位选段2</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>MultiPosSelec3</source>
         <comment>DIFunc</comment>
         <translation>多段点位选段3</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>MultiPosSelec4</source>
         <comment>DIFunc</comment>
         <translation>多段点位选段4</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Pause</source>
         <comment>DIFunc</comment>
         <translation>暂停</translation>
     </message>
     <message>
+        <location line="+2" />
         <source>MultiPosEnable</source>
         <comment>DIFunc</comment>
         <translation>多段点位使能</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>OriginSet</source>
         <comment>DIFunc</comment>
         <translation>设置零点</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>OriginEnable</source>
         <comment>DIFunc</comment>
         <translation>回零使能</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>OriginCondition</source>
         <comment>DIFunc</comment>
         <translation>回零条件</translation>
     </message>
     <message>
+        <location line="+12" />
         <source>Low</source>
         <comment>DILogic</comment>
         <translation>低电平有效</translation>
     </message>
     <message>
+        <location line="+2" />
         <source>High</source>
         <comment>DILogic</comment>
         <translation>高电平有效</translation>
     </message>
     <message>
+        <location line="+2" />
         <source>RisingEdge</source>
         <comment>DILogic</comment>
         <translation>上升沿有效</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>DescendingEdge</source>
         <comment>DILogic</comment>
         <translation>下降沿有效</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>AllEdge</source>
         <comment>DILogic</comment>
         <translation>上升沿下降沿均有效</translation>
     </message>
     <message>
+        <location line="+12" />
         <source>Only RTU</source>
         <comment>DIOMode</comment>
         <translation>仅RTU</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Only DIO</source>
         <comment>DIOMode</comment>
         <translation>仅数字IO</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>RTU And DIO</source>
         <comment>DIOMode</comment>
         <translation>RTU与数字IO</translation>
     </message>
     <message>
+        <location line="+12" />
         <source>Undefine</source>
         <comment>DOFunc</comment>
         <translation>未定义</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>PosReached</source>
         <comment>DOFunc</comment>
         <translation>位置到达</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>ForceReached</source>
         <comment>DOFunc</comment>
         <translation>力矩到达</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>MotorReady</source>
         <comment>DOFunc</comment>
         <translation>准备完成</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>AlarmFalling</source>
         <comment>DOFunc</comment>
         <translation>掉落报警</translation>
     </message>
     <message>
+        <location line="+12" />
         <source>Low</source>
         <comment>DOLogic</comment>
         <translation>低电平有效</translation>
     </message>
     <message>
+        <location line="+2" />
         <source>High</source>
         <comment>DOLogic</comment>
         <translation>高电平有效</translation>
     </message>
     <message>
+        <location line="+11" />
         <source>Manual</source>
         <comment>Zero_Manual</comment>
         <translation>手动</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Auto</source>
         <comment>Zero_Auto</comment>
         <translation>自动</translation>
     </message>
     <message>
+        <location line="+2" />
         <source>Recip</source>
         <comment>Zero_Recip</comment>
         <translation>往复</translation>
     </message>
     <message>
+        <location line="+5" />
         <source>Undefined</source>
         <comment>Zero_Undefined</comment>
         <translation>未定义</translation>
     </message>
     <message>
+        <location line="+8" />
         <source>ABZ</source>
         <comment>EncoderType_ABZ</comment>
         <translation>ABZ</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>SPI</source>
         <comment>EncoderType_SPI</comment>
         <translation>SPI</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>ABZ&amp;SPI</source>
         <comment>EncoderType_ABZ_SPI</comment>
         <translation>ABZ&amp;SPI</translation>
     </message>
     <message>
+        <location line="+5" />
         <source>Undefined</source>
         <comment>EncoderType_Undefined</comment>
         <translation>未定义</translation>
     </message>
     <message>
+        <location line="+8" />
         <source>Absolute</source>
         <comment>MovementMode_Absolute</comment>
         <translation>绝对模式</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Relative</source>
         <comment>MovementMode_Relative</comment>
         <translation>相对模式</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Speed</source>
         <comment>MovementMode_Speed</comment>
         <translation>速度模式</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Torque</source>
         <comment>MovementMode_Torque</comment>
         <translation>转矩模式</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Force Control</source>
         <comment>MovementMode_ForceControl</comment>
         <translation>力控模式</translation>
     </message>
     <message>
+        <location line="+12" />
         <source>Pulse</source>
         <comment>PosCtrlMode_Pulse</comment>
         <translation>脉冲</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Stroke</source>
         <comment>PosCtrlMode_Stroke</comment>
         <translation>行程</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Gear</source>
         <comment>PosCtrlMode_Gear</comment>
         <translation>电子齿轮</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Ratio</source>
         <comment>PosCtrlMode_Ratio</comment>
         <translation>比例</translation>
     </message>
     <message>
+        <location line="+5" />
         <source>Undefined</source>
         <comment>PosCtrlMode_Undefined</comment>
         <translation>未定义</translation>
     </message>
     <message>
+        <location line="+8" />
         <source>None</source>
         <comment>ProfileType_None</comment>
         <translation>无规划</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Linear</source>
         <comment>ProfileType_Linear</comment>
         <translation>T型曲线</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>S-Curve</source>
         <comment>ProfileType_SCurve</comment>
         <translation>S型曲线</translation>
     </message>
     <message>
+        <location line="+5" />
         <source>Undefined</source>
         <comment>ProfileType_Undefined</comment>
         <translation>未定义</translation>
     </message>
     <message>
+        <location line="+8" />
         <source>Continue</source>
         <comment>ResumeMode_Continue</comment>
         <translation>继续运行</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Restart</source>
         <comment>ResumeMode_Restart</comment>
         <translation>重新开始</translation>
     </message>
     <message>
+        <location line="+12" />
         <source>Sequence</source>
         <comment>RunMode_Sequence</comment>
         <translation>序列运动</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Cycle</source>
         <comment>RunMode_Cycle</comment>
         <translation>循环运动</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Selection</source>
         <comment>RunMode_Selection</comment>
         <translation>选段运动</translation>
     </message>
     <message>
+        <location line="+12" />
         <source>Immediate</source>
         <comment>UpdateMode_Immediate</comment>
         <translation>立即更新</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Ignored</source>
         <comment>UpdateMode_Ignored</comment>
         <translation>忽略更新</translation>
     </message>
     <message>
+        <location line="+3" />
         <source>Delayed</source>
         <comment>UpdateMode_Delayed</comment>
         <translation>延时更新</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateWidget</name>
+    <message>
+        <location filename="../../app/forms/updatewidget.ui" line="+17" />
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Baud Rate</source>
+        <translation>波特率</translation>
+    </message>
+    <message>
+        <location line="+65" />
+        <location filename="../../app/update/updatewidget.cpp" line="+38" />
+        <location line="+154" />
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <location filename="../../app/update/updatewidget.cpp" line="-154" />
+        <location line="+118" />
+        <location line="+28" />
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="-81" />
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Tarvik MD5(*.md5)</source>
+        <translation>Tarvik MD5文件(*.md5)</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>MD5 file saved successfully!</source>
+        <translation>MD5文件保存成功！</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Can not write data to file!</source>
+        <translation>无法写入文件！</translation>
+    </message>
+    <message>
+        <location line="+14" />
+        <source>Load File</source>
+        <translation>加载文件</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Tarvik Driver(*.bin)</source>
+        <translation>Tarvik 驱动程序(*.bin)</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Can not open the file!</source>
+        <translation>无法打开文件！</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>File loaded successfully!</source>
+        <translation>文件加载成功！</translation>
+    </message>
+    <message>
+        <location line="+12" />
+        <location line="+11" />
+        <location line="+39" />
+        <location line="+35" />
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location line="-84" />
+        <source>The device port cannot be empty</source>
+        <translation>设备端口不能为空</translation>
+    </message>
+    <message>
+        <location line="+0" />
+        <source>Please choice the device port!</source>
+        <translation>请选择设备端口！</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Serial port opening failed</source>
+        <translation>串口打开失败</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Please check if the serial port is already occupied!</source>
+        <translation>请检查串口是否已被占用！</translation>
+    </message>
+    <message>
+        <location line="+38" />
+        <location line="+35" />
+        <source>Update failed</source>
+        <translation>升级失败</translation>
+    </message>
+    <message>
+        <location line="-34" />
+        <location line="+35" />
+        <source>Please check if the link is normal and try again!</source>
+        <translation>请检查链路是否正常后重试！</translation>
+    </message>
+    <message>
+        <location line="-27" />
+        <source>The program is being updated, please wait...</source>
+        <translation>程序正在升级，请稍候...</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+0" />
+        <source>Update succeeded</source>
+        <translation>升级成功</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Please wait for the motor to start automatically!</source>
+        <translation>请等待电机自动启动！</translation>
+    </message>
+</context>
+<context>
+    <name>ValueDialog</name>
+    <message>
+        <location filename="../../app/forms/valuedialog.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Current Value</source>
+        <translation>当前值</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>New Value</source>
+        <translation>新值</translation>
+    </message>
+    <message>
+        <location line="+56" />
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualGripperWidget</name>
+    <message>
+        <location filename="../../app/forms/virtualgripperwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Connect Settings - Virtual Gripper</source>
+        <translation>连接设置 - 虚拟夹爪</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>A simulated gripper runs inside this program; no hardware is needed.</source>
+        <translation>本程序内运行一个虚拟夹爪，无需任何硬件。</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Device ID</source>
+        <translation>设备ID</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Device Num</source>
+        <translation>设备数量</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+</context>
+<context>
+    <name>ZeroFuncTabWidget</name>
+    <message>
+        <location filename="../../app/forms/zerofunctabwidget.ui" line="+6" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+30" />
+        <source>Zero Point Operation</source>
+        <translation>零点操作</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Forward Zero</source>
+        <translation>正向回零</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <location line="+14" />
+        <source>Run</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <location line="-7" />
+        <source>Reciprocate Zero</source>
+        <translation>往复回零</translation>
+    </message>
+    <message>
+        <location line="+14" />
+        <source>Origin Set</source>
+        <translation>设置原点</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <location line="+254" />
+        <location line="+50" />
+        <location line="+136" />
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <location line="-430" />
+        <source>Zero Parameters</source>
+        <translation>回零参数</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Zero Distance</source>
+        <translation>回零距离</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Zero Speed Max</source>
+        <translation>回零最大速度</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>0.01 r/s</source>
+        <translation>0.01 r/s</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Zero Current Max</source>
+        <translation>回零最大电流</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>0.01 A</source>
+        <translation>0.01 A</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Zero Acc Max</source>
+        <translation>回零最大加速度</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <location line="+24" />
+        <source>0.01 r/s²</source>
+        <translation>0.01 r/s²</translation>
+    </message>
+    <message>
+        <location line="-17" />
+        <source>Zero Dec Max</source>
+        <translation>回零最大减速度</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Zero Jerk 1 Max</source>
+        <translation>回零最大加加速度1</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <location line="+24" />
+        <source>0.01 r/s³</source>
+        <translation>0.01 r/s³</translation>
+    </message>
+    <message>
+        <location line="-17" />
+        <source>Zero Jerk 2 Max</source>
+        <translation>回零最大加加速度2</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Zero Timeout</source>
+        <translation>回零超时</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <location line="+24" />
+        <location line="+138" />
+        <location line="+48" />
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <location line="-203" />
+        <source>Zero Baundary Timeout</source>
+        <translation>回零边界超时</translation>
+    </message>
+    <message>
+        <location line="+39" />
+        <location line="+50" />
+        <location line="+136" />
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <location line="-167" />
+        <source>Zero Curve Plan</source>
+        <translation>回零曲线规划</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Zero Profile Type</source>
+        <translation>回零规划类型</translation>
+    </message>
+    <message>
+        <location line="+44" />
+        <source>Zero Offset Compensation</source>
+        <translation>零点偏移补偿</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Zero Forward Offset</source>
+        <translation>回零正向偏移</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Zero Forward Offset Timeout</source>
+        <translation>回零正向偏移超时</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Zero Reverse Offset</source>
+        <translation>回零反向偏移</translation>
+    </message>
+    <message>
+        <location line="+24" />
+        <source>Zero Reverse Offset Timeout</source>
+        <translation>回零反向偏移超时</translation>
+    </message>
+    <message>
+        <location line="+75" />
+        <source>Zero Direction</source>
+        <translation>回零方向</translation>
+    </message>
+    <message>
+        <location line="+22" />
+        <location line="+36" />
+        <source>QToolButton{background: #656566;}
+QToolButton:pressed{background-color: #444444;}</source>
+        <translation>QToolButton{background: #656566;}
+QToolButton:pressed{background-color: #444444;}</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Zero Mode</source>
+        <translation>回零模式</translation>
+    </message>
+    <message>
+        <location line="+22" />
+        <source>Torque</source>
+        <comment>ZeroModeForce</comment>
+        <translation>转矩</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>Condition</source>
+        <comment>ZeroModeCondition</comment>
+        <translation>条件</translation>
     </message>
 </context>
 </TS>

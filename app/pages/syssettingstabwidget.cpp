@@ -1,5 +1,6 @@
 #include "syssettingstabwidget.h"
 #include "ui_syssettingstabwidget.h"
+#include "updatewidget.h"
 
 #include "framelessmessagebox.h"
 #include "global.h"
@@ -23,9 +24,8 @@ SysSettingsTabWidget::~SysSettingsTabWidget()
 void SysSettingsTabWidget::retranslateUi()
 {
     ui->retranslateUi(this);
-    // The embedded update page re-sets its own texts once it is in place.
-    if (ui->widgetUpdate->metaObject()->indexOfMethod("retranslateUi()") >= 0)
-        QMetaObject::invokeMethod(ui->widgetUpdate, "retranslateUi");
+    // The firmware panel is not a page of its own and follows the language from here.
+    ui->widgetUpdate->retranslateUi();
 }
 
 void SysSettingsTabWidget::adminChanged(bool flag)
