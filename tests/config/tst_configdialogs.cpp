@@ -1,5 +1,5 @@
-#include "configmanagerdialog.h"
-#include "importprogressdialog.h"
+#include "config/configmanagerdialog.h"
+#include "config/importprogressdialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -70,11 +70,13 @@ void TestConfigDialogs::toggleKeepsOrder()
     ConfigManagerDialog dialog;
     dialog.show();
     QCheckBox *pid = child<QCheckBox>(&dialog, "cBoxPID");
-    QTest::mouseClick(pid, Qt::LeftButton);
+    // The box has no text; click on its indicator.
+    const QPoint indicator(6, pid->height() / 2);
+    QTest::mouseClick(pid, Qt::LeftButton, {}, indicator);
     QList<int> without = AllFileRegions;
     without.removeOne(7);
     QCOMPARE(dialog.selectedRegions(), without);
-    QTest::mouseClick(pid, Qt::LeftButton);
+    QTest::mouseClick(pid, Qt::LeftButton, {}, indicator);
     QCOMPARE(dialog.selectedRegions(), AllFileRegions);
 }
 

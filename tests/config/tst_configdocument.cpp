@@ -1,4 +1,4 @@
-#include "configdocument.h"
+#include "config/configdocument.h"
 #include "registermap.h"
 #include "tarvikdatamodel.h"
 

@@ -1,9 +1,9 @@
 #include "communicationinterface.h"
 #include "communicationmanager.h"
-#include "configdocument.h"
-#include "configmanagerdialog.h"
-#include "configmanagerwidget.h"
-#include "importprogressdialog.h"
+#include "config/configdocument.h"
+#include "config/configmanagerdialog.h"
+#include "config/configmanagerwidget.h"
+#include "config/importprogressdialog.h"
 #include "machinedevice.h"
 #include "machinethread.h"
 #include "registermap.h"
@@ -17,6 +17,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageBox>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -148,7 +150,8 @@ struct Host
             return;
         thread->stop();
         // The thread's last notifications are answered here, so wait with events.
-        QTest::qWaitFor([&] { return thread->isFinished(); }, WaitMs);
+        if (!QTest::qWaitFor([&] { return thread->isFinished(); }, WaitMs))
+            qWarning("machine thread did not stop");
     }
     TarvikDataModel *image() const
     {
@@ -162,19 +165,24 @@ struct Host
     ConfigManagerWidget *panel = nullptr;
 };
 
-// Runs action on the next modal dialog of type T once it is shown.
+// Runs action on the next modal dialog of type T, again on every tick while it stays
+// open (a file dialog may still be loading its directory and refuse the first try),
+// and stops once it has closed.
 template<typename T>
 void onModal(std::function<void(T *)> action)
 {
     auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
+    timer->setInterval(20);
+    auto seen = std::make_shared<bool>(false);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action, seen] {
         auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(dialog);
+        if (dialog && dialog->isVisible()) {
+            *seen = true;
+            action(dialog);
+        } else if (*seen) {
+            timer->stop();
+            timer->deleteLater();
+        }
     });
     timer->start();
 }
@@ -194,7 +202,7 @@ void chooseFile(const QString &path)
 {
     onModal<QFileDialog>([path](QFileDialog *d) {
         d->selectFile(path);
-        d->accept();
+        static_cast<QDialog *>(d)->accept();
     });
 }
 
@@ -334,7 +342,7 @@ void TestConfigImport::exportByButton()
     onModal<QFileDialog>([path, &proposal](QFileDialog *d) {
         proposal = d->selectedFiles().value(0);
         d->selectFile(path);
-        d->accept();
+        static_cast<QDialog *>(d)->accept();
     });
     QTest::mouseClick(host.panel->findChild<QPushButton *>("btnExport"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(host.window->messages,
@@ -432,6 +440,7 @@ void TestConfigImport::malformedEntriesSkipped()
     Host host;
     QVERIFY(host.connectTo(*sim));
     sim->clearRequests();
+    const quint16 notImported = sim->registers(1, 0x0803, 1).value(0);
 
     const QByteArray text =
         "{\"registers\": {\"0x08\": {"
@@ -458,7 +467,18 @@ void TestConfigImport::malformedEntriesSkipped()
     QCOMPARE(writes[1].value("address").toInt(), 0x0804);
     QCOMPARE(sim->registers(1, 0x0800, 1).value(0), quint16(3));
     QCOMPARE(sim->registers(1, 0x0804, 1).value(0), quint16(4464));
-    QCOMPARE(sim->registers(1, 0x0803, 1).value(0), sim->registers(1, 0x0803, 1).value(0));
+    QCOMPARE(sim->registers(1, 0x0803, 1).value(0), notImported);
+
+    // The bars end on the last write: region 1 of 1, entry 5 of the region's 7 keys.
+    auto *dialog = host.panel->progressDialog();
+    auto *regionBar = dialog->findChild<QProgressBar *>("progressBarRegion");
+    auto *registerBar = dialog->findChild<QProgressBar *>("progressBarRegister");
+    QCOMPARE(regionBar->maximum(), 1);
+    QCOMPARE(regionBar->value(), 1);
+    QCOMPARE(registerBar->maximum(), 7);
+    QCOMPARE(registerBar->value(), 5);
+    QCOMPARE(dialog->findChild<QLabel *>("labelRegion")->text(), QString("0x08"));
+    QCOMPARE(dialog->findChild<QLabel *>("labelRegister")->text(), QString("0x0804"));
 }
 
 void TestConfigImport::faultStopsImport()
