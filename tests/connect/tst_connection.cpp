@@ -34,7 +34,10 @@ QList<QPair<int, int>> readsOf(const QList<QJsonObject> &requests)
 
 int ledStatus(AppFixture &app, const char *name)
 {
-    return app.findPage<CustomLED *>(QLatin1String(name))->ledStatus();
+    // Other panels have LEDs of the same name; these are the side panel's.
+    return app.findPage<QWidget *>(QStringLiteral("siderWidget"))
+        ->findChild<CustomLED *>(QLatin1String(name))
+        ->ledStatus();
 }
 
 QStatusBar *statusBar(AppFixture &app)

@@ -40,6 +40,8 @@ AppFixture::~AppFixture()
     if (MachineThread *t = thread()) {
         t->stop();
         pumpUntil([t] { return !t->isRunning(); }, 10000);
+        // Each window registers a thread of its own; leave the registry as it was.
+        CommunicationManager::instance()->unregisterThread(m_window->uuid());
     }
     m_window.reset();
     m_sim.reset();
