@@ -1,0 +1,116 @@
+// Connect-to-populated time and the CPU the program spends polling, against the
+// virtual gripper running as a process of its own (so its work is not counted).
+#include "communicationinterface.h"
+#include "communicationmanager.h"
+#include "machinethread.h"
+#include "machinework.h"
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs the event loop (sleeping between events, as the program does) for ms.
+void pump(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+
+    QProcess sim;
+    sim.start(QStringLiteral(TARVIK_SIM_PROGRAM), {QStringLiteral("--tcp"),
+                                                    QStringLiteral("127.0.0.1:0")});
+    int port = 0;
+    QDeadlineTimer startup(10000);
+    while (!port && !startup.hasExpired() && sim.waitForReadyRead(200)) {
+        const auto m = QRegularExpression(QStringLiteral("listening tcp [\\d.]+:(\\d+)"))
+                           .match(QString::fromUtf8(sim.readAllStandardOutput()));
+        if (m.hasMatch())
+            port = m.captured(1).toInt();
+    }
+    if (!port) {
+        std::fprintf(stderr, "the virtual gripper did not start\n");
+        return 1;
+    }
+
+    MainWindow window;
+    window.show();
+    auto *mode = window.findChild<QComboBox *>(QStringLiteral("cBoxConnectMode"));
+    mode->setCurrentIndex(mode->findData(1));
+    QWidget *page = window.findChild<QWidget *>(QStringLiteral("pageModbusTCP"));
+    page->findChild<QComboBox *>(QStringLiteral("cBoxServerIP"))
+        ->setCurrentText(QStringLiteral("127.0.0.1"));
+    page->findChild<QSpinBox *>(QStringLiteral("sBoxPort"))->setValue(port);
+    MachineThread *thread = CommunicationManager::instance()->thread(window.uuid());
+
+    // Count the answered full-image reads (256-register blocks split into 33 reads).
+    int imageReads = 0;
+    qint64 populatedNs = 0;
+    QElapsedTimer clock;
+    QObject::connect(thread->commInterface(), &CommunicationInterface::readResult, &window,
+                     [&](int, int addr, int num) {
+                         if (!(addr >= 1024 && addr < 1280 && num == 36) && ++imageReads == 33)
+                             populatedNs = clock.nsecsElapsed();
+                     });
+    clock.start();
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btnConnect")),
+                      Qt::LeftButton);
+    QDeadlineTimer deadline(20000);
+    while (!populatedNs && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    if (!populatedNs) {
+        std::fprintf(stderr, "the image was not read\n");
+        return 1;
+    }
+    const double populatedMs = populatedNs / 1e6;
+    const double floorMs = MachineWork::ConnectSettleMs + 6 * MachineWork::CommandSpacingMs
+                           + 33 * MachineWork::CommandSpacingMs;
+
+    pump(1000);
+    const double cpuStart = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    pump(30000);
+    const double cpuPercent = 100.0 * (cpuSeconds() - cpuStart) / (wall.nsecsElapsed() / 1e9);
+
+    std::printf("connect.populated_ms: %.1f\n", populatedMs);
+    std::printf("connect.floor_ratio: %.3f\n", populatedMs / floorMs);
+    std::printf("poll.cpu_percent: %.2f\n", cpuPercent);
+
+    thread->stop();
+    pump(1000);
+    sim.terminate();
+    sim.waitForFinished(3000);
+    return 0;
+}
