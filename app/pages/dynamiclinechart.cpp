@@ -106,6 +106,9 @@ void DynamicLineChart::updateDataAt(qint64 msecsSinceEpoch, int value)
         points.removeLast();
     points.append(QPointF(double(t), value));
 
-    m_axisX->setRange(QDateTime::fromMSecsSinceEpoch(oldest), QDateTime::fromMSecsSinceEpoch(t));
+    // The axis keeps its range as milliseconds and shows labels in local time either
+    // way; UTC values spare two time zone look-ups per update.
+    m_axisX->setRange(QDateTime::fromMSecsSinceEpoch(oldest, Qt::UTC),
+                      QDateTime::fromMSecsSinceEpoch(t, Qt::UTC));
     m_mainSeries->replace(points);
 }

@@ -3,8 +3,6 @@
 // The simulator's own thread is left out of the CPU figure, since it stands in for
 // the device.
 #include "appfixture.h"
-#include "basewidget.h"
-#include "communicationmanager.h"
 #include "dynamiclinechart.h"
 #include "monitorwidget.h"
 #include "simconfig.h"
@@ -88,12 +86,8 @@ int main(int argc, char **argv)
     QWidget *window = reinterpret_cast<QWidget *>(fx.window());
     MonitorWidget *monitor = window->findChild<MonitorWidget *>();
     if (!monitor) {
-        // The window does not hold the monitor yet: give it one, shown as in the dock.
-        monitor = new MonitorWidget(window);
-        monitor->resize(924, 215);
-        monitor->show();
-        emit CommunicationManager::instance()->notifyThreadRegistered(
-            window->findChild<BaseWidget *>()->uuid());
+        std::fprintf(stderr, "the window holds no monitor page\n");
+        return 1;
     }
     if (!fx.connectTcp()) {
         std::fprintf(stderr, "could not connect\n");

@@ -2,8 +2,6 @@
 // gripper: what reaches the device for Go, cell edits, teaching and Run, and what the
 // charts show of the device's live values.
 #include "appfixture.h"
-#include "basewidget.h"
-#include "communicationmanager.h"
 #include "customdoublespindelegate.h"
 #include "customspindelegate.h"
 #include "dynamiclinechart.h"
@@ -119,7 +117,6 @@ private:
     std::optional<QJsonObject> waitForRequest(const std::function<bool(const QJsonObject &)> &pred);
 
     std::unique_ptr<AppFixture> m_fx;
-    QList<QWidget *> m_placed;
 };
 
 template <typename T>
@@ -153,31 +150,9 @@ void TestControlE2E::initTestCase()
     m_fx = std::make_unique<AppFixture>();
     QVERIFY(m_fx->start(config));
 
-    // Until the window holds these pages itself, give it one of each; they join the
-    // machine thread like every page of the window does.
-    QWidget *window = reinterpret_cast<QWidget *>(m_fx->window());
-    bool added = false;
-    if (!page<MonitorWidget>()) {
-        m_placed << new MonitorWidget(window);
-        added = true;
-    }
-    if (!page<MotionTabWidget>()) {
-        m_placed << new MotionTabWidget(window);
-        added = true;
-    }
-    if (!page<MultiPosTabWidget>()) {
-        m_placed << new MultiPosTabWidget(window);
-        added = true;
-    }
-    if (added) {
-        const QString uuid = window->findChild<BaseWidget *>()->uuid();
-        QVERIFY(!uuid.isEmpty());
-        emit CommunicationManager::instance()->notifyThreadRegistered(uuid);
-    }
-    for (QWidget *w : m_placed) {
-        w->resize(1000, 700);
-        w->show();
-    }
+    QVERIFY(page<MonitorWidget>());
+    QVERIFY(page<MotionTabWidget>());
+    QVERIFY(page<MultiPosTabWidget>());
     QVERIFY(m_fx->connectTcp());
     QTRY_VERIFY_WITH_TIMEOUT(page<MotionTabWidget>()->findChild<QPushButton *>("btnGo")
                                  ->isEnabled(), WaitMs);
