@@ -68,7 +68,8 @@ QString DynamicLineChartView::tooltipText(qint64 msecsSinceEpoch, double y, doub
 {
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch);
     return QStringLiteral("%1<br>X: %2<br>Y: %3<br>RY: %4")
-        .arg(at.toString(QStringLiteral("yyyy-MM-dd")), at.toString(QStringLiteral("hh:mm:ss.zzz")))
+        .arg(at.toString(QStringLiteral("yyyy-MM-dd")),
+             at.toString(QStringLiteral("hh:mm:ss.zzz")))
         .arg(y, 0, 'f', 2)
         .arg(ry, 0, 'f', 2);
 }

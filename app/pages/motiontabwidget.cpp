@@ -23,7 +23,9 @@ constexpr int MovementModeCount = 5;
 int posCtrlModeAddress()
 {
     static const int address =
-        RM::registerNamed(QStringLiteral("Motor Pos Ctrl Mode")).value_or(RegisterConfig()).address;
+        RM::registerNamed(QStringLiteral("Motor Pos Ctrl Mode"))
+            .value_or(RegisterConfig())
+            .address;
     return address;
 }
 
@@ -48,8 +50,9 @@ MotionTabWidget::MotionTabWidget(QWidget *parent)
 {
     ui->setupUi(this);
     ui->label->setPixmap(QPixmap(QStringLiteral(":/image/Resource/image/Tarvik.png")));
-    ui->btnJogBack->setIcon(twoStateIcon(QStringLiteral(":/image/Resource/image/back.png"),
-                                         QStringLiteral(":/image/Resource/image/back_disabled.png")));
+    ui->btnJogBack->setIcon(
+        twoStateIcon(QStringLiteral(":/image/Resource/image/back.png"),
+                     QStringLiteral(":/image/Resource/image/back_disabled.png")));
     ui->btnJogForward->setIcon(
         twoStateIcon(QStringLiteral(":/image/Resource/image/forward.png"),
                      QStringLiteral(":/image/Resource/image/forward_disabled.png")));
@@ -215,7 +218,7 @@ void MotionTabWidget::retranslateUi()
 {
     ui->retranslateUi(this);
     for (int i = 0; i < ui->cBoxMovementMode->count(); ++i) {
-        ui->cBoxMovementMode->setItemText(
-            i, Tarvik::LocalizedString::movementModeText(ui->cBoxMovementMode->itemData(i).toInt()));
+        const int code = ui->cBoxMovementMode->itemData(i).toInt();
+        ui->cBoxMovementMode->setItemText(i, Tarvik::LocalizedString::movementModeText(code));
     }
 }

@@ -340,7 +340,8 @@ void MultiPosTableView::fillFromImage(const TarvikDataModel &image)
         setCell(r, Column_MovementMode, Tarvik::LocalizedString::movementModeText(mode),
                 Qt::DisplayRole);
         setCell(r, Column_MovementMode, mode, Qt::UserRole);
-        setCell(r, Column_Position, IDataModel::getLongABCD(w.constData() + RM::PointPositionOffset),
+        setCell(r, Column_Position,
+                IDataModel::getLongABCD(w.constData() + RM::PointPositionOffset),
                 Qt::DisplayRole);
         setCell(r, Column_Speed, s16(RM::PointSpeedOffset), Qt::DisplayRole);
         setCell(r, Column_Force, s16(RM::PointForceOffset), Qt::DisplayRole);

@@ -195,18 +195,20 @@ void MultiPosTabWidget::applyRegisters(const TarvikDataModel &img, int addr, int
         showRunMode(mode);
         m_runMode = mode;
     }
+    auto number = [&img](int reg) { return QString::number(img.registerValue(reg)); };
+    auto code = [&img](int reg) { return img.registerValue(reg); };
     if (hit(RM::MultiPosResumeMode))
-        ui->dclEditResumeMode->setText(LS::resumeModeText(img.registerValue(RM::MultiPosResumeMode)));
+        ui->dclEditResumeMode->setText(LS::resumeModeText(code(RM::MultiPosResumeMode)));
     if (hit(RM::MultiPosUpdateMode))
-        ui->dclEditUpdateMode->setText(LS::updateModeText(img.registerValue(RM::MultiPosUpdateMode)));
+        ui->dclEditUpdateMode->setText(LS::updateModeText(code(RM::MultiPosUpdateMode)));
     if (hit(RM::MultiPosStartSelect))
-        ui->dclEditStartSelect->setText(QString::number(img.registerValue(RM::MultiPosStartSelect)));
+        ui->dclEditStartSelect->setText(number(RM::MultiPosStartSelect));
     if (hit(RM::MultiPosEndSelect))
-        ui->dclEditEndSelect->setText(QString::number(img.registerValue(RM::MultiPosEndSelect)));
+        ui->dclEditEndSelect->setText(number(RM::MultiPosEndSelect));
     if (hit(RM::MultiPosRunCycleNum))
         ui->dclEditRunCycleNum->setText(QString::number(signed16(img, RM::MultiPosRunCycleNum)));
     if (hit(RM::MultiPosRunSelect))
-        ui->dclEditRunSelect->setText(QString::number(img.registerValue(RM::MultiPosRunSelect)));
+        ui->dclEditRunSelect->setText(number(RM::MultiPosRunSelect));
     if (hit(RM::MultiPosCurrentCycle))
         ui->sBoxCurrentCycleNum->setValue(img.registerValue(RM::MultiPosCurrentCycle));
     if (hit(RM::MultiPosCurrentPoint))
@@ -395,10 +397,11 @@ void MultiPosTabWidget::retranslateUi()
     if (!img)
         return;
     using LS = Tarvik::LocalizedString;
+    auto code = [img](int reg) { return img->registerValue(reg); };
     if (!ui->dclEditUpdateMode->text().isEmpty())
-        ui->dclEditUpdateMode->setText(LS::updateModeText(img->registerValue(RM::MultiPosUpdateMode)));
+        ui->dclEditUpdateMode->setText(LS::updateModeText(code(RM::MultiPosUpdateMode)));
     if (!ui->dclEditRunMode->text().isEmpty())
-        ui->dclEditRunMode->setText(LS::runModeText(img->registerValue(RM::MultiPosRunMode)));
+        ui->dclEditRunMode->setText(LS::runModeText(code(RM::MultiPosRunMode)));
     if (!ui->dclEditResumeMode->text().isEmpty())
-        ui->dclEditResumeMode->setText(LS::resumeModeText(img->registerValue(RM::MultiPosResumeMode)));
+        ui->dclEditResumeMode->setText(LS::resumeModeText(code(RM::MultiPosResumeMode)));
 }
