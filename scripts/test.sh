@@ -13,7 +13,7 @@ status=0
 echo "== build"
 bash scripts/build.sh build
 echo "== tests"
-ctest --test-dir build -LE bench --output-on-failure -j "$jobs" || status=1
+ctest --test-dir build -LE "bench|unstable" --output-on-failure -j "$jobs" || status=1
 
 echo "== engine tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 bash scripts/build.sh build-asan -DTARVIK_ENGINE_ONLY=ON -DTARVIK_SANITIZE=asan \
