@@ -107,6 +107,7 @@ void TestCommunicationManager::unresponsiveThreadIsNotDeleted()
     QVERIFY(!manager->thread(uuid));
     QVERIFY(thread->isRunning()); // left alone, not deleted under its own feet
     QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 10000);
+    thread->wait();
     delete thread;
 }
 

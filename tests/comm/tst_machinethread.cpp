@@ -217,6 +217,7 @@ void TestMachineThread::cleanup()
     if (m_thread) {
         m_thread->stop();
         QTRY_VERIFY_WITH_TIMEOUT(m_thread->isFinished() || !m_thread->isRunning(), 10000);
+        m_thread->wait(); // returns at once; joins the thread before it is deleted
     }
     m_thread.reset();
     m_listener.reset();
@@ -241,6 +242,7 @@ bool TestMachineThread::startAndReachOp()
 void TestMachineThread::waitFinished()
 {
     QTRY_VERIFY_WITH_TIMEOUT(m_thread->isFinished(), 10000);
+    m_thread->wait();
     QCoreApplication::processEvents();
 }
 
