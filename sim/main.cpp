@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
         {"log", "Append one JSON line per request received.", "FILE"},
         {"object", "An object between the jaws at this user position.", "POS"},
         {"fault", "Inject a fault (repeatable): silent-after=N, bad-crc-every=N, "
-                  "exception-at=ADDR[:CODE], drop-after=N, delay=MS.", "SPEC"},
+                  "exception-at=ADDR[:CODE], drop-after=N, delay=MS.", "FAULT"},
     });
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
@@ -138,9 +138,9 @@ int main(int argc, char *argv[])
             return usageError("--object expects a position");
         config.objectPosition = pos;
     }
-    for (const QString &spec : parser.values("fault")) {
+    for (const QString &faultText : parser.values("fault")) {
         SimFault fault;
-        if (!SimFault::parse(spec, &fault, &error))
+        if (!SimFault::parse(faultText, &fault, &error))
             return usageError(error);
         config.faults << fault;
     }
