@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageBox>
@@ -198,12 +199,21 @@ void chooseRegions(const QList<int> &regions, bool confirm = true)
     });
 }
 
+// Types the path into the dialog's name field and accepts. selectFile() leaves that
+// field alone while it has the focus, so once the window is active the dialog would
+// keep its old text (or none) and refuse to close.
+void acceptFile(QFileDialog *d, const QString &path)
+{
+    if (auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        edit->setText(path);
+    else
+        d->selectFile(path);
+    static_cast<QDialog *>(d)->accept();
+}
+
 void chooseFile(const QString &path)
 {
-    onModal<QFileDialog>([path](QFileDialog *d) {
-        d->selectFile(path);
-        static_cast<QDialog *>(d)->accept();
-    });
+    onModal<QFileDialog>([path](QFileDialog *d) { acceptFile(d, path); });
 }
 
 // The profile of a second device: every configuration word differs from the built-in
@@ -340,9 +350,9 @@ void TestConfigImport::exportByButton()
     chooseRegions({5, 7});
     QString proposal;
     onModal<QFileDialog>([path, &proposal](QFileDialog *d) {
-        proposal = d->selectedFiles().value(0);
-        d->selectFile(path);
-        static_cast<QDialog *>(d)->accept();
+        if (proposal.isEmpty())
+            proposal = d->selectedFiles().value(0);
+        acceptFile(d, path);
     });
     QTest::mouseClick(host.panel->findChild<QPushButton *>("btnExport"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(host.window->messages,
