@@ -13,6 +13,7 @@
 #include "ui_mainwidget.h"
 
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 // Process-wide, like the timer they count for.
@@ -29,27 +30,32 @@ MainWidget::MainWidget(QWidget *parent)
 
     m_connect = new ConnectTagWidget(this);
     m_connect->setObjectName(QStringLiteral("tabConnect"));
-    m_control = new ControlTagWidget(this);
-    m_control->setObjectName(QStringLiteral("tabControl"));
-    m_advanced = new AdvancedTagWidget(this);
-    m_advanced->setObjectName(QStringLiteral("tabAdvanced"));
-    m_settings = new SettingsTagWidget(this);
-    m_settings->setObjectName(QStringLiteral("tabSettings"));
-    m_about = new AboutTagWidget(this);
-    m_about->setObjectName(QStringLiteral("tabAbout"));
     ui->tabWidgetMain->addTab(m_connect, QString());
-    ui->tabWidgetMain->addTab(m_control, QString());
-    ui->tabWidgetMain->addTab(m_advanced, QString());
-    ui->tabWidgetMain->addTab(m_settings, QString());
-    ui->tabWidgetMain->addTab(m_about, QString());
+    m_hosts[ConnectPage] = m_connect;
+    // The other pages hold most of the program's widgets; building them before the
+    // window first shows would keep the user waiting on an empty screen. Each gets
+    // an empty host now and its page later (see ensurePage).
+    for (int index = ControlPage; index < PageCount; ++index) {
+        auto *host = new QWidget(this);
+        auto *layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_hosts[index] = host;
+        ui->tabWidgetMain->addTab(host, QString());
+    }
     retranslateUi();
+    // Tabs can be moved, so the page is found by its host, not by the tab's index.
+    connect(ui->tabWidgetMain, &CustomTabWidget::currentChanged, this, [this](int tab) {
+        QWidget *shown = ui->tabWidgetMain->widget(tab);
+        for (int index = ControlPage; index < PageCount; ++index) {
+            if (m_hosts[index] == shown)
+                ensurePage(index);
+        }
+    });
 
     connect(ui->siderWidget, &SiderWidget::onConnect, m_connect,
             &ConnectTagWidget::connectHandler);
     connect(ui->siderWidget, &SiderWidget::onDisconnect, m_connect,
             &ConnectTagWidget::disconnectHandler);
-    connect(m_advanced, &AdvancedTagWidget::chartRead, this, &MainWidget::chartRead);
-    connect(m_advanced, &AdvancedTagWidget::chartClear, this, &MainWidget::chartClear);
     ui->tabWidgetMain->setCurrentWidget(m_connect);
 
     QTimer *timer = pollTimer();
@@ -62,6 +68,103 @@ MainWidget::MainWidget(QWidget *parent)
 MainWidget::~MainWidget()
 {
     delete ui;
+}
+
+ControlTagWidget *MainWidget::controlPage()
+{
+    ensurePage(ControlPage);
+    return m_control;
+}
+
+AdvancedTagWidget *MainWidget::advancedPage()
+{
+    ensurePage(AdvancedPage);
+    return m_advanced;
+}
+
+SettingsTagWidget *MainWidget::settingsPage()
+{
+    ensurePage(SettingsPage);
+    return m_settings;
+}
+
+AboutTagWidget *MainWidget::aboutPage()
+{
+    ensurePage(AboutPage);
+    return m_about;
+}
+
+void MainWidget::ensurePages()
+{
+    for (int index = ControlPage; index < PageCount; ++index)
+        ensurePage(index);
+}
+
+// Builds the page of this tab if it is not built yet; returns whether it built one.
+bool MainWidget::ensurePage(int index)
+{
+    BaseWidget *page = nullptr;
+    switch (index) {
+    case ControlPage:
+        if (m_control)
+            return false;
+        page = m_control = new ControlTagWidget;
+        page->setObjectName(QStringLiteral("tabControl"));
+        break;
+    case AdvancedPage:
+        if (m_advanced)
+            return false;
+        page = m_advanced = new AdvancedTagWidget;
+        page->setObjectName(QStringLiteral("tabAdvanced"));
+        connect(m_advanced, &AdvancedTagWidget::chartRead, this, &MainWidget::chartRead);
+        connect(m_advanced, &AdvancedTagWidget::chartClear, this, &MainWidget::chartClear);
+        break;
+    case SettingsPage:
+        if (m_settings)
+            return false;
+        page = m_settings = new SettingsTagWidget;
+        page->setObjectName(QStringLiteral("tabSettings"));
+        break;
+    case AboutPage:
+        if (m_about)
+            return false;
+        page = m_about = new AboutTagWidget;
+        page->setObjectName(QStringLiteral("tabAbout"));
+        break;
+    default:
+        return false;
+    }
+    m_hosts[index]->layout()->addWidget(page);
+
+    // The thread was registered before this page existed: join it now, and let the
+    // page see the state the device is already in.
+    if (!uuid().isEmpty()) {
+        QList<BaseWidget *> widgets = page->findChildren<BaseWidget *>();
+        widgets.prepend(page);
+        MachineThread *t = thread();
+        for (BaseWidget *w : widgets) {
+            w->adoptThread(uuid());
+            if (t && t->mapperState() == FSM::OP)
+                w->refreshDeviceStateWidget(FSM::OP, QVariantHash());
+        }
+    }
+    return true;
+}
+
+void MainWidget::buildNextPage()
+{
+    for (int index = ControlPage; index < PageCount; ++index) {
+        if (ensurePage(index)) {
+            // One page per turn of the event loop keeps the window responsive.
+            QTimer::singleShot(0, this, &MainWidget::buildNextPage);
+            return;
+        }
+    }
+}
+
+void MainWidget::buildPagesInBackground()
+{
+    QTimer::singleShot(0, this, &MainWidget::buildNextPage);
 }
 
 QTimer *MainWidget::pollTimer()
@@ -145,7 +248,7 @@ void MainWidget::portRefreshTick()
         return;
     if (m_connect->isVisible())
         m_connect->periodicRefresh();
-    if (m_settings->isVisible())
+    if (m_settings && m_settings->isVisible())
         m_settings->periodicRefresh();
     s_portRefreshTicks = 0;
 }

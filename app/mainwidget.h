@@ -34,10 +34,15 @@ public:
 
     SiderWidget *siderWidget() const;
     ConnectTagWidget *connectPage() const { return m_connect; }
-    ControlTagWidget *controlPage() const { return m_control; }
-    AdvancedTagWidget *advancedPage() const { return m_advanced; }
-    SettingsTagWidget *settingsPage() const { return m_settings; }
-    AboutTagWidget *aboutPage() const { return m_about; }
+    // The other pages are built on first use or right after the window is first
+    // shown, whichever comes first; these build them when needed.
+    ControlTagWidget *controlPage();
+    AdvancedTagWidget *advancedPage();
+    SettingsTagWidget *settingsPage();
+    AboutTagWidget *aboutPage();
+    void ensurePages();
+    // Builds the remaining pages one per turn of the event loop.
+    void buildPagesInBackground();
 
 signals:
     void updateRunCount(int value);
@@ -54,15 +59,20 @@ public slots:
     void chartClear();
 
 private:
+    enum Page { ConnectPage, ControlPage, AdvancedPage, SettingsPage, AboutPage, PageCount };
+
+    bool ensurePage(int index);
+    void buildNextPage();
     void portRefreshTick();
     void livePollTick();
 
     Ui::MainWidget *ui;
-    ConnectTagWidget *m_connect;
-    ControlTagWidget *m_control;
-    AdvancedTagWidget *m_advanced;
-    SettingsTagWidget *m_settings;
-    AboutTagWidget *m_about;
+    ConnectTagWidget *m_connect = nullptr;
+    ControlTagWidget *m_control = nullptr;
+    AdvancedTagWidget *m_advanced = nullptr;
+    SettingsTagWidget *m_settings = nullptr;
+    AboutTagWidget *m_about = nullptr;
+    QWidget *m_hosts[PageCount] = {};
     bool m_chartReading = true;
     int m_readCycle = 50;
 };

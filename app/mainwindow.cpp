@@ -27,6 +27,7 @@
 #include <QTextDocument>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 MainWindow *MainWindow::s_instance = nullptr;
@@ -55,6 +56,9 @@ MainWindow::MainWindow(QWidget *parent)
     : FramelessWindow(parent)
 {
     s_instance = this;
+    // The style sheet goes on before the widgets exist: each is then polished once as
+    // it is shown instead of every one of them again when the sheet changes.
+    applyTheme(SettingsStore::instance()->theme() != 0 ? 1 : 0);
     buildForm();
 
     CommunicationManager *manager = CommunicationManager::instance();
@@ -87,6 +91,42 @@ MainWindow::~MainWindow()
         s_instance = nullptr;
 }
 
+void MainWindow::ensureMonitor()
+{
+    if (m_monitorBuilt)
+        return;
+    m_monitorBuilt = true;
+    auto *monitor = new MonitorWidget;
+    m_monitorDock->widget()->layout()->addWidget(monitor);
+    connect(m_mainWidget, &MainWidget::chartClearSignal, monitor, &MonitorWidget::chartClear);
+    if (!m_uuid.isEmpty()) {
+        QList<BaseWidget *> widgets = monitor->findChildren<BaseWidget *>();
+        widgets.prepend(monitor);
+        for (BaseWidget *w : widgets)
+            w->adoptThread(m_uuid);
+    }
+}
+
+void MainWindow::finishBuilding()
+{
+    ensureMonitor();
+    m_mainWidget->ensurePages();
+}
+
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    FramelessWindow::paintEvent(event);
+    if (m_firstPaintSeen)
+        return;
+    // The rest is built once the first picture of the window is complete: the queued
+    // call runs after this paint pass, one part per turn of the event loop.
+    m_firstPaintSeen = true;
+    QTimer::singleShot(0, this, [this] {
+        ensureMonitor();
+        m_mainWidget->buildPagesInBackground();
+    });
+}
+
 void MainWindow::buildForm()
 {
     m_mainWidget = new MainWidget(this);
@@ -101,14 +141,17 @@ void MainWindow::buildForm()
     m_statusBar->addPermanentWidget(m_versionLabel);
     setStatusBar(m_statusBar);
 
-    auto *monitor = new MonitorWidget;
-    monitor->setMinimumHeight(180);
+    // The charts are the costliest part of the window; they move in right after the
+    // window first shows (ensureMonitor), into this host of the same size.
+    auto *monitorHost = new QWidget;
+    monitorHost->setMinimumHeight(180);
+    auto *monitorLayout = new QHBoxLayout(monitorHost);
+    monitorLayout->setContentsMargins(0, 0, 0, 0);
     m_monitorDock = new CustomDockWidget(this);
     m_monitorDock->setObjectName(QStringLiteral("monitorDockWidget"));
     m_monitorDock->setWindowTitleFont(dockTitleFont());
     m_monitorDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
-    m_monitorDock->setWidget(monitor);
-    connect(m_mainWidget, &MainWidget::chartClearSignal, monitor, &MonitorWidget::chartClear);
+    m_monitorDock->setWidget(monitorHost);
 
     auto *consoleHost = new QWidget;
     auto *consoleLayout = new QHBoxLayout(consoleHost);
@@ -225,7 +268,8 @@ void MainWindow::applyTheme(int theme)
     if (base.open(QIODevice::ReadOnly))
         sheet = QString::fromUtf8(base.readAll());
     sheet += CommonStyleManager::getStyleSheet(theme);
-    setStyleSheet(sheet);
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
 }
 
 void MainWindow::showLoginDialog()

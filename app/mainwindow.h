@@ -33,6 +33,10 @@ public:
     CustomTextEdit *console() const { return m_console; }
 
     void applyTheme(int theme);
+    // Builds what the window leaves for after it first shows: the monitor's charts
+    // and the pages other than the connect page. Called on its own right after the
+    // first show; whoever needs everything at once may call it earlier.
+    void finishBuilding();
 
 public slots:
     void showLoginDialog();
@@ -45,9 +49,11 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void buildForm();
+    void ensureMonitor();
     void appendConsoleLine(const QString &text);
 
     static MainWindow *s_instance;
@@ -56,6 +62,8 @@ private:
     CustomStatusBar *m_statusBar = nullptr;
     CustomLabel *m_versionLabel = nullptr;
     CustomDockWidget *m_monitorDock = nullptr;
+    bool m_monitorBuilt = false;
+    bool m_firstPaintSeen = false;
     CustomDockWidget *m_consoleDock = nullptr;
     CustomTextEdit *m_console = nullptr;
     CustomToolBar *m_toolBar = nullptr;

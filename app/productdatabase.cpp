@@ -80,12 +80,17 @@ bool ProductDatabase::isOpen() const
 bool ProductDatabase::createTables()
 {
     QSqlDatabase db = connection();
+    // One transaction: a new database file is then synced to disk once, not once per
+    // table, which is most of the time the program spends on it at start-up.
+    db.transaction();
     for (const char *statement : CreateStatements) {
         QSqlQuery query(db);
-        if (!query.exec(QString::fromLatin1(statement)))
+        if (!query.exec(QString::fromLatin1(statement))) {
+            db.rollback();
             return false;
+        }
     }
-    return true;
+    return db.commit();
 }
 
 bool ProductDatabase::query(const QString &sql, QList<QVariantMap> &rows)

@@ -24,6 +24,9 @@ public:
     explicit BaseWidget(QWidget *parent = nullptr);
 
     const QString &uuid() const { return m_uuid; }
+    // Takes part in the thread with this uuid if the widget sits inside the main
+    // window. Pages built after the thread was registered call it themselves.
+    void adoptThread(const QString &uuid);
     MachineThread *thread() const;
     CommunicationInterface *commInterface() const;
     IDataModel *dataModel() const;
@@ -57,7 +60,6 @@ protected:
     bool isOperational() const;
 
 private:
-    void adoptThread(const QString &uuid);
     void logFrame(const unsigned char *frame, int length, bool writeAndRead);
 
     QString m_uuid;

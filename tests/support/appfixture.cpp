@@ -61,6 +61,8 @@ bool AppFixture::start(const SimConfig &config)
         return false;
     m_window = std::make_unique<MainWindow>();
     m_window->show();
+    // Tests reach into every page at once; the program builds them just after showing.
+    m_window->finishBuilding();
     return thread() != nullptr;
 }
 
