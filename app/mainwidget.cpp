@@ -50,6 +50,8 @@ MainWidget::MainWidget(QWidget *parent)
             &ConnectTagWidget::disconnectHandler);
     connect(m_advanced, &AdvancedTagWidget::chartRead, this, &MainWidget::chartRead);
     connect(m_advanced, &AdvancedTagWidget::chartClear, this, &MainWidget::chartClear);
+    connect(m_advanced, &AdvancedTagWidget::runCountChanged, this, &MainWidget::updateRunCount);
+    connect(this, &MainWidget::updateRunCount, m_about, &AboutTagWidget::updateRunCount);
     ui->tabWidgetMain->setCurrentWidget(m_connect);
 
     QTimer *timer = pollTimer();
