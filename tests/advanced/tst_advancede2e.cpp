@@ -8,6 +8,7 @@
 #include "apptranslator.h"
 #include "dynamiclinechart.h"
 #include "global.h"
+#include "idatamodel.h"
 #include "mainwidget.h"
 #include "mainwindow.h"
 #include "monitorwidget.h"
@@ -564,7 +565,8 @@ QMap<QString, QString> TestAdvancedE2E::visibleTexts() const
                 texts[key + QStringLiteral("#%1").arg(i)] = bar->tabText(i);
         } else if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
             const QAbstractItemModel *model = view->model();
-            if (!model || qobject_cast<QComboBox *>(w->parentWidget()))
+            // A combo box's popup list repeats its items, which are covered above.
+            if (!model || w->inherits("QComboBoxListView"))
                 continue;
             for (int c = 0; c < model->columnCount(); ++c)
                 texts[key + QStringLiteral("#h%1").arg(c)] =

@@ -17,9 +17,9 @@ public:
     explicit MoveLog(RecipMotionThread *motion)
     {
         connect(motion, &RecipMotionThread::motionForwardSignal, this,
-                [this] { moves << QLatin1Char('F'); }, Qt::QueuedConnection);
+                [this] { moves += QLatin1Char('F'); }, Qt::QueuedConnection);
         connect(motion, &RecipMotionThread::motionBackSignal, this,
-                [this] { moves << QLatin1Char('B'); }, Qt::QueuedConnection);
+                [this] { moves += QLatin1Char('B'); }, Qt::QueuedConnection);
     }
     QString moves;
 };
