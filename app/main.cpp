@@ -1,4 +1,5 @@
 #include "apptranslator.h"
+#include "bootsplash.h"
 #include "commonstylemanager.h"
 #include "framelessmessagebox.h"
 #include "mainwindow.h"
@@ -39,8 +40,11 @@ int main(int argc, char **argv)
 
     int result = 0;
     {
+        BootSplash *splash = BootSplash::showIfEnabled(settings->bootAnimationFlag());
         MainWindow window;
         window.show();
+        if (splash)
+            splash->finish(&window);
         result = app.exec();
         if (result == RestartRequest)
             QProcess::startDetached(QCoreApplication::applicationFilePath(), {}, QString(),

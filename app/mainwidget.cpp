@@ -118,6 +118,8 @@ bool MainWidget::ensurePage(int index)
         page->setObjectName(QStringLiteral("tabAdvanced"));
         connect(m_advanced, &AdvancedTagWidget::chartRead, this, &MainWidget::chartRead);
         connect(m_advanced, &AdvancedTagWidget::chartClear, this, &MainWidget::chartClear);
+        connect(m_advanced, &AdvancedTagWidget::runCountChanged, this,
+                &MainWidget::updateRunCount);
         break;
     case SettingsPage:
         if (m_settings)
@@ -130,6 +132,7 @@ bool MainWidget::ensurePage(int index)
             return false;
         page = m_about = new AboutTagWidget;
         page->setObjectName(QStringLiteral("tabAbout"));
+        connect(this, &MainWidget::updateRunCount, m_about, &AboutTagWidget::updateRunCount);
         break;
     default:
         return false;

@@ -1,6 +1,212 @@
 #include "advancedtagwidget.h"
+#include "ui_advancedtagwidget.h"
+
+#include "abouttagwidget.h"
+#include "apptranslator.h"
+#include "languagetable.h"
+#include "machinethread.h"
+#include "productdatabase.h"
+#include "recipmotionthread.h"
+#include "registermap.h"
+#include "settingsstore.h"
+#include "tarvikdatamodel.h"
+
+#include <QCloseEvent>
+
+#include <algorithm>
+#include <limits>
+
+using RM = RegisterMap;
 
 AdvancedTagWidget::AdvancedTagWidget(QWidget *parent)
     : BaseWidget(parent)
+    , ui(new Ui::AdvancedTagWidget)
+    , m_motion(new RecipMotionThread)
 {
+    ui->setupUi(this);
+
+    // The digital twin has nothing to open yet; only its text follows the setting.
+    ui->btnVisualization->setEnabled(false);
+    // Moves are possible once the device is running.
+    ui->btnRecipMotionRun->setEnabled(false);
+
+    for (int index = 0; index < LanguageTable::count(); ++index)
+        ui->cBoxLanguage->addItem(LanguageTable::displayName(index), index);
+    ui->cBoxLanguage->setCurrentIndex(
+        ui->cBoxLanguage->findData(SettingsStore::instance()->language()));
+
+    ui->checkBoxBootAnimation->setChecked(SettingsStore::instance()->bootAnimationFlag());
+    // The poll is on, and its cycle is taken when it is switched on.
+    ui->sBoxReadCycle->setEnabled(false);
+
+    // The page is the receiver, so the moves run in the GUI thread.
+    connect(m_motion, &QThread::started, this, &AdvancedTagWidget::recipMotionStarted);
+    connect(m_motion, &QThread::finished, this, &AdvancedTagWidget::recipMotionFinished);
+    connect(m_motion, &RecipMotionThread::motionForwardSignal, this,
+            &AdvancedTagWidget::moveForward);
+    connect(m_motion, &RecipMotionThread::motionBackSignal, this,
+            &AdvancedTagWidget::moveBack);
+}
+
+AdvancedTagWidget::~AdvancedTagWidget()
+{
+    m_motion->stop();
+    m_motion->wait();
+    delete m_motion;
+    delete ui;
+}
+
+void AdvancedTagWidget::onThreadRegistered()
+{
+    if (MachineThread *t = thread()) {
+        connect(t, &MachineThread::signalMapperStateChanged, this,
+                &AdvancedTagWidget::receiveDeviceState,
+                Qt::ConnectionType(Qt::BlockingQueuedConnection | Qt::UniqueConnection));
+    }
+}
+
+void AdvancedTagWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
+                                           QVariantHash *result)
+{
+    Q_UNUSED(result)
+    if (state == FSM::QUIT && m_motion->isRunning()) {
+        endMotion();
+        // The motion thread never waits for this one, so this cannot deadlock; the
+        // stop has woken it, so it ends at once.
+        m_motion->wait();
+    }
+    refreshDeviceStateWidget(state, args);
+}
+
+void AdvancedTagWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args)
+{
+    Q_UNUSED(args)
+    if (state == FSM::OP) {
+        ui->btnRecipMotionRun->setEnabled(true);
+    } else if (state == FSM::QUIT) {
+        m_recipRunning = false;
+        ui->btnRecipMotionRun->setText(tr("Run"));
+        ui->btnRecipMotionRun->setEnabled(false);
+    }
+}
+
+void AdvancedTagWidget::retranslateUi()
+{
+    ui->retranslateUi(this);
+    ui->btnRecipMotionRun->setText(m_recipRunning ? tr("Stop") : tr("Run"));
+    ui->btnChartRead->setText(m_chartReading ? tr("Stop") : tr("Start"));
+    ui->btnVisualization->setText(SettingsStore::instance()->runtimeMode() == 1
+                                      ? tr("Close")
+                                      : tr("Open", "Visualization Open"));
+}
+
+void AdvancedTagWidget::recipMotionStarted()
+{
+    ui->sBoxMotionForwardWait->setEnabled(false);
+    ui->sBoxMotionBackWait->setEnabled(false);
+    ui->checkBoxRecordData->setEnabled(false);
+}
+
+void AdvancedTagWidget::recipMotionFinished()
+{
+    ui->sBoxMotionForwardWait->setEnabled(true);
+    ui->sBoxMotionBackWait->setEnabled(true);
+    ui->checkBoxRecordData->setEnabled(true);
+}
+
+void AdvancedTagWidget::on_btnChartRead_clicked()
+{
+    m_chartReading = !m_chartReading;
+    ui->btnChartRead->setText(m_chartReading ? tr("Stop") : tr("Start"));
+    ui->sBoxReadCycle->setEnabled(!m_chartReading);
+    emit chartRead(m_chartReading, ui->sBoxReadCycle->value());
+}
+
+void AdvancedTagWidget::on_btnChartClear_clicked()
+{
+    emit chartClear();
+}
+
+void AdvancedTagWidget::on_btnRecipMotionRun_clicked()
+{
+    m_recipRunning = !m_recipRunning;
+    ui->btnRecipMotionRun->setText(m_recipRunning ? tr("Stop") : tr("Run"));
+    const int forward = ui->sBoxMotionForwardWait->value();
+    const int reverse = ui->sBoxMotionBackWait->value();
+    if (!m_recipRunning) {
+        endMotion();
+        return;
+    }
+    m_motion->setForwardWait(forward);
+    m_motion->setReverseWait(reverse);
+    m_motion->startMotion(QThread::InheritPriority);
+}
+
+void AdvancedTagWidget::on_btnLanguageSet_clicked()
+{
+    const int index = ui->cBoxLanguage->currentData().toInt();
+    AppTranslator::instance()->load(index);
+    SettingsStore::instance()->setLanguage(index);
+}
+
+void AdvancedTagWidget::on_checkBoxBootAnimation_clicked()
+{
+    SettingsStore::instance()->setBootAnimationFlag(ui->checkBoxBootAnimation->checkState()
+                                                    == Qt::Checked);
+}
+
+void AdvancedTagWidget::closeEvent(QCloseEvent *event)
+{
+    if (m_motion->isRunning())
+        endMotion();
+    BaseWidget::closeEvent(event);
+}
+
+QList<int> AdvancedTagWidget::moveCommand(bool forward) const
+{
+    const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+    if (!image)
+        return {};
+    const int target = forward ? RM::PosMappingMax : RM::PosMappingMin;
+    // The limit's two words are copied as they are, so no decoding can alter them.
+    return {image->registerValue(RM::MotionMode),
+            image->registerValue(target),
+            image->registerValue(target + 1),
+            image->registerValue(RM::MotionSpeed),
+            image->registerValue(RM::MotionForce),
+            image->registerValue(RM::MotionUpSlope),
+            image->registerValue(RM::MotionDownSlope),
+            1};
+}
+
+void AdvancedTagWidget::moveForward()
+{
+    const QList<int> values = moveCommand(true);
+    if (!values.isEmpty())
+        writeAndReadRegisters(RM::MotionMode, values, RM::MotionMode, RM::MotionBlockCount);
+}
+
+void AdvancedTagWidget::moveBack()
+{
+    const QList<int> values = moveCommand(false);
+    if (!values.isEmpty())
+        writeAndReadRegisters(RM::MotionMode, values, RM::MotionMode, RM::MotionBlockCount);
+}
+
+void AdvancedTagWidget::endMotion()
+{
+    // The count is taken by the stop itself, before it is reset.
+    const int moves = m_motion->stop();
+    if (moves <= 0 || !ui->checkBoxRecordData->isChecked())
+        return;
+    const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+    if (!image)
+        return;
+    const QString productId = AboutTagWidget::productIdText(*image);
+    ProductDatabase *db = ProductDatabase::instance();
+    if (productId.isEmpty() || !db->addRunCount(productId, moves))
+        return;
+    const qint64 total = db->runCount(productId);
+    if (total >= 0)
+        emit runCountChanged(int(std::min<qint64>(total, std::numeric_limits<int>::max())));
 }
