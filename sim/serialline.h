@@ -19,13 +19,20 @@ public:
               QString *error);
     void close();
     bool write(const QByteArray &bytes);
+    // Watches the line settings of the other end of a pty pair (never reading from it):
+    // bytes that arrive while they differ from this line's own are dropped.
+    bool watchPeer(const QString &path, QString *error);
 
 signals:
     void received(const QByteArray &bytes);
 
 private:
     void readAvailable();
+    bool peerMatches() const;
 
     int m_fd = -1;
+    int m_peerFd = -1;
+    unsigned int m_speed = 0;
+    unsigned int m_frameFlags = 0; // size, parity and stop bit flags of the line
     QSocketNotifier *m_notifier = nullptr;
 };
