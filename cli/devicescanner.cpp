@@ -78,6 +78,8 @@ bool DeviceScanner::run(QList<Hit> *hits)
     const int first = RegisterMap::ProductModel;
     const int count = RegisterMap::DriverVersion + RegisterMap::DriverVersionCount - first;
 
+    // An id is unique on a bus: once found, it is not probed at other line settings.
+    QList<int> found;
     for (const LinkSettings &line : lines) {
         DeviceLink link(line);
         if (!link.open()) {
@@ -90,6 +92,10 @@ bool DeviceScanner::run(QList<Hit> *hits)
                                 ? defaultProbeTimeoutMs(line)
                                 : m_probeTimeoutMs;
         for (int id = m_firstId; id <= m_lastId; ++id) {
+            if (found.contains(id)) {
+                ++done;
+                continue;
+            }
             link.setDeviceId(id);
             link.setTimeoutMs(probeMs);
             QVector<quint16> words;
@@ -108,6 +114,7 @@ bool DeviceScanner::run(QList<Hit> *hits)
                     hit.error = link.failure();
                 }
                 hits->append(hit);
+                found << id;
             }
             if (m_progress)
                 m_progress(done, total, line);

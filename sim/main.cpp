@@ -73,8 +73,8 @@ int main(int argc, char *argv[])
         {"data-bits", "Data bits of the serial line (default 8).", "BITS", "8"},
         {"stop-bits", "Stop bits of the serial line (default 1).", "BITS", "1"},
         {"rtu-peer", "The other end of the pty pair given to --rtu: requests are taken "
-                     "only while its line settings match --baud, --parity, --data-bits "
-                     "and --stop-bits.", "DEVICE"},
+                     "only while its baud rate and stop bits match --baud and --stop-bits "
+                     "(a pty keeps no parity).", "DEVICE"},
         {"ids", "Answer these device ids, each with its own registers: a range A-B or a "
                 "comma-separated list of ids and ranges (default 1).", "IDS", "1"},
         {"profile", "Device profile (JSON) instead of the built-in one.", "FILE"},

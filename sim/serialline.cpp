@@ -29,8 +29,6 @@ speed_t speedOf(int baud)
     }
 }
 
-constexpr tcflag_t kFrameFlags = CSIZE | PARENB | PARODD | CSTOPB;
-
 } // namespace
 
 SerialLine::SerialLine(QObject *parent) : QObject(parent) {}
@@ -78,7 +76,7 @@ bool SerialLine::open(const QString &path, int baudRate, char parity, int dataBi
     if (tcsetattr(m_fd, TCSANOW, &tio) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     m_speed = speed;
-    m_frameFlags = tio.c_cflag & kFrameFlags;
+    m_stopFlag = tio.c_cflag & CSTOPB;
     tcflush(m_fd, TCIOFLUSH);
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SerialLine::readAvailable);
@@ -115,7 +113,7 @@ bool SerialLine::peerMatches() const
     termios tio{};
     if (tcgetattr(m_peerFd, &tio) != 0)
         return false;
-    return cfgetospeed(&tio) == m_speed && (tio.c_cflag & kFrameFlags) == m_frameFlags;
+    return cfgetospeed(&tio) == m_speed && (tio.c_cflag & CSTOPB) == m_stopFlag;
 }
 
 void SerialLine::readAvailable()

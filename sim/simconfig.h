@@ -27,8 +27,9 @@ struct SimConfig
     int dataBits = 8;
     int stopBits = 1;
     // The other end of a pty pair. A pty carries bytes whatever its line settings, so
-    // with this set the devices take a request only while the settings there match
-    // the ones above, as a device on a real line would; empty for no such check.
+    // with this set the devices take a request only while the baud rate and stop bits
+    // set there match the ones above, as a device on a real line would (a pty keeps no
+    // parity or character size to compare); empty for no such check.
     QString rtuPeerDevice;
 
     int firstId = 1;

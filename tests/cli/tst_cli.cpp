@@ -151,12 +151,14 @@ void TestCli::scanAllBaudsFindsTheLineSettings()
     QVERIFY(pty.start());
     SimProcess sim;
     QVERIFY(sim.start({"--rtu", pty.endB(), "--rtu-peer", pty.endA(), "--baud", "19200",
-                       "--parity", "E", "--ids", "2"}));
+                       "--ids", "2"}));
 
-    // At the line's own rate only the right format answers.
-    const CliRun wrong = CliRun::exec({"scan", "--rtu", pty.endA(), "--baud", "19200",
-                                       "--ids", "1-2", "--json"});
-    QCOMPARE(wrong.exitCode, 3);
+    // At the right rate with the wrong format, and at the default rate: nobody.
+    QCOMPARE(CliRun::exec({"scan", "--rtu", pty.endA(), "--baud", "19200", "--stop-bits", "2",
+                           "--ids", "1-2"})
+                 .exitCode,
+             3);
+    QCOMPARE(CliRun::exec({"scan", "--rtu", pty.endA(), "--ids", "1-2"}).exitCode, 3);
 
     const CliRun r = CliRun::exec({"scan", "--rtu", pty.endA(), "--all-bauds", "--ids", "1-2",
                                    "--json"});
@@ -166,7 +168,7 @@ void TestCli::scanAllBaudsFindsTheLineSettings()
     const QJsonObject d = devices.first().toObject();
     QCOMPARE(d.value("id").toInt(), 2);
     QCOMPARE(d.value("baud").toInt(), 19200);
-    QCOMPARE(d.value("parity").toString(), QStringLiteral("E"));
+    QCOMPARE(d.value("parity").toString(), QStringLiteral("N"));
     QCOMPARE(d.value("data_bits").toInt(), 8);
     QCOMPARE(d.value("stop_bits").toInt(), 1);
 }
