@@ -19,6 +19,7 @@
 #include <QHostInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -80,7 +81,7 @@ const QList<CommandInfo> &commandTable()
          {"raw"}},
         {"write", "write ADDR VALUE... [--raw]",
          "Writes the words (decimal, 0x hex or negative for signed registers) from ADDR,\n"
-         "reads them back and compares. Put -- before the first negative value.\n"
+         "reads them back and compares.\n"
          "  --raw           plain words only\n",
          {"raw"}},
         {"export", "export FILE [--regions LIST]",
@@ -324,11 +325,20 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
         {"dry-run", ""},
         {"port", "", "DEVICE"},
     });
-    if (!p.parse(QStringList{QStringLiteral("tarvikctl")} + args)) {
+    // Negative numbers are values, not options: they are passed through the parser
+    // under a mark that no option starts with and restored afterwards.
+    static const QRegularExpression negative(QStringLiteral("^-(\\d|0[xX])"));
+    static const QString mark = QStringLiteral("\x01");
+    QStringList marked{QStringLiteral("tarvikctl")};
+    for (const QString &a : args)
+        marked << (negative.match(a).hasMatch() ? mark + a : a);
+    if (!p.parse(marked)) {
         *error = p.errorText();
         return false;
     }
-    m_positional = p.positionalArguments();
+    m_positional.clear();
+    for (const QString &a : p.positionalArguments())
+        m_positional << (a.startsWith(mark) ? a.mid(mark.size()) : a);
     m_json = p.isSet("json");
     if (m_positional.isEmpty()) {
         *error = QStringLiteral("no command given");
@@ -598,7 +608,9 @@ int Tarvikctl::scan()
         o.insert("devices", devices);
         printJson(o);
     } else {
-        print(QStringLiteral("%1 device%2 found").arg(hits.size()).arg(hits.size() == 1 ? "" : "s"));
+        print(QStringLiteral("%1 device%2 found")
+                  .arg(hits.size())
+                  .arg(hits.size() == 1 ? "" : "s"));
     }
     if (hits.isEmpty()) {
         warn(QStringLiteral("no device answered"));

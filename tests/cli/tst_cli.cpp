@@ -79,6 +79,7 @@ private slots:
     void importStopsAtFaultAndReportsWritten();
     void saveSendsTheStorageCommand();
     void flashToRbGivesIdenticalFile();
+    void flashRefusedByReceiver();
 };
 
 void TestCli::usageErrors_data()
@@ -235,8 +236,8 @@ void TestCli::readWriteDecodedAndVerified()
     QVERIFY2(w.exitCode == 0, qPrintable(w.err));
     QVERIFY(w.json.value("mismatches").toArray().isEmpty());
 
-    const CliRun r = CliRun::exec(bus.link
-                                  + QStringList{"read", QString::number(RM::MotorPosMax), "--json"});
+    const CliRun r = CliRun::exec(
+        bus.link + QStringList{"read", QString::number(RM::MotorPosMax), "--json"});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QJsonArray rows = r.json.value("registers").toArray();
     QCOMPARE(rows.size(), 1);
@@ -244,6 +245,13 @@ void TestCli::readWriteDecodedAndVerified()
     QCOMPARE(rows.first().toObject().value("words").toArray(), QJsonArray({65535, 64536}));
     QCOMPARE(rows.first().toObject().value("name").toString(),
              RM::registerAt(RM::MotorPosMax)->name);
+
+    // A negative value is a value, not an option, and a signed register shows it so.
+    const CliRun neg = CliRun::exec(bus.link + QStringList{"write", hex(RM::HomingDirection),
+                                                           "-1", "--json"});
+    QVERIFY2(neg.exitCode == 0, qPrintable(neg.err));
+    QCOMPARE(neg.json["registers"][0]["value"].toInt(), -1);
+    QCOMPARE(neg.json["registers"][0]["words"].toArray(), QJsonArray({65535}));
 
     // Text and plain words; a string register decodes as text.
     const CliRun model = CliRun::exec(bus.link + QStringList{"read", hex(RM::ProductModel)});
@@ -399,6 +407,29 @@ void TestCli::flashToRbGivesIdenticalFile()
     QFile got(dst.filePath("tarvik_fw.bin"));
     QVERIFY(got.open(QIODevice::ReadOnly));
     QCOMPARE(got.readAll(), data);
+}
+
+void TestCli::flashRefusedByReceiver()
+{
+    QTemporaryDir dir;
+    const QString firmware = dir.filePath("fw.bin");
+    QFile f(firmware);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(3000, 'x'));
+    f.close();
+    PtyPair pty;
+    QVERIFY(pty.start());
+    // A receiver that asks for the file and then cancels it.
+    QProcess receiver;
+    receiver.setStandardOutputFile(pty.endB());
+    receiver.start("/bin/sh",
+                   {"-c", "sleep 1; printf C; sleep 1; printf '\\030\\030\\030\\030\\030'"});
+    QVERIFY(receiver.waitForStarted(5000));
+    const CliRun r = CliRun::exec({"flash", firmware, "--port", pty.endA(), "--json"}, 60000);
+    QVERIFY(receiver.waitForFinished(10000));
+    QCOMPARE(r.exitCode, 6);
+    QCOMPARE(r.json.value("ok").toBool(true), false);
+    QVERIFY(r.err.contains("cancelled"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
