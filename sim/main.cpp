@@ -72,8 +72,11 @@ int main(int argc, char *argv[])
         {"parity", "Parity of the serial line: N, E or O (default N).", "P", "N"},
         {"data-bits", "Data bits of the serial line (default 8).", "BITS", "8"},
         {"stop-bits", "Stop bits of the serial line (default 1).", "BITS", "1"},
-        {"ids", "Answer device ids A to B, each with its own registers (default 1).",
-         "A-B", "1"},
+        {"rtu-peer", "The other end of the pty pair given to --rtu: requests are taken "
+                     "only while its baud rate and stop bits match --baud and --stop-bits "
+                     "(a pty keeps no parity).", "DEVICE"},
+        {"ids", "Answer these device ids, each with its own registers: a range A-B or a "
+                "comma-separated list of ids and ranges (default 1).", "IDS", "1"},
         {"profile", "Device profile (JSON) instead of the built-in one.", "FILE"},
         {"state", "Register snapshot (JSON) stored after start-up.", "FILE"},
         {"log", "Append one JSON line per request received.", "FILE"},
@@ -112,12 +115,22 @@ int main(int argc, char *argv[])
     if (!ok)
         return usageError("--stop-bits expects a number");
 
-    const QStringList ids = parser.value("ids").split('-');
-    bool okA = false, okB = true;
-    config.firstId = ids.value(0).toInt(&okA);
-    config.lastId = ids.size() > 1 ? ids.value(1).toInt(&okB) : config.firstId;
-    if (!okA || !okB || ids.size() > 2)
-        return usageError("--ids expects A-B");
+    config.rtuPeerDevice = parser.value("rtu-peer");
+    if (!config.rtuPeerDevice.isEmpty() && config.rtuDevice.isEmpty())
+        return usageError("--rtu-peer needs --rtu");
+
+    for (const QString &part : parser.value("ids").split(',')) {
+        const QStringList ends = part.split('-');
+        bool okA = false, okB = true;
+        const int a = ends.value(0).trimmed().toInt(&okA);
+        const int b = ends.size() > 1 ? ends.value(1).trimmed().toInt(&okB) : a;
+        // 1..247 bounds the loop below whatever the text says.
+        if (!okA || !okB || ends.size() > 2 || a < 1 || b > 247 || b < a)
+            return usageError("--ids expects ids 1..247 as A-B or a list such as 5,200");
+        for (int id = a; id <= b; ++id)
+            if (!config.ids.contains(id))
+                config.ids << id;
+    }
 
     QString error;
     QByteArray data;

@@ -75,6 +75,8 @@ bool SerialLine::open(const QString &path, int baudRate, char parity, int dataBi
     tio.c_cc[VTIME] = 0;
     if (tcsetattr(m_fd, TCSANOW, &tio) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    m_speed = speed;
+    m_stopFlag = tio.c_cflag & CSTOPB;
     tcflush(m_fd, TCIOFLUSH);
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SerialLine::readAvailable);
@@ -88,6 +90,30 @@ void SerialLine::close()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    if (m_peerFd >= 0)
+        ::close(m_peerFd);
+    m_peerFd = -1;
+}
+
+bool SerialLine::watchPeer(const QString &path, QString *error)
+{
+    if (m_peerFd >= 0)
+        ::close(m_peerFd);
+    m_peerFd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK
+                                                         | O_CLOEXEC);
+    if (m_peerFd < 0 && error)
+        *error = QString("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    return m_peerFd >= 0;
+}
+
+bool SerialLine::peerMatches() const
+{
+    if (m_peerFd < 0)
+        return true;
+    termios tio{};
+    if (tcgetattr(m_peerFd, &tio) != 0)
+        return false;
+    return cfgetospeed(&tio) == m_speed && (tio.c_cflag & CSTOPB) == m_stopFlag;
 }
 
 void SerialLine::readAvailable()
@@ -105,7 +131,9 @@ void SerialLine::readAvailable()
         break;
     }
     if (!bytes.isEmpty()) {
-        emit received(bytes);
+        // What a device hears at the wrong rate or format is noise, not a request.
+        if (peerMatches())
+            emit received(bytes);
         return;
     }
     // Readable without data: the other end of a pty hung up. Stop polling the dead line

@@ -19,13 +19,22 @@ public:
               QString *error);
     void close();
     bool write(const QByteArray &bytes);
+    // Watches the line settings of the other end of a pty pair (never reading from it):
+    // bytes that arrive while its baud rate or stop bits differ from this line's are
+    // dropped. Parity and character size cannot be compared: the pty driver forces
+    // eight bits without parity on every pty.
+    bool watchPeer(const QString &path, QString *error);
 
 signals:
     void received(const QByteArray &bytes);
 
 private:
     void readAvailable();
+    bool peerMatches() const;
 
     int m_fd = -1;
+    int m_peerFd = -1;
+    unsigned int m_speed = 0;
+    unsigned int m_stopFlag = 0;
     QSocketNotifier *m_notifier = nullptr;
 };

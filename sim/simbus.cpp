@@ -4,19 +4,18 @@
 
 #include <QMutexLocker>
 
-SimBus::SimBus(int firstId, const std::vector<QVector<quint16>> &profiles)
-    : m_firstId(firstId)
+SimBus::SimBus(const QList<int> &ids, const std::vector<QVector<quint16>> &profiles)
 {
-    int id = firstId;
-    for (const QVector<quint16> &p : profiles)
-        m_devices.push_back(std::make_unique<SimDevice>(id++, p));
+    for (size_t i = 0; i < profiles.size() && i < size_t(ids.size()); ++i)
+        m_devices.push_back(std::make_unique<SimDevice>(ids.at(qsizetype(i)), profiles[i]));
 }
 
 SimDevice *SimBus::device(int id) const
 {
-    if (!serves(id))
-        return nullptr;
-    return m_devices[size_t(id - m_firstId)].get();
+    for (const auto &d : m_devices)
+        if (d->id() == id)
+            return d.get();
+    return nullptr;
 }
 
 QByteArray SimBus::execute(const ModbusRequest &request)

@@ -4,6 +4,7 @@
 #include "simdevice.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMutex>
 #include <QVector>
 
@@ -11,18 +12,16 @@
 #include <optional>
 #include <vector>
 
-// The devices on one simulated bus, each with its own registers, answering the
-// consecutive ids first..last. Thread-safe: the server thread executes requests and
+// The devices on one simulated bus, each with its own registers, answering the ids
+// it was given. Thread-safe: the server thread executes requests and
 // steps time while tests and tools look at or set registers.
 class SimBus
 {
 public:
-    // profiles: one 3072-word image per id, in id order.
-    SimBus(int firstId, const std::vector<QVector<quint16>> &profiles);
+    // profiles: one 3072-word image per id, in the order of ids.
+    SimBus(const QList<int> &ids, const std::vector<QVector<quint16>> &profiles);
 
-    int firstId() const { return m_firstId; }
-    int lastId() const { return m_firstId + int(m_devices.size()) - 1; }
-    bool serves(int id) const { return id >= firstId() && id <= lastId(); }
+    bool serves(int id) const { return device(id) != nullptr; }
 
     // Executes a decoded request. Returns the reply PDU, or an empty array when no
     // reply is due (a broadcast to id 0, or an id that is not on this bus).
@@ -39,6 +38,5 @@ private:
     SimDevice *device(int id) const;
 
     mutable QMutex m_mutex;
-    int m_firstId;
     std::vector<std::unique_ptr<SimDevice>> m_devices;
 };

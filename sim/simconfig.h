@@ -2,6 +2,7 @@
 
 #include "simfault.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QVector>
@@ -25,9 +26,16 @@ struct SimConfig
     char parity = 'N';
     int dataBits = 8;
     int stopBits = 1;
+    // The other end of a pty pair. A pty carries bytes whatever its line settings, so
+    // with this set the devices take a request only while the baud rate and stop bits
+    // set there match the ones above, as a device on a real line would (a pty keeps no
+    // parity or character size to compare); empty for no such check.
+    QString rtuPeerDevice;
 
     int firstId = 1;
     int lastId = 1;
+    // When not empty, exactly these ids are served instead of firstId..lastId.
+    QList<int> ids;
 
     // The device profile as a 3072-word image; empty for the built-in profile.
     QVector<quint16> profile;

@@ -42,7 +42,9 @@ bool SimServer::start(QString *error)
     if (!m_config.rtuDevice.isEmpty()) {
         m_serial = new SerialLine(this);
         if (!m_serial->open(m_config.rtuDevice, m_config.baudRate, m_config.parity,
-                            m_config.dataBits, m_config.stopBits, error)) {
+                            m_config.dataBits, m_config.stopBits, error)
+            || (!m_config.rtuPeerDevice.isEmpty()
+                && !m_serial->watchPeer(m_config.rtuPeerDevice, error))) {
             shutdown();
             return false;
         }

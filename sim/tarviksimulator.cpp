@@ -27,8 +27,16 @@ bool TarvikSimulator::start(QString *error)
             *error = why;
         return false;
     };
-    if (m_config.firstId < 1 || m_config.lastId > 247 || m_config.lastId < m_config.firstId)
-        return fail("device ids must lie in 1..247, first not above last");
+    QList<int> ids = m_config.ids;
+    if (ids.isEmpty()) {
+        if (m_config.firstId < 1 || m_config.lastId > 247 || m_config.lastId < m_config.firstId)
+            return fail("device ids must lie in 1..247, first not above last");
+        for (int id = m_config.firstId; id <= m_config.lastId; ++id)
+            ids << id;
+    }
+    for (int i = 0; i < ids.size(); ++i)
+        if (ids.at(i) < 1 || ids.at(i) > 247 || ids.indexOf(ids.at(i)) != i)
+            return fail("device ids must lie in 1..247, each once");
 
     QVector<quint16> profile = m_config.profile;
     if (profile.isEmpty()) {
@@ -40,7 +48,7 @@ bool TarvikSimulator::start(QString *error)
 
     // Each device reports its own id and, on a serial line, the line's settings.
     std::vector<QVector<quint16>> profiles;
-    for (int id = m_config.firstId; id <= m_config.lastId; ++id) {
+    for (int id : ids) {
         QVector<quint16> p = profile;
         p[RegisterMap::SlaveId] = quint16(id);
         if (!m_config.rtuDevice.isEmpty()) {
@@ -54,7 +62,7 @@ bool TarvikSimulator::start(QString *error)
         }
         profiles.push_back(p);
     }
-    m_bus = std::make_unique<SimBus>(m_config.firstId, profiles);
+    m_bus = std::make_unique<SimBus>(ids, profiles);
     for (auto it = m_config.state.begin(); it != m_config.state.end(); ++it)
         for (auto w = it.value().begin(); w != it.value().end(); ++w)
             m_bus->poke(it.key(), w.key(), {w.value()});

@@ -282,6 +282,8 @@ void TestSimProgram::badArgumentsAreRefused_data()
     QTest::newRow("fault") << QStringList{"--fault", "explode=1"};
     QTest::newRow("tcp") << QStringList{"--tcp", "nowhere"};
     QTest::newRow("ids") << QStringList{"--ids", "3-x"};
+    QTest::newRow("id list") << QStringList{"--ids", "5,248"};
+    QTest::newRow("peer without rtu") << QStringList{"--rtu-peer", "/tmp/ttyA"};
     QTest::newRow("parity") << QStringList{"--parity", "Q"};
     QTest::newRow("profile") << QStringList{"--profile", "/nonexistent/profile.json"};
 }

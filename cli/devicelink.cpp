@@ -1,0 +1,238 @@
+#include "devicelink.h"
+
+#include "modbusrot.h"
+#include "modbusrtu.h"
+#include "modbustcp.h"
+#include "probetransport.h"
+#include "registermap.h"
+#include "registertext.h"
+
+#include <modbus.h>
+
+#include <algorithm>
+
+namespace {
+
+using RtuLink = ProbeTransport<ModbusRTU>;
+using TcpLink = ProbeTransport<ModbusTCP>;
+using RotLink = ProbeTransport<ModbusROT>;
+
+int lastErrnoOf(ICommunication *t)
+{
+    if (auto *r = dynamic_cast<RtuLink *>(t))
+        return r->lastErrno();
+    if (auto *r = dynamic_cast<TcpLink *>(t))
+        return r->lastErrno();
+    if (auto *r = dynamic_cast<RotLink *>(t))
+        return r->lastErrno();
+    return 0;
+}
+
+void setTimeoutOf(ICommunication *t, int ms)
+{
+    if (auto *r = dynamic_cast<RtuLink *>(t))
+        r->setTimeoutMs(ms);
+    else if (auto *r = dynamic_cast<TcpLink *>(t))
+        r->setTimeoutMs(ms);
+    else if (auto *r = dynamic_cast<RotLink *>(t))
+        r->setTimeoutMs(ms);
+}
+
+QString exceptionText(int code)
+{
+    switch (code) {
+    case 1: return QStringLiteral("illegal function");
+    case 2: return QStringLiteral("illegal data address");
+    case 3: return QStringLiteral("illegal data value");
+    case 4: return QStringLiteral("device failure");
+    case 5: return QStringLiteral("acknowledge (busy with a long command)");
+    case 6: return QStringLiteral("device busy");
+    default: return QStringLiteral("exception code %1").arg(code);
+    }
+}
+
+} // namespace
+
+QString LinkSettings::lineText() const
+{
+    switch (kind) {
+    case Rtu:
+        return QStringLiteral("%1 %2%3%4").arg(baudRate).arg(dataBits).arg(QChar(parity))
+            .arg(stopBits);
+    case Tcp:
+        return QStringLiteral("%1:%2 (tcp)").arg(host).arg(port);
+    case Rot:
+        return QStringLiteral("%1:%2 (rtu over tcp)").arg(host).arg(port);
+    case None:
+        break;
+    }
+    return QString();
+}
+
+DeviceLink::DeviceLink(const LinkSettings &settings) : m_settings(settings) {}
+
+DeviceLink::~DeviceLink()
+{
+    close();
+}
+
+void DeviceLink::setTimeoutMs(int ms)
+{
+    m_settings.timeoutMs = ms;
+    if (m_transport)
+        setTimeoutOf(m_transport.get(), ms);
+}
+
+bool DeviceLink::open()
+{
+    close();
+    m_failure.clear();
+    m_failureCode = ExitSuccess;
+    m_exception = 0;
+    switch (m_settings.kind) {
+    case LinkSettings::Rtu: {
+        auto t = std::make_unique<RtuLink>();
+        auto *p = static_cast<RTUConnectParam *>(t->connectParam());
+        p->portName = RTUConnectParam::systemPortName(m_settings.device);
+        p->baudRate = m_settings.baudRate;
+        p->parity = QLatin1Char(m_settings.parity);
+        p->dataBits = m_settings.dataBits;
+        p->stopBits = m_settings.stopBits;
+        m_transport = std::move(t);
+        break;
+    }
+    case LinkSettings::Tcp: {
+        auto t = std::make_unique<TcpLink>();
+        auto *p = static_cast<TCPConnectParam *>(t->connectParam());
+        p->ip = m_settings.host;
+        p->port = m_settings.port;
+        p->timeout = m_settings.timeoutMs;
+        m_transport = std::move(t);
+        break;
+    }
+    case LinkSettings::Rot: {
+        auto t = std::make_unique<RotLink>();
+        auto *p = static_cast<ROTCPConnectParam *>(t->connectParam());
+        p->ip = m_settings.host;
+        p->port = m_settings.port;
+        p->timeout = m_settings.timeoutMs;
+        m_transport = std::move(t);
+        break;
+    }
+    case LinkSettings::None:
+        m_failure = QStringLiteral("no connection given (use --rtu, --tcp or --rot)");
+        m_failureCode = ExitUsage;
+        return false;
+    }
+    setTimeoutOf(m_transport.get(), m_settings.timeoutMs);
+    return ensureOpen();
+}
+
+void DeviceLink::close()
+{
+    if (m_transport)
+        m_transport->disconnectDevice();
+    m_transport.reset();
+}
+
+bool DeviceLink::ensureOpen()
+{
+    if (!m_transport)
+        return open();
+    if (m_transport->state() == ICommunication::ConnectedState)
+        return true;
+    if (m_transport->connectDevice())
+        return true;
+    const int err = lastErrnoOf(m_transport.get());
+    const QString where = m_settings.kind == LinkSettings::Rtu
+                              ? m_settings.device
+                              : QStringLiteral("%1:%2").arg(m_settings.host).arg(m_settings.port);
+    m_failure = QStringLiteral("cannot connect to %1").arg(where);
+    if (m_transport->error() == ICommunication::NoContextError)
+        m_failure += QStringLiteral(": the connection settings are not usable");
+    else if (err)
+        m_failure += QStringLiteral(": ") + QString::fromLocal8Bit(modbus_strerror(err));
+    m_failureCode = ExitConnection;
+    m_exception = 0;
+    return false;
+}
+
+bool DeviceLink::fail(int addr, int count, bool writing)
+{
+    const int err = lastErrnoOf(m_transport.get());
+    const QString what = QStringLiteral("%1 of %2 register%3 at %4 on device %5")
+                             .arg(writing ? QStringLiteral("write") : QStringLiteral("read"))
+                             .arg(count)
+                             .arg(count == 1 ? "" : "s")
+                             .arg(RegisterText::address(addr))
+                             .arg(m_settings.id);
+    m_exception = 0;
+    if (err > MODBUS_ENOBASE && err <= EMBXGTAR) {
+        m_exception = err - MODBUS_ENOBASE;
+        m_failure = QStringLiteral("%1 refused: %2").arg(what, exceptionText(m_exception));
+        m_failureCode = ExitDevice;
+    } else if (err > EMBXGTAR && err < MODBUS_ENOBASE + 64) {
+        m_failure = QStringLiteral("%1 failed: %2")
+                        .arg(what, QString::fromLocal8Bit(modbus_strerror(err)));
+        m_failureCode = ExitDevice;
+    } else if (err == ETIMEDOUT) {
+        m_failure = QStringLiteral("%1 failed: no answer within %2 ms")
+                        .arg(what).arg(m_settings.timeoutMs);
+        m_failureCode = ExitConnection;
+    } else {
+        m_failure = QStringLiteral("%1 failed: %2")
+                        .arg(what, err ? QString::fromLocal8Bit(modbus_strerror(err))
+                                       : QStringLiteral("connection lost"));
+        m_failureCode = ExitConnection;
+    }
+    return false;
+}
+
+bool DeviceLink::read(int addr, int count, QVector<quint16> *words)
+{
+    words->clear();
+    if (addr < 0 || count < 1 || addr + count > 0x10000) {
+        m_failure = QStringLiteral("addresses outside 0..65535");
+        m_failureCode = ExitUsage;
+        return false;
+    }
+    words->reserve(count);
+    for (int done = 0; done < count;) {
+        if (!ensureOpen())
+            return false;
+        const int n = std::min(RegisterMap::MaxReadCount, count - done);
+        unsigned short buf[RegisterMap::MaxReadCount];
+        if (m_transport->read(m_settings.id, addr + done, n, buf) != n)
+            return fail(addr + done, n, false);
+        for (int i = 0; i < n; ++i)
+            words->append(buf[i]);
+        done += n;
+    }
+    return true;
+}
+
+bool DeviceLink::write(int addr, const QVector<quint16> &words, bool multiple)
+{
+    const int count = int(words.size());
+    if (addr < 0 || count < 1 || addr + count > 0x10000) {
+        m_failure = QStringLiteral("addresses outside 0..65535");
+        m_failureCode = ExitUsage;
+        return false;
+    }
+    if (count == 1 && !multiple) {
+        if (!ensureOpen())
+            return false;
+        if (m_transport->write(m_settings.id, addr, int(words.first())) == -1)
+            return fail(addr, 1, true);
+        return true;
+    }
+    for (int done = 0; done < count;) {
+        if (!ensureOpen())
+            return false;
+        const int n = std::min(RegisterMap::MaxWriteCount, count - done);
+        if (m_transport->write(m_settings.id, addr + done, n, words.constData() + done) == -1)
+            return fail(addr + done, n, true);
+        done += n;
+    }
+    return true;
+}

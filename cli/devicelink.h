@@ -1,0 +1,55 @@
+#pragma once
+
+#include "exitcode.h"
+#include "linksettings.h"
+
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+class ICommunication;
+
+// One device on a line or host, reached synchronously through the communication
+// library's transports. A transport closes itself after any failed request; the link
+// opens it again before the next one, so a scan can go on after silence.
+class DeviceLink
+{
+public:
+    explicit DeviceLink(const LinkSettings &settings);
+    ~DeviceLink();
+    DeviceLink(const DeviceLink &) = delete;
+    DeviceLink &operator=(const DeviceLink &) = delete;
+
+    const LinkSettings &settings() const { return m_settings; }
+    void setDeviceId(int id) { m_settings.id = id; }
+    int deviceId() const { return m_settings.id; }
+    // Response timeout of the following requests.
+    void setTimeoutMs(int ms);
+
+    // Opens the line or connects to the host; false with failure() set.
+    bool open();
+    void close();
+
+    // Any number of registers; split into requests the protocol allows.
+    bool read(int addr, int count, QVector<quint16> *words);
+    // One word with the single-register write unless multiple is set, more with
+    // write-multiple requests.
+    bool write(int addr, const QVector<quint16> &words, bool multiple = false);
+
+    // Why the last operation failed, in plain words, and the exit code it calls for.
+    QString failure() const { return m_failure; }
+    ExitCode failureCode() const { return m_failureCode; }
+    // The exception code of the last failure, 0 when it was not an exception reply.
+    int exceptionCode() const { return m_exception; }
+
+private:
+    bool ensureOpen();
+    bool fail(int addr, int count, bool writing);
+
+    LinkSettings m_settings;
+    std::unique_ptr<ICommunication> m_transport;
+    QString m_failure;
+    ExitCode m_failureCode = ExitSuccess;
+    int m_exception = 0;
+};

@@ -1,0 +1,124 @@
+#include "devicescanner.h"
+
+#include "devicelink.h"
+#include "registermap.h"
+#include "registertext.h"
+
+namespace {
+
+// Reaction time allowed to a device on top of the time the bytes take on the line.
+constexpr int kReactionMs = 40;
+// Bytes of a one-register read request and its reply, and bits per byte on the line
+// with a start bit, eight data bits, parity and a stop bit at most.
+constexpr int kProbeBytes = 8 + 7;
+constexpr int kBitsPerByte = 11;
+
+QString textOf(int addr, const QVector<quint16> &block, int blockFirst)
+{
+    const std::optional<RegisterConfig> reg = RegisterMap::registerAt(addr);
+    if (!reg)
+        return QString();
+    const QVector<quint16> words = block.mid(addr - blockFirst, reg->count);
+    return RegisterText::decodedJson(*reg, words).toString();
+}
+
+} // namespace
+
+DeviceScanner::DeviceScanner(const LinkSettings &base, int firstId, int lastId)
+    : m_base(base), m_firstId(firstId), m_lastId(lastId),
+      m_probeTimeoutMs(defaultProbeTimeoutMs(base))
+{
+}
+
+void DeviceScanner::setProgressHandler(
+    std::function<void(int, int, const LinkSettings &)> handler)
+{
+    m_progress = std::move(handler);
+}
+
+int DeviceScanner::defaultProbeTimeoutMs(const LinkSettings &line)
+{
+    if (line.kind != LinkSettings::Rtu || line.baudRate <= 0)
+        return 2 * kReactionMs;
+    const int wireMs = (kProbeBytes * kBitsPerByte * 1000 + line.baudRate - 1) / line.baudRate;
+    return kReactionMs + wireMs;
+}
+
+QList<LinkSettings> DeviceScanner::lineSettings() const
+{
+    if (!m_allLineSettings || m_base.kind != LinkSettings::Rtu)
+        return {m_base};
+    QList<LinkSettings> out;
+    for (int baudCode = 0; RegisterMap::baudRateOfCode(baudCode) > 0; ++baudCode) {
+        char parity = 'N';
+        int stopBits = 1;
+        for (int format = 0; RegisterMap::dataFormatOfCode(format, &parity, &stopBits);
+             ++format) {
+            LinkSettings s = m_base;
+            s.baudRate = RegisterMap::baudRateOfCode(baudCode);
+            s.parity = parity;
+            s.stopBits = stopBits;
+            s.dataBits = 8; // the device's formats all carry eight data bits
+            out << s;
+        }
+    }
+    return out;
+}
+
+bool DeviceScanner::run(QList<Hit> *hits)
+{
+    hits->clear();
+    const QList<LinkSettings> lines = lineSettings();
+    const int perLine = m_lastId - m_firstId + 1;
+    const int total = int(lines.size()) * perLine;
+    int done = 0;
+
+    // The identity registers lie together at the start of the system region; one read
+    // fetches model, product id and driver version.
+    const int first = RegisterMap::ProductModel;
+    const int count = RegisterMap::DriverVersion + RegisterMap::DriverVersionCount - first;
+
+    // An id is unique on a bus: once found, it is not probed at other line settings.
+    QList<int> found;
+    for (const LinkSettings &line : lines) {
+        DeviceLink link(line);
+        if (!link.open()) {
+            m_failure = link.failure();
+            m_failureCode = link.failureCode();
+            return false;
+        }
+        const int probeMs = m_base.kind == LinkSettings::Rtu && m_allLineSettings
+                                    && !m_base.timeoutGiven
+                                ? defaultProbeTimeoutMs(line)
+                                : m_probeTimeoutMs;
+        for (int id = m_firstId; id <= m_lastId; ++id) {
+            if (found.contains(id)) {
+                ++done;
+                continue;
+            }
+            link.setDeviceId(id);
+            link.setTimeoutMs(probeMs);
+            QVector<quint16> words;
+            const bool answered = link.read(first, 1, &words) || link.exceptionCode() != 0;
+            ++done;
+            if (answered) {
+                Hit hit;
+                hit.id = id;
+                hit.line = line;
+                link.setTimeoutMs(m_base.timeoutMs);
+                if (link.read(first, count, &words)) {
+                    hit.model = textOf(RegisterMap::ProductModel, words, first);
+                    hit.productId = textOf(RegisterMap::ProductId, words, first);
+                    hit.driverVersion = textOf(RegisterMap::DriverVersion, words, first);
+                } else {
+                    hit.error = link.failure();
+                }
+                hits->append(hit);
+                found << id;
+            }
+            if (m_progress)
+                m_progress(done, total, line);
+        }
+    }
+    return true;
+}

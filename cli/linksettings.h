@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Where and how tarvikctl reaches a device: the connection options that every
+// command shares.
+struct LinkSettings
+{
+    enum Kind { None, Rtu, Tcp, Rot };
+
+    Kind kind = None;
+    QString device;         // serial line (Rtu)
+    int baudRate = 115200;
+    char parity = 'N';
+    int dataBits = 8;
+    int stopBits = 1;
+    QString host;           // Tcp, Rot
+    int port = 502;
+    int id = 1;
+    int timeoutMs = 1000;   // response timeout of one request
+    bool timeoutGiven = false;
+
+    // "115200 8N1", "127.0.0.1:502 (tcp)".
+    QString lineText() const;
+};

@@ -1,0 +1,88 @@
+#include "registertext.h"
+
+#include "idatamodel.h"
+
+#include <QByteArray>
+
+namespace {
+
+// Strings and hex texts come padded with zeros from the device; a text stops at the
+// first one and keeps only printable characters.
+QString cleanText(const char *raw)
+{
+    QString out;
+    for (const char *p = raw; *p; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        out += (c >= 0x20 && c < 0x7F) ? QChar(c) : QChar(u'?');
+    }
+    return out.trimmed();
+}
+
+} // namespace
+
+QString RegisterText::decoded(const RegisterConfig &reg, const QVector<quint16> &words)
+{
+    const QJsonValue v = decodedJson(reg, words);
+    if (v.isString())
+        return QStringLiteral("\"%1\"").arg(v.toString());
+    if (reg.encoding == RegisterEncoding::F32)
+        return QString::number(v.toDouble(), 'g', 7);
+    return QString::number(qint64(v.toDouble()));
+}
+
+QJsonValue RegisterText::decodedJson(const RegisterConfig &reg, const QVector<quint16> &words)
+{
+    if (words.size() < reg.count || words.isEmpty())
+        return QJsonValue();
+    const unsigned short *p = words.constData();
+    switch (reg.encoding) {
+    case RegisterEncoding::U16:
+        return int(p[0]);
+    case RegisterEncoding::S16:
+        return int(qint16(p[0]));
+    case RegisterEncoding::I32:
+        return reg.count >= 2 ? QJsonValue(IDataModel::getLongABCD(p)) : QJsonValue(int(p[0]));
+    case RegisterEncoding::F32:
+        return reg.count >= 2 ? QJsonValue(double(IDataModel::getFloatABCD(p)))
+                              : QJsonValue(int(p[0]));
+    case RegisterEncoding::Str: {
+        QByteArray buf(2 * reg.count + 1, '\0');
+        IDataModel::ascii2Str(p, 0, reg.count, buf.data());
+        return cleanText(buf.constData());
+    }
+    case RegisterEncoding::HexText: {
+        QByteArray buf(4 * reg.count + 1, '\0');
+        IDataModel::spliceStr(p, 0, reg.count, buf.data());
+        return cleanText(buf.constData());
+    }
+    }
+    return QJsonValue();
+}
+
+QString RegisterText::address(int addr)
+{
+    return QStringLiteral("0x")
+        + QString::number(addr, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+QString RegisterText::word(quint16 w)
+{
+    return QStringLiteral("%1 (0x%2)").arg(w).arg(
+        QString::number(w, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+std::optional<int> RegisterText::parseNumber(const QString &text, int min, int max)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    qint64 v = 0;
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = t.mid(2).toLongLong(&ok, 16);
+    else if (t.startsWith(QLatin1String("-0x"), Qt::CaseInsensitive))
+        v = -t.mid(3).toLongLong(&ok, 16);
+    else
+        v = t.toLongLong(&ok, 10);
+    if (!ok || v < min || v > max)
+        return std::nullopt;
+    return int(v);
+}
