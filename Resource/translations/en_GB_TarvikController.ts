@@ -2,6 +2,201 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB">
 <context>
+    <name>AboutTagWidget</name>
+    <message>
+        <location filename="../../app/forms/abouttagwidget.ui" line="+9" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>Driver Version</source>
+        <translation>Driver Version</translation>
+    </message>
+    <message>
+        <location line="+13" />
+        <location filename="../../app/pages/abouttagwidget.cpp" line="+142" />
+        <source>Hardware Version</source>
+        <translation>Hardware Version</translation>
+    </message>
+    <message>
+        <location line="+13" />
+        <source>Product Model</source>
+        <translation>Product Model</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Change</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Product ID</source>
+        <translation>Product ID</translation>
+    </message>
+    <message>
+        <location line="+13" />
+        <location filename="../../app/pages/abouttagwidget.cpp" line="-3" />
+        <source>Product SN</source>
+        <translation>Product SN</translation>
+    </message>
+    <message>
+        <location line="+13" />
+        <source>Run Count</source>
+        <translation>Run Count</translation>
+    </message>
+    <message>
+        <location line="+13" />
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/abouttagwidget.cpp" line="+25" />
+        <source>Model Update</source>
+        <translation>Model Update</translation>
+    </message>
+    <message>
+        <location line="+16" />
+        <source>Tip</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Clear the current product run count</source>
+        <translation>Clear the current product run count</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Are you sure to clear now?</source>
+        <translation>Are you sure to clear now?</translation>
+    </message>
+</context>
+<context>
+    <name>AdvancedTagWidget</name>
+    <message>
+        <location filename="../../app/forms/advancedtagwidget.ui" line="+9" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>Reciprocating Motion</source>
+        <translation>Reciprocating Motion</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Forward Wait</source>
+        <translation>Forward Wait</translation>
+    </message>
+    <message>
+        <location line="+12" />
+        <location line="+17" />
+        <location line="+34" />
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <location line="-46" />
+        <source>Reverse Wait</source>
+        <translation>Reverse Wait</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Record Data</source>
+        <translation>Record Data</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <location filename="../../app/pages/advancedtagwidget.cpp" line="+88" />
+        <location line="+8" />
+        <location line="+37" />
+        <source>Run</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Chart</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Read Cycle</source>
+        <translation>Read Cycle</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Clear Chart</source>
+        <translation>Clear Chart</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>Read Data</source>
+        <translation>Read Data</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <location filename="../../app/pages/advancedtagwidget.cpp" line="-37" />
+        <location line="+1" />
+        <location line="+23" />
+        <location line="+13" />
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Digital Twin</source>
+        <translation>Digital Twin</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Visualization</source>
+        <translation>Visualization</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <location filename="../../app/pages/advancedtagwidget.cpp" line="-33" />
+        <source>Open</source>
+        <comment>Visualization Open</comment>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Boot Settings</source>
+        <translation>Boot Settings</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Boot Animation</source>
+        <translation>Boot Animation</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/advancedtagwidget.cpp" line="-3" />
+        <location line="+23" />
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location line="-21" />
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>AlarmSettingsTabWidget</name>
     <message>
         <location filename="../../app/forms/alarmsettingstabwidget.ui" line="+6" />
@@ -203,6 +398,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+23" />
         <source>Hold</source>
         <translation>Hold</translation>
+    </message>
+</context>
+<context>
+    <name>BootSplash</name>
+    <message>
+        <location filename="../../app/bootsplash.cpp" line="+141" />
+        <source>Starting...</source>
+        <translation>Starting...</translation>
     </message>
 </context>
 <context>
@@ -799,7 +1002,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+29" />
+        <location filename="../../app/main.cpp" line="+30" />
         <location filename="../../app/settingswarning.cpp" line="+9" />
         <source>Warning</source>
         <translation>Warning</translation>
@@ -825,7 +1028,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+107" />
+        <location filename="../../app/mainwidget.cpp" line="+213" />
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>The device has been disconnected.</translation>
@@ -865,12 +1068,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+78" />
+        <location filename="../../app/mainwindow.cpp" line="+82" />
         <source>Version: %1 </source>
         <translation>Version: %1 </translation>
     </message>
     <message>
-        <location line="+158" />
+        <location line="+198" />
         <source>Sign Out</source>
         <translation>Sign Out</translation>
     </message>
@@ -1398,7 +1601,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4" />
-        <location filename="../../app/pages/multipostabwidget.cpp" line="+270" />
+        <location filename="../../app/pages/multipostabwidget.cpp" line="+272" />
         <source>Run Mode</source>
         <translation>Run Mode</translation>
     </message>
@@ -1726,6 +1929,29 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+110" />
         <source>QCL</source>
         <translation>QCL</translation>
+    </message>
+</context>
+<context>
+    <name>ProductModelDialog</name>
+    <message>
+        <location filename="../../app/forms/productmodeldialog.ui" line="+12" />
+        <source>Model Update</source>
+        <translation>Model Update</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Product Model</source>
+        <translation>Product Model</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,201 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AboutTagWidget</name>
+    <message>
+        <location filename="../../app/forms/abouttagwidget.ui" line="+9" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>Driver Version</source>
+        <translation>驱动版本</translation>
+    </message>
+    <message>
+        <location line="+13" />
+        <location filename="../../app/pages/abouttagwidget.cpp" line="+142" />
+        <source>Hardware Version</source>
+        <translation>硬件版本</translation>
+    </message>
+    <message>
+        <location line="+13" />
+        <source>Product Model</source>
+        <translation>产品型号</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Change</source>
+        <translation>更改</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Product ID</source>
+        <translation>产品ID</translation>
+    </message>
+    <message>
+        <location line="+13" />
+        <location filename="../../app/pages/abouttagwidget.cpp" line="-3" />
+        <source>Product SN</source>
+        <translation>产品序列号</translation>
+    </message>
+    <message>
+        <location line="+13" />
+        <source>Run Count</source>
+        <translation>运行次数</translation>
+    </message>
+    <message>
+        <location line="+13" />
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/abouttagwidget.cpp" line="+25" />
+        <source>Model Update</source>
+        <translation>型号更新</translation>
+    </message>
+    <message>
+        <location line="+16" />
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Clear the current product run count</source>
+        <translation>清除当前产品的运行次数</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Are you sure to clear now?</source>
+        <translation>确定现在清除吗？</translation>
+    </message>
+</context>
+<context>
+    <name>AdvancedTagWidget</name>
+    <message>
+        <location filename="../../app/forms/advancedtagwidget.ui" line="+9" />
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+15" />
+        <source>Reciprocating Motion</source>
+        <translation>往复运动</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Forward Wait</source>
+        <translation>正向等待</translation>
+    </message>
+    <message>
+        <location line="+12" />
+        <location line="+17" />
+        <location line="+34" />
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <location line="-46" />
+        <source>Reverse Wait</source>
+        <translation>反向等待</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Record Data</source>
+        <translation>记录数据</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <location filename="../../app/pages/advancedtagwidget.cpp" line="+88" />
+        <location line="+8" />
+        <location line="+37" />
+        <source>Run</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Chart</source>
+        <translation>图表</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Read Cycle</source>
+        <translation>读取周期</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Clear Chart</source>
+        <translation>清除图表</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>Read Data</source>
+        <translation>读取数据</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <location filename="../../app/pages/advancedtagwidget.cpp" line="-37" />
+        <location line="+1" />
+        <location line="+23" />
+        <location line="+13" />
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Digital Twin</source>
+        <translation>数字孪生</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Visualization</source>
+        <translation>可视化</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <location filename="../../app/pages/advancedtagwidget.cpp" line="-33" />
+        <source>Open</source>
+        <comment>Visualization Open</comment>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Boot Settings</source>
+        <translation>启动设置</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Boot Animation</source>
+        <translation>启动动画</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/advancedtagwidget.cpp" line="-3" />
+        <location line="+23" />
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <location line="-21" />
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>AlarmSettingsTabWidget</name>
     <message>
         <location filename="../../app/forms/alarmsettingstabwidget.ui" line="+6" />
@@ -203,6 +398,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+23" />
         <source>Hold</source>
         <translation>保持</translation>
+    </message>
+</context>
+<context>
+    <name>BootSplash</name>
+    <message>
+        <location filename="../../app/bootsplash.cpp" line="+141" />
+        <source>Starting...</source>
+        <translation>正在启动...</translation>
     </message>
 </context>
 <context>
@@ -799,7 +1002,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+29" />
+        <location filename="../../app/main.cpp" line="+30" />
         <location filename="../../app/settingswarning.cpp" line="+9" />
         <source>Warning</source>
         <translation>警告</translation>
@@ -825,7 +1028,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>窗体</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+107" />
+        <location filename="../../app/mainwidget.cpp" line="+213" />
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>设备已断开连接。</translation>
@@ -865,12 +1068,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+78" />
+        <location filename="../../app/mainwindow.cpp" line="+82" />
         <source>Version: %1 </source>
         <translation>版本：%1 </translation>
     </message>
     <message>
-        <location line="+158" />
+        <location line="+198" />
         <source>Sign Out</source>
         <translation>退出登录</translation>
     </message>
@@ -1398,7 +1601,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4" />
-        <location filename="../../app/pages/multipostabwidget.cpp" line="+270" />
+        <location filename="../../app/pages/multipostabwidget.cpp" line="+272" />
         <source>Run Mode</source>
         <translation>运行模式</translation>
     </message>
@@ -1726,6 +1929,29 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+110" />
         <source>QCL</source>
         <translation>QCL</translation>
+    </message>
+</context>
+<context>
+    <name>ProductModelDialog</name>
+    <message>
+        <location filename="../../app/forms/productmodeldialog.ui" line="+12" />
+        <source>Model Update</source>
+        <translation>型号更新</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Product Model</source>
+        <translation>产品型号</translation>
+    </message>
+    <message>
+        <location line="+21" />
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
