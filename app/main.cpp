@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "productdatabase.h"
 #include "settingsstore.h"
+#include "timezonepin.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -17,6 +18,7 @@ constexpr int RestartRequest = 666;
 
 int main(int argc, char **argv)
 {
+    TimeZonePin::apply();
     QApplication app(argc, argv);
     ProductDatabase::instance();
     SettingsStore *settings = SettingsStore::instance();

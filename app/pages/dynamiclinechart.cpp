@@ -81,7 +81,17 @@ void DynamicLineChart::applyTextColor()
 
 void DynamicLineChart::clearData()
 {
+    m_points.clear();
     m_mainSeries->clear();
+}
+
+void DynamicLineChart::setLive(bool live)
+{
+    if (live == m_live)
+        return;
+    m_live = live;
+    if (live && m_latest != 0)
+        showPoints();
 }
 
 void DynamicLineChart::updateData(int value)
@@ -97,18 +107,22 @@ void DynamicLineChart::updateDataAt(qint64 msecsSinceEpoch, int value)
     // Appending and trimming separately would redraw the series twice; building the
     // new list and replacing once keeps each update to a single redraw. Points after t
     // can only come from a clock that stepped back: they are outside the window too.
-    QList<QPointF> points = m_mainSeries->points();
-    const auto first = std::find_if(points.cbegin(), points.cend(), [oldest](const QPointF &p) {
-        return p.x() >= double(oldest);
-    });
-    points.erase(points.cbegin(), first);
-    while (!points.isEmpty() && points.constLast().x() > double(t))
-        points.removeLast();
-    points.append(QPointF(double(t), value));
+    const auto first = std::find_if(m_points.cbegin(), m_points.cend(),
+                                    [oldest](const QPointF &p) { return p.x() >= double(oldest); });
+    m_points.erase(m_points.cbegin(), first);
+    while (!m_points.isEmpty() && m_points.constLast().x() > double(t))
+        m_points.removeLast();
+    m_points.append(QPointF(double(t), value));
+    m_latest = t;
+    if (m_live)
+        showPoints();
+}
 
+void DynamicLineChart::showPoints()
+{
     // The axis keeps its range as milliseconds and shows labels in local time either
     // way; UTC values spare two time zone look-ups per update.
-    m_axisX->setRange(QDateTime::fromMSecsSinceEpoch(oldest, Qt::UTC),
-                      QDateTime::fromMSecsSinceEpoch(t, Qt::UTC));
-    m_mainSeries->replace(points);
+    m_axisX->setRange(QDateTime::fromMSecsSinceEpoch(m_latest - m_timeWindow, Qt::UTC),
+                      QDateTime::fromMSecsSinceEpoch(m_latest, Qt::UTC));
+    m_mainSeries->replace(m_points);
 }

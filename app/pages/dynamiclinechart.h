@@ -33,6 +33,12 @@ public:
     // Removes every point of the data series.
     void clearData();
 
+    // While not live (the chart cannot be seen) values are only kept; the series and
+    // the time axis, whose labels and line shape are costly to rebuild, catch up when
+    // the chart goes live again.
+    void setLive(bool live);
+    bool isLive() const { return m_live; }
+
 public slots:
     void updateData(int value);
     // The same at a given time; updateData() uses the current time.
@@ -40,6 +46,7 @@ public slots:
 
 private:
     void applyTextColor();
+    void showPoints();
 
     QLineSeries *m_mainSeries = nullptr;
     QLineSeries *m_rightSeries = nullptr;
@@ -48,4 +55,7 @@ private:
     QValueAxis *m_axisYRight = nullptr;
     QColor m_textColor;
     qint64 m_timeWindow = DefaultTimeWindowMs;
+    QList<QPointF> m_points;
+    qint64 m_latest = 0;
+    bool m_live = true;
 };

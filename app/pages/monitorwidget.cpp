@@ -161,6 +161,26 @@ void MonitorWidget::applyRegisters(const TarvikDataModel &image, int addr, int n
     }
 }
 
+void MonitorWidget::setChartsLive(bool live)
+{
+    for (DynamicLineChart *chart : {m_positionChart, m_speedChart, m_currentChart})
+        chart->setLive(live);
+}
+
+// A closed monitor dock, or the console tab in front of it, hides the charts; they
+// keep their values but stop redrawing until they can be seen again.
+void MonitorWidget::showEvent(QShowEvent *event)
+{
+    BaseWidget::showEvent(event);
+    setChartsLive(true);
+}
+
+void MonitorWidget::hideEvent(QHideEvent *event)
+{
+    BaseWidget::hideEvent(event);
+    setChartsLive(false);
+}
+
 void MonitorWidget::retranslateUi()
 {
     ui->retranslateUi(this);

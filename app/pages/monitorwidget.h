@@ -34,8 +34,13 @@ public slots:
     void retranslateUi() override;
     void chartClear();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void setAxisTitles();
+    void setChartsLive(bool live);
 
     DynamicLineChart *m_positionChart;
     DynamicLineChart *m_speedChart;

@@ -7,6 +7,8 @@
 #include "monitorwidget.h"
 #include "simconfig.h"
 
+#include "timezonepin.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -76,6 +78,8 @@ double field(const char *key)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program does at its start.
+    TimeZonePin::apply();
     QApplication app(argc, argv);
 
     AppFixture fx;

@@ -6,6 +6,8 @@
 #include "machinework.h"
 #include "mainwindow.h"
 
+#include "timezonepin.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -44,6 +46,8 @@ void pump(int ms)
 
 int main(int argc, char **argv)
 {
+    // As the program does at its start.
+    TimeZonePin::apply();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
@@ -66,6 +70,8 @@ int main(int argc, char **argv)
 
     MainWindow window;
     window.show();
+    // Nobody clicks Connect within the moment the window needs to finish its pages.
+    window.finishBuilding();
     auto *mode = window.findChild<QComboBox *>(QStringLiteral("cBoxConnectMode"));
     mode->setCurrentIndex(mode->findData(1));
     QWidget *page = window.findChild<QWidget *>(QStringLiteral("pageModbusTCP"));
@@ -97,16 +103,27 @@ int main(int argc, char **argv)
     const double floorMs = MachineWork::ConnectSettleMs + 6 * MachineWork::CommandSpacingMs
                            + 33 * MachineWork::CommandSpacingMs;
 
+    // CPU over 30 s of polling, first with the monitor dock closed (the polling and
+    // the pages alone), then with its charts drawing every answer.
+    auto cpuPercentOver = [](int ms) {
+        const double cpuStart = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        pump(ms);
+        return 100.0 * (cpuSeconds() - cpuStart) / (wall.nsecsElapsed() / 1e9);
+    };
+    QWidget *monitorDock = window.findChild<QWidget *>(QStringLiteral("monitorDockWidget"));
+    monitorDock->close();
     pump(1000);
-    const double cpuStart = cpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    pump(30000);
-    const double cpuPercent = 100.0 * (cpuSeconds() - cpuStart) / (wall.nsecsElapsed() / 1e9);
+    const double pollPercent = cpuPercentOver(30000);
+    monitorDock->show();
+    pump(1000);
+    const double chartsPercent = cpuPercentOver(30000);
 
     std::printf("connect.populated_ms: %.1f\n", populatedMs);
     std::printf("connect.floor_ratio: %.3f\n", populatedMs / floorMs);
-    std::printf("poll.cpu_percent: %.2f\n", cpuPercent);
+    std::printf("poll.cpu_percent: %.2f\n", pollPercent);
+    std::printf("poll.cpu_percent_with_charts: %.2f\n", chartsPercent);
 
     thread->stop();
     pump(1000);

@@ -88,6 +88,7 @@ private slots:
     void chartKeepsTenSecondWindow();
     void chartClearEmptiesAllCharts();
     void crosshairTooltip();
+    void hiddenChartsCatchUp();
     // Motion tab
     void goSendsSliderValues();
     void mappingLimitsClampFields();
@@ -272,6 +273,39 @@ void TestControlPages::crosshairTooltip()
     QTest::mouseMove(view->viewport(), below);
     QTRY_VERIFY(!view->verticalLine()->isVisible());
     QVERIFY(!view->horizontalLine()->isVisible());
+}
+
+// Hidden charts keep their values without redrawing and show all of them, trimmed
+// to the window, once they can be seen again.
+void TestControlPages::hiddenChartsCatchUp()
+{
+    MonitorWidget page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    DynamicLineChart *chart = page.speedChart();
+    const qint64 t0 = 1'800'000'000'000;
+    chart->updateDataAt(t0, 1);
+    QCOMPARE(chart->mainSeries()->count(), 1);
+
+    page.hide();
+    QVERIFY(!chart->isLive());
+    const qint64 window = chart->timeWindow();
+    chart->updateDataAt(t0 + window / 2, 2);
+    chart->updateDataAt(t0 + window + 1, 3); // pushes the first point out
+    QCOMPARE(chart->mainSeries()->count(), 1);
+    QCOMPARE(chart->mainSeries()->at(0).y(), 1.0);
+
+    page.show();
+    QVERIFY(chart->isLive());
+    QCOMPARE(chart->mainSeries()->count(), 2);
+    QCOMPARE(chart->mainSeries()->at(0).y(), 2.0);
+    QCOMPARE(chart->mainSeries()->at(1).y(), 3.0);
+    QCOMPARE(chart->timeAxis()->max().toMSecsSinceEpoch(), t0 + window + 1);
+
+    page.chartClear();
+    page.hide();
+    page.show();
+    QCOMPARE(chart->mainSeries()->count(), 0);
 }
 
 void TestControlPages::goSendsSliderValues()
