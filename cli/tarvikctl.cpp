@@ -170,6 +170,52 @@ QString registerName(int addr)
 
 // One row per register of a block read from first: whole registers decoded, words of
 // a register cut by the block's ends and unnamed words shown plainly.
+QVector<quint16> wordsOf(const ConfigWrite &w)
+{
+    QVector<quint16> words;
+    for (int v : w.values)
+        words << quint16(v);
+    return words;
+}
+
+// A planned entry whose words on the device differ from the file's.
+struct EntryDifference
+{
+    ConfigWrite write;
+    QVector<quint16> device;
+    QVector<quint16> file;
+
+    QString name() const
+    {
+        const QString n = registerName(write.address);
+        return n.isEmpty() ? write.entryKey : n;
+    }
+    QJsonObject toJson() const
+    {
+        return QJsonObject{{"name", name()},
+                           {"entry", write.entryKey},
+                           {"address", write.address},
+                           {"device", wordArray(device)},
+                           {"file", wordArray(file)},
+                           {"device_text", valueText(write.address, device)},
+                           {"file_text", valueText(write.address, file)}};
+    }
+};
+
+// Dry run, import verification and diff all compare the entries an import writes.
+QList<EntryDifference> differingEntries(const ConfigImportPlan &plan,
+                                        const TarvikDataModel &image)
+{
+    QList<EntryDifference> out;
+    for (const ConfigWrite &w : plan.writes) {
+        const QVector<quint16> file = wordsOf(w);
+        const QVector<quint16> device = image.registers(w.address, int(file.size()));
+        if (device != file)
+            out.append(EntryDifference{w, device, file});
+    }
+    return out;
+}
+
 QJsonArray registerRows(int first, const QVector<quint16> &words, bool raw)
 {
     QJsonArray rows;
@@ -837,19 +883,11 @@ int Tarvikctl::importFile()
         if (!readRegions(&link, touched, &before))
             return fail(link.failureCode(), link.failure(), result);
         QJsonArray changes;
-        for (const ConfigWrite &w : plan.writes) {
-            QVector<quint16> want;
-            for (int v : w.values)
-                want << quint16(v);
-            const QVector<quint16> have = before.registers(w.address, int(want.size()));
-            if (have == want)
-                continue;
-            changes.append(QJsonObject{{"entry", w.entryKey}, {"address", w.address},
-                                       {"name", registerName(w.address)},
-                                       {"device", wordArray(have)}, {"file", wordArray(want)}});
+        for (const EntryDifference &d : differingEntries(plan, before)) {
+            changes.append(d.toJson());
             print(QStringLiteral("would write %1 %2: %3 -> %4")
-                      .arg(w.entryKey, registerName(w.address), valueText(w.address, have),
-                           valueText(w.address, want)));
+                      .arg(d.write.entryKey, d.name(), valueText(d.write.address, d.device),
+                           valueText(d.write.address, d.file)));
         }
         print(QStringLiteral("%1 of %2 entries would change (nothing written)")
                   .arg(changes.size()).arg(plan.writes.size()));
@@ -867,9 +905,7 @@ int Tarvikctl::importFile()
     for (int i = 0; i < plan.writes.size(); ++i) {
         const ConfigWrite &w = plan.writes.at(i);
         bar.update(i, plan.writes.size(), w.regionKey + QLatin1Char('/') + w.entryKey);
-        QVector<quint16> words;
-        for (int v : w.values)
-            words << quint16(v);
+        const QVector<quint16> words = wordsOf(w);
         // One write-multiple per entry, as the program imports.
         if (!link.write(w.address, words, true)) {
             bar.finish();
@@ -898,19 +934,11 @@ int Tarvikctl::importFile()
                     QStringLiteral("written, but the read-back failed: ") + link.failure(),
                     result);
     QJsonArray mismatches;
-    for (const ConfigWrite &w : plan.writes) {
-        QVector<quint16> want;
-        for (int v : w.values)
-            want << quint16(v);
-        const QVector<quint16> have = after.registers(w.address, int(want.size()));
-        if (have == want)
-            continue;
-        mismatches.append(QJsonObject{{"entry", w.entryKey}, {"address", w.address},
-                                      {"name", registerName(w.address)},
-                                      {"device", wordArray(have)}, {"file", wordArray(want)}});
+    for (const EntryDifference &d : differingEntries(plan, after)) {
+        mismatches.append(d.toJson());
         warn(QStringLiteral("%1 %2: file %3, device %4")
-                 .arg(w.entryKey, registerName(w.address), valueText(w.address, want),
-                      valueText(w.address, have)));
+                 .arg(d.write.entryKey, d.name(), valueText(d.write.address, d.file),
+                      valueText(d.write.address, d.device)));
     }
     result.insert("mismatches", mismatches);
     result.insert("ok", mismatches.isEmpty());
@@ -954,24 +982,11 @@ int Tarvikctl::diffFile()
         return fail(link.failureCode(), link.failure());
 
     QJsonArray differences;
-    for (const ConfigWrite &w : plan.writes) {
-        QVector<quint16> want;
-        for (int v : w.values)
-            want << quint16(v);
-        const QVector<quint16> have = image.registers(w.address, int(want.size()));
-        if (have == want)
-            continue;
-        QString name = registerName(w.address);
-        if (name.isEmpty())
-            name = w.entryKey;
-        differences.append(QJsonObject{{"name", name}, {"entry", w.entryKey},
-                                       {"address", w.address},
-                                       {"device", wordArray(have)}, {"file", wordArray(want)},
-                                       {"device_text", valueText(w.address, have)},
-                                       {"file_text", valueText(w.address, want)}});
+    for (const EntryDifference &d : differingEntries(plan, image)) {
+        differences.append(d.toJson());
         print(QStringLiteral("%1 (%2): device %3, file %4")
-                  .arg(name, w.entryKey, valueText(w.address, have),
-                       valueText(w.address, want)));
+                  .arg(d.name(), d.write.entryKey, valueText(d.write.address, d.device),
+                       valueText(d.write.address, d.file)));
     }
     if (m_json)
         printJson(QJsonObject{{"ok", differences.isEmpty()}, {"command", m_command},
