@@ -5,6 +5,7 @@
 #include "abouttagwidget.h"
 #include "advancedtagwidget.h"
 #include "appfixture.h"
+#include "modaldriver.h"
 #include "dynamiclinechart.h"
 #include "global.h"
 #include "idatamodel.h"
@@ -83,42 +84,6 @@ bool isWriteAt(const QJsonObject &r, int address)
     return r.value(QStringLiteral("function")).toInt() == ModbusWriteAndRead
            && r.value(QStringLiteral("address")).toInt() == address;
 }
-
-// Watches for modal dialogs: each one is recorded and handed to the next action; a
-// dialog with no action left is closed, so a fault never leaves the test waiting.
-class ModalDriver : public QObject
-{
-public:
-    using Action = std::function<void(QDialog *)>;
-
-    explicit ModalDriver(QList<Action> actions = {}) : m_actions(std::move(actions))
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, &ModalDriver::poll);
-        m_timer.start();
-    }
-
-    QStringList titles;
-
-private:
-    void poll()
-    {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog == m_last || !dialog->isVisible())
-            return;
-        m_last = dialog;
-        titles << dialog->windowTitle();
-        if (m_actions.isEmpty()) {
-            dialog->done(-1);
-            return;
-        }
-        m_actions.takeFirst()(dialog);
-    }
-
-    QList<Action> m_actions;
-    QTimer m_timer;
-    QPointer<QDialog> m_last;
-};
 
 void press(QDialog *dialog, const char *button)
 {

@@ -2,6 +2,7 @@
 // simulated gripper: every Refresh, Set and one-click button checked against the
 // requests the device received, and the widgets against what it answered.
 #include "appfixture.h"
+#include "modaldriver.h"
 #include "basewidget.h"
 #include "customled.h"
 #include "framelessmessagebox.h"
@@ -38,47 +39,7 @@ struct Request
     int readCount = 0;
 };
 
-// Answers the modal dialogs that open one after another and records their titles. A
-// dialog beyond the planned ones is closed so a fault never leaves the test waiting.
-class DialogDriver : public QObject
-{
-public:
-    using Action = std::function<void(QDialog *)>;
-
-    explicit DialogDriver(QList<Action> actions) : m_actions(std::move(actions))
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, &DialogDriver::poll);
-        m_timer.start();
-    }
-
-    QStringList titles;
-    QStringList comboItems;
-
-private:
-    void poll()
-    {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog == m_last || !dialog->isVisible())
-            return;
-        m_last = dialog;
-        titles << dialog->windowTitle();
-        if (auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("comboBox")))
-            for (int i = 0; i < combo->count(); ++i)
-                comboItems << combo->itemText(i);
-        if (m_actions.isEmpty()) {
-            dialog->done(-1);
-            return;
-        }
-        m_actions.takeFirst()(dialog);
-    }
-
-    QList<Action> m_actions;
-    QTimer m_timer;
-    QPointer<QDialog> m_last;
-};
-
-DialogDriver::Action typePassword(const QString &password)
+ModalDriver::Action typePassword(const QString &password)
 {
     return [password](QDialog *box) {
         QTest::keyClicks(box->findChild<QLineEdit *>(QStringLiteral("lEditPassword")), password);
@@ -87,7 +48,7 @@ DialogDriver::Action typePassword(const QString &password)
     };
 }
 
-DialogDriver::Action press(const char *button)
+ModalDriver::Action press(const char *button)
 {
     return [button](QDialog *box) {
         QTest::mouseClick(box->findChild<QAbstractButton *>(QLatin1String(button)),
@@ -95,7 +56,7 @@ DialogDriver::Action press(const char *button)
     };
 }
 
-DialogDriver::Action chooseItem(const QString &text)
+ModalDriver::Action chooseItem(const QString &text)
 {
     return [text](QDialog *dialog) {
         auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("comboBox"));
@@ -659,7 +620,7 @@ void TestSettingsTabs::systemCommandsBehindThePassword()
     QFETCH(QStringList, titles);
 
     const QString sys = QStringLiteral("SysSettingsTabWidget");
-    DialogDriver driver({password.isEmpty() ? press("btnCancel") : typePassword(password),
+    ModalDriver driver({password.isEmpty() ? press("btnCancel") : typePassword(password),
                          press("btnOk")});
     QVERIFY(click(sys, button));
     QCOMPARE(driver.titles, titles);
@@ -691,7 +652,7 @@ void TestSettingsTabs::digitalIoFieldsOpenTheValueDialog()
     // Before sign-in only the mode field opens the dialog.
     Global::setAdmin(false);
     {
-        DialogDriver driver({press("btnCancel"), press("btnCancel")});
+        ModalDriver driver({press("btnCancel"), press("btnCancel")});
         QTest::mouseDClick(func3, Qt::LeftButton);
         QTest::mouseDClick(mode, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(driver.titles, QStringList{"Update DIO Mode"}, 5000);
@@ -702,7 +663,7 @@ void TestSettingsTabs::digitalIoFieldsOpenTheValueDialog()
 
     Global::setAdmin(true);
     {
-        DialogDriver driver({chooseItem(QStringLiteral("Pause"))});
+        ModalDriver driver({chooseItem(QStringLiteral("Pause"))});
         QTest::mouseDClick(func3, Qt::LeftButton);
         QCOMPARE(driver.titles, QStringList{"Update DI3 Func"});
         QCOMPARE(driver.comboItems.size(), 12);
@@ -719,7 +680,7 @@ void TestSettingsTabs::digitalIoFieldsOpenTheValueDialog()
 
     m_app->clearRequests();
     {
-        DialogDriver driver({chooseItem(QStringLiteral("High"))});
+        ModalDriver driver({chooseItem(QStringLiteral("High"))});
         QTest::mouseDClick(logic8, Qt::LeftButton);
         QCOMPARE(driver.titles, QStringList{"Update DO8 Logic"});
         QCOMPARE(driver.comboItems, (QStringList{"Low", "High"}));
