@@ -1,7 +1,7 @@
 // The whole program offscreen against a device that misbehaves or a link that goes away
-// in the middle of work: the simulated gripper (the code behind tarvik-sim --fault) over
-// TCP and RTU over TCP, and lrzsz's receiver on a socat pty pair for the firmware
-// transfer. After each fault the program must have ended the work with its usual quit
+// in the middle of work: the tarvik-sim program with --fault over TCP and RTU over TCP,
+// the in-process simulator (the same server) where the fault must start at a chosen
+// moment, and lrzsz's receiver on a socat pty pair for the firmware transfer. After each fault the program must have ended the work with its usual quit
 // sequence or final status and message, answer events, have its settings unlocked, hold
 // no machine thread, connection or port any more, and connect again afterwards.
 #include "appfixture.h"
@@ -18,6 +18,7 @@
 #include "simfault.h"
 #include "tarviksimulator.h"
 #include "updatewidget.h"
+#include "ymodempeer.h"
 #include "ymodemfiletransmit.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -37,6 +39,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+
+#include <csignal>
+#include <memory>
 
 namespace {
 
@@ -168,6 +173,89 @@ private:
     QList<QPointer<FramelessMessageBox>> m_closing;
 };
 
+// The tarvik-sim program, started with arguments and stopped by its own PID.
+class SimProgram
+{
+public:
+    SimProgram() : m_log(m_dir.filePath(QStringLiteral("requests.jsonl"))) {}
+    ~SimProgram() { stop(); }
+
+    // Starts the program serving `transport` ("tcp" or "rot") on a free loopback port.
+    bool start(const QString &transport, const QStringList &extra)
+    {
+        m_proc.setProgram(QStringLiteral(TARVIK_SIM_EXE));
+        m_proc.setArguments(QStringList{QStringLiteral("--%1").arg(transport),
+                                        QStringLiteral("127.0.0.1:0"), QStringLiteral("--log"),
+                                        m_log}
+                            + extra);
+        m_proc.start();
+        if (!m_proc.waitForStarted(5000))
+            return false;
+        const QRegularExpression listening(
+            QStringLiteral("^listening %1 [0-9.]+:(\\d+)$").arg(transport));
+        QDeadlineTimer deadline(10000);
+        while (m_port == 0 && m_proc.state() == QProcess::Running && !deadline.hasExpired()) {
+            if (!m_proc.canReadLine() && !m_proc.waitForReadyRead(200))
+                continue;
+            while (m_proc.canReadLine()) {
+                const auto m = listening.match(QString::fromUtf8(m_proc.readLine()).trimmed());
+                if (m.hasMatch())
+                    m_port = m.captured(1).toInt();
+            }
+        }
+        return m_port != 0;
+    }
+    void stop()
+    {
+        if (m_proc.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(m_proc.processId()), SIGTERM);
+        if (!m_proc.waitForFinished(5000)) {
+            m_proc.kill();
+            m_proc.waitForFinished(3000);
+        }
+    }
+    quint16 port() const { return quint16(m_port); }
+    // Requests of one Modbus function the program has logged so far.
+    int requests(int function) const
+    {
+        QFile file(m_log);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        int count = 0;
+        while (!file.atEnd()) {
+            const QJsonObject r = QJsonDocument::fromJson(file.readLine()).object();
+            count += r.value(QStringLiteral("function")).toInt() == function;
+        }
+        return count;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_log;
+    QProcess m_proc;
+    int m_port = 0;
+};
+
+// Points the settings page of a mode at the program and clicks Connect.
+void clickConnect(AppFixture &app, int mode, const char *pageName, quint16 port)
+{
+    auto *modes = app.findPage<QComboBox *>(QStringLiteral("cBoxConnectMode"));
+    modes->setCurrentIndex(modes->findData(mode));
+    QWidget *page = app.findPage<QWidget *>(QLatin1String(pageName));
+    page->findChild<QComboBox *>(QStringLiteral("cBoxServerIP"))
+        ->setCurrentText(QStringLiteral("127.0.0.1"));
+    page->findChild<QSpinBox *>(QStringLiteral("sBoxPort"))->setValue(port);
+    QTest::mouseClick(app.findPage<QPushButton *>(QStringLiteral("btnConnect")),
+                      Qt::LeftButton);
+}
+
+constexpr int ModeTcp = 1;
+constexpr int ModeRot = 2;
+constexpr int ReadHolding = 3;
+// Reads that fetch the whole register image on entry into OP.
+constexpr int ImageReads = 33;
+
 QByteArray pattern(int size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -193,7 +281,6 @@ private slots:
 
 private:
     static void checkSettingsUnlocked(AppFixture &app, const char *page);
-    static bool connectRot(AppFixture &app);
 };
 
 void TestFaults::checkSettingsUnlocked(AppFixture &app, const char *page)
@@ -209,91 +296,88 @@ void TestFaults::checkSettingsUnlocked(AppFixture &app, const char *page)
              QStringLiteral("Connect"));
 }
 
-bool TestFaults::connectRot(AppFixture &app)
-{
-    auto *mode = app.findPage<QComboBox *>(QStringLiteral("cBoxConnectMode"));
-    mode->setCurrentIndex(mode->findData(2));
-    QWidget *page = app.findPage<QWidget *>(QStringLiteral("pageModbusROT"));
-    page->findChild<QComboBox *>(QStringLiteral("cBoxServerIP"))
-        ->setCurrentText(QStringLiteral("127.0.0.1"));
-    page->findChild<QSpinBox *>(QStringLiteral("sBoxPort"))->setValue(app.sim()->rotPort());
-    QTest::mouseClick(app.findPage<QPushButton *>(QStringLiteral("btnConnect")),
-                      Qt::LeftButton);
-    return true;
-}
-
 void TestFaults::repliesStopWhilePolling()
 {
     AppFixture app;
     QVERIFY(app.start());
     const int threadsBefore = threadCount();
-    QVERIFY(app.connectTcp());
     MachineThread *t = app.thread();
     StateLog log(t);
     QSignalSpy messages(app.findPage<QStatusBar *>(QStringLiteral("statusBar")),
                         &QStatusBar::messageChanged);
 
-    // The device goes dead while the pages keep polling it.
-    app.sim()->setFaults({fault(SimFault::SilentAfter, 0)});
-    QTRY_VERIFY_WITH_TIMEOUT(t->isFinished(), 15000);
+    // The device answers the image read and some polls, then goes dead.
+    const int answered = ImageReads + 20;
+    auto sim = std::make_unique<SimProgram>();
+    QVERIFY(sim->start(QStringLiteral("tcp"),
+                       {QStringLiteral("--fault"),
+                        QStringLiteral("silent-after=%1").arg(answered)}));
+    clickConnect(app, ModeTcp, "pageModbusTCP", sim->port());
+    QTRY_VERIFY_WITH_TIMEOUT(t->isFinished(), 20000);
+    QVERIFY(log.states.contains(FSM::OP));
+    QVERIFY(sim->requests(ReadHolding) > answered);
     QCOMPARE(log.quitSequence(),
              (QList<FSM::MapperState>{FSM::ERR_QUIT, FSM::PRE_QUIT, FSM::QUIT}));
     QTRY_VERIFY(shown(messages).contains(QStringLiteral("Failed to read data.")));
     QVERIFY(responsive(app.window()));
     checkSettingsUnlocked(app, "pageModbusTCP");
-    QTRY_COMPARE(establishedOn(app.sim()->tcpPort()), 0);
+    QTRY_COMPARE(establishedOn(sim->port()), 0);
     QTRY_COMPARE(threadCount(), threadsBefore);
     QVERIFY(t->isQueueEmpty());
 
     // Nothing keeps asking the device once the connection is gone.
-    app.sim()->clearFaults();
-    app.clearRequests();
+    const int asked = sim->requests(ReadHolding);
     QTest::qWait(300);
-    QCOMPARE(app.requests().size(), 0);
+    QCOMPARE(sim->requests(ReadHolding), asked);
 
-    QVERIFY(app.connectTcp());
+    // A sound device afterwards: connected and read in full.
+    sim = std::make_unique<SimProgram>();
+    QVERIFY(sim->start(QStringLiteral("tcp"), {}));
+    clickConnect(app, ModeTcp, "pageModbusTCP", sim->port());
+    QTRY_VERIFY_WITH_TIMEOUT(t->mapperState() == FSM::OP, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->requests(ReadHolding) >= ImageReads, 15000);
     QVERIFY(app.disconnect());
-    QTRY_COMPARE(establishedOn(app.sim()->tcpPort()), 0);
+    QTRY_COMPARE(establishedOn(sim->port()), 0);
+    checkSettingsUnlocked(app, "pageModbusTCP");
 }
 
 void TestFaults::wrongCrcDuringImageRead()
 {
-    SimConfig config;
-    config.rotPort = 0;
-    // The tenth reply of the full-image read (33 reads) comes with a wrong CRC.
-    config.faults = {fault(SimFault::BadCrcEvery, 10)};
     AppFixture app;
-    QVERIFY(app.start(config));
+    QVERIFY(app.start());
     const int threadsBefore = threadCount();
     MachineThread *t = app.thread();
     StateLog log(t);
     QSignalSpy messages(app.findPage<QStatusBar *>(QStringLiteral("statusBar")),
                         &QStatusBar::messageChanged);
-    QVERIFY(connectRot(app));
-    QTRY_VERIFY_WITH_TIMEOUT(log.states.contains(FSM::OP), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(t->isFinished(), 15000);
 
-    // The read stopped at the bad reply: no more than the ten reads reached the device.
-    int reads = 0;
-    for (const QJsonObject &r : app.requests())
-        reads += r.value(QStringLiteral("function")).toInt() == 3;
-    QVERIFY2(reads >= 10 && reads < 33, qPrintable(QString::number(reads)));
+    // RTU frames over TCP; the tenth reply of the full-image read has a wrong CRC.
+    auto sim = std::make_unique<SimProgram>();
+    QVERIFY(sim->start(QStringLiteral("rot"),
+                       {QStringLiteral("--fault"), QStringLiteral("bad-crc-every=10")}));
+    clickConnect(app, ModeRot, "pageModbusROT", sim->port());
+    QTRY_VERIFY_WITH_TIMEOUT(t->isFinished(), 20000);
+    QVERIFY(log.states.contains(FSM::OP));
+
+    // The read stopped at the bad reply: the rest of the image was not asked for.
+    const int reads = sim->requests(ReadHolding);
+    QVERIFY2(reads >= 10 && reads < ImageReads, qPrintable(QString::number(reads)));
     QCOMPARE(log.quitSequence(),
              (QList<FSM::MapperState>{FSM::ERR_QUIT, FSM::PRE_QUIT, FSM::QUIT}));
     QTRY_VERIFY(shown(messages).contains(QStringLiteral("Failed to read data.")));
     QVERIFY(responsive(app.window()));
     checkSettingsUnlocked(app, "pageModbusROT");
-    QTRY_COMPARE(establishedOn(app.sim()->rotPort()), 0);
+    QTRY_COMPARE(establishedOn(sim->port()), 0);
     QTRY_COMPARE(threadCount(), threadsBefore);
 
-    // A sound device afterwards gets the whole image read.
-    app.sim()->clearFaults();
-    app.clearRequests();
-    QVERIFY(connectRot(app));
+    sim = std::make_unique<SimProgram>();
+    QVERIFY(sim->start(QStringLiteral("rot"), {}));
+    clickConnect(app, ModeRot, "pageModbusROT", sim->port());
     QTRY_VERIFY_WITH_TIMEOUT(t->mapperState() == FSM::OP, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(app.requests().size() >= 33, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->requests(ReadHolding) >= ImageReads, 15000);
     QVERIFY(app.disconnect());
-    QTRY_COMPARE(establishedOn(app.sim()->rotPort()), 0);
+    QTRY_COMPARE(establishedOn(sim->port()), 0);
+    checkSettingsUnlocked(app, "pageModbusROT");
 }
 
 void TestFaults::connectionDroppedDuringImport()
@@ -380,14 +464,6 @@ void TestFaults::portClosedDuringFirmwareTransfer()
     auto *update = panel->findChild<QPushButton *>(QStringLiteral("btnUpdate"));
     panel->findChild<QTextEdit *>(QStringLiteral("textEditFilePath"))->setPlainText(firmware);
 
-    const auto startReceiver = [&dir](QProcess &rb, const PtyPair &line) {
-        rb.setWorkingDirectory(dir.path());
-        rb.setStandardInputFile(line.endB());
-        rb.setStandardOutputFile(line.endB());
-        rb.start(QStringLiteral("rb"), {QStringLiteral("--ymodem"), QStringLiteral("-b")});
-        return rb.waitForStarted(5000);
-    };
-
     auto line = std::make_unique<PtyPair>();
     QVERIFY(line->start());
     const QString device = QFileInfo(line->endA()).symLinkTarget();
@@ -396,8 +472,10 @@ void TestFaults::portClosedDuringFirmwareTransfer()
     QCOMPARE(open->text(), QStringLiteral("Close"));
     QVERIFY(update->isEnabled());
 
-    QProcess rb;
-    QVERIFY(startReceiver(rb, *line));
+    QTemporaryDir inbox; // the receiver skips a file that exists in its folder
+    YmodemPeer rb;
+    QVERIFY(rb.start(QStringLiteral("rb"), {QStringLiteral("--ymodem"), QStringLiteral("-b")},
+                     line->endB(), inbox.path(), dir.filePath(QStringLiteral("rb1.log"))));
     BoxCloser closer;
     // The line disappears a little way into the transfer.
     QObject::connect(panel->transmitter(), &YmodemFileTransmit::transmitProgress, panel,
@@ -406,8 +484,11 @@ void TestFaults::portClosedDuringFirmwareTransfer()
                              line.reset();
                      });
     QTest::mouseClick(update, Qt::LeftButton); // returns when the progress dialog closes
-    QTRY_VERIFY_WITH_TIMEOUT(!closer.texts.isEmpty(), 60000);
-    QVERIFY(!line);
+    // A vanished line ends the transfer when the port reports it, well before the
+    // 30 s that a silent receiver is given.
+    QTRY_VERIFY_WITH_TIMEOUT(!closer.texts.isEmpty(), 15000);
+    QCOMPARE(panel->transmitter()->status(), Ymodem::Failed);
+    QVERIFY2(!line, qPrintable(closer.texts.join(QLatin1Char('|'))));
     QCOMPARE(closer.texts, QStringList{QStringLiteral("Update failed")});
     QCOMPARE(closer.titles, QStringList{QStringLiteral("Warning")});
     QVERIFY(!BoxCloser::progressOpen());
@@ -418,10 +499,7 @@ void TestFaults::portClosedDuringFirmwareTransfer()
     QVERIFY(open->isEnabled());
     QVERIFY(panel->findChild<QComboBox *>(QStringLiteral("cBoxRtuName"))->isEnabled());
     QCOMPARE(descriptorsOn(device), 0);
-    if (rb.state() != QProcess::NotRunning) {
-        rb.kill();
-        QVERIFY(rb.waitForFinished(5000));
-    }
+    rb.stop();
 
     // A new line: a whole (smaller) transfer goes through.
     const QByteArray small = pattern(20 * 1024);
@@ -439,18 +517,16 @@ void TestFaults::portClosedDuringFirmwareTransfer()
     panel->findChild<QTextEdit *>(QStringLiteral("textEditFilePath"))->setPlainText(firmware);
     QTest::mouseClick(open, Qt::LeftButton);
     QCOMPARE(open->text(), QStringLiteral("Close"));
-    QProcess rb2;
-    rb2.setWorkingDirectory(target.path());
-    rb2.setStandardInputFile(again.endB());
-    rb2.setStandardOutputFile(again.endB());
-    rb2.start(QStringLiteral("rb"), {QStringLiteral("--ymodem"), QStringLiteral("-b")});
-    QVERIFY(rb2.waitForStarted(5000));
+    YmodemPeer rb2;
+    QVERIFY(rb2.start(QStringLiteral("rb"), {QStringLiteral("--ymodem"), QStringLiteral("-b")},
+                      again.endB(), target.path(), dir.filePath(QStringLiteral("rb2.log"))));
     closer.texts.clear();
     QTest::mouseClick(update, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!closer.texts.isEmpty(), 60000);
     QCOMPARE(closer.texts, QStringList{QStringLiteral("Update succeeded")});
-    QVERIFY(rb2.waitForFinished(15000) || (rb2.kill(), rb2.waitForFinished(5000), false));
-    QCOMPARE(rb2.exitCode(), 0);
+    // Judged by rb's exit and the bytes, not by its last acknowledgement.
+    QVERIFY(rb2.waitForExit(15000));
+    QVERIFY(rb2.exitedCleanly());
     QFile received(QDir(target.path()).filePath(QStringLiteral("motor.bin")));
     QVERIFY(received.open(QIODevice::ReadOnly));
     QCOMPARE(received.readAll(), small);
