@@ -36,7 +36,9 @@ check_libs() {
             [ "$lib" = libvelura.so.1 ] && continue # the simulator has no widgets
             fail "$exe does not link $lib"
         fi
-        grep -E "^\s*$lib => $where/" <<<"$out" >/dev/null \
+        local found
+        found=$(sed -n "s|^\s*$lib => \(/[^ ]*\) .*|\1|p" <<<"$out")
+        [ -n "$found" ] && [ "$(dirname "$(readlink -f "$found")")" = "$(readlink -f "$where")" ] \
             || fail "$exe: $(grep "$lib" <<<"$out")"
     done
 }
