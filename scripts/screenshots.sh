@@ -22,7 +22,11 @@ for language in 0:zh_CN 1:en_GB; do
         file="$out/main-${language#*:}-${theme#*:}.png"
         xvfb-run -a -s "-screen 0 1600x900x24" \
             "$helper" "$file" "${language%%:*}" "${theme%%:*}"
-        # Palette PNGs keep the pictures small where optipng or pngquant exist.
+        # A palette of 256 colours and recompression keep the pictures small, where
+        # pngquant and optipng (Debian packages of those names) are installed.
+        if command -v pngquant >/dev/null; then
+            pngquant --force --skip-if-larger --quality 70-95 --output "$file" "$file" || true
+        fi
         if command -v optipng >/dev/null; then
             optipng -quiet -o2 "$file"
         fi

@@ -37,6 +37,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -75,11 +76,21 @@ int establishedOn(quint16 port)
     return count;
 }
 
-int threadCount()
+// Names of this process's threads. Idle workers of the global pool linger for half a
+// minute after their last task; they are let go first, since they are not connections'
+// threads.
+QStringList threadNames()
 {
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
+    QThreadPool::globalInstance()->waitForDone(2000);
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        names << (comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll().trimmed())
+                                                  : task);
+    }
+    names.sort();
+    return names;
 }
 
 // Open descriptors of this process on a device (a pty end).
@@ -300,7 +311,7 @@ void TestFaults::repliesStopWhilePolling()
 {
     AppFixture app;
     QVERIFY(app.start());
-    const int threadsBefore = threadCount();
+    const QStringList threadsBefore = threadNames();
     MachineThread *t = app.thread();
     StateLog log(t);
     QSignalSpy messages(app.findPage<QStatusBar *>(QStringLiteral("statusBar")),
@@ -322,7 +333,7 @@ void TestFaults::repliesStopWhilePolling()
     QVERIFY(responsive(app.window()));
     checkSettingsUnlocked(app, "pageModbusTCP");
     QTRY_COMPARE(establishedOn(sim->port()), 0);
-    QTRY_COMPARE(threadCount(), threadsBefore);
+    QTRY_COMPARE(threadNames(), threadsBefore);
     QVERIFY(t->isQueueEmpty());
 
     // Nothing keeps asking the device once the connection is gone.
@@ -345,7 +356,7 @@ void TestFaults::wrongCrcDuringImageRead()
 {
     AppFixture app;
     QVERIFY(app.start());
-    const int threadsBefore = threadCount();
+    const QStringList threadsBefore = threadNames();
     MachineThread *t = app.thread();
     StateLog log(t);
     QSignalSpy messages(app.findPage<QStatusBar *>(QStringLiteral("statusBar")),
@@ -368,7 +379,7 @@ void TestFaults::wrongCrcDuringImageRead()
     QVERIFY(responsive(app.window()));
     checkSettingsUnlocked(app, "pageModbusROT");
     QTRY_COMPARE(establishedOn(sim->port()), 0);
-    QTRY_COMPARE(threadCount(), threadsBefore);
+    QTRY_COMPARE(threadNames(), threadsBefore);
 
     sim = std::make_unique<SimProgram>();
     QVERIFY(sim->start(QStringLiteral("rot"), {}));
@@ -384,7 +395,7 @@ void TestFaults::connectionDroppedDuringImport()
 {
     AppFixture app;
     QVERIFY(app.start());
-    const int threadsBefore = threadCount();
+    const QStringList threadsBefore = threadNames();
     QVERIFY(app.connectTcp());
     MachineThread *t = app.thread();
     auto *panel = app.findPage<ConfigManagerWidget *>(QString());
@@ -436,7 +447,7 @@ void TestFaults::connectionDroppedDuringImport()
     QVERIFY(responsive(app.window()));
     checkSettingsUnlocked(app, "pageModbusTCP");
     QTRY_COMPARE(establishedOn(app.sim()->tcpPort()), 0);
-    QTRY_COMPARE(threadCount(), threadsBefore);
+    QTRY_COMPARE(threadNames(), threadsBefore);
 
     app.sim()->clearFaults();
     QVERIFY(app.connectTcp());
