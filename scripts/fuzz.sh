@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target under fuzz/* with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs each for a number of seconds with its seed corpus:
-#   scripts/fuzz.sh [SECONDS] [BUILD_DIR]        (defaults: 600, build-fuzz)
+#   scripts/fuzz.sh [SECONDS] [BUILD_DIR] [TARGET...]   (defaults: 600, build-fuzz, all)
+#
+# FUZZ_JOBS=N runs N targets at a time (default 1); each target still gets SECONDS.
 #
 # A target is an executable named fuzz_* defined in fuzz/<area>/CMakeLists.txt; its
 # seeds are in fuzz/<area>/corpus/<target>/ when that folder exists, else in
@@ -13,6 +15,9 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 seconds=${1:-600}
 dir=${2:-build-fuzz}
+shift 2 2>/dev/null || shift $#
+wanted=("$@")
+jobs=${FUZZ_JOBS:-1}
 case "$dir" in /*) ;; *) dir="$root/$dir" ;; esac
 
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -21,6 +26,13 @@ CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDeb
 
 mapfile -t targets < <(ninja -C "$dir" -t targets all \
     | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): phony$/\1/p' | grep -v '_autogen' | sort -u)
+if [ ${#wanted[@]} -gt 0 ]; then
+    for target in "${wanted[@]}"; do
+        printf '%s\n' "${targets[@]}" | grep -qx "$target" \
+            || { echo "no fuzz target $target"; exit 2; }
+    done
+    targets=("${wanted[@]}")
+fi
 if [ ${#targets[@]} -eq 0 ]; then
     echo "no fuzz targets found"
     exit 0
@@ -28,34 +40,50 @@ fi
 echo "== building ${targets[*]}"
 ninja -C "$dir" -j "$(nproc)" "${targets[@]}"
 
-status=0
 mkdir -p "$dir/fuzz-artifacts"
-for target in "${targets[@]}"; do
+# Runs one target; prints its summary and returns non-zero on a finding.
+run_target() {
+    local target=$1 exe area seeds work out
     exe=$(find "$dir/fuzz" -type f -name "$target" -perm -u+x | head -n 1)
     if [ -z "$exe" ]; then
         echo "== $target: executable not found"
-        status=1
-        continue
+        return 1
     fi
     area=$(basename "$(dirname "$exe")")
     seeds="$root/fuzz/$area/corpus/$target"
     [ -d "$seeds" ] || seeds="$root/fuzz/$area/corpus"
     work="$dir/fuzz-corpus/$target"
     mkdir -p "$work"
-    echo "== $target for ${seconds}s (seeds: ${seeds#"$root"/})"
-    seed_args=()
+    out="== $target for ${seconds}s (seeds: ${seeds#"$root"/})"
+    local seed_args=()
     [ -d "$seeds" ] && seed_args=("$seeds")
     if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$dir/fuzz-artifacts/$target-" "$work" "${seed_args[@]}" \
         >"$dir/fuzz-artifacts/$target.log" 2>&1; then
+        echo "$out"
         echo "   clean: $(grep -E 'stat::number_of_executed_units' \
             "$dir/fuzz-artifacts/$target.log" | awk '{print $2}') runs," \
             "$(find "$work" -type f | wc -l) inputs in the corpus"
     else
+        echo "$out"
         echo "   FAILED, see $dir/fuzz-artifacts/$target.log"
         tail -n 40 "$dir/fuzz-artifacts/$target.log"
-        status=1
+        return 1
     fi
+}
+
+status=0
+pids=()
+for target in "${targets[@]}"; do
+    # Keep at most $jobs targets running; each reports when it ends.
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+        wait -n || status=1
+    done
+    run_target "$target" &
+    pids+=($!)
+done
+for pid in "${pids[@]}"; do
+    wait "$pid" || status=1
 done
 exit $status

@@ -48,6 +48,10 @@ YmodemFileTransmit::YmodemFileTransmit(QObject *parent)
     m_reportTimer.setSingleShot(true);
     connect(&m_readTimer, &QTimer::timeout, this, &YmodemFileTransmit::readTimeOut);
     connect(&m_reportTimer, &QTimer::timeout, this, &YmodemFileTransmit::writeTimeOut);
+    // Queued: the port reports from inside a write of the engine's step, and the engine
+    // must not be reset under its own feet.
+    connect(&m_port, &QSerialPort::errorOccurred, this, &YmodemFileTransmit::portLost,
+            Qt::QueuedConnection);
 }
 
 YmodemFileTransmit::~YmodemFileTransmit() = default;
@@ -112,6 +116,20 @@ void YmodemFileTransmit::cancel()
     m_file.close();
     m_engine->reset();
     finish(Ymodem::Aborted);
+}
+
+void YmodemFileTransmit::portLost(QSerialPort::SerialPortError error)
+{
+    // A line that went away (adapter unplugged, pty closed) cannot come back within
+    // this transfer; waiting out the silence timeout would only hold the user behind
+    // the progress dialog for half a minute.
+    if (!m_running || error != QSerialPort::ResourceError)
+        return;
+    m_readTimer.stop();
+    m_port.close();
+    m_file.close();
+    m_engine->reset();
+    finish(Ymodem::Failed);
 }
 
 void YmodemFileTransmit::readTimeOut()

@@ -60,6 +60,7 @@ private:
     uint32_t readBytes(uint8_t *buffer, uint32_t maxLength);
     uint32_t writeBytes(const uint8_t *buffer, uint32_t length);
     void finish(Status status);
+    void portLost(QSerialPort::SerialPortError error);
 
     std::unique_ptr<Engine> m_engine;
     QFile m_file;

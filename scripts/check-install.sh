@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Installs a build tree into a fresh prefix and checks that the installed programs run
+# and find their libraries inside it:   scripts/check-install.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:?usage: check-install.sh BUILD_DIR}" && pwd)
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/tarvik-install.XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1 \
+    || { cat "$prefix.log"; rm -f "$prefix.log"; fail "cmake --install"; }
+rm -f "$prefix.log"
+
+libdir=$(dirname "$(find "$prefix" -name 'libcorvane.so.1' | head -n 1)")
+[ -n "$libdir" ] && [ "$libdir" != . ] || fail "libcorvane not installed"
+for f in bin/TarvikController bin/tarvik-sim bin/tarvik-controller \
+         share/applications/tarvik-controller.desktop \
+         share/icons/hicolor/scalable/apps/tarvik-controller.svg \
+         share/doc/tarvik-controller/60-tarvik-serial.rules; do
+    [ -e "$prefix/$f" ] || fail "$f not installed"
+done
+[ -e "$libdir/libvelura.so.1" ] || fail "libvelura not installed beside libcorvane"
+# The command-line tool installs itself when it is part of the build.
+if [ -e "$build/cli/tarvikctl" ]; then
+    [ -x "$prefix/bin/tarvikctl" ] || fail "tarvikctl not installed"
+    "$prefix/bin/tarvikctl" --help >/dev/null || fail "installed tarvikctl --help"
+fi
+
+# Every program resolves the project's libraries inside the prefix, never in the
+# build tree.
+check_libs() {
+    local exe=$1 where=$2 out
+    out=$(ldd "$exe")
+    for lib in libcorvane.so.1 libvelura.so.1; do
+        if ! grep -q "$lib" <<<"$out"; then
+            [ "$lib" = libvelura.so.1 ] && continue # the simulator has no widgets
+            fail "$exe does not link $lib"
+        fi
+        local found
+        found=$(sed -n "s|^\s*$lib => \(/[^ ]*\) .*|\1|p" <<<"$out")
+        [ -n "$found" ] && [ "$(dirname "$(readlink -f "$found")")" = "$(readlink -f "$where")" ] \
+            || fail "$exe: $(grep "$lib" <<<"$out")"
+    done
+}
+check_libs "$prefix/bin/TarvikController" "$libdir"
+check_libs "$prefix/bin/tarvik-sim" "$libdir"
+"$prefix/bin/tarvik-sim" --help | grep -q -- '--fault' || fail "installed tarvik-sim --help"
+
+# The launcher prepares a writable per-user folder whose copy of the program finds
+# the installed libraries through the folder's lib link.
+home="$prefix/user-home"
+folder=$(TARVIK_HOME="$home" "$prefix/bin/tarvik-controller" --print-folder)
+[ "$folder" = "$home" ] || fail "launcher folder $folder"
+[ -x "$home/bin/TarvikController" ] || fail "launcher did not place the program"
+cmp -s "$home/bin/TarvikController" "$prefix/bin/TarvikController" || fail "stale copy"
+check_libs "$home/bin/TarvikController" "$home/bin/../lib"
+TARVIK_HOME="$home" "$prefix/bin/tarvik-controller" --print-folder >/dev/null \
+    || fail "launcher second run"
+
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$prefix/share/applications/tarvik-controller.desktop" \
+        || fail "desktop entry"
+fi
+echo "install layout: ok ($prefix)"
