@@ -1,53 +1,15 @@
 #include "ymodemfilereceive.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 
-class YmodemFileReceive::Engine : public Ymodem
-{
-public:
-    explicit Engine(YmodemFileReceive *owner) : Ymodem(499, 5, 999), m_owner(owner) {}
-
-protected:
-    Code handleEvent(Status status, uint8_t *data, uint32_t *length) override
-    {
-        return m_owner->handleEvent(status, data, length);
-    }
-    uint32_t readBytes(uint8_t *buffer, uint32_t maxLength) override
-    {
-        return m_owner->readBytes(buffer, maxLength);
-    }
-    uint32_t writeBytes(const uint8_t *buffer, uint32_t length) override
-    {
-        return m_owner->writeBytes(buffer, length);
-    }
-
-private:
-    YmodemFileReceive *m_owner;
-};
-
 YmodemFileReceive::YmodemFileReceive(QObject *parent)
-    : QObject(parent), m_engine(std::make_unique<Engine>(this))
+    : YmodemSerialTransfer(parent)
 {
-    qRegisterMetaType<Ymodem::Status>("Ymodem::Status");
     qRegisterMetaType<YmodemFileReceive::Status>("YmodemFileReceive::Status");
-
-    m_port.setPortName(QStringLiteral("COM1"));
-    m_port.setBaudRate(115200);
-    m_port.setDataBits(QSerialPort::Data8);
-    m_port.setStopBits(QSerialPort::OneStop);
-    m_port.setParity(QSerialPort::NoParity);
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
-
-    m_readTimer.setSingleShot(false);
-    m_readTimer.setTimerType(Qt::PreciseTimer);
-    m_reportTimer.setSingleShot(true);
-    connect(&m_readTimer, &QTimer::timeout, this, &YmodemFileReceive::readTimeOut);
-    connect(&m_reportTimer, &QTimer::timeout, this, &YmodemFileReceive::writeTimeOut);
 }
-
-YmodemFileReceive::~YmodemFileReceive() = default;
 
 void YmodemFileReceive::setDirectory(const QString &path)
 {
@@ -59,81 +21,14 @@ QString YmodemFileReceive::directory() const
     return m_directory;
 }
 
-void YmodemFileReceive::setSerialPortName(const QString &name)
+void YmodemFileReceive::step(Ymodem &engine)
 {
-    m_port.setPortName(name);
+    engine.receiveStep();
 }
 
-QString YmodemFileReceive::serialPortName() const
+void YmodemFileReceive::reportStatus(Status status)
 {
-    return m_port.portName();
-}
-
-void YmodemFileReceive::setSerialBaudRate(qint32 rate)
-{
-    m_port.setBaudRate(rate);
-}
-
-qint32 YmodemFileReceive::serialBaudRate() const
-{
-    return m_port.baudRate();
-}
-
-bool YmodemFileReceive::begin()
-{
-    if (m_running || m_reportTimer.isActive())
-        return false;
-    m_progress = 0;
-    m_status = Ymodem::Establishing;
-    m_engine->reset();
-    if (!m_port.open(QSerialPort::ReadWrite))
-        return false;
-    m_running = true;
-    m_readTimer.start(PollIntervalMs);
-    return true;
-}
-
-void YmodemFileReceive::cancel()
-{
-    if (!m_running)
-        return;
-    m_readTimer.stop();
-    if (m_port.isOpen()) {
-        const char cancel[5] = {Ymodem::CodeCan, Ymodem::CodeCan, Ymodem::CodeCan,
-                                Ymodem::CodeCan, Ymodem::CodeCan};
-        m_port.write(cancel, sizeof cancel);
-        m_port.flush();
-    }
-    m_port.close();
-    m_file.close();
-    m_engine->reset();
-    finish(Ymodem::Aborted);
-}
-
-void YmodemFileReceive::readTimeOut()
-{
-    if (!m_running) {
-        m_readTimer.stop();
-        return;
-    }
-    m_engine->receiveStep();
-    // The timer repeats on its own, so a poll's work does not stretch the interval.
-    if (!m_running || (m_status != Ymodem::Establishing && m_status != Ymodem::Transferring))
-        m_readTimer.stop();
-}
-
-void YmodemFileReceive::writeTimeOut()
-{
-    m_reportTimer.stop();
-    m_port.close();
-    emit receiveStatus(m_status);
-}
-
-void YmodemFileReceive::finish(Status status)
-{
-    m_status = status;
-    m_running = false;
-    m_reportTimer.start(ReportDelayMs);
+    emit receiveStatus(status);
 }
 
 Ymodem::Code YmodemFileReceive::handleEvent(Status status, uint8_t *data, uint32_t *length)
@@ -198,17 +93,4 @@ Ymodem::Code YmodemFileReceive::handleEvent(Status status, uint8_t *data, uint32
         return Ymodem::CodeCan;
     }
     return Ymodem::CodeCan;
-}
-
-uint32_t YmodemFileReceive::readBytes(uint8_t *buffer, uint32_t maxLength)
-{
-    const qint64 got = m_port.read(reinterpret_cast<char *>(buffer), maxLength);
-    return got > 0 ? static_cast<uint32_t>(got) : 0;
-}
-
-uint32_t YmodemFileReceive::writeBytes(const uint8_t *buffer, uint32_t length)
-{
-    const qint64 written = m_port.write(reinterpret_cast<const char *>(buffer), length);
-    m_port.flush();
-    return written > 0 ? static_cast<uint32_t>(written) : 0;
 }
