@@ -1,9 +1,10 @@
 // The whole program offscreen against a device that misbehaves or a link that goes away
 // in the middle of work: the tarvik-sim program with --fault over TCP and RTU over TCP,
 // the in-process simulator (the same server) where the fault must start at a chosen
-// moment, and lrzsz's receiver on a socat pty pair for the firmware transfer. After each fault the program must have ended the work with its usual quit
-// sequence or final status and message, answer events, have its settings unlocked, hold
-// no machine thread, connection or port any more, and connect again afterwards.
+// moment, and lrzsz's receiver on a socat pty pair for the firmware transfer. After
+// each fault the program must have ended the work with its usual quit sequence or
+// final status and message, answer events, have its settings unlocked, hold no machine
+// thread, connection or port any more, and connect again afterwards.
 #include "appfixture.h"
 #include "configdocument.h"
 #include "configmanagerwidget.h"
