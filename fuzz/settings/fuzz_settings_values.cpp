@@ -51,11 +51,11 @@ QTemporaryDir *folder()
 {
     // Every save ends in fsync; in memory that costs nothing, on a disk it would make
     // each run wait for the disk.
-    static QTemporaryDir *dir = new QTemporaryDir(
-        QFile::exists(QStringLiteral("/dev/shm"))
-            ? QStringLiteral("/dev/shm/fuzz-settings-XXXXXX")
-            : QString());
-    return dir;
+    // Removed again when the fuzzer exits.
+    static QTemporaryDir dir(QFile::exists(QStringLiteral("/dev/shm"))
+                                 ? QStringLiteral("/dev/shm/fuzz-settings-XXXXXX")
+                                 : QString());
+    return &dir;
 }
 
 } // namespace

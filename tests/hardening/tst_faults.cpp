@@ -1,9 +1,10 @@
 // The whole program offscreen against a device that misbehaves or a link that goes away
 // in the middle of work: the tarvik-sim program with --fault over TCP and RTU over TCP,
 // the in-process simulator (the same server) where the fault must start at a chosen
-// moment, and lrzsz's receiver on a socat pty pair for the firmware transfer. After each fault the program must have ended the work with its usual quit
-// sequence or final status and message, answer events, have its settings unlocked, hold
-// no machine thread, connection or port any more, and connect again afterwards.
+// moment, and lrzsz's receiver on a socat pty pair for the firmware transfer. After
+// each fault the program must have ended the work with its usual quit sequence or
+// final status and message, answer events, have its settings unlocked, hold no machine
+// thread, connection or port any more, and connect again afterwards.
 #include "appfixture.h"
 #include "configdocument.h"
 #include "configmanagerwidget.h"
@@ -19,6 +20,7 @@
 #include "tarviksimulator.h"
 #include "updatewidget.h"
 #include "ymodempeer.h"
+#include "ymodemfilereceive.h"
 #include "ymodemfiletransmit.h"
 
 #include <QApplication>
@@ -488,16 +490,29 @@ void TestFaults::portClosedDuringFirmwareTransfer()
     QVERIFY(rb.start(QStringLiteral("rb"), {QStringLiteral("--ymodem"), QStringLiteral("-b")},
                      line->endB(), inbox.path(), dir.filePath(QStringLiteral("rb1.log"))));
     BoxCloser closer;
-    // The line disappears a little way into the transfer.
+    // The line disappears a little way into the transfer. From then on the transfer
+    // is waited for, bounded, inside the progress dialog's own loop (the click below
+    // returns only when that loop ends): a vanished line must end the transfer when
+    // the port reports it, not after the 30 s that a silent receiver is given.
+    QDeadlineTimer lostAt(QDeadlineTimer::Forever);
+    bool waitedInVain = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, panel, [&] {
+        if (!lostAt.isForever() && lostAt.hasExpired() && panel->isUpdating())
+            waitedInVain = true;
+    });
+    watch.start(50);
     QObject::connect(panel->transmitter(), &YmodemFileTransmit::transmitProgress, panel,
-                     [&line](int progress) {
-                         if (progress >= 5 && line)
+                     [&line, &lostAt](int progress) {
+                         if (progress >= 5 && line) {
                              line.reset();
+                             lostAt = QDeadlineTimer(15000);
+                         }
                      });
     QTest::mouseClick(update, Qt::LeftButton); // returns when the progress dialog closes
-    // A vanished line ends the transfer when the port reports it, well before the
-    // 30 s that a silent receiver is given.
-    QTRY_VERIFY_WITH_TIMEOUT(!closer.texts.isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!closer.texts.isEmpty(), 60000);
+    watch.stop();
+    QVERIFY(!waitedInVain);
     QCOMPARE(panel->transmitter()->status(), Ymodem::Failed);
     QVERIFY2(!line, qPrintable(closer.texts.join(QLatin1Char('|'))));
     QCOMPARE(closer.texts, QStringList{QStringLiteral("Update failed")});
@@ -528,16 +543,17 @@ void TestFaults::portClosedDuringFirmwareTransfer()
     panel->findChild<QTextEdit *>(QStringLiteral("textEditFilePath"))->setPlainText(firmware);
     QTest::mouseClick(open, Qt::LeftButton);
     QCOMPARE(open->text(), QStringLiteral("Close"));
-    YmodemPeer rb2;
-    QVERIFY(rb2.start(QStringLiteral("rb"), {QStringLiteral("--ymodem"), QStringLiteral("-b")},
-                      again.endB(), target.path(), dir.filePath(QStringLiteral("rb2.log"))));
+    // The program's own receiver: lrzsz's rb often loses its last acknowledgement on a
+    // pty, which the sender would rightly report as a failure.
+    YmodemFileReceive receiver;
+    receiver.setDirectory(target.path());
+    receiver.setSerialPortName(again.endB());
+    QVERIFY(receiver.begin());
     closer.texts.clear();
     QTest::mouseClick(update, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!closer.texts.isEmpty(), 60000);
     QCOMPARE(closer.texts, QStringList{QStringLiteral("Update succeeded")});
-    // Judged by rb's exit and the bytes, not by its last acknowledgement.
-    QVERIFY(rb2.waitForExit(15000));
-    QVERIFY(rb2.exitedCleanly());
+    QTRY_VERIFY_WITH_TIMEOUT(receiver.status() == Ymodem::Finished, 10000);
     QFile received(QDir(target.path()).filePath(QStringLiteral("motor.bin")));
     QVERIFY(received.open(QIODevice::ReadOnly));
     QCOMPARE(received.readAll(), small);
