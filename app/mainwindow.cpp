@@ -216,14 +216,14 @@ void MainWindow::buildForm()
 
 void MainWindow::retranslateUi()
 {
-    m_toolBar->setWindowTitle(formText("ToolBar"));
-    m_monitorAction->setText(formText("Monitor"));
-    m_consoleAction->setText(formText("Console"));
-    m_changelogAction->setText(formText("Change Log"));
-    m_themeAction->setText(formText("Theme"));
-    m_userAction->setText(formText("Login"));
-    m_monitorDock->setWindowTitle(formText("Monitor"));
-    m_consoleDock->setWindowTitle(formText("Console"));
+    m_toolBar->setWindowTitle(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "ToolBar")));
+    m_monitorAction->setText(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "Monitor")));
+    m_consoleAction->setText(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "Console")));
+    m_changelogAction->setText(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "Change Log")));
+    m_themeAction->setText(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "Theme")));
+    m_userAction->setText(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "Login")));
+    m_monitorDock->setWindowTitle(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "Monitor")));
+    m_consoleDock->setWindowTitle(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "Console")));
 }
 
 void MainWindow::appendConsoleLine(const QString &text)

@@ -1002,7 +1002,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+30" />
+        <location filename="../../app/main.cpp" line="+32" />
         <location filename="../../app/settingswarning.cpp" line="+9" />
         <source>Warning</source>
         <translation>Warning</translation>
@@ -1116,6 +1116,41 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+3" />
         <source>Progressing using %1 thread(s)...</source>
         <translation>Progressing using %1 thread(s)...</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowPrivate</name>
+    <message>
+        <location line="-94" />
+        <source>ToolBar</source>
+        <translation>ToolBar</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <location line="+5" />
+        <source>Monitor</source>
+        <translation>Monitor</translation>
+    </message>
+    <message>
+        <location line="-4" />
+        <location line="+5" />
+        <source>Console</source>
+        <translation>Console</translation>
+    </message>
+    <message>
+        <location line="-4" />
+        <source>Change Log</source>
+        <translation>Change Log</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Theme</source>
+        <translation>Theme</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Login</source>
+        <translation>Login</translation>
     </message>
 </context>
 <context>

@@ -1002,7 +1002,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+30" />
+        <location filename="../../app/main.cpp" line="+32" />
         <location filename="../../app/settingswarning.cpp" line="+9" />
         <source>Warning</source>
         <translation>警告</translation>
@@ -1116,6 +1116,41 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+3" />
         <source>Progressing using %1 thread(s)...</source>
         <translation>正在使用%1个线程处理...</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowPrivate</name>
+    <message>
+        <location line="-94" />
+        <source>ToolBar</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <location line="+5" />
+        <source>Monitor</source>
+        <translation>监视器</translation>
+    </message>
+    <message>
+        <location line="-4" />
+        <location line="+5" />
+        <source>Console</source>
+        <translation>控制台</translation>
+    </message>
+    <message>
+        <location line="-4" />
+        <source>Change Log</source>
+        <translation>更新日志</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Theme</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Login</source>
+        <translation>登录</translation>
     </message>
 </context>
 <context>
