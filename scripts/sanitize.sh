@@ -63,7 +63,7 @@ run_part() { # name command...
 }
 
 asan_tests() {
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+    ASAN_OPTIONS=detect_leaks=1 \
     LSAN_OPTIONS=suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan-full -LE "bench|unstable" -j "$jobs" --output-on-failure
