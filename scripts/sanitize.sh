@@ -66,14 +66,14 @@ asan_tests() {
     ASAN_OPTIONS=detect_leaks=1 \
     LSAN_OPTIONS=suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-asan-full -LE "bench|unstable" -j "$jobs" --output-on-failure
+        ctest --test-dir "$root/build-asan-full" -LE "bench|unstable" -j "$jobs" --output-on-failure
 }
 
 tsan_run_tests() {
     local regex
     regex="^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$root/scripts/sanitizers/tsan.supp \
-        ctest --test-dir build-tsan-gui -R "$regex" -j "$jobs" --output-on-failure
+        ctest --test-dir "$root/build-tsan-gui" -R "$regex" -j "$jobs" --output-on-failure
 }
 
 for part in "${parts[@]}"; do
