@@ -128,7 +128,14 @@ void TestConfigDialogs::availableRegions()
     ConfigManagerDialog dialog;
     dialog.show();
     dialog.setAvailableRegions(available);
-    QTEST(dialog.selectedRegions(), "selected");
+    QFETCH(QList<int>, selected);
+    // This Qt's list comparison hands memcmp a null pointer when one of two empty lists
+    // never allocated (undefined behaviour the sanitizer stops on), so empty lists are
+    // told apart by their size alone.
+    const QList<int> got = dialog.selectedRegions();
+    QCOMPARE(got.size(), selected.size());
+    if (!got.isEmpty())
+        QCOMPARE(got, selected);
 
     for (int i = 0; i < CheckBoxes.size(); ++i) {
         const int region = AllFileRegions[i];

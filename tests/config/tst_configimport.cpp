@@ -166,13 +166,17 @@ struct Host
     ConfigManagerWidget *panel = nullptr;
 };
 
+const char *const ModalWatcherName = "modalWatcher";
+
 // Runs action on the next modal dialog of type T, again on every tick while it stays
 // open (a file dialog may still be loading its directory and refuse the first try),
-// and stops once it has closed.
+// and stops once it has closed. A watcher whose dialog never opened (the import was
+// refused first) is removed by cleanup(), so it cannot act on a later test's dialog.
 template<typename T>
 void onModal(std::function<void(T *)> action)
 {
-    auto *timer = new QTimer;
+    auto *timer = new QTimer(qApp);
+    timer->setObjectName(ModalWatcherName);
     timer->setInterval(20);
     auto seen = std::make_shared<bool>(false);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, action, seen] {
@@ -276,6 +280,7 @@ class TestConfigImport : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void exportWithoutImage();
     void exportEveryRegion();
     void exportByButton();
@@ -295,6 +300,11 @@ void TestConfigImport::init()
 {
     MachineDevice::instance()->deviceId = 1;
     MachineDevice::instance()->deviceNum = 1;
+}
+
+void TestConfigImport::cleanup()
+{
+    qDeleteAll(qApp->findChildren<QTimer *>(ModalWatcherName, Qt::FindDirectChildrenOnly));
 }
 
 void TestConfigImport::exportWithoutImage()
