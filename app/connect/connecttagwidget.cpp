@@ -93,12 +93,6 @@ void ConnectTagWidget::connectHandler()
 
 void ConnectTagWidget::disconnectHandler() {}
 
-void ConnectTagWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                                          QVariantHash *)
-{
-    refreshDeviceStateWidget(state, args);
-}
-
 void ConnectTagWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
 {
     if (state != FSM::PRE_OP && state != FSM::QUIT)

@@ -33,8 +33,6 @@ public:
 
 public slots:
     void onThreadRegistered() override;
-    void receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                            QVariantHash *result) override;
     void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args) override;
     void on_cBoxConnectMode_currentIndexChanged(int index);
     void connectHandler();

@@ -98,12 +98,6 @@ void BaseControlTabWidget::onThreadRegistered()
                 &BaseControlTabWidget::readResult);
 }
 
-void BaseControlTabWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                                              QVariantHash *)
-{
-    refreshDeviceStateWidget(state, args);
-}
-
 void BaseControlTabWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
 {
     // Runs while the machine thread waits for the answer; the LEDs are cleared after it

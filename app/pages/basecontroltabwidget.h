@@ -22,8 +22,6 @@ public:
 
 public slots:
     void onThreadRegistered() override;
-    void receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                            QVariantHash *result) override;
     void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args) override;
     void stateChanged(ICommunication::State state) override;
     void readResult(int id, int addr, int num) override;

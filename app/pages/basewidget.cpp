@@ -146,7 +146,13 @@ bool BaseWidget::showMainWindowMessage(const QString &text, int timeout)
                                      Q_ARG(QString, text), Q_ARG(int, timeout));
 }
 
-void BaseWidget::receiveDeviceState(FSM::MapperState, QVariantHash, QVariantHash *) {}
+// Pages that only show the state need nothing more; pages that answer the thread's
+// questions (the transport pages) or act on a state override this.
+void BaseWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args, QVariantHash *)
+{
+    refreshDeviceStateWidget(state, args);
+}
+
 void BaseWidget::refreshDeviceStateWidget(FSM::MapperState, QVariantHash) {}
 void BaseWidget::stateChanged(ICommunication::State) {}
 void BaseWidget::errorOccurred(ICommunication::Error) {}

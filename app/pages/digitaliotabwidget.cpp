@@ -103,12 +103,6 @@ void DigitalIOTabWidget::onThreadRegistered()
                 &DigitalIOTabWidget::readResult);
 }
 
-void DigitalIOTabWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                                            QVariantHash *)
-{
-    refreshDeviceStateWidget(state, args);
-}
-
 void DigitalIOTabWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
 {
     // The machine thread waits for this answer; clear the fields once it is released.

@@ -118,13 +118,6 @@ void MotionTabWidget::onThreadRegistered()
     }
 }
 
-void MotionTabWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                                         QVariantHash *result)
-{
-    Q_UNUSED(result)
-    refreshDeviceStateWidget(state, args);
-}
-
 void MotionTabWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args)
 {
     Q_UNUSED(args)

@@ -26,8 +26,6 @@ public:
 
 public slots:
     void onThreadRegistered() override;
-    void receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                            QVariantHash *result) override;
     void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args) override;
     void readResult(int id, int addr, int num) override;
     void retranslateUi() override;

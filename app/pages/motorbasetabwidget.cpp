@@ -69,12 +69,6 @@ void MotorBaseTabWidget::onThreadRegistered()
         connect(ci, &CommunicationInterface::readResult, this, &MotorBaseTabWidget::readResult);
 }
 
-void MotorBaseTabWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                                            QVariantHash *)
-{
-    refreshDeviceStateWidget(state, args);
-}
-
 void MotorBaseTabWidget::refreshDeviceStateWidget(FSM::MapperState, QVariantHash) {}
 
 void MotorBaseTabWidget::stateChanged(ICommunication::State) {}

@@ -133,13 +133,6 @@ void MultiPosTabWidget::onThreadRegistered()
     }
 }
 
-void MultiPosTabWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                                           QVariantHash *result)
-{
-    Q_UNUSED(result)
-    refreshDeviceStateWidget(state, args);
-}
-
 void MultiPosTabWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args)
 {
     Q_UNUSED(args)
