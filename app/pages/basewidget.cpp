@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDoubleSpinBox>
 #include <QTime>
 
 #include <array>
@@ -135,6 +136,14 @@ void BaseWidget::logFrame(const unsigned char *frame, int length, bool writeAndR
     const QString head = writeAndRead ? QStringLiteral("[%1][SEND DATA][W&R]")
                                       : QStringLiteral("[%1][SEND DATA][W]");
     qInfo().noquote() << head.arg(time) + QLatin1Char(' ') + QString::fromLatin1(hex);
+}
+
+void BaseWidget::setReadout(QDoubleSpinBox *box, double value)
+{
+    // The box keeps its value rounded to its decimals; compare what it would keep.
+    const double shown = QString::number(value, 'f', box->decimals()).toDouble();
+    if (shown != box->value())
+        box->setValue(value);
 }
 
 bool BaseWidget::showMainWindowMessage(const QString &text, int timeout)

@@ -16,6 +16,8 @@ class MachineThread;
 // machine thread once the main window registers it, receives the thread's state
 // notifications and results through the virtual slots, and turns reads and writes
 // into queued commands for every addressed device id.
+class QDoubleSpinBox;
+
 class BaseWidget : public QWidget
 {
     Q_OBJECT
@@ -58,6 +60,9 @@ public slots:
 protected:
     // The thread exists and runs commands.
     bool isOperational() const;
+    // Shows a polled value in a read-out. A spin box repaints itself (and the styled
+    // parents beneath it) on every setValue, so an unchanged value is left alone.
+    static void setReadout(QDoubleSpinBox *box, double value);
 
 private:
     void logFrame(const unsigned char *frame, int length, bool writeAndRead);

@@ -39,6 +39,9 @@ void DynamicLineChartView::init()
         scene()->addItem(line);
     }
     setRenderHint(QPainter::Antialiasing, true);
+    // Every update moves the axis labels and reshapes the lines; keeping a spatial
+    // index of the chart's few dozen items up to date costs more than it saves.
+    scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
 }
 
 void DynamicLineChartView::setTextColor(const QColor &color)

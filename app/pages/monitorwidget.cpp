@@ -145,19 +145,19 @@ void MonitorWidget::applyRegisters(const TarvikDataModel &image, int addr, int n
     if (hit(RM::ActMotorPosition + 1)) {
         const int v = long32(image, RM::ActMotorPosition);
         m_positionChart->updateData(v);
-        ui->dSBoxActMotorPos->setValue(v);
+        setReadout(ui->dSBoxActMotorPos, v);
     }
     if (hit(RM::ActUserPosition + 1))
-        ui->dSBoxActUserPos->setValue(long32(image, RM::ActUserPosition));
+        setReadout(ui->dSBoxActUserPos, long32(image, RM::ActUserPosition));
     if (hit(RM::ActMotorSpeed)) {
         const int v = signed16(image, RM::ActMotorSpeed);
         m_speedChart->updateData(v);
-        ui->dSBoxActMotorSpd->setValue(v);
+        setReadout(ui->dSBoxActMotorSpd, v);
     }
     if (hit(RM::ActMotorCurrent)) {
         const int v = signed16(image, RM::ActMotorCurrent);
         m_currentChart->updateData(v);
-        ui->dSBoxActMotorCur->setValue(v);
+        setReadout(ui->dSBoxActMotorCur, v);
     }
 }
 

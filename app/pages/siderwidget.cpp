@@ -172,7 +172,8 @@ void SiderWidget::readResult(int, int addr, int num)
         ui->LEDAlarmB->setLEDStatusStyle(style);
     }
     if (hit(RegisterMap::EnvTemperature))
-        ui->dsBoxEnvTemp->setValue(image->registerValue(RegisterMap::EnvTemperature) / 100.0);
+        setReadout(ui->dsBoxEnvTemp,
+                   image->registerValue(RegisterMap::EnvTemperature) / 100.0);
 }
 
 void SiderWidget::retranslateUi()

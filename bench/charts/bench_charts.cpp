@@ -12,10 +12,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineSeries>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -104,12 +106,20 @@ int main(int argc, char **argv)
     clock.start();
     double rssAt10 = 0;
     double peakRss = 0;
-    while (clock.elapsed() < RunSeconds * 1000) {
-        QTest::qWait(100);
+    // The program spends the run in its event loop, so the measurement does too: a
+    // sampling timer instead of a wait loop that would wake the thread every few
+    // milliseconds.
+    QEventLoop loop;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, &loop, [&] {
         peakRss = std::max(peakRss, field("VmRSS"));
         if (rssAt10 == 0 && clock.elapsed() >= GrowthFromSecond * 1000)
             rssAt10 = field("VmRSS");
-    }
+        if (clock.elapsed() >= RunSeconds * 1000)
+            loop.quit();
+    });
+    sampler.start(100);
+    loop.exec();
     const double seconds = clock.elapsed() / 1000.0;
     const auto [endTotal, endSim] = processTicks();
     const double rssEnd = field("VmRSS");
