@@ -2,6 +2,7 @@
 
 #include "idatamodel.h"
 #include "modbustransport.h"
+#include "threadhandoff.h"
 
 #include <array>
 
@@ -10,6 +11,15 @@ namespace {
 constexpr int ReadBufferWords = 260;
 constexpr int WriteAndReadBufferWords = ModbusTransport::MaxReadCount;
 } // namespace
+
+// The signals go out from the machine thread to receivers in the GUI thread.
+template <typename... Params, typename... Args>
+void CommunicationInterface::announce(void (CommunicationInterface::*signal)(Params...),
+                                      Args... args)
+{
+    ThreadHandoff::Emit guard;
+    (this->*signal)(args...);
+}
 
 CommunicationInterface::CommunicationInterface(MachineThread *thread)
     : m_thread(thread)
@@ -61,8 +71,8 @@ void CommunicationInterface::setDataModel(IDataModel *dataModel)
 
 bool CommunicationInterface::reportFailure()
 {
-    emit stateChanged(m_communication->state());
-    emit errorOccurred(m_communication->error());
+    announce(&CommunicationInterface::stateChanged, m_communication->state());
+    announce(&CommunicationInterface::errorOccurred, m_communication->error());
     return false;
 }
 
@@ -70,12 +80,12 @@ bool CommunicationInterface::connectInterface()
 {
     if (!m_communication)
         return false;
-    emit stateChanged(ICommunication::ConnectingState);
+    announce(&CommunicationInterface::stateChanged, ICommunication::ConnectingState);
     if (!m_communication->connectDevice()) {
-        emit errorOccurred(m_communication->error());
+        announce(&CommunicationInterface::errorOccurred, m_communication->error());
         return false;
     }
-    emit stateChanged(m_communication->state());
+    announce(&CommunicationInterface::stateChanged, m_communication->state());
     return true;
 }
 
@@ -83,9 +93,9 @@ void CommunicationInterface::disconnectInterface()
 {
     if (!m_communication)
         return;
-    emit stateChanged(ICommunication::ClosingState);
+    announce(&CommunicationInterface::stateChanged, ICommunication::ClosingState);
     m_communication->disconnectDevice();
-    emit stateChanged(m_communication->state());
+    announce(&CommunicationInterface::stateChanged, m_communication->state());
 }
 
 bool CommunicationInterface::readInterface(int id, int addr, int num)
@@ -100,7 +110,7 @@ bool CommunicationInterface::readInterface(int id, int addr, int num)
     if (m_communication->read(id, addr, num, buffer.data()) == -1)
         return reportFailure();
     m_dataModel->setRegisters(addr, num, buffer.data());
-    emit readResult(id, addr, num);
+    announce(&CommunicationInterface::readResult, id, addr, num);
     return true;
 }
 
@@ -111,7 +121,7 @@ bool CommunicationInterface::writeInterface(int id, int addr, int value)
     const int r = m_communication->write(id, addr, value);
     if (r == -1)
         return reportFailure();
-    emit writeResult(id, addr, r);
+    announce(&CommunicationInterface::writeResult, id, addr, r);
     return true;
 }
 
@@ -123,7 +133,7 @@ bool CommunicationInterface::writeInterface(int id, int addr, int num,
     const int r = m_communication->write(id, addr, num, values);
     if (r == -1)
         return reportFailure();
-    emit writeResult(id, addr, r);
+    announce(&CommunicationInterface::writeResult, id, addr, r);
     return true;
 }
 
@@ -142,7 +152,7 @@ bool CommunicationInterface::writeAndReadInterface(int id, int addr, int num,
     if (id == 0)
         return true;
     m_dataModel->setRegisters(readAddr, readNum, buffer.data());
-    emit readResult(id, readAddr, readNum);
+    announce(&CommunicationInterface::readResult, id, readAddr, readNum);
     return true;
 }
 

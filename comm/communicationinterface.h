@@ -52,6 +52,10 @@ signals:
 
 private:
     bool reportFailure();
+    // Emits one of the signals above so that a race detector sees the hand-over to
+    // the receivers in other threads.
+    template <typename... Params, typename... Args>
+    void announce(void (CommunicationInterface::*signal)(Params...), Args... args);
 
     ICommunication *m_communication = nullptr;
     IDataModel *m_dataModel = nullptr;

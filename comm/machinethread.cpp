@@ -10,8 +10,10 @@
 #include "rotcpconnectparam.h"
 #include "rtuconnectparam.h"
 #include "tcpconnectparam.h"
+#include "threadhandoff.h"
 
 #include <QDebug>
+#include <QMetaMethod>
 #include <QMutexLocker>
 
 namespace {
@@ -50,6 +52,8 @@ MachineThread::MachineThread(QObject *parent)
 
 MachineThread::~MachineThread()
 {
+    // The owner has seen the run end (wait() or isFinished()) before deleting.
+    ThreadHandoff::receive();
     if (m_interface) {
         if (m_interface->stateInterface() == ICommunication::ConnectedState)
             m_interface->disconnectInterface();
@@ -114,14 +118,14 @@ void MachineThread::stop()
     if (m_stopped.exchange(true))
         return;
     pause(true);
-    QMutexLocker lock(&m_wakeMutex);
-    m_wakeCondition.wakeAll();
+    std::lock_guard<QMutex> lock(m_wakeMutex);
+    m_wakeCondition.notify_all();
 }
 
 void MachineThread::wakeOne()
 {
-    QMutexLocker lock(&m_wakeMutex);
-    m_wakeCondition.wakeOne();
+    std::lock_guard<QMutex> lock(m_wakeMutex);
+    m_wakeCondition.notify_one();
 }
 
 bool MachineThread::isQueueEmpty()
@@ -173,7 +177,21 @@ void MachineThread::clearCommandInfoQueue()
 void MachineThread::notifyMapperStateChange(FSM::MapperState state, QVariantHash args,
                                             QVariantHash *result)
 {
+    // The receivers run blocking in the GUI thread: they read the arguments where this
+    // thread keeps them and fill in the result, and Qt lets this thread go on from
+    // inside its own libraries. In an instrumented build one more blocking call, run
+    // there after all of them, publishes that they are done before this thread touches
+    // that memory again.
+    const bool fence = ThreadHandoff::instrumented() && QThread::currentThread() != thread()
+                       && isSignalConnected(QMetaMethod::fromSignal(
+                           &MachineThread::signalMapperStateChanged));
+    ThreadHandoff::Emit guard;
     emit signalMapperStateChanged(state, args, result);
+    if (fence) {
+        QMetaObject::invokeMethod(this, [] { ThreadHandoff::publish(); },
+                                  Qt::BlockingQueuedConnection);
+        ThreadHandoff::receive();
+    }
 }
 
 void MachineThread::enqueueCommandInfoRead(const int &id, const int &addr, const int &num,
@@ -262,6 +280,8 @@ void MachineThread::enqueueCommandInfoWriteAndRead(const int &id, const int &add
 
 void MachineThread::run()
 {
+    // A restart follows the end of the previous run.
+    ThreadHandoff::receive();
     m_stopped.store(false);
     m_work->reset();
     clearCommandInfoQueue();
@@ -269,9 +289,10 @@ void MachineThread::run()
     while (!m_stopped.load()) {
         if (m_work->step() == -1)
             break;
-        QMutexLocker lock(&m_wakeMutex);
+        std::unique_lock<QMutex> lock(m_wakeMutex);
         if (!m_stopped.load())
-            m_wakeCondition.wait(&m_wakeMutex, MachineWork::CommandSpacingMs);
+            m_wakeCondition.wait_for(lock,
+                                     std::chrono::milliseconds(MachineWork::CommandSpacingMs));
     }
 
     if (m_work->state() != FSM::QUIT) {
@@ -284,4 +305,5 @@ void MachineThread::run()
     }
 
     clearCommandInfoQueue();
+    ThreadHandoff::publish();
 }

@@ -11,9 +11,9 @@
 #include <QQueue>
 #include <QThread>
 #include <QVariantHash>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 
 class CommunicationInterface;
 class MachineWork;
@@ -81,6 +81,8 @@ private:
     QQueue<CommandBase *> m_queue;
     QMutex m_queueMutex;
     QMutex m_wakeMutex;
-    QWaitCondition m_wakeCondition;
+    // Waited on with the mutex above; std:: so that the release and re-lock of the
+    // mutex happen in this code, where a race detector can follow them.
+    std::condition_variable_any m_wakeCondition;
     std::atomic<bool> m_stopped{false};
 };

@@ -12,11 +12,12 @@
 #include "rotcpconnectparam.h"
 #include "rtuconnectparam.h"
 #include "tcpconnectparam.h"
+#include "threadhandoff.h"
 
-#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QVector>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -91,10 +92,10 @@ void MachineWork::notify(FSM::MapperState state, const QVariantHash &args, QVari
 
 void MachineWork::sleepMs(int ms)
 {
-    QDeadlineTimer deadline(ms, Qt::PreciseTimer);
-    QMutexLocker lock(&m_sleepMutex);
-    while (!deadline.hasExpired())
-        m_sleepCondition.wait(&m_sleepMutex, deadline);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::unique_lock<QMutex> lock(m_sleepMutex);
+    while (std::chrono::steady_clock::now() < deadline)
+        m_sleepCondition.wait_until(lock, deadline);
 }
 
 static bool succeeded(const QVariantHash &result)
@@ -273,6 +274,9 @@ void MachineWork::execute(CommandBase *command)
             break;
         }
     }
-    if (command->callback)
+    if (command->callback) {
+        ThreadHandoff::publish();
         command->callback(ok, command);
+        ThreadHandoff::publish();
+    }
 }

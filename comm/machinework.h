@@ -6,9 +6,9 @@
 #include <QMutex>
 #include <QObject>
 #include <QVariantHash>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 
 class CommandBase;
 class IThreadController;
@@ -58,5 +58,5 @@ private:
     FSM::MapperState m_lastState = FSM::INIT;
     QVariantHash m_lastArgs;
     QMutex m_sleepMutex;
-    QWaitCondition m_sleepCondition;
+    std::condition_variable_any m_sleepCondition;
 };

@@ -12,7 +12,12 @@
 # tsan: ThreadSanitizer build in build-tsan-gui of only the targets below: the
 #       communication engine (tests/comm, tests/rot), the page tests and the GUI
 #       end-to-end tests. scripts/sanitizers/tsan.supp names only frames inside Qt's own
-#       uninstrumented libraries, never our code.
+#       uninstrumented libraries, never our code. Qt is not instrumented, so the
+#       ordering it gives (queued and blocking signals, a thread joined) is stated to the
+#       detector by ThreadHandoff (comm/threadhandoff.h), and the allocator calls made
+#       from inside Qt are left unchecked (ignore_noninstrumented_modules).
+#
+#   scripts/sanitize.sh --tsan-options    prints the TSAN_OPTIONS both runs use
 #
 # Environment: JOBS (parallel build and test jobs, default nproc), NICE (niceness of the
 # builds, default 5). Exit status is non-zero when a build or any test fails. The time
@@ -23,6 +28,13 @@ root=$PWD
 
 jobs=${JOBS:-$(nproc)}
 niceness=${NICE:-5}
+tsan_options="halt_on_error=1:ignore_noninstrumented_modules=1:second_deadlock_stack=1"
+tsan_options+=":die_after_fork=0:suppressions=$root/scripts/sanitizers/tsan.supp"
+if [ "${1:-}" = "--tsan-options" ]; then
+    echo "$tsan_options"
+    exit 0
+fi
+
 parts=("$@")
 [ ${#parts[@]} -eq 0 ] && parts=(asan tsan)
 
@@ -72,7 +84,7 @@ asan_tests() {
 tsan_run_tests() {
     local regex
     regex="^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$root/scripts/sanitizers/tsan.supp \
+    TSAN_OPTIONS=$tsan_options \
         ctest --test-dir "$root/build-tsan-gui" -R "$regex" -j "$jobs" --output-on-failure
 }
 

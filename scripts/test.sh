@@ -21,11 +21,10 @@ bash scripts/build.sh build-asan -DTARVIK_ENGINE_ONLY=ON -DTARVIK_SANITIZE=asan 
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan -LE bench --output-on-failure -j "$jobs" || status=1
 
-echo "== engine tests under ThreadSanitizer (reported, not yet a gate)"
+echo "== engine tests under ThreadSanitizer"
 bash scripts/build.sh build-tsan -DTARVIK_ENGINE_ONLY=ON -DTARVIK_SANITIZE=tsan \
     -DTARVIK_BUILD_BENCH=OFF
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0 \
-    ctest --test-dir build-tsan -LE bench --output-on-failure -j "$jobs" \
-    || echo "ThreadSanitizer run reported problems (see above)"
+TSAN_OPTIONS=$(bash scripts/sanitize.sh --tsan-options) \
+    ctest --test-dir build-tsan -LE bench --output-on-failure -j "$jobs" || status=1
 
 exit $status

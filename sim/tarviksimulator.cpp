@@ -5,6 +5,7 @@
 #include "simprofile.h"
 #include "simrequestlog.h"
 #include "simserver.h"
+#include "threadhandoff.h"
 
 #include <QThread>
 
@@ -84,8 +85,7 @@ bool TarvikSimulator::start(QString *error)
 
     bool ok = false;
     QString why;
-    QMetaObject::invokeMethod(m_server, [this, &ok, &why] { ok = m_server->start(&why); },
-                              Qt::BlockingQueuedConnection);
+    runInServerThread([this, &ok, &why] { ok = m_server->start(&why); });
     if (!ok) {
         stop();
         return fail(why);
@@ -97,13 +97,34 @@ void TarvikSimulator::stop()
 {
     if (!m_thread)
         return;
-    if (m_server && m_thread->isRunning())
-        QMetaObject::invokeMethod(m_server, [this] { m_server->shutdown(); },
-                                  Qt::BlockingQueuedConnection);
+    if (m_server && m_thread->isRunning()) {
+        // Deleted in its own thread now, so that nothing of it is left for the
+        // thread's end, which only Qt sees.
+        runInServerThread([this] {
+            m_server->shutdown();
+            delete m_server;
+        });
+    }
     m_thread->quit();
     m_thread->wait();
+    ThreadHandoff::receive();
     m_thread.reset();
-    m_server = nullptr; // deleted in its thread when the thread finished
+    m_server = nullptr; // if it was not deleted above, it was when the thread finished
+}
+
+void TarvikSimulator::runInServerThread(const std::function<void()> &work)
+{
+    // Qt passes the call and its answer between the threads inside its own libraries;
+    // the hand-off states that ordering for a race detector.
+    ThreadHandoff::Emit guard;
+    QMetaObject::invokeMethod(
+        m_server,
+        [&work] {
+            work();
+            ThreadHandoff::publish();
+        },
+        Qt::BlockingQueuedConnection);
+    ThreadHandoff::receive();
 }
 
 quint16 TarvikSimulator::tcpPort() const

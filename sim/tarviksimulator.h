@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,6 +50,9 @@ public:
     void clearRequests();
 
 private:
+    // Runs work in the server's thread and waits for it.
+    void runInServerThread(const std::function<void()> &work);
+
     SimConfig m_config;
     std::unique_ptr<SimRequestLog> m_log;
     std::unique_ptr<SimBus> m_bus;

@@ -1,10 +1,13 @@
 #include "recipmotionthread.h"
 
+#include "threadhandoff.h"
+
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QMutexLocker>
+
+#include <chrono>
 
 RecipMotionThread::RecipMotionThread(QObject *parent)
     : QThread(parent)
@@ -15,6 +18,7 @@ RecipMotionThread::~RecipMotionThread()
 {
     stop();
     wait();
+    ThreadHandoff::receive();
 }
 
 void RecipMotionThread::setForwardWait(int ms)
@@ -58,6 +62,7 @@ void RecipMotionThread::startMotion(QThread::Priority priority)
     // A stopped run has been woken already and only has to return.
     if (isRunning())
         wait();
+    ThreadHandoff::receive();
     {
         QMutexLocker lock(&m_mutex);
         // Cleared here rather than in run(): a stop that comes before the new thread
@@ -76,7 +81,7 @@ int RecipMotionThread::stop()
     m_stopped = true;
     const int moves = m_motionCount;
     m_motionCount = 0;
-    m_wake.wakeAll();
+    m_wake.notify_all();
     return moves;
 }
 
@@ -87,7 +92,7 @@ void RecipMotionThread::run()
     qint64 lastMove = 0;
     bool forward = true;
 
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<QMutex> lock(m_mutex);
     while (!m_stopped) {
         const qint64 now = clock.elapsed();
         // Counted under the lock that stop() takes, before the request goes out: a
@@ -95,15 +100,17 @@ void RecipMotionThread::run()
         // the count it returns includes this move.
         ++m_motionCount;
         lock.unlock();
+        ThreadHandoff::publish();
         if (forward)
             emit motionForwardSignal();
         else
             emit motionBackSignal();
-        lock.relock();
+        lock.lock();
 
-        QDeadlineTimer pause(forward ? m_forwardWait : m_reverseWait);
-        while (!m_stopped && !pause.hasExpired())
-            m_wake.wait(&m_mutex, pause);
+        const auto pause = std::chrono::steady_clock::now()
+                           + std::chrono::milliseconds(forward ? m_forwardWait : m_reverseWait);
+        while (!m_stopped && std::chrono::steady_clock::now() < pause)
+            m_wake.wait_until(lock, pause);
 
         qDebug().noquote()
             << QStringLiteral("%1 %2(%3)")
@@ -114,4 +121,6 @@ void RecipMotionThread::run()
         lastMove = now;
         forward = !forward;
     }
+    lock.unlock();
+    ThreadHandoff::publish();
 }

@@ -2,7 +2,8 @@
 
 #include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
+
+#include <condition_variable>
 
 // Paces the reciprocating motion: asks for a forward move, pauses, asks for a reverse
 // move, pauses, and so on until stopped. It only emits the requests; whoever receives
@@ -45,7 +46,9 @@ protected:
 
 private:
     mutable QMutex m_mutex;
-    QWaitCondition m_wake;
+    // std:: so that the mutex is released and re-taken in this code, where a race
+    // detector can follow it.
+    std::condition_variable_any m_wake;
     bool m_stopped = false;
     int m_forwardWait = DefaultWaitMs;
     int m_reverseWait = DefaultWaitMs;

@@ -1,6 +1,7 @@
 #include "communicationmanager.h"
 #include "machinethread.h"
 
+#include <QMutex>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -74,13 +75,19 @@ void TestCommunicationManager::releaseProgress()
     // One of them runs (with nobody answering, it is on its way out) while released.
     if (!uuids.isEmpty())
         manager->thread(uuids.first())->start();
+    QMutex seenMutex; // written by the pool thread, read here
     QList<int> seen;
     connect(manager, &CommunicationManager::releaseProgressValueChanged, this,
-            [&seen](int v) { seen << v; }, Qt::DirectConnection);
+            [&](int v) {
+                QMutexLocker lock(&seenMutex);
+                seen << v;
+            },
+            Qt::DirectConnection);
     // The release runs on a pool thread, as at shutdown.
     auto done = QtConcurrent::run([manager] { manager->releaseManager(); });
     QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 20000);
     disconnect(manager, &CommunicationManager::releaseProgressValueChanged, this, nullptr);
+    QMutexLocker lock(&seenMutex);
     QCOMPARE(seen, reports);
     QCOMPARE(manager->threadCount(), 0);
 }

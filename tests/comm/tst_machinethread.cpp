@@ -143,6 +143,11 @@ struct CallbackBook {
         QMutexLocker lock(&mutex);
         return int(order.size());
     }
+    int lastCalls()
+    {
+        QMutexLocker lock(&mutex);
+        return calls.last();
+    }
     // Every callback ran at most once, and every command's state is gone.
     bool settled()
     {
@@ -434,6 +439,7 @@ void TestMachineThread::readSplitting()
     QTRY_COMPARE(book.called(), int(chunks.size()));
     QTest::qWait(60);
     QCOMPARE(book.called(), int(chunks.size())); // one call per chunk, no more
+    QMutexLocker lock(&mutex);
     QCOMPARE(seen, chunks);
     const auto log = m_server->requests();
     QCOMPARE(log.size(), chunks.size());
@@ -518,7 +524,7 @@ void TestMachineThread::clearQueue()
     QVERIFY(m_thread->isRunning());
     m_server->setReplyDelayMs(0);
     m_thread->enqueueCommandInfoRead(1, 0, 1, book.make());
-    QTRY_COMPARE(book.calls.last(), 1);
+    QTRY_COMPARE(book.lastCalls(), 1);
 }
 
 void TestMachineThread::stopWithFullQueue()
