@@ -1,6 +1,8 @@
 // Start-up to the first shown main window, against a minimal Qt Widgets program that
 // shows one window. Each is measured in a fresh process of its own (this executable
-// started again with --plain or --program), from main() to the window painted.
+// started again with --plain, --label or --program), from main() to the window painted.
+// The plain window holds nothing; the label window shows one line of text, so it also
+// pays for bringing up the font system, which any window with text needs.
 #include "apptranslator.h"
 #include "mainwindow.h"
 #include "productdatabase.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -18,7 +21,9 @@
 
 namespace {
 
-int measureChild(bool program)
+enum class Child { Plain, Label, Program };
+
+int measureChild(Child kind)
 {
     QElapsedTimer clock;
     clock.start();
@@ -29,10 +34,12 @@ int measureChild(bool program)
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     std::unique_ptr<QWidget> window;
-    if (program) {
+    if (kind == Child::Program) {
         ProductDatabase::instance();
         AppTranslator::instance()->load(SettingsStore::instance()->language());
         window = std::make_unique<MainWindow>();
+    } else if (kind == Child::Label) {
+        window = std::make_unique<QLabel>(QStringLiteral("TarvikController"));
     } else {
         window = std::make_unique<QWidget>();
     }
@@ -63,14 +70,19 @@ double medianOfRuns(const char *self, const char *mode)
 int main(int argc, char **argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--plain") == 0)
-        return measureChild(false);
+        return measureChild(Child::Plain);
+    if (argc > 1 && std::strcmp(argv[1], "--label") == 0)
+        return measureChild(Child::Label);
     if (argc > 1 && std::strcmp(argv[1], "--program") == 0)
-        return measureChild(true);
+        return measureChild(Child::Program);
     QCoreApplication app(argc, argv);
     const double plain = medianOfRuns(argv[0], "--plain");
+    const double label = medianOfRuns(argv[0], "--label");
     const double program = medianOfRuns(argv[0], "--program");
     std::printf("shell.plain_window_ms: %.1f\n", plain);
+    std::printf("shell.label_window_ms: %.1f\n", label);
     std::printf("shell.startup_ms: %.1f\n", program);
     std::printf("shell.startup_ratio: %.2f\n", plain > 0 ? program / plain : 0.0);
+    std::printf("shell.startup_ratio_to_label: %.2f\n", label > 0 ? program / label : 0.0);
     return 0;
 }
