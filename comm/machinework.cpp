@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -92,10 +93,8 @@ void MachineWork::notify(FSM::MapperState state, const QVariantHash &args, QVari
 
 void MachineWork::sleepMs(int ms)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    std::unique_lock<QMutex> lock(m_sleepMutex);
-    while (std::chrono::steady_clock::now() < deadline)
-        m_sleepCondition.wait_until(lock, deadline);
+    // Nothing cuts these pauses short: a stop is seen at the next step.
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 static bool succeeded(const QVariantHash &result)

@@ -3,12 +3,10 @@
 #include "corvane_global.h"
 #include "fsm.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QVariantHash>
 
 #include <atomic>
-#include <condition_variable>
 
 class CommandBase;
 class IThreadController;
@@ -57,6 +55,4 @@ private:
     std::atomic<bool> m_paused{false};
     FSM::MapperState m_lastState = FSM::INIT;
     QVariantHash m_lastArgs;
-    QMutex m_sleepMutex;
-    std::condition_variable_any m_sleepCondition;
 };

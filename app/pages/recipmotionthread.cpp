@@ -109,8 +109,7 @@ void RecipMotionThread::run()
 
         const auto pause = std::chrono::steady_clock::now()
                            + std::chrono::milliseconds(forward ? m_forwardWait : m_reverseWait);
-        while (!m_stopped && std::chrono::steady_clock::now() < pause)
-            m_wake.wait_until(lock, pause);
+        m_wake.wait_until(lock, pause, [this] { return m_stopped; });
 
         qDebug().noquote()
             << QStringLiteral("%1 %2(%3)")

@@ -6,15 +6,14 @@
 #include "machinework.h"
 #include "mainwindow.h"
 
+#include "simprocess.h"
 #include "timezonepin.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,17 +51,10 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
 
-    QProcess sim;
-    sim.start(QStringLiteral(TARVIK_SIM_PROGRAM), {QStringLiteral("--tcp"),
-                                                    QStringLiteral("127.0.0.1:0")});
-    int port = 0;
-    QDeadlineTimer startup(10000);
-    while (!port && !startup.hasExpired() && sim.waitForReadyRead(200)) {
-        const auto m = QRegularExpression(QStringLiteral("listening tcp [\\d.]+:(\\d+)"))
-                           .match(QString::fromUtf8(sim.readAllStandardOutput()));
-        if (m.hasMatch())
-            port = m.captured(1).toInt();
-    }
+    SimProcess sim(QStringLiteral(TARVIK_SIM_PROGRAM));
+    const int port = sim.start({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")})
+                         ? sim.port(QStringLiteral("tcp"))
+                         : 0;
     if (!port) {
         std::fprintf(stderr, "the virtual gripper did not start\n");
         return 1;
@@ -127,7 +119,6 @@ int main(int argc, char **argv)
 
     thread->stop();
     pump(1000);
-    sim.terminate();
-    sim.waitForFinished(3000);
+    sim.stop();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "configdocument.h"
 #include "ptypair.h"
 #include "registermap.h"
+#include "simprocess.h"
 #include "ymodempeer.h"
 
 #include <QCryptographicHash>
@@ -41,7 +42,7 @@ struct Bus
 
 bool startSim(const QString &transport, const QStringList &simArgs, Bus *bus)
 {
-    bus->sim = std::make_unique<SimProcess>();
+    bus->sim = std::make_unique<SimProcess>(QStringLiteral(TARVIK_SIM_EXE));
     if (transport == QLatin1String("rtu")) {
         bus->pty = std::make_unique<PtyPair>();
         if (!bus->pty->start())
@@ -150,7 +151,7 @@ void TestCli::scanAllBaudsFindsTheLineSettings()
 {
     PtyPair pty;
     QVERIFY(pty.start());
-    SimProcess sim;
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
     QVERIFY(sim.start({"--rtu", pty.endB(), "--rtu-peer", pty.endA(), "--baud", "19200",
                        "--ids", "2"}));
 

@@ -14,8 +14,10 @@
 #include "machinethread.h"
 #include "mainwidget.h"
 #include "mainwindow.h"
+#include "messageboxcloser.h"
 #include "ptypair.h"
 #include "registermap.h"
+#include "simprocess.h"
 #include "simfault.h"
 #include "tarviksimulator.h"
 #include "updatewidget.h"
@@ -30,9 +32,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -43,7 +42,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <csignal>
 #include <memory>
 
 namespace {
@@ -144,89 +142,22 @@ public:
     QList<FSM::MapperState> states;
 };
 
-// Reads and confirms every message box while modal loops run; notes progress dialogs.
-class BoxCloser : public QObject
-{
-public:
-    BoxCloser()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
-        m_timer.start(30);
-    }
-    QStringList texts;
-    QStringList titles;
-
-    static bool progressOpen()
-    {
-        const auto widgets = QApplication::topLevelWidgets();
-        return std::any_of(widgets.begin(), widgets.end(), [](QWidget *w) {
-            return qobject_cast<FramelessProgressDialog *>(w) && w->isVisible();
-        });
-    }
-
-private:
-    void look()
-    {
-        const auto widgets = QApplication::topLevelWidgets();
-        for (QWidget *w : widgets) {
-            auto *box = qobject_cast<FramelessMessageBox *>(w);
-            if (!box || !box->isVisible() || m_closing.contains(box))
-                continue;
-            m_closing.append(box);
-            texts << box->text();
-            titles << box->windowTitle();
-            QTest::mouseClick(box->btnOk(), Qt::LeftButton);
-        }
-        m_closing.removeIf([](const QPointer<FramelessMessageBox> &b) {
-            return b.isNull() || !b->isVisible();
-        });
-    }
-
-    QTimer m_timer;
-    QList<QPointer<FramelessMessageBox>> m_closing;
-};
-
-// The tarvik-sim program, started with arguments and stopped by its own PID.
+// The tarvik-sim program with its request log.
 class SimProgram
 {
 public:
     SimProgram() : m_log(m_dir.filePath(QStringLiteral("requests.jsonl"))) {}
-    ~SimProgram() { stop(); }
 
     // Starts the program serving `transport` ("tcp" or "rot") on a free loopback port.
     bool start(const QString &transport, const QStringList &extra)
     {
-        m_proc.setProgram(QStringLiteral(TARVIK_SIM_EXE));
-        m_proc.setArguments(QStringList{QStringLiteral("--%1").arg(transport),
-                                        QStringLiteral("127.0.0.1:0"), QStringLiteral("--log"),
-                                        m_log}
-                            + extra);
-        m_proc.start();
-        if (!m_proc.waitForStarted(5000))
+        if (!m_proc.start(QStringList{QStringLiteral("--%1").arg(transport),
+                                      QStringLiteral("127.0.0.1:0"), QStringLiteral("--log"),
+                                      m_log}
+                          + extra))
             return false;
-        const QRegularExpression listening(
-            QStringLiteral("^listening %1 [0-9.]+:(\\d+)$").arg(transport));
-        QDeadlineTimer deadline(10000);
-        while (m_port == 0 && m_proc.state() == QProcess::Running && !deadline.hasExpired()) {
-            if (!m_proc.canReadLine() && !m_proc.waitForReadyRead(200))
-                continue;
-            while (m_proc.canReadLine()) {
-                const auto m = listening.match(QString::fromUtf8(m_proc.readLine()).trimmed());
-                if (m.hasMatch())
-                    m_port = m.captured(1).toInt();
-            }
-        }
+        m_port = m_proc.port(transport);
         return m_port != 0;
-    }
-    void stop()
-    {
-        if (m_proc.state() == QProcess::NotRunning)
-            return;
-        ::kill(pid_t(m_proc.processId()), SIGTERM);
-        if (!m_proc.waitForFinished(5000)) {
-            m_proc.kill();
-            m_proc.waitForFinished(3000);
-        }
     }
     quint16 port() const { return quint16(m_port); }
     // Requests of one Modbus function the program has logged so far.
@@ -246,7 +177,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_log;
-    QProcess m_proc;
+    SimProcess m_proc{QStringLiteral(TARVIK_SIM_EXE)};
     int m_port = 0;
 };
 
@@ -294,6 +225,9 @@ private slots:
 
 private:
     static void checkSettingsUnlocked(AppFixture &app, const char *page);
+    // After a fault: a sound device on the same transport connects and is read in full.
+    static void reconnectReadsImage(AppFixture &app, const QString &transport, int mode,
+                                    const char *page);
 };
 
 void TestFaults::checkSettingsUnlocked(AppFixture &app, const char *page)
@@ -307,6 +241,20 @@ void TestFaults::checkSettingsUnlocked(AppFixture &app, const char *page)
         QVERIFY2(box->isEnabled(), qPrintable(box->objectName()));
     QCOMPARE(app.findPage<QPushButton *>(QStringLiteral("btnConnect"))->text(),
              QStringLiteral("Connect"));
+}
+
+void TestFaults::reconnectReadsImage(AppFixture &app, const QString &transport, int mode,
+                                     const char *page)
+{
+    MachineThread *t = app.thread();
+    SimProgram sim;
+    QVERIFY(sim.start(transport, {}));
+    clickConnect(app, mode, page, sim.port());
+    QTRY_VERIFY_WITH_TIMEOUT(t->mapperState() == FSM::OP, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requests(ReadHolding) >= ImageReads, 15000);
+    QVERIFY(app.disconnect());
+    QTRY_COMPARE(establishedOn(sim.port()), 0);
+    checkSettingsUnlocked(app, page);
 }
 
 void TestFaults::repliesStopWhilePolling()
@@ -344,14 +292,7 @@ void TestFaults::repliesStopWhilePolling()
     QCOMPARE(sim->requests(ReadHolding), asked);
 
     // A sound device afterwards: connected and read in full.
-    sim = std::make_unique<SimProgram>();
-    QVERIFY(sim->start(QStringLiteral("tcp"), {}));
-    clickConnect(app, ModeTcp, "pageModbusTCP", sim->port());
-    QTRY_VERIFY_WITH_TIMEOUT(t->mapperState() == FSM::OP, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->requests(ReadHolding) >= ImageReads, 15000);
-    QVERIFY(app.disconnect());
-    QTRY_COMPARE(establishedOn(sim->port()), 0);
-    checkSettingsUnlocked(app, "pageModbusTCP");
+    reconnectReadsImage(app, QStringLiteral("tcp"), ModeTcp, "pageModbusTCP");
 }
 
 void TestFaults::wrongCrcDuringImageRead()
@@ -383,14 +324,7 @@ void TestFaults::wrongCrcDuringImageRead()
     QTRY_COMPARE(establishedOn(sim->port()), 0);
     QTRY_COMPARE(threadNames(), threadsBefore);
 
-    sim = std::make_unique<SimProgram>();
-    QVERIFY(sim->start(QStringLiteral("rot"), {}));
-    clickConnect(app, ModeRot, "pageModbusROT", sim->port());
-    QTRY_VERIFY_WITH_TIMEOUT(t->mapperState() == FSM::OP, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->requests(ReadHolding) >= ImageReads, 15000);
-    QVERIFY(app.disconnect());
-    QTRY_COMPARE(establishedOn(sim->port()), 0);
-    checkSettingsUnlocked(app, "pageModbusROT");
+    reconnectReadsImage(app, QStringLiteral("rot"), ModeRot, "pageModbusROT");
 }
 
 void TestFaults::connectionDroppedDuringImport()
@@ -489,7 +423,7 @@ void TestFaults::portClosedDuringFirmwareTransfer()
     YmodemPeer rb;
     QVERIFY(rb.start(QStringLiteral("rb"), {QStringLiteral("--ymodem"), QStringLiteral("-b")},
                      line->endB(), inbox.path(), dir.filePath(QStringLiteral("rb1.log"))));
-    BoxCloser closer;
+    MessageBoxCloser closer;
     // The line disappears a little way into the transfer. From then on the transfer
     // is waited for, bounded, inside the progress dialog's own loop (the click below
     // returns only when that loop ends): a vanished line must end the transfer when
@@ -517,7 +451,7 @@ void TestFaults::portClosedDuringFirmwareTransfer()
     QVERIFY2(!line, qPrintable(closer.texts.join(QLatin1Char('|'))));
     QCOMPARE(closer.texts, QStringList{QStringLiteral("Update failed")});
     QCOMPARE(closer.titles, QStringList{QStringLiteral("Warning")});
-    QVERIFY(!BoxCloser::progressOpen());
+    QVERIFY(!MessageBoxCloser::progressOpen());
     QVERIFY(!panel->isUpdating());
     QVERIFY(responsive(app.window()));
     // Idle look: the port can be chosen and opened again.

@@ -1,4 +1,5 @@
 #include "registermap.h"
+#include "simprocess.h"
 #include "simtestsupport.h"
 
 #include <QFile>
@@ -15,60 +16,6 @@
 using RM = RegisterMap;
 
 namespace {
-
-// The tarvik-sim program, started with arguments and stopped by its own PID.
-class SimProgram
-{
-public:
-    bool start(const QStringList &args)
-    {
-        m_proc.setProgram(TARVIK_SIM_EXE);
-        m_proc.setArguments(args);
-        m_proc.start();
-        if (!m_proc.waitForStarted(5000))
-            return false;
-        while (m_listening.isEmpty() && m_proc.state() == QProcess::Running) {
-            if (!m_proc.canReadLine() && !m_proc.waitForReadyRead(10000))
-                return false;
-            while (m_proc.canReadLine()) {
-                const QString line = QString::fromUtf8(m_proc.readLine()).trimmed();
-                if (line.startsWith("listening "))
-                    m_listening << line;
-            }
-        }
-        return !m_listening.isEmpty();
-    }
-    // Asks the program to end with a signal; its exit code, or -1 if it did not end.
-    int stop(int sig = SIGTERM)
-    {
-        if (m_proc.state() == QProcess::NotRunning)
-            return m_proc.exitCode();
-        ::kill(pid_t(m_proc.processId()), sig);
-        if (!m_proc.waitForFinished(10000)) {
-            m_proc.kill();
-            m_proc.waitForFinished(3000);
-            return -1;
-        }
-        return m_proc.exitStatus() == QProcess::NormalExit ? m_proc.exitCode() : -1;
-    }
-    ~SimProgram() { stop(SIGKILL); }
-
-    int tcpPort() const
-    {
-        for (const QString &l : m_listening) {
-            const QRegularExpressionMatch m =
-                QRegularExpression("^listening tcp [0-9.]+:(\\d+)$").match(l);
-            if (m.hasMatch())
-                return m.captured(1).toInt();
-        }
-        return 0;
-    }
-    QStringList listening() const { return m_listening; }
-
-private:
-    QProcess m_proc;
-    QStringList m_listening;
-};
 
 struct MbpollResult
 {
@@ -147,9 +94,9 @@ void TestSimProgram::mbpollOverTcp()
 {
     QTemporaryDir dir;
     const QString log = dir.filePath("requests.jsonl");
-    SimProgram sim;
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
     QVERIFY(sim.start({"--tcp", "127.0.0.1:0", "--ids", "1-2", "--log", log}));
-    const int port = sim.tcpPort();
+    const int port = sim.port(QStringLiteral("tcp"));
     QVERIFY(port > 0);
 
     MbpollResult r = mbpoll(tcpArgs(port, 1, RM::ProductModel, 2));
@@ -201,7 +148,7 @@ void TestSimProgram::mbpollOverRtuPty()
 {
     SimPtyPair pty;
     QVERIFY(pty.start());
-    SimProgram sim;
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
     QVERIFY(sim.start({"--rtu", pty.a(), "--baud", "115200", "--ids", "3-4"}));
     QCOMPARE(sim.listening(), QStringList{"listening rtu " + pty.a()});
 
@@ -229,15 +176,15 @@ void TestSimProgram::mbpollOverRtuPty()
 
 void TestSimProgram::faultsFromTheCommandLine()
 {
-    SimProgram sim;
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
     QVERIFY(sim.start({"--tcp", "127.0.0.1:0", "--fault", "exception-at=2560:2", "--fault",
                        "silent-after=2"}));
-    MbpollResult r = mbpoll(tcpArgs(sim.tcpPort(), 1, RM::SlaveId));
+    MbpollResult r = mbpoll(tcpArgs(sim.port(QStringLiteral("tcp")), 1, RM::SlaveId));
     QVERIFY2(r.output.contains("Illegal data address", Qt::CaseInsensitive),
              qPrintable(r.output));
-    r = mbpoll(tcpArgs(sim.tcpPort(), 1, RM::BaudRate));
+    r = mbpoll(tcpArgs(sim.port(QStringLiteral("tcp")), 1, RM::BaudRate));
     QCOMPARE(r.exitCode, 0);
-    r = mbpoll(QStringList{"-o", "0.5"} + tcpArgs(sim.tcpPort(), 1, RM::BaudRate));
+    r = mbpoll(QStringList{"-o", "0.5"} + tcpArgs(sim.port(QStringLiteral("tcp")), 1, RM::BaudRate));
     QVERIFY2(r.output.contains("timed out", Qt::CaseInsensitive), qPrintable(r.output));
     QCOMPARE(sim.stop(), 0);
 }
@@ -250,11 +197,11 @@ void TestSimProgram::stateSnapshotFile()
     state.write(R"({"registers":{"Alarm Code A":5,"Act Motor Pos":30000},
                     "devices":{"1":{"registers":{"Alarm Code B":4096}}}})");
     state.close();
-    SimProgram sim;
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
     QVERIFY(sim.start({"--tcp", "127.0.0.1:0", "--state", state.fileName()}));
-    const MbpollResult r = mbpoll(tcpArgs(sim.tcpPort(), 1, RM::AlarmWordA, 2));
+    const MbpollResult r = mbpoll(tcpArgs(sim.port(QStringLiteral("tcp")), 1, RM::AlarmWordA, 2));
     QVERIFY2(r.output.contains("0x0005") && r.output.contains("0x1000"), qPrintable(r.output));
-    const MbpollResult pos = mbpoll({"-m", "tcp", "-p", QString::number(sim.tcpPort()), "-a",
+    const MbpollResult pos = mbpoll({"-m", "tcp", "-p", QString::number(sim.port(QStringLiteral("tcp"))), "-a",
                                      "1", "-0", "-r", "1049", "-c", "1", "-1", "127.0.0.1"});
     QCOMPARE(pos.values.value(1049), 300); // the user position follows the motor's
     QCOMPARE(sim.stop(), 0);
@@ -270,9 +217,9 @@ void TestSimProgram::endsCleanlyOnSignals_data()
 void TestSimProgram::endsCleanlyOnSignals()
 {
     QFETCH(int, sig);
-    SimProgram sim;
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
     QVERIFY(sim.start({"--tcp", "127.0.0.1:0"}));
-    QCOMPARE(mbpoll(tcpArgs(sim.tcpPort(), 1, RM::SlaveId)).exitCode, 0);
+    QCOMPARE(mbpoll(tcpArgs(sim.port(QStringLiteral("tcp")), 1, RM::SlaveId)).exitCode, 0);
     QCOMPARE(sim.stop(sig), 0);
 }
 

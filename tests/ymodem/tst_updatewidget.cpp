@@ -1,9 +1,10 @@
 // The firmware update panel on the offscreen platform: widgets found by object name
 // and clicked, message boxes read and closed as they appear, and a transfer to the
 // program's own receiver on the other end of a pty pair.
+#include "customled.h"
 #include "framelessmessagebox.h"
 #include "framelessprogressdialog.h"
-#include "customled.h"
+#include "messageboxcloser.h"
 #include "ptypair.h"
 #include "updatewidget.h"
 #include "ymodemfilereceive.h"
@@ -46,52 +47,6 @@ QByteArray readFile(const QString &path)
     QFile file(path);
     return file.open(QFile::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
-
-// Reads and confirms every message box that shows up, and notes whether a progress
-// dialog was seen, while modal dialogs run their own event loops.
-class BoxCloser : public QObject
-{
-public:
-    BoxCloser()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this]() { look(); });
-        m_timer.start(30);
-    }
-    QStringList texts;
-    QStringList titles;
-    bool sawProgress = false;
-
-    bool progressOpen() const
-    {
-        const auto widgets = QApplication::topLevelWidgets();
-        return std::any_of(widgets.begin(), widgets.end(), [](QWidget *w) {
-            return qobject_cast<FramelessProgressDialog *>(w) && w->isVisible();
-        });
-    }
-
-private:
-    void look()
-    {
-        const auto widgets = QApplication::topLevelWidgets();
-        for (QWidget *w : widgets) {
-            if (qobject_cast<FramelessProgressDialog *>(w) && w->isVisible())
-                sawProgress = true;
-            auto *box = qobject_cast<FramelessMessageBox *>(w);
-            if (!box || !box->isVisible() || m_closing.contains(box))
-                continue;
-            m_closing.append(box);
-            texts << box->text();
-            titles << box->windowTitle();
-            QTest::mouseClick(box->btnOk(), Qt::LeftButton);
-        }
-        m_closing.removeIf([](const QPointer<FramelessMessageBox> &b) {
-            return b.isNull() || !b->isVisible();
-        });
-    }
-
-    QTimer m_timer;
-    QList<QPointer<FramelessMessageBox>> m_closing;
-};
 
 } // namespace
 
@@ -195,7 +150,7 @@ void TestUpdateWidget::openNeedsAPort()
 {
     UpdateWidget w;
     w.show();
-    BoxCloser closer;
+    MessageBoxCloser closer;
     auto *open = child<QPushButton>(w, "btnOpen");
     QTest::mouseClick(open, Qt::LeftButton);
     QTRY_COMPARE(closer.texts, QStringList{QStringLiteral("The device port cannot be empty")});
@@ -227,7 +182,7 @@ void TestUpdateWidget::updateToOwnReceiver()
 
     UpdateWidget w;
     w.show();
-    BoxCloser closer;
+    MessageBoxCloser closer;
     w.updatePortList({{pty.endA(), QStringLiteral("pty")}});
     auto *open = child<QPushButton>(w, "btnOpen");
     auto *update = child<QPushButton>(w, "btnUpdate");
@@ -276,7 +231,7 @@ void TestUpdateWidget::updateFailsWhenPortIsGone()
 
     UpdateWidget w;
     w.show();
-    BoxCloser closer;
+    MessageBoxCloser closer;
     w.updatePortList({{pty->endA(), QStringLiteral("pty")}});
     QTest::mouseClick(child<QPushButton>(w, "btnOpen"), Qt::LeftButton);
     child<QTextEdit>(w, "textEditFilePath")->setPlainText(firmware);
@@ -299,7 +254,7 @@ void TestUpdateWidget::deviceNeverAnswers()
 
     UpdateWidget w;
     w.show();
-    BoxCloser closer;
+    MessageBoxCloser closer;
     w.updatePortList({{pty.endA(), QStringLiteral("pty")}});
     QTest::mouseClick(child<QPushButton>(w, "btnOpen"), Qt::LeftButton);
     child<QTextEdit>(w, "textEditFilePath")->setPlainText(firmware);
