@@ -28,20 +28,22 @@ MainWidget::MainWidget(QWidget *parent)
     ui->setupUi(this);
     ui->splitter->setStretchFactor(1, 1);
 
-    m_connect = new ConnectTagWidget(this);
-    m_connect->setObjectName(QStringLiteral("tabConnect"));
-    ui->tabWidgetMain->addTab(m_connect, QString());
-    m_hosts[ConnectPage] = m_connect;
-    // The other pages hold most of the program's widgets; building them before the
-    // window first shows would keep the user waiting on an empty screen. Each gets
-    // an empty host now and its page later (see ensurePage).
-    for (int index = ControlPage; index < PageCount; ++index) {
+    // Each page lives in a host that joins the tabs while still empty, and is built
+    // inside it: a finished page moved under the styled window afterwards would be
+    // styled a second time, widget by widget.
+    for (int index = ConnectPage; index < PageCount; ++index) {
         auto *host = new QWidget(this);
         auto *layout = new QVBoxLayout(host);
         layout->setContentsMargins(0, 0, 0, 0);
         m_hosts[index] = host;
         ui->tabWidgetMain->addTab(host, QString());
     }
+    m_connect = new ConnectTagWidget(m_hosts[ConnectPage]);
+    m_connect->setObjectName(QStringLiteral("tabConnect"));
+    m_hosts[ConnectPage]->layout()->addWidget(m_connect);
+    // The other pages hold most of the program's widgets; building them before the
+    // window first shows would keep the user waiting on an empty screen. They follow
+    // once it has (see ensurePage).
     retranslateUi();
     // Tabs can be moved, so the page is found by its host, not by the tab's index.
     connect(ui->tabWidgetMain, &CustomTabWidget::currentChanged, this, [this](int tab) {
@@ -56,7 +58,7 @@ MainWidget::MainWidget(QWidget *parent)
             &ConnectTagWidget::connectHandler);
     connect(ui->siderWidget, &SiderWidget::onDisconnect, m_connect,
             &ConnectTagWidget::disconnectHandler);
-    ui->tabWidgetMain->setCurrentWidget(m_connect);
+    ui->tabWidgetMain->setCurrentWidget(m_hosts[ConnectPage]);
 
     QTimer *timer = pollTimer();
     timer->setInterval(TickIntervalMs);

@@ -114,7 +114,7 @@ void ConnectTagWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariant
 void ConnectTagWidget::periodicRefresh()
 {
     if (ui->pageModbusRTU->isVisible())
-        ui->pageModbusRTU->refreshPorts();
+        ui->pageModbusRTU->scanPorts();
 }
 
 void ConnectTagWidget::retranslateUi()

@@ -4,7 +4,6 @@
 #include "ui_modbusrtuwidget.h"
 
 #include <QFileInfo>
-#include <QSerialPortInfo>
 
 #include <cerrno>
 #include <grp.h>
@@ -29,7 +28,8 @@ ModbusRTUWidget::ModbusRTUWidget(QWidget *parent)
     ui->cBoxParity->addItem(tr("Even"), QStringLiteral("Even"));
     ui->cBoxStopBits->addItems({QStringLiteral("1"), QStringLiteral("2")});
     bindDeviceSpinBoxes(ui->sBoxDeviceID, ui->sBoxDeviceNum, true);
-    refreshPorts();
+    connect(&m_scanner, &SerialPortScanner::portsFound, this, &ModbusRTUWidget::applyPorts);
+    scanPorts();
 }
 
 ModbusRTUWidget::~ModbusRTUWidget()
@@ -44,9 +44,26 @@ void ModbusRTUWidget::setExtraPorts(const QMap<QString, QString> &ports)
 
 void ModbusRTUWidget::refreshPorts()
 {
+    applyPorts(SerialPortScanner::listPorts());
+}
+
+void ModbusRTUWidget::scanPorts()
+{
+    m_scanner.scan();
+}
+
+bool ModbusRTUWidget::isScanningPorts() const
+{
+    return m_scanner.isScanning();
+}
+
+void ModbusRTUWidget::applyPorts(const SerialPortScanner::PortMap &found)
+{
+    // The list is locked while a connection uses the chosen port.
+    if (!ui->cBoxRtuName->isEnabled())
+        return;
     QMap<QString, QString> ports = s_extraPorts;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        ports.insert(info.portName(), info.description());
+    ports.insert(found);
 
     bool same = ports.size() == ui->cBoxRtuName->count();
     for (int i = 0; same && i < ui->cBoxRtuName->count(); ++i) {

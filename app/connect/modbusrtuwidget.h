@@ -1,5 +1,6 @@
 #pragma once
 
+#include "serialportscanner.h"
 #include "transportsettingswidget.h"
 
 #include <QMap>
@@ -20,8 +21,12 @@ public:
     explicit ModbusRTUWidget(QWidget *parent = nullptr);
     ~ModbusRTUWidget() override;
 
-    // Rebuilds the port list when the ports present changed.
+    // Rebuilds the port list when the ports present changed, listing them now.
     void refreshPorts();
+    // The same, with the ports listed on a pool thread; the list follows when they
+    // are. The widget starts one of these as it is built.
+    void scanPorts();
+    bool isScanningPorts() const;
     // Ports the system does not enumerate (pseudo terminals), listed all the same;
     // name -> description.
     static void setExtraPorts(const QMap<QString, QString> &ports);
@@ -35,6 +40,8 @@ protected:
 
 private:
     void warnAboutPermission(const QString &devicePath);
+    void applyPorts(const SerialPortScanner::PortMap &found);
 
     Ui::ModbusRTUWidget *ui;
+    SerialPortScanner m_scanner;
 };

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSerialPortInfo>
 
 UpdateWidget::UpdateWidget(QWidget *parent) : QWidget(parent), ui(new Ui::UpdateWidget)
 {
@@ -20,6 +19,7 @@ UpdateWidget::UpdateWidget(QWidget *parent) : QWidget(parent), ui(new Ui::Update
 
     connect(&m_transmit, &YmodemFileTransmit::transmitStatus, this,
             &UpdateWidget::transmitStatus);
+    connect(&m_scanner, &SerialPortScanner::portsFound, this, &UpdateWidget::updatePortList);
     connect(ui->lEditMD5, &QLineEdit::textChanged, this, [this]() {
         updateButtonState();
         emit MD5TextChanged();
@@ -49,11 +49,7 @@ QString UpdateWidget::systemPortName(const QString &name)
 
 void UpdateWidget::refreshPortList()
 {
-    QMap<QString, QString> ports;
-    const auto infos = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : infos)
-        ports.insert(info.portName(), info.description());
-    updatePortList(ports);
+    m_scanner.scan();
 }
 
 void UpdateWidget::updatePortList(const QMap<QString, QString> &ports)

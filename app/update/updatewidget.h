@@ -1,5 +1,6 @@
 #pragma once
 
+#include "serialportscanner.h"
 #include "ymodemfiletransmit.h"
 
 #include <QMap>
@@ -29,7 +30,7 @@ public:
     // Re-sets every text after a language change.
     void retranslateUi();
 
-    // Fills the port list from the system's serial ports.
+    // Fills the port list from the system's serial ports, listed on a pool thread.
     void refreshPortList();
     // Puts `ports` (name -> description) into the port list; the list is left alone
     // when it already holds exactly these ports, so the user's choice survives the
@@ -69,6 +70,7 @@ private:
 
     Ui::UpdateWidget *ui;
     QSerialPort m_port;
+    SerialPortScanner m_scanner;
     YmodemFileTransmit m_transmit;
     QString m_fileBaseName;
     QString m_fileDirectory;

@@ -34,9 +34,16 @@ int measureChild(Child kind)
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     std::unique_ptr<QWidget> window;
+    // Where the time goes, on standard error: the parent reads only standard output.
+    const auto stage = [&clock](const char *name) {
+        std::fprintf(stderr, "%s %.3f\n", name, clock.nsecsElapsed() / 1e6);
+    };
+    stage("application");
     if (kind == Child::Program) {
         ProductDatabase::instance();
+        stage("database");
         AppTranslator::instance()->load(SettingsStore::instance()->language());
+        stage("translator");
         window = std::make_unique<MainWindow>();
     } else if (kind == Child::Label) {
         window = std::make_unique<QLabel>(QStringLiteral("TarvikController"));
@@ -46,23 +53,46 @@ int measureChild(Child kind)
     // show() polishes and lays out the window, grab() paints all of it: together the
     // work of its first complete picture. What the window leaves for after that
     // picture (queued during the paint) is not part of the start-up.
+    stage("built");
     window->show();
+    stage("shown");
     window->grab();
-    std::printf("%.3f\n", clock.nsecsElapsed() / 1e6);
+    const double painted = clock.nsecsElapsed() / 1e6;
+    stage("painted");
+    // The pages that follow the first picture, built here at once rather than one per
+    // turn of the event loop: the time until the whole program is there.
+    double complete = painted;
+    if (auto *main = dynamic_cast<MainWindow *>(window.get())) {
+        main->finishBuilding();
+        complete = clock.nsecsElapsed() / 1e6;
+    }
+    std::printf("%.3f %.3f\n", painted, complete);
     return 0;
 }
 
-double medianOfRuns(const char *self, const char *mode)
+struct Figures
 {
-    std::vector<double> runs;
+    double painted = 0;
+    double complete = 0;
+};
+
+Figures medianOfRuns(const char *self, const char *mode)
+{
+    std::vector<double> painted;
+    std::vector<double> complete;
     for (int i = 0; i < 5; ++i) {
         QProcess child;
         child.start(QString::fromLocal8Bit(self), {QString::fromLatin1(mode)});
         child.waitForFinished(60000);
-        runs.push_back(child.readAllStandardOutput().trimmed().toDouble());
+        const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
+        painted.push_back(fields.value(0).toDouble());
+        complete.push_back(fields.value(1).toDouble());
     }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    const auto median = [](std::vector<double> &runs) {
+        std::sort(runs.begin(), runs.end());
+        return runs[runs.size() / 2];
+    };
+    return {median(painted), median(complete)};
 }
 
 } // namespace
@@ -76,13 +106,15 @@ int main(int argc, char **argv)
     if (argc > 1 && std::strcmp(argv[1], "--program") == 0)
         return measureChild(Child::Program);
     QCoreApplication app(argc, argv);
-    const double plain = medianOfRuns(argv[0], "--plain");
-    const double label = medianOfRuns(argv[0], "--label");
-    const double program = medianOfRuns(argv[0], "--program");
+    const double plain = medianOfRuns(argv[0], "--plain").painted;
+    const double label = medianOfRuns(argv[0], "--label").painted;
+    const Figures program = medianOfRuns(argv[0], "--program");
     std::printf("shell.plain_window_ms: %.1f\n", plain);
     std::printf("shell.label_window_ms: %.1f\n", label);
-    std::printf("shell.startup_ms: %.1f\n", program);
-    std::printf("shell.startup_ratio: %.2f\n", plain > 0 ? program / plain : 0.0);
-    std::printf("shell.startup_ratio_to_label: %.2f\n", label > 0 ? program / label : 0.0);
+    std::printf("shell.startup_ms: %.1f\n", program.painted);
+    std::printf("shell.startup_ratio: %.2f\n", plain > 0 ? program.painted / plain : 0.0);
+    std::printf("shell.startup_ratio_to_label: %.2f\n",
+                label > 0 ? program.painted / label : 0.0);
+    std::printf("shell.all_pages_ms: %.1f\n", program.complete);
     return 0;
 }

@@ -77,6 +77,7 @@ private slots:
     void sidePanelIndicators_data();
     void sidePanelIndicators();
     void rtuOverPty();
+    void portListFollowsScans();
     void rtuOverTcp();
     void virtualGripper();
     void serverGoesAway();
@@ -259,6 +260,44 @@ void TestConnection::rtuOverPty()
     ModbusRTUWidget::setExtraPorts({});
 }
 
+void TestConnection::portListFollowsScans()
+{
+    ModbusRTUWidget rtu;
+    auto *port = rtu.findChild<QComboBox *>(QStringLiteral("cBoxRtuName"));
+    // The scan started by the widget itself; the machine's own ports, if any, follow.
+    QTRY_VERIFY(!rtu.isScanningPorts());
+
+    const QString low = QStringLiteral("aaa-extra");
+    const QString high = QStringLiteral("zzz-extra");
+    ModbusRTUWidget::setExtraPorts({{high, QStringLiteral("pty")}});
+    rtu.scanPorts();
+    QVERIFY(rtu.isScanningPorts());
+    QTRY_VERIFY(!rtu.isScanningPorts());
+    QVERIFY(port->findText(high) >= 0);
+    port->setCurrentText(high);
+
+    // An unchanged list keeps the choice; a changed one is rebuilt in name order with
+    // the first port chosen.
+    rtu.scanPorts();
+    QTRY_VERIFY(!rtu.isScanningPorts());
+    QCOMPARE(port->currentText(), high);
+    ModbusRTUWidget::setExtraPorts({{high, QStringLiteral("pty")}, {low, QStringLiteral("pty")}});
+    rtu.scanPorts();
+    QTRY_VERIFY(!rtu.isScanningPorts());
+    QCOMPARE(port->itemText(0), low);
+    QCOMPARE(port->currentIndex(), 0);
+
+    // While a connection holds the port the list stays as it is.
+    port->setEnabled(false);
+    ModbusRTUWidget::setExtraPorts({});
+    rtu.refreshPorts();
+    QVERIFY(port->findText(low) >= 0);
+    port->setEnabled(true);
+    rtu.refreshPorts();
+    QCOMPARE(port->findText(low), -1);
+    QCOMPARE(port->findText(high), -1);
+}
+
 void TestConnection::rtuOverTcp()
 {
     SimConfig config;
@@ -324,6 +363,7 @@ void TestConnection::noSerialPort()
     auto *rtu = app.findPage<ModbusRTUWidget *>(QStringLiteral("pageModbusRTU"));
     // Keep the port refresh from filling the list with the machine's own ports.
     MainWidget::pollTimer()->stop();
+    QTRY_VERIFY(!rtu->isScanningPorts());
     rtu->findChild<QComboBox *>(QStringLiteral("cBoxRtuName"))->clear();
     QSignalSpy errors(app.thread(), &MachineThread::signalErrorOccurred);
     QSignalSpy messages(statusBar(app), &QStatusBar::messageChanged);

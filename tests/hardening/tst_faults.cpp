@@ -79,6 +79,9 @@ int establishedOn(quint16 port)
 // Names of this process's threads. Idle workers of the global pool linger for half a
 // minute after their last task; they are let go first, since they are not connections'
 // threads.
+// The process's lasting threads. Pool threads come and go on their own (the port
+// lists are refreshed on them while their page is shown), so they are left out, as is
+// a thread that ends while the list is read.
 QStringList threadNames()
 {
     QThreadPool::globalInstance()->waitForDone(2000);
@@ -86,8 +89,11 @@ QStringList threadNames()
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        names << (comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll().trimmed())
-                                                  : task);
+        if (!comm.open(QIODevice::ReadOnly))
+            continue;
+        const QString name = QString::fromUtf8(comm.readAll().trimmed());
+        if (!name.isEmpty() && name != QLatin1String("Thread (pooled)"))
+            names << name;
     }
     names.sort();
     return names;
