@@ -3,6 +3,11 @@
 // started again with --plain, --label or --program), from main() to the window painted.
 // The plain window holds nothing; the label window shows one line of text, so it also
 // pays for bringing up the font system, which any window with text needs.
+//
+// The launch figures take the time as a user meets it, from starting the process to the
+// painted window, loading of the program and its libraries included; there the program
+// is compared with a separate minimal program (bench_minimal_window), which loads only
+// Qt Widgets.
 #include "apptranslator.h"
 #include "mainwindow.h"
 #include "productdatabase.h"
@@ -15,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -22,6 +28,12 @@
 namespace {
 
 enum class Child { Plain, Label, Program };
+
+long long steadyNanoseconds()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+}
 
 int measureChild(Child kind)
 {
@@ -58,6 +70,7 @@ int measureChild(Child kind)
     stage("shown");
     window->grab();
     const double painted = clock.nsecsElapsed() / 1e6;
+    const long long paintedAt = steadyNanoseconds();
     stage("painted");
     // The pages that follow the first picture, built here at once rather than one per
     // turn of the event loop: the time until the whole program is there.
@@ -66,7 +79,7 @@ int measureChild(Child kind)
         main->finishBuilding();
         complete = clock.nsecsElapsed() / 1e6;
     }
-    std::printf("%.3f %.3f\n", painted, complete);
+    std::printf("%.3f %.3f %lld\n", painted, complete, static_cast<long long>(paintedAt));
     return 0;
 }
 
@@ -74,25 +87,32 @@ struct Figures
 {
     double painted = 0;
     double complete = 0;
+    double launched = 0; // from starting the process to the painted window
 };
 
-Figures medianOfRuns(const char *self, const char *mode)
+// Five runs of `program` (with `arguments`); the median of each figure. The child
+// prints its figures on one line; its last field is the steady clock at the painted
+// window.
+Figures medianOfRuns(const QString &program, const QStringList &arguments)
 {
     std::vector<double> painted;
     std::vector<double> complete;
+    std::vector<double> launched;
     for (int i = 0; i < 5; ++i) {
         QProcess child;
-        child.start(QString::fromLocal8Bit(self), {QString::fromLatin1(mode)});
+        const long long startedAt = steadyNanoseconds();
+        child.start(program, arguments);
         child.waitForFinished(60000);
         const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
-        painted.push_back(fields.value(0).toDouble());
-        complete.push_back(fields.value(1).toDouble());
+        painted.push_back(fields.size() > 1 ? fields.value(0).toDouble() : 0.0);
+        complete.push_back(fields.size() > 1 ? fields.value(1).toDouble() : 0.0);
+        launched.push_back((fields.last().toLongLong() - startedAt) / 1e6);
     }
     const auto median = [](std::vector<double> &runs) {
         std::sort(runs.begin(), runs.end());
         return runs[runs.size() / 2];
     };
-    return {median(painted), median(complete)};
+    return {median(painted), median(complete), median(launched)};
 }
 
 } // namespace
@@ -106,15 +126,22 @@ int main(int argc, char **argv)
     if (argc > 1 && std::strcmp(argv[1], "--program") == 0)
         return measureChild(Child::Program);
     QCoreApplication app(argc, argv);
-    const double plain = medianOfRuns(argv[0], "--plain").painted;
-    const double label = medianOfRuns(argv[0], "--label").painted;
-    const Figures program = medianOfRuns(argv[0], "--program");
+    const QString self = QString::fromLocal8Bit(argv[0]);
+    const double plain = medianOfRuns(self, {QStringLiteral("--plain")}).painted;
+    const double label = medianOfRuns(self, {QStringLiteral("--label")}).painted;
+    const Figures program = medianOfRuns(self, {QStringLiteral("--program")});
+    const double minimal =
+        medianOfRuns(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/bench_minimal_window"), {})
+            .launched;
     std::printf("shell.plain_window_ms: %.1f\n", plain);
     std::printf("shell.label_window_ms: %.1f\n", label);
     std::printf("shell.startup_ms: %.1f\n", program.painted);
     std::printf("shell.startup_ratio: %.2f\n", plain > 0 ? program.painted / plain : 0.0);
-    std::printf("shell.startup_ratio_to_label: %.2f\n",
-                label > 0 ? program.painted / label : 0.0);
+    std::printf("shell.startup_ratio_to_label: %.2f\n", label > 0 ? program.painted / label : 0.0);
     std::printf("shell.all_pages_ms: %.1f\n", program.complete);
+    std::printf("shell.launch_minimal_ms: %.1f\n", minimal);
+    std::printf("shell.launch_startup_ms: %.1f\n", program.launched);
+    std::printf("shell.launch_ratio: %.2f\n", minimal > 0 ? program.launched / minimal : 0.0);
     return 0;
 }
