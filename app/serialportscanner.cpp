@@ -2,12 +2,59 @@
 
 #include "threadhandoff.h"
 
+#include <QCoreApplication>
+#include <QFileSystemWatcher>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QSerialPortInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <memory>
+namespace {
+
+QString defaultDeviceDirectory()
+{
+#ifdef Q_OS_LINUX
+    return QStringLiteral("/dev");
+#else
+    return QString();
+#endif
+}
+
+// One watch of the device directory for the whole program, used from the GUI thread.
+struct DeviceWatch
+{
+    QString path = defaultDeviceDirectory();
+    QPointer<QFileSystemWatcher> watcher; // owned by the application object
+    bool watching = false;
+    // Counts changes of the directory; starts above the scanners' zero so that each
+    // scanner's first scan runs.
+    quint64 generation = 1;
+};
+
+DeviceWatch &deviceWatch()
+{
+    static DeviceWatch watch;
+    return watch;
+}
+
+// Whether changes of the device directory are being counted; starts the watch on
+// first use.
+bool watchingDevices()
+{
+    DeviceWatch &watch = deviceWatch();
+    if (watch.path.isEmpty() || !QCoreApplication::instance())
+        return false;
+    if (!watch.watcher) {
+        watch.watcher = new QFileSystemWatcher(QCoreApplication::instance());
+        watch.watching = watch.watcher->addPath(watch.path);
+        QObject::connect(watch.watcher, &QFileSystemWatcher::directoryChanged,
+                         [] { ++deviceWatch().generation; });
+    }
+    return watch.watching;
+}
+
+} // namespace
 
 SerialPortScanner::SerialPortScanner(QObject *parent) : QObject(parent)
 {
@@ -22,6 +69,13 @@ void SerialPortScanner::scan()
 {
     if (m_pending)
         return;
+    const bool watching = watchingDevices();
+    const quint64 generation = deviceWatch().generation;
+    if (watching && generation == m_scannedGeneration && m_sinceScan.isValid() &&
+        !m_sinceScan.hasExpired(RescanIntervalMs))
+        return;
+    m_scannedGeneration = generation;
+    m_sinceScan.start();
     m_pending = true;
     // The list is handed over through a slot of its own rather than the future's
     // result store, whose locking happens inside Qt where a race detector cannot see
@@ -52,4 +106,14 @@ SerialPortScanner::PortMap SerialPortScanner::listPorts()
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
         ports.insert(info.portName(), info.description());
     return ports;
+}
+
+void SerialPortScanner::setDeviceDirectory(const QString &path)
+{
+    DeviceWatch &watch = deviceWatch();
+    delete watch.watcher.data();
+    watch.path = path;
+    watch.watching = false;
+    // Every scanner scans again, whatever it saw before.
+    ++watch.generation;
 }

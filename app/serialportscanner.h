@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QMap>
 #include <QObject>
@@ -11,6 +12,11 @@
 // the system's enumeration walks sysfs with thousands of calls and takes tens of
 // milliseconds: in the GUI thread the window would stall for it at start-up and on
 // every refresh of a port list.
+//
+// Ports come and go with their device nodes, so while the device directory (/dev) has
+// not changed since the last scan, a scan is skipped: a list refreshed every 200 ms
+// then costs nothing while the machine's ports stay as they are. A scan still runs at
+// least every few seconds, and always where the directory cannot be watched.
 class SerialPortScanner : public QObject
 {
     Q_OBJECT
@@ -20,13 +26,20 @@ public:
 
     explicit SerialPortScanner(QObject *parent = nullptr);
 
-    // Starts a scan unless one is under way; portsFound() follows in this object's
-    // thread.
+    // Starts a scan unless one is under way or nothing can have changed since the last
+    // one; portsFound() follows in this object's thread.
     void scan();
     bool isScanning() const;
 
     // The same listing, in the calling thread.
     static PortMap listPorts();
+
+    // The directory whose changes mean ports may have come or gone; an empty path
+    // turns the skipping off. For tests, which cannot add nodes to /dev.
+    static void setDeviceDirectory(const QString &path);
+
+    // Longest time between two scans while the device directory stays unchanged.
+    static constexpr int RescanIntervalMs = 5000;
 
 signals:
     void portsFound(const SerialPortScanner::PortMap &ports);
@@ -36,4 +49,7 @@ private:
     std::shared_ptr<PortMap> m_found;
     // Until the result is handed on, not merely until the task ends.
     bool m_pending = false;
+    // The device directory's change count when the last scan started.
+    quint64 m_scannedGeneration = 0;
+    QElapsedTimer m_sinceScan;
 };

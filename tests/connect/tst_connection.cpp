@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "modbusrtuwidget.h"
 #include "ptypair.h"
+#include "serialportscanner.h"
 #include "siderwidget.h"
 #include "tarvikdatamodel.h"
 #include "tarviksimulator.h"
@@ -18,6 +19,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -262,40 +264,53 @@ void TestConnection::rtuOverPty()
 
 void TestConnection::portListFollowsScans()
 {
+    // A directory of our own stands in for /dev, where a test cannot add nodes.
+    QTemporaryDir devices;
+    QVERIFY(devices.isValid());
+    SerialPortScanner::setDeviceDirectory(devices.path());
     ModbusRTUWidget rtu;
     auto *port = rtu.findChild<QComboBox *>(QStringLiteral("cBoxRtuName"));
-    // The scan started by the widget itself; the machine's own ports, if any, follow.
-    QTRY_VERIFY(!rtu.isScanningPorts());
-
-    const QString low = QStringLiteral("aaa-extra");
-    const QString high = QStringLiteral("zzz-extra");
-    ModbusRTUWidget::setExtraPorts({{high, QStringLiteral("pty")}});
-    rtu.scanPorts();
+    // The widget starts a scan as it is built; the machine's own ports, if any, follow.
     QVERIFY(rtu.isScanningPorts());
     QTRY_VERIFY(!rtu.isScanningPorts());
-    QVERIFY(port->findText(high) >= 0);
-    port->setCurrentText(high);
+
+    // Nothing came or went: a refresh does not scan again.
+    rtu.scanPorts();
+    QVERIFY(!rtu.isScanningPorts());
+    // A device node appearing does.
+    QFile node(devices.filePath(QStringLiteral("ttyTEST0")));
+    QVERIFY(node.open(QIODevice::WriteOnly));
+    node.close();
+    QTRY_VERIFY((rtu.scanPorts(), rtu.isScanningPorts()));
+    QTRY_VERIFY(!rtu.isScanningPorts());
 
     // An unchanged list keeps the choice; a changed one is rebuilt in name order with
     // the first port chosen.
-    rtu.scanPorts();
-    QTRY_VERIFY(!rtu.isScanningPorts());
+    const QString low = QStringLiteral("aaa-extra");
+    const QString high = QStringLiteral("zzz-extra");
+    ModbusRTUWidget::setExtraPorts({{high, QStringLiteral("pty")}});
+    rtu.refreshPorts();
+    port->setCurrentText(high);
+    rtu.refreshPorts();
     QCOMPARE(port->currentText(), high);
     ModbusRTUWidget::setExtraPorts({{high, QStringLiteral("pty")}, {low, QStringLiteral("pty")}});
-    rtu.scanPorts();
-    QTRY_VERIFY(!rtu.isScanningPorts());
+    rtu.refreshPorts();
     QCOMPARE(port->itemText(0), low);
     QCOMPARE(port->currentIndex(), 0);
 
-    // While a connection holds the port the list stays as it is.
+    // While a connection holds the port the list stays as it is, whatever a scan finds.
     port->setEnabled(false);
     ModbusRTUWidget::setExtraPorts({});
-    rtu.refreshPorts();
+    SerialPortScanner::setDeviceDirectory(QString()); // no watching: every scan runs
+    rtu.scanPorts();
+    QVERIFY(rtu.isScanningPorts());
+    QTRY_VERIFY(!rtu.isScanningPorts());
     QVERIFY(port->findText(low) >= 0);
     port->setEnabled(true);
     rtu.refreshPorts();
     QCOMPARE(port->findText(low), -1);
     QCOMPARE(port->findText(high), -1);
+    SerialPortScanner::setDeviceDirectory(QStringLiteral("/dev"));
 }
 
 void TestConnection::rtuOverTcp()
