@@ -2,6 +2,7 @@
 
 #include "threadhandoff.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileSystemWatcher>
 #include <QMutex>
@@ -106,6 +107,21 @@ SerialPortScanner::PortMap SerialPortScanner::listPorts()
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
         ports.insert(info.portName(), info.description());
     return ports;
+}
+
+void SerialPortScanner::showPorts(QComboBox *box, const PortMap &ports)
+{
+    bool same = box->count() == ports.size();
+    for (int i = 0; same && i < box->count(); ++i) {
+        const auto it = ports.constFind(box->itemText(i));
+        same = it != ports.constEnd() && it.value() == box->itemData(i).toString();
+    }
+    if (same)
+        return;
+    box->clear();
+    for (auto it = ports.constBegin(); it != ports.constEnd(); ++it)
+        box->addItem(it.key(), it.value()); // QMap keeps names in text order
+    box->setCurrentIndex(ports.isEmpty() ? -1 : 0);
 }
 
 void SerialPortScanner::setDeviceDirectory(const QString &path)

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QComboBox;
+
 // Lists the machine's serial ports (name -> description) on a pool thread. On Linux
 // the system's enumeration walks sysfs with thousands of calls and takes tens of
 // milliseconds: in the GUI thread the window would stall for it at start-up and on
@@ -33,6 +35,11 @@ public:
 
     // The same listing, in the calling thread.
     static PortMap listPorts();
+
+    // Shows `ports` in a port list: name as text, description as item data, in name
+    // order, the first port chosen. A list that already holds exactly these ports is
+    // left alone, so the user's choice survives the periodic refresh.
+    static void showPorts(QComboBox *box, const PortMap &ports);
 
     // The directory whose changes mean ports may have come or gone; an empty path
     // turns the skipping off. For tests, which cannot add nodes to /dev.

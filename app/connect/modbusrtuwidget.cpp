@@ -64,18 +64,7 @@ void ModbusRTUWidget::applyPorts(const SerialPortScanner::PortMap &found)
         return;
     QMap<QString, QString> ports = s_extraPorts;
     ports.insert(found);
-
-    bool same = ports.size() == ui->cBoxRtuName->count();
-    for (int i = 0; same && i < ui->cBoxRtuName->count(); ++i) {
-        const auto it = ports.constFind(ui->cBoxRtuName->itemText(i));
-        same = it != ports.constEnd() && it.value() == ui->cBoxRtuName->itemData(i).toString();
-    }
-    if (same)
-        return;
-    ui->cBoxRtuName->clear();
-    for (auto it = ports.constBegin(); it != ports.constEnd(); ++it)
-        ui->cBoxRtuName->addItem(it.key(), it.value()); // QMap keeps names in text order
-    ui->cBoxRtuName->setCurrentIndex(ports.isEmpty() ? -1 : 0);
+    SerialPortScanner::showPorts(ui->cBoxRtuName, ports);
 }
 
 void ModbusRTUWidget::on_cBoxRtuName_currentTextChanged(const QString &)

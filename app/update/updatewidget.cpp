@@ -57,18 +57,7 @@ void UpdateWidget::updatePortList(const QMap<QString, QString> &ports)
     // The chosen port must not change under an open port or a running transfer.
     if (m_port.isOpen() || m_updating)
         return;
-    QComboBox *box = ui->cBoxRtuName;
-    bool same = box->count() == ports.size();
-    for (int i = 0; same && i < box->count(); ++i) {
-        const auto it = ports.constFind(box->itemText(i));
-        same = it != ports.constEnd() && it.value() == box->itemData(i).toString();
-    }
-    if (same)
-        return;
-    box->clear();
-    for (auto it = ports.constBegin(); it != ports.constEnd(); ++it)
-        box->addItem(it.key(), it.value());
-    box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+    SerialPortScanner::showPorts(ui->cBoxRtuName, ports);
 }
 
 QString UpdateWidget::filePath() const

@@ -79,7 +79,7 @@ int measureChild(Child kind)
         main->finishBuilding();
         complete = clock.nsecsElapsed() / 1e6;
     }
-    std::printf("%.3f %.3f %lld\n", painted, complete, static_cast<long long>(paintedAt));
+    std::printf("%.3f %.3f %lld\n", painted, complete, paintedAt);
     return 0;
 }
 
