@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need; packages
-# already present are skipped, and the package lists are refreshed only when
-# something is missing.
+# Installs the Debian packages the build, the program, the tests, the benchmarks and
+# the scripts need; packages already present are skipped, and the package lists are
+# refreshed only when something is missing.
+#   scripts/deps.sh          install what is missing
+#   scripts/deps.sh --list   print the list, one package a line (scripts/check-deps.sh)
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-charts-dev qt6-serialport-dev qt6-svg-dev qt6-tools-dev
     qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n libqt6sql6-sqlite libgl-dev
+    # Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not pull in.
+    libqt6opengl6-dev
     libmodbus-dev
-    socat lrzsz mbpoll python3-pymodbus python3-serial
+    socat lrzsz mbpoll python3 python3-pymodbus python3-serial
+    # pymodbus' serial server imports serial_asyncio.
+    python3-serial-asyncio
     xvfb xauth fonts-noto-cjk
     clang libclang-rt-14-dev
+    # scripts/check-deps.sh finds owners and dependencies of what the build used.
+    dpkg apt
 )
+
+if [ "${1:-}" = "--list" ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -12,6 +12,8 @@ status=0
 
 echo "== build"
 bash scripts/build.sh build
+echo "== every package used is installed by scripts/deps.sh"
+bash scripts/check-deps.sh build || status=1
 echo "== tests"
 ctest --test-dir build -LE "bench|unstable" --output-on-failure -j "$jobs" || status=1
 
