@@ -203,8 +203,8 @@ void MainWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
 {
     Q_UNUSED(result)
     if (state == FSM::OP) {
-        for (int region = RegisterMap::FirstRegion; region <= RegisterMap::LastRegion; ++region)
-            readRegisters(RegisterMap::RegionSize * region, RegisterMap::FullReadBlockCount);
+        for (const QPair<int, int> &read : RegisterMap::fullImageReads())
+            readRegisters(read.first, read.second);
     }
     refreshDeviceStateWidget(state, args);
 }

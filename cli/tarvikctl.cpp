@@ -580,12 +580,11 @@ bool Tarvikctl::openLink(DeviceLink *link, int *exitCode)
 
 bool Tarvikctl::readRegions(DeviceLink *link, const QList<int> &regions, TarvikDataModel *image)
 {
-    for (int region : regions) {
-        const int first = region * RegisterMap::RegionSize;
+    for (const QPair<int, int> &read : RegisterMap::imageReads(regions)) {
         QVector<quint16> words;
-        if (!link->read(first, RegisterMap::FullReadBlockCount, &words))
+        if (!link->read(read.first, read.second, &words))
             return false;
-        image->setRegisters(first, int(words.size()), words.constData());
+        image->setRegisters(read.first, int(words.size()), words.constData());
     }
     return true;
 }

@@ -20,6 +20,8 @@ public:
     virtual bool isQueueEmpty() = 0;
     virtual void enqueueCommandInfo(CommandBase *command) = 0;
     virtual CommandBase *dequeueCommandInfo() = 0;
+    // Called by the worker when the command it dequeued last has run, callback included.
+    virtual void commandFinished() {}
     virtual void notifyMapperStateChange(FSM::MapperState state, QVariantHash args,
                                          QVariantHash *result) = 0;
     virtual int count() = 0;

@@ -160,7 +160,22 @@ void MachineThread::enqueueCommandInfo(CommandBase *command)
 CommandBase *MachineThread::dequeueCommandInfo()
 {
     QMutexLocker lock(&m_queueMutex);
-    return m_queue.isEmpty() ? nullptr : m_queue.dequeue();
+    if (m_queue.isEmpty())
+        return nullptr;
+    m_commandRunning = true;
+    return m_queue.dequeue();
+}
+
+void MachineThread::commandFinished()
+{
+    QMutexLocker lock(&m_queueMutex);
+    m_commandRunning = false;
+}
+
+bool MachineThread::isIdle()
+{
+    QMutexLocker lock(&m_queueMutex);
+    return m_queue.isEmpty() && !m_commandRunning;
 }
 
 void MachineThread::clearCommandInfoQueue()
@@ -179,10 +194,11 @@ void MachineThread::notifyMapperStateChange(FSM::MapperState state, QVariantHash
 {
     // The receivers run blocking in the GUI thread: they read the arguments where this
     // thread keeps them and fill in the result, and Qt lets this thread go on from
-    // inside its own libraries. In an instrumented build one more blocking call, run
-    // there after all of them, publishes that they are done before this thread touches
-    // that memory again.
-    const bool fence = ThreadHandoff::instrumented() && QThread::currentThread() != thread()
+    // inside its own libraries. One more blocking call, run there after all of them,
+    // marks that they are done before this thread touches that memory again; a race
+    // detector sees that ordering through the hand-over. Every build makes the same
+    // call, so instrumented and plain builds behave alike.
+    const bool fence = QThread::currentThread() != thread()
                        && isSignalConnected(QMetaMethod::fromSignal(
                            &MachineThread::signalMapperStateChanged));
     ThreadHandoff::Emit guard;

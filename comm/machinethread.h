@@ -42,6 +42,10 @@ public:
     int count() override;
     void enqueueCommandInfo(CommandBase *command) override;
     CommandBase *dequeueCommandInfo() override;
+    void commandFinished() override;
+    // No command queued and none running: everything enqueued before has been
+    // answered (its callback has run and its result signal is posted).
+    bool isIdle();
     QQueue<CommandBase *> queue();
     void clearCommandInfoQueue();
 
@@ -80,6 +84,7 @@ private:
     CommunicationInterface *m_interface = nullptr;
     QQueue<CommandBase *> m_queue;
     QMutex m_queueMutex;
+    bool m_commandRunning = false; // guarded by m_queueMutex
     QMutex m_wakeMutex;
     // Waited on with the mutex above; std:: so that the release and re-lock of the
     // mutex happen in this code, where a race detector can follow them.

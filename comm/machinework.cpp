@@ -231,8 +231,10 @@ void MachineWork::runCommands()
         {
             QMutexLocker lock(&executionLock());
             std::unique_ptr<CommandBase> command(m_controller->dequeueCommandInfo());
-            if (command)
+            if (command) {
                 execute(command.get());
+                m_controller->commandFinished();
+            }
         }
         sleepMs(CommandSpacingMs);
         if (m_controller->isQueueEmpty())

@@ -30,7 +30,7 @@ bool receiveBeforeEvent(void **)
 }
 
 // Hooked in when the library is loaded, before any thread or event exists.
-const bool s_hooked =
+[[maybe_unused]] const bool s_hooked =
     QInternal::registerCallback(QInternal::EventNotifyCallback, receiveBeforeEvent);
 
 } // namespace
@@ -43,11 +43,6 @@ void ThreadHandoff::publish()
 void ThreadHandoff::receive()
 {
     __tsan_acquire(&s_channel);
-}
-
-bool ThreadHandoff::instrumented()
-{
-    return s_hooked;
 }
 
 ThreadHandoff::Emit::Emit()
@@ -66,11 +61,6 @@ ThreadHandoff::Emit::~Emit()
 void ThreadHandoff::publish() {}
 
 void ThreadHandoff::receive() {}
-
-bool ThreadHandoff::instrumented()
-{
-    return false;
-}
 
 ThreadHandoff::Emit::Emit() {}
 

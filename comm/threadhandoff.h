@@ -18,8 +18,6 @@ public:
     static void publish();
     // Takes over what other threads published before.
     static void receive();
-    // Whether the program was built with ThreadSanitizer.
-    static bool instrumented();
 
     // Wraps an emit towards another thread: publishes first, then keeps the detector
     // from recording this thread's memory accesses until the guard ends. Qt copies the

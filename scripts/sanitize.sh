@@ -5,7 +5,7 @@
 #   scripts/sanitize.sh [asan] [tsan]      (no argument: both, in that order)
 #
 # asan: the whole tree built with AddressSanitizer + UndefinedBehaviorSanitizer in
-#       build-asan-full; every test except those labelled bench or unstable.
+#       build-asan-full; every test except those labelled bench.
 #       Any UB report ends the test (halt_on_error). LeakSanitizer stays on; the only
 #       leaks it is told to ignore are the process-lifetime caches of the system
 #       libraries listed in scripts/sanitizers/lsan.supp.
@@ -78,7 +78,7 @@ asan_tests() {
     ASAN_OPTIONS=detect_leaks=1 \
     LSAN_OPTIONS=suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir "$root/build-asan-full" -LE "bench|unstable" -j "$jobs" --output-on-failure
+        ctest --test-dir "$root/build-asan-full" -LE bench -j "$jobs" --output-on-failure
 }
 
 tsan_run_tests() {

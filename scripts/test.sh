@@ -15,7 +15,7 @@ bash scripts/build.sh build
 echo "== every package used is installed by scripts/deps.sh"
 bash scripts/check-deps.sh build || status=1
 echo "== tests"
-ctest --test-dir build -LE "bench|unstable" --output-on-failure -j "$jobs" || status=1
+ctest --test-dir build -LE bench --output-on-failure -j "$jobs" || status=1
 
 echo "== engine tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 bash scripts/build.sh build-asan -DTARVIK_ENGINE_ONLY=ON -DTARVIK_SANITIZE=asan \

@@ -283,12 +283,37 @@ std::optional<RegisterConfig> RegisterMap::registerNamed(const QString &name)
 
 QList<QPair<int, int>> RegisterMap::fullImageReads()
 {
+    QList<int> all;
+    for (int r = FirstRegion; r <= LastRegion; ++r)
+        all << r;
+    return imageReads(all);
+}
+
+QList<QPair<int, int>> RegisterMap::imageReads(const QList<int> &regions)
+{
+    static const QList<RegisterConfig> named = allRegisters();
     QList<QPair<int, int>> out;
-    for (int r = FirstRegion; r <= LastRegion; ++r) {
-        const int first = r * RegionSize;
-        for (int done = 0; done < FullReadBlockCount; done += MaxReadCount)
-            out << qMakePair(first + done, std::min(MaxReadCount, FullReadBlockCount - done));
+    int first = -1; // the open request: [first, end)
+    int end = -1;
+    for (const RegisterConfig &c : named) {
+        if (!regions.contains(c.address / RegionSize))
+            continue;
+        const int cEnd = c.address + c.count;
+        if (first >= 0 && cEnd <= end)
+            continue; // words already in the open request
+        const bool joins = first >= 0 && c.address - end <= MaxReadThroughGap
+                           && cEnd - first <= MaxReadCount;
+        if (joins) {
+            end = cEnd;
+            continue;
+        }
+        if (first >= 0)
+            out << qMakePair(first, end - first);
+        first = c.address;
+        end = cEnd;
     }
+    if (first >= 0)
+        out << qMakePair(first, end - first);
     return out;
 }
 

@@ -48,12 +48,13 @@ public:
     static constexpr int MaxWriteCount = 123;
     static constexpr int MaxWriteReadWriteCount = 121;
 
-    // The live block polled while connected, and the full read at connection time
-    // (each region read as 256 registers, split into requests of at most 125).
+    // The live block polled while connected.
     static constexpr int LiveBlockFirst = 1024;
     static constexpr int LiveBlockCount = 36;
-    static constexpr int FullReadBlockCount = 256;
-    static constexpr int FullImageReadCount = 33;
+    // Reading through a gap of this many undefined registers is cheaper than starting
+    // another request: at 9600 baud a request costs 13 bytes of framing plus the
+    // device's turnaround (about 25 ms, some 24 byte times), two bytes a register.
+    static constexpr int MaxReadThroughGap = 16;
 
     // Commands and live values that the configuration list does not carry.
     static constexpr int DriveEnable = 256;
@@ -182,9 +183,14 @@ public:
     // The named register with exactly this name; empty when none has it.
     static std::optional<RegisterConfig> registerNamed(const QString &name);
 
-    // The (address, count) requests of the full read at connection time, in order:
-    // regions 0x01..0x0B, each 256 registers in chunks of at most MaxReadCount.
+    // The (address, count) requests of the full read at connection time, in address
+    // order: the words of every named register of regions 0x01..0x0B, merged into as
+    // few requests of at most MaxReadCount as fit. Gaps of at most MaxReadThroughGap
+    // undefined registers are read through; a multi-word register is never split
+    // across two requests. Registers nothing names are not read.
     static QList<QPair<int, int>> fullImageReads();
+    // The same for the named registers of the given regions only.
+    static QList<QPair<int, int>> imageReads(const QList<int> &regions);
 
     // Serial settings behind the communication registers: the baud rate of a baud
     // code (0 for an unknown code), and the code of a baud rate (-1 when none).

@@ -4,6 +4,7 @@
 #include "communicationmanager.h"
 #include "machinethread.h"
 #include "machinework.h"
+#include "registermap.h"
 #include "mainwindow.h"
 
 #include "simprocess.h"
@@ -72,13 +73,15 @@ int main(int argc, char **argv)
     page->findChild<QSpinBox *>(QStringLiteral("sBoxPort"))->setValue(port);
     MachineThread *thread = CommunicationManager::instance()->thread(window.uuid());
 
-    // Count the answered full-image reads (256-register blocks split into 33 reads).
-    int imageReads = 0;
+    // The image is populated when every read of the connection-time list has been
+    // answered (the live poll's block may answer one of them first: same words).
+    const QList<QPair<int, int>> imageReads = RegisterMap::fullImageReads();
+    QList<QPair<int, int>> pending = imageReads;
     qint64 populatedNs = 0;
     QElapsedTimer clock;
     QObject::connect(thread->commInterface(), &CommunicationInterface::readResult, &window,
                      [&](int, int addr, int num) {
-                         if (!(addr >= 1024 && addr < 1280 && num == 36) && ++imageReads == 33)
+                         if (pending.removeOne(qMakePair(addr, num)) && pending.isEmpty())
                              populatedNs = clock.nsecsElapsed();
                      });
     clock.start();
@@ -92,8 +95,15 @@ int main(int argc, char **argv)
         return 1;
     }
     const double populatedMs = populatedNs / 1e6;
+    const int requests = int(imageReads.size());
     const double floorMs = MachineWork::ConnectSettleMs + 6 * MachineWork::CommandSpacingMs
-                           + 33 * MachineWork::CommandSpacingMs;
+                           + requests * MachineWork::CommandSpacingMs;
+    // What the same reads cost on an RTU line: an 8-byte request and a reply of 5 bytes
+    // plus two a register; ten bits a byte, and the device's 25 ms turnaround each.
+    int wireBytes = 0;
+    for (const auto &r : imageReads)
+        wireBytes += 8 + 5 + 2 * r.second;
+    const double wireS9600 = wireBytes * 10.0 / 9600 + requests * 0.025;
 
     // CPU over 30 s of polling, first with the monitor dock closed (the polling and
     // the pages alone), then with its charts drawing every answer.
@@ -112,6 +122,9 @@ int main(int argc, char **argv)
     pump(1000);
     const double chartsPercent = cpuPercentOver(30000);
 
+    std::printf("connect.requests: %d\n", requests);
+    std::printf("connect.wire_bytes: %d\n", wireBytes);
+    std::printf("connect.wire_s_9600: %.2f\n", wireS9600);
     std::printf("connect.populated_ms: %.1f\n", populatedMs);
     std::printf("connect.floor_ratio: %.3f\n", populatedMs / floorMs);
     std::printf("poll.cpu_percent: %.2f\n", pollPercent);

@@ -383,7 +383,7 @@ void TestCli::saveSendsTheStorageCommand()
 void TestCli::flashToRbGivesIdenticalFile()
 {
     if (QStandardPaths::findExecutable("rb").isEmpty())
-        QSKIP("lrzsz rb is not installed");
+        QFAIL("lrzsz rb is not installed (scripts/deps.sh installs it)");
     QTemporaryDir src, dst;
     const QString firmware = src.filePath("tarvik_fw.bin");
     QByteArray data;

@@ -630,7 +630,7 @@ void TestMachineThread::rtuOverPty()
 void TestMachineThread::rtuOverTcpWithIndependentServer()
 {
     if (!PyModbusServer::available())
-        QSKIP("python3-pymodbus is not installed");
+        QFAIL("python3-pymodbus is not installed (scripts/deps.sh installs it)");
     PyModbusServer server;
     QVERIFY(server.start(PyModbusServer::RtuOverTcp, 1));
     m_listener->answerRot(server.port());

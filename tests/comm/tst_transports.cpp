@@ -358,7 +358,7 @@ void TestTransports::rtuParameters()
 void TestTransports::independentServer()
 {
     if (!PyModbusServer::available())
-        QSKIP("python3-pymodbus is not installed");
+        QFAIL("python3-pymodbus is not installed (scripts/deps.sh installs it)");
     PyModbusServer server;
     QVERIFY(server.start(PyModbusServer::Tcp, 1));
     auto t = tcpTo(server.port(), 2000);

@@ -122,24 +122,29 @@ void TestConnection::tcpEndToEnd()
     QVERIFY(app.connectTcp());
     QTRY_VERIFY(shown(messages).contains(QStringLiteral("The device is connected.")));
 
-    // The 33 reads of the full image, in address order; every other read is a
-    // 36-register poll (one may slip in as OP is reached, before the image reads).
-    const auto reads = readsOf(app.requests());
+    // The full image is read in address order, from the drive enable word (256) to the
+    // restore command (2874), in requests of at most 125 words that skip the unnamed
+    // rest of each region; any other read is the 36-register live poll from 1024 (one
+    // may slip in as OP is reached, before the image reads).
     QList<QPair<int, int>> image;
-    for (const auto &r : reads) {
-        if (r != qMakePair(1024, 36) || image.size() == 11)
-            image << r; // region 0x04 is read whole, at 1024 + 0 .. 125 .. 250
-        else
-            QCOMPARE(r, qMakePair(1024, 36));
+    for (const auto &r : readsOf(app.requests())) {
+        if (r == qMakePair(1024, 36) && (image.isEmpty() || image.last().first >= 1024))
+            continue;
+        image << r;
     }
-    QVERIFY(image.size() >= 33);
-    int expected = 256;
-    for (int i = 0; i < 33; ++i) {
-        const int inRegion = (expected % 256);
-        QCOMPARE(image[i].first, expected);
-        QCOMPARE(image[i].second, inRegion == 250 ? 6 : 125);
-        expected = inRegion == 250 ? expected + 6 : expected + 125;
+    QVERIFY(image.size() >= 8);
+    QCOMPARE(image.first().first, 256);
+    int end = 256;
+    for (const auto &r : image) {
+        QVERIFY(r.first >= end);
+        QVERIFY(r.second >= 1 && r.second <= 125);
+        for (int unnamed : {0x0180, 0x0380, 0x0480, 0x0580, 0x0680, 0x0780, 0x0980})
+            QVERIFY(unnamed < r.first || unnamed >= r.first + r.second);
+        end = r.first + r.second;
+        if (end == 2875)
+            break;
     }
+    QCOMPARE(end, 2875);
 
     // The side panel shows the simulator's live state.
     QTRY_VERIFY(!app.findPage<QLineEdit *>(QStringLiteral("lEditAlarmCodeA"))->text().isEmpty());

@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
+
 class TestRegisterMap : public QObject
 {
     Q_OBJECT
@@ -191,18 +193,42 @@ void TestRegisterMap::lookupByName()
 void TestRegisterMap::fullImageReadsCoverEveryRegion()
 {
     const QList<QPair<int, int>> reads = RegisterMap::fullImageReads();
-    QCOMPARE(reads.size(), RegisterMap::FullImageReadCount);
-    QCOMPARE(reads.first(), qMakePair(256, 125));
-    QCOMPARE(reads.at(1), qMakePair(381, 125));
-    QCOMPARE(reads.at(2), qMakePair(506, 6));
-    QCOMPARE(reads.last(), qMakePair(3066, 6));
+    // Named words from the device's register tables, first and last of each run: each
+    // must be read, and the words of one multi-word value in one request.
+    const QList<QPair<int, int>> values = {
+        {256, 1},  {258, 2},  {264, 1},  {272, 1},  {274, 1},  {298, 1},  {513, 1},
+        {514, 2},  {760, 1},  {754, 2},  {768, 1},  {769, 1},  {784, 1},  {815, 1},
+        {1024, 1}, {1029, 1}, {1044, 2}, {1048, 2}, {1059, 1}, {1280, 2}, {1302, 1},
+        {1313, 1}, {1335, 1}, {1536, 2}, {1547, 1}, {1792, 2}, {1868, 2}, {2048, 1},
+        {2052, 1}, {2304, 2}, {2322, 1}, {2324, 1}, {2560, 1}, {2564, 1}, {2816, 16},
+        {2832, 6}, {2840, 8}, {2848, 8}, {2856, 8}, {2874, 1},
+    };
+    for (const auto &v : values) {
+        const bool inOne = std::any_of(reads.begin(), reads.end(), [&](const auto &r) {
+            return v.first >= r.first && v.first + v.second <= r.first + r.second;
+        });
+        QVERIFY2(inOne, qPrintable(QString("words %1+%2").arg(v.first).arg(v.second)));
+    }
+    // Requests are in address order, within the protocol limit, never overlap, and
+    // leave out what nothing names: region 0x00, the unnamed tail of each region.
     int next = 256;
     for (const auto &r : reads) {
-        QCOMPARE(r.first, next);
-        QVERIFY(r.second >= 1 && r.second <= RegisterMap::MaxReadCount);
-        next += r.second;
+        QVERIFY(r.first >= next);
+        QVERIFY(r.second >= 1 && r.second <= 125);
+        next = r.first + r.second;
     }
-    QCOMPARE(next, RegisterMap::RegisterCount);
+    QCOMPARE(next, 2875);
+    for (int unnamed : {299, 400, 900, 1100, 1400, 1600, 1900, 2100, 2400, 2600, 2900})
+        for (const auto &r : reads)
+            QVERIFY2(unnamed < r.first || unnamed >= r.first + r.second,
+                     qPrintable(QString::number(unnamed)));
+    // Far fewer requests than whole regions need (33 of 125 words).
+    QVERIFY2(reads.size() <= 13, qPrintable(QString::number(reads.size())));
+
+    // A region's own reads stay inside it.
+    const QList<QPair<int, int>> motorBase = RegisterMap::imageReads({0x05});
+    QCOMPARE(motorBase, (QList<QPair<int, int>>{{1280, 56}}));
+    QVERIFY(RegisterMap::imageReads({0x0C}).isEmpty());
 }
 
 void TestRegisterMap::regionsTable()

@@ -117,7 +117,7 @@ void tst_AppTranslator::switchingChangesTexts()
     QCOMPARE(corvaneText(), library);
     QCOMPARE(veluraText(), widgets);
     if (index == 0 && qtText() == QLatin1String("Cancel"))
-        QSKIP("Qt's own Chinese catalogue is not installed (qt6-translations-l10n)");
+        QFAIL("Qt's own Chinese catalogue is not installed (qt6-translations-l10n)");
     QCOMPARE(qtText(), qt);
 }
 

@@ -1,5 +1,7 @@
 #include "appfixture.h"
 
+#include "registermap.h"
+
 #include "communicationmanager.h"
 #include "mainwindow.h"
 #include "machinethread.h"
@@ -87,8 +89,8 @@ bool AppFixture::connectTcp(int deviceId, int deviceNum)
     m_sim->clearRequests();
     QTest::mouseClick(findPage<QPushButton *>(QStringLiteral("btnConnect")), Qt::LeftButton);
     MachineThread *t = thread();
-    // The full image is 33 reads per device, queued on entry into OP.
-    const int reads = 33 * deviceNum;
+    // The full image's reads, per device, queued on entry into OP.
+    const int reads = int(RegisterMap::fullImageReads().size()) * deviceNum;
     const bool ok = pumpUntil(
         [&] {
             int count = 0;
@@ -114,11 +116,12 @@ bool AppFixture::waitIdle(int timeoutMs)
     MachineThread *t = thread();
     if (!t)
         return false;
-    // The live poll keeps adding reads; an empty queue at some moment is idle enough,
-    // and two more spacings let a command in flight finish.
-    const bool empty = pumpUntil([t] { return t->isQueueEmpty(); }, timeoutMs);
-    QTest::qWait(60);
-    return empty;
+    // The live poll keeps adding reads; a moment with nothing queued and nothing
+    // running means everything enqueued before has been answered. Its results are
+    // then posted to this thread: deliver them.
+    const bool idle = pumpUntil([t] { return t->isIdle(); }, timeoutMs);
+    QCoreApplication::sendPostedEvents();
+    return idle;
 }
 
 QList<QJsonObject> AppFixture::requests() const
