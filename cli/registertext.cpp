@@ -1,6 +1,7 @@
 #include "registertext.h"
 
 #include "idatamodel.h"
+#include "registertextcodec.h"
 
 #include <QByteArray>
 
@@ -8,13 +9,14 @@ namespace {
 
 // Strings and hex texts come padded with zeros from the device; a text stops at the
 // first one and keeps only printable characters.
-QString cleanText(const char *raw)
+// Device text is printed to a terminal: control characters (an escape sequence from a
+// device could rewrite the screen) show as '?', everything else as it is.
+QString cleanText(const QString &raw)
 {
-    QString out;
-    for (const char *p = raw; *p; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        out += (c >= 0x20 && c < 0x7F) ? QChar(c) : QChar(u'?');
-    }
+    QString out = raw;
+    for (QChar &c : out)
+        if (c.category() == QChar::Other_Control)
+            c = QChar(u'?');
     return out.trimmed();
 }
 
@@ -45,15 +47,12 @@ QJsonValue RegisterText::decodedJson(const RegisterConfig &reg, const QVector<qu
     case RegisterEncoding::F32:
         return reg.count >= 2 ? QJsonValue(double(IDataModel::getFloatABCD(p)))
                               : QJsonValue(int(p[0]));
-    case RegisterEncoding::Str: {
-        QByteArray buf(2 * reg.count + 1, '\0');
-        IDataModel::ascii2Str(p, 0, reg.count, buf.data());
-        return cleanText(buf.constData());
-    }
+    case RegisterEncoding::Str:
+        return cleanText(RegisterTextCodec::decode(p, reg.count));
     case RegisterEncoding::HexText: {
         QByteArray buf(4 * reg.count + 1, '\0');
         IDataModel::spliceStr(p, 0, reg.count, buf.data());
-        return cleanText(buf.constData());
+        return cleanText(QString::fromLatin1(buf.constData()));
     }
     }
     return QJsonValue();

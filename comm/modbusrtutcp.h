@@ -1,6 +1,7 @@
 #pragma once
 
 #include "corvane_global.h"
+#include "modbuslimits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,10 +33,10 @@ public:
     static constexpr int MaxSlave = 247;
     // Addresses no particular device; the value a new context starts with.
     static constexpr int AnySlave = 255;
-    static constexpr int MaxReadCount = 125;
-    static constexpr int MaxWriteCount = 123;
-    static constexpr int MaxWriteAndReadWriteCount = 121;
-    static constexpr int MaxWriteAndReadReadCount = 125;
+    static constexpr int MaxReadCount = ModbusLimits::MaxReadCount;
+    static constexpr int MaxWriteCount = ModbusLimits::MaxWriteCount;
+    static constexpr int MaxWriteAndReadWriteCount = ModbusLimits::MaxWriteAndReadWriteCount;
+    static constexpr int MaxWriteAndReadReadCount = ModbusLimits::MaxWriteAndReadReadCount;
     // Longest dotted IPv4 address text.
     static constexpr int MaxAddressLength = 15;
     static constexpr int MaxNodeLength = 1024;

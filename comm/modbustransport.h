@@ -1,6 +1,7 @@
 #pragma once
 
 #include "icommunication.h"
+#include "modbuslimits.h"
 
 #include <cstdint>
 
@@ -12,9 +13,9 @@ class CORVANE_EXPORT ModbusTransport : public ICommunication
 {
 public:
     // Protocol limits per request.
-    static constexpr int MaxReadCount = 125;
-    static constexpr int MaxWriteCount = 123;
-    static constexpr int MaxWriteAndReadWriteCount = 121;
+    static constexpr int MaxReadCount = ModbusLimits::MaxReadCount;
+    static constexpr int MaxWriteCount = ModbusLimits::MaxWriteCount;
+    static constexpr int MaxWriteAndReadWriteCount = ModbusLimits::MaxWriteAndReadWriteCount;
     static constexpr int BroadcastTimeoutMs = 100;
 
     ModbusTransport() = default;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "modbuslimits.h"
 #include "modbusrequest.h"
+#include "registermap.h"
 
 #include <QByteArray>
 #include <QVector>
@@ -11,10 +13,10 @@ class ModbusPdu
 {
 public:
     // The number of holding registers the server has (addresses 0..registerCount-1).
-    static constexpr int RegisterCount = 3072;
-    static constexpr int MaxReadCount = 125;
-    static constexpr int MaxWriteCount = 123;
-    static constexpr int MaxReadWriteWriteCount = 121;
+    static constexpr int RegisterCount = RegisterMap::RegisterCount;
+    static constexpr int MaxReadCount = ModbusLimits::MaxReadCount;
+    static constexpr int MaxWriteCount = ModbusLimits::MaxWriteCount;
+    static constexpr int MaxReadWriteWriteCount = ModbusLimits::MaxWriteAndReadWriteCount;
     static constexpr int MaxPduLength = 253;
 
     // Decodes the PDU (function code and data) of a request for unit unitId. Limits

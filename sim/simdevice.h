@@ -1,5 +1,7 @@
 #pragma once
 
+#include "registermap.h"
+
 #include <QVector>
 
 #include <array>
@@ -11,7 +13,7 @@
 class SimDevice
 {
 public:
-    static constexpr int RegisterCount = 3072;
+    static constexpr int RegisterCount = RegisterMap::RegisterCount;
 
     // profile: the 3072 words the device has after a restore (its factory settings).
     SimDevice(int id, const QVector<quint16> &profile);

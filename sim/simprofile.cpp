@@ -2,12 +2,14 @@
 
 #include "idatamodel.h"
 #include "registermap.h"
+#include "registertextcodec.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -59,11 +61,11 @@ bool encodeRegister(const RegisterConfig &c, const QJsonValue &v, SimProfile::Wo
         IDataModel::setFloatABCD(float(v.toDouble()), w.data());
         break;
     case RegisterEncoding::Str: {
-        const QByteArray text = v.toString().toLatin1();
-        if (!v.isString() || text.size() > 2 * c.count)
-            return fail(error, where + QString(": expected text of at most %1 characters")
+        if (!v.isString() || !RegisterTextCodec::fits(v.toString(), c.count))
+            return fail(error, where + QString(": expected text of at most %1 UTF-8 bytes")
                                            .arg(2 * c.count));
-        IDataModel::str2Ascii(text.constData(), w.data());
+        const QVector<quint16> text = RegisterTextCodec::encode(v.toString(), c.count);
+        std::copy(text.begin(), text.end(), w.begin());
         break;
     }
     case RegisterEncoding::HexText: {

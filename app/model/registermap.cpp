@@ -317,6 +317,28 @@ QList<QPair<int, int>> RegisterMap::imageReads(const QList<int> &regions)
     return out;
 }
 
+QList<RegisterMap::Bit> RegisterMap::statusBits()
+{
+    return {{StatusPosReached, "Pos Reached"},     {StatusSpeedReached, "Speed Reached"},
+            {StatusSpeedZero, "Speed Zero"},       {StatusForceReached, "Force Reached"},
+            {StatusReady, "Ready"}};
+}
+
+QList<RegisterMap::Bit> RegisterMap::alarmABits()
+{
+    return {{AlarmOverLimitMin, "Over Limit Min"}, {AlarmOverLimitMax, "Over Limit Max"},
+            {AlarmCurvePlan, "Curve Plan"},        {AlarmOverSpeed, "Over Speed"},
+            {AlarmOverCurrent, "Over Current"},    {AlarmOverVoltage, "Over Voltage"},
+            {AlarmUnderVoltage, "Under Voltage"},  {AlarmOverTemp, "Over Temp"},
+            {AlarmUnderTemp, "Under Temp"},        {AlarmHardwareError, "Hardware Error"},
+            {AlarmNoCalibration, "No Calibration"}, {AlarmSpiCommuni, "SPI Communi."}};
+}
+
+QList<RegisterMap::Bit> RegisterMap::alarmBBits()
+{
+    return {{AlarmObjectFalling, "Object Falling"}};
+}
+
 namespace {
 constexpr int kBauds[] = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
 struct Format { char parity; int stopBits; };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modbuslimits.h"
 #include "regioninfo.h"
 #include "registerconfig.h"
 
@@ -15,10 +16,11 @@ class RegisterMap
 {
 public:
     // Image and regions.
-    static constexpr int RegisterCount = 3072;     // addresses 0..3071, regions 0x00..0x0B
     static constexpr int RegionSize = 256;
     static constexpr int FirstRegion = 0x01;
     static constexpr int LastRegion = 0x0B;
+    // Addresses 0..3071: regions 0x00..0x0B.
+    static constexpr int RegisterCount = (LastRegion + 1) * RegionSize;
     static constexpr int RegionBaseControl = 0x01;
     static constexpr int RegionMultiPos = 0x02;
     static constexpr int RegionDigitalIo = 0x03;
@@ -44,9 +46,9 @@ public:
     static constexpr int SystemFirst = 0x0B00;
 
     // Protocol limits of one request.
-    static constexpr int MaxReadCount = 125;
-    static constexpr int MaxWriteCount = 123;
-    static constexpr int MaxWriteReadWriteCount = 121;
+    static constexpr int MaxReadCount = ModbusLimits::MaxReadCount;
+    static constexpr int MaxWriteCount = ModbusLimits::MaxWriteCount;
+    static constexpr int MaxWriteReadWriteCount = ModbusLimits::MaxWriteAndReadWriteCount;
 
     // The live block polled while connected.
     static constexpr int LiveBlockFirst = 1024;
@@ -154,13 +156,30 @@ public:
     static constexpr int AlarmCurvePlan = 0x0004;
     static constexpr int AlarmOverSpeed = 0x0008;
     static constexpr int AlarmOverCurrent = 0x0010;
+    static constexpr int AlarmOverVoltage = 0x0020;
+    static constexpr int AlarmUnderVoltage = 0x0040;
+    static constexpr int AlarmOverTemp = 0x0080;
+    static constexpr int AlarmUnderTemp = 0x0100;
+    static constexpr int AlarmHardwareError = 0x0200;
     static constexpr int AlarmNoCalibration = 0x0400;
+    static constexpr int AlarmSpiCommuni = 0x0800;
     static constexpr int AlarmObjectFalling = 0x1000;
 
     // Values of the zero command register.
     static constexpr int ZeroForwardRun = 1;
     static constexpr int ZeroSetOrigin = 2;
     static constexpr int ZeroReciprocatingRun = 160;
+
+    // One named bit of the status word or an alarm word, in the order the side panel
+    // shows them.
+    struct Bit
+    {
+        int mask;
+        const char *name;
+    };
+    static QList<Bit> statusBits();
+    static QList<Bit> alarmABits();
+    static QList<Bit> alarmBBits();
 
     // The regions 0x01..0x0B in order.
     static QList<RegionInfo> regions();

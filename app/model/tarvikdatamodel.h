@@ -1,6 +1,7 @@
 #pragma once
 
 #include "idatamodel.h"
+#include "registermap.h"
 
 #include <QMutex>
 #include <QVector>
@@ -10,7 +11,7 @@
 class TarvikDataModel : public IDataModel
 {
 public:
-    static constexpr int RegisterCount = 3072;
+    static constexpr int RegisterCount = RegisterMap::RegisterCount;
     static constexpr int ModelType = 4;
 
     TarvikDataModel();

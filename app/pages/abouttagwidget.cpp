@@ -7,6 +7,7 @@
 #include "productdatabase.h"
 #include "productmodeldialog.h"
 #include "registermap.h"
+#include "registertextcodec.h"
 #include "tarvikdatamodel.h"
 #include "valuedialog.h"
 
@@ -59,10 +60,7 @@ QString AboutTagWidget::registerText(const TarvikDataModel &image, int addr, int
     const QVector<unsigned short> words = image.registers(addr, count);
     if (words.size() != count)
         return QString();
-    std::vector<char> bytes(2 * count + 1, '\0');
-    IDataModel::ascii2Str(words.constData(), 0, count, bytes.data());
-    // The text ends at the first zero byte; the buffer always holds one.
-    return QString::fromLocal8Bit(bytes.data());
+    return RegisterTextCodec::decode(words.constData(), count);
 }
 
 void AboutTagWidget::onThreadRegistered()

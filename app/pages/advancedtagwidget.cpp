@@ -5,6 +5,7 @@
 #include "apptranslator.h"
 #include "languagetable.h"
 #include "machinethread.h"
+#include "motioncommand.h"
 #include "productdatabase.h"
 #include "recipmotionthread.h"
 #include "registermap.h"
@@ -168,15 +169,15 @@ QList<int> AdvancedTagWidget::moveCommand(bool forward) const
     if (!image)
         return {};
     const int target = forward ? RM::PosMappingMax : RM::PosMappingMin;
-    // The limit's two words are copied as they are, so no decoding can alter them.
-    return {image->registerValue(RM::MotionMode),
-            image->registerValue(target),
-            image->registerValue(target + 1),
-            image->registerValue(RM::MotionSpeed),
-            image->registerValue(RM::MotionForce),
-            image->registerValue(RM::MotionUpSlope),
-            image->registerValue(RM::MotionDownSlope),
-            1};
+    const QVector<unsigned short> limit = image->registers(target, 2);
+    MotionCommand c;
+    c.mode = image->registerValue(RM::MotionMode);
+    c.position = IDataModel::getLongABCD(limit.constData());
+    c.speed = image->registerValue(RM::MotionSpeed);
+    c.force = image->registerValue(RM::MotionForce);
+    c.upSlope = image->registerValue(RM::MotionUpSlope);
+    c.downSlope = image->registerValue(RM::MotionDownSlope);
+    return c.words();
 }
 
 void AdvancedTagWidget::moveForward()

@@ -4,6 +4,7 @@
 #include "communicationinterface.h"
 #include "localizedstring.h"
 #include "machinethread.h"
+#include "motioncommand.h"
 #include "registermap.h"
 #include "tarvikdatamodel.h"
 
@@ -189,16 +190,14 @@ void MotionTabWidget::applyRegisters(const TarvikDataModel &image, int addr, int
 
 QList<int> MotionTabWidget::motionCommand() const
 {
-    std::array<unsigned short, 2> position{};
-    IDataModel::setLongABCD(ui->hSliderPosition->value(), position.data());
-    return {ui->cBoxMovementMode->currentData(Qt::UserRole).toInt(),
-            position[0],
-            position[1],
-            ui->hSliderSpeed->value(),
-            ui->hSliderForce->value(),
-            ui->hSliderUpSlope->value(),
-            ui->hSliderDownSlope->value(),
-            1};
+    MotionCommand c;
+    c.mode = ui->cBoxMovementMode->currentData(Qt::UserRole).toInt();
+    c.position = ui->hSliderPosition->value();
+    c.speed = ui->hSliderSpeed->value();
+    c.force = ui->hSliderForce->value();
+    c.upSlope = ui->hSliderUpSlope->value();
+    c.downSlope = ui->hSliderDownSlope->value();
+    return c.words();
 }
 
 void MotionTabWidget::on_btnGo_clicked()

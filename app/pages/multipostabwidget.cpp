@@ -7,6 +7,7 @@
 #include "framelessmessagebox.h"
 #include "localizedstring.h"
 #include "machinethread.h"
+#include "motioncommand.h"
 #include "multipostablemodel.h"
 #include "multipostableview.h"
 #include "multiposteachdialog.h"
@@ -341,21 +342,15 @@ void MultiPosTabWidget::onTabFuncRun(int idx)
     auto cell = [model, idx](int column, int role) {
         return model->index(idx, column).data(role).toInt();
     };
-    std::array<unsigned short, 2> position{};
-    IDataModel::setLongABCD(cell(MultiPosTableView::Column_Position, Qt::DisplayRole),
-                            position.data());
     // The point's wait time belongs to program runs; a single move has none.
-    const QList<int> command{
-        cell(MultiPosTableView::Column_MovementMode, Qt::UserRole),
-        position[0],
-        position[1],
-        cell(MultiPosTableView::Column_Speed, Qt::DisplayRole),
-        cell(MultiPosTableView::Column_Force, Qt::DisplayRole),
-        cell(MultiPosTableView::Column_UpSlope, Qt::DisplayRole),
-        cell(MultiPosTableView::Column_DownSlope, Qt::DisplayRole),
-        1,
-    };
-    writeAndReadRegisters(RM::MotionMode, command, RM::MotionMode, RM::MotionBlockCount);
+    MotionCommand c;
+    c.mode = cell(MultiPosTableView::Column_MovementMode, Qt::UserRole);
+    c.position = cell(MultiPosTableView::Column_Position, Qt::DisplayRole);
+    c.speed = cell(MultiPosTableView::Column_Speed, Qt::DisplayRole);
+    c.force = cell(MultiPosTableView::Column_Force, Qt::DisplayRole);
+    c.upSlope = cell(MultiPosTableView::Column_UpSlope, Qt::DisplayRole);
+    c.downSlope = cell(MultiPosTableView::Column_DownSlope, Qt::DisplayRole);
+    writeAndReadRegisters(RM::MotionMode, c.words(), RM::MotionMode, RM::MotionBlockCount);
 }
 
 void MultiPosTabWidget::on_btnMultiPosRun_clicked()

@@ -2,9 +2,9 @@
 #include "ui_productmodeldialog.h"
 
 #include "framelesshelper.h"
-#include "idatamodel.h"
 #include "productdatabase.h"
 #include "registermap.h"
+#include "registertextcodec.h"
 
 #include <QMessageBox>
 
@@ -61,24 +61,9 @@ void ProductModelDialog::modelRegisters(QList<int> &out) const
 
 QList<int> ProductModelDialog::modelToRegisters(const QString &text)
 {
-    constexpr int Words = RegisterMap::ProductModelCount;
-    constexpr int Bytes = 2 * Words;
-    QByteArray bytes = text.toUtf8();
-    const int nul = bytes.indexOf('\0');
-    if (nul >= 0)
-        bytes.truncate(nul);
-    if (bytes.size() > Bytes) {
-        // Never leave half a character on the device.
-        int cut = Bytes;
-        while (cut > 0 && (static_cast<unsigned char>(bytes.at(cut)) & 0xC0) == 0x80)
-            --cut;
-        bytes.truncate(cut);
-    }
-    std::vector<unsigned short> words(Words, 0);
-    IDataModel::str2Ascii(bytes.constData(), words.data());
     QList<int> out;
-    out.reserve(Words);
-    for (unsigned short w : words)
+    out.reserve(RegisterMap::ProductModelCount);
+    for (quint16 w : RegisterTextCodec::encode(text, RegisterMap::ProductModelCount))
         out.append(int(w));
     return out;
 }

@@ -2,12 +2,11 @@
 #include "ui_valuedialog.h"
 
 #include "framelesshelper.h"
-#include "idatamodel.h"
+#include "registertextcodec.h"
 
 #include <QMessageBox>
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <cmath>
 
@@ -103,23 +102,9 @@ void ValueDialog::values(QList<int> &out) const
 
 QList<int> ValueDialog::textToRegisters(const QString &text)
 {
-    QByteArray bytes = text.toUtf8();
-    // Embedded NULs would end the text early anyway; the rest never overruns the
-    // registers, and a character is never split into an invalid half.
-    const int nul = bytes.indexOf('\0');
-    if (nul >= 0)
-        bytes.truncate(nul);
-    if (bytes.size() > TextByteCount) {
-        int cut = TextByteCount;
-        while (cut > 0 && (static_cast<unsigned char>(bytes.at(cut)) & 0xC0) == 0x80)
-            --cut;
-        bytes.truncate(cut);
-    }
-    std::array<unsigned short, TextRegisterCount> words{};
-    IDataModel::str2Ascii(bytes.constData(), words.data());
     QList<int> out;
     out.reserve(TextRegisterCount);
-    for (unsigned short w : words)
+    for (quint16 w : RegisterTextCodec::encode(text, TextRegisterCount))
         out.append(int(w));
     return out;
 }

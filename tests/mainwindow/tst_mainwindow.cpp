@@ -1,6 +1,7 @@
 #include "appfixture.h"
 #include "communicationmanager.h"
 #include "global.h"
+#include "machinethread.h"
 #include "mainwindow.h"
 #include "settingsstore.h"
 
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -134,12 +136,17 @@ void TestMainWindow::closeReleasesTheThread()
     AppFixture app;
     QVERIFY(app.start());
     QVERIFY(app.connectTcp());
-    QCOMPARE(CommunicationManager::instance()->threadCount(), 1);
-    // Closing stops the connected thread on a pool thread behind the progress dialog.
+    QPointer<CommunicationManager> manager = CommunicationManager::instance();
+    QCOMPARE(manager->threadCount(), 1);
+    QPointer<MachineThread> thread = app.thread();
+    QVERIFY(thread);
+    // Closing stops the connected thread on a pool thread behind the progress dialog,
+    // then deletes the thread and the manager itself. Asking instance() afterwards
+    // would only make a new, empty manager: watch the old objects instead.
     app.window()->close();
     QTRY_VERIFY(!app.window()->isVisible());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(CommunicationManager::instance()->threadCount(), 0);
+    QTRY_VERIFY(thread.isNull());
+    QTRY_VERIFY(manager.isNull());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -716,13 +716,13 @@ void TestSettingsTabs::disconnectClearsIndicatorsAndTexts()
         QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
     QCOMPARE(winTime->value(), keptWinTime);
 
-    // Without a connection the buttons send nothing.
+    // Without a connection a Set queues nothing: its own slot (a click on the button
+    // might simply hit a disabled widget) leaves the stopped thread's queue empty.
     m_app->clearRequests();
-    QTest::mouseClick(qobject_cast<QAbstractButton *>(
-                          widget(QStringLiteral("AlarmSettingsTabWidget"),
-                                 QStringLiteral("btnAlarmSettingSet"))),
-                      Qt::LeftButton);
-    QTest::qWait(100);
+    QVERIFY(QMetaObject::invokeMethod(page(QStringLiteral("AlarmSettingsTabWidget")),
+                                      "on_btnAlarmSettingSet_clicked"));
+    QVERIFY(m_app->thread());
+    QCOMPARE(m_app->thread()->count(), 0);
     QVERIFY(m_app->requests().isEmpty());
 }
 
