@@ -153,6 +153,8 @@ public:
     static constexpr int AlarmCurvePlan = 0x0004;
     static constexpr int AlarmOverSpeed = 0x0008;
     static constexpr int AlarmOverCurrent = 0x0010;
+    static constexpr int AlarmOverTemperature = 0x0080;
+    static constexpr int AlarmUnderTemperature = 0x0100;
     static constexpr int AlarmNoCalibration = 0x0400;
     static constexpr int AlarmObjectFalling = 0x1000;
 
