@@ -81,7 +81,13 @@ void DynamicLineChart::setAxisTitles(const QString &left, const QString &right)
 void DynamicLineChart::setDarkTheme(bool dark)
 {
     setTextColor(dark ? QColor(0xe2, 0xe6, 0xec) : QColor(0x1f, 0x27, 0x33));
-    setPlotAreaBackgroundBrush(dark ? QColor(0x1d, 0x21, 0x26) : QColor(Qt::white));
+    // The chart paints its whole area in the colour of the panels around it, so the
+    // labels are never light text on a light view or the other way round.
+    setBackgroundBrush(dark ? QColor(0x25, 0x2a, 0x31) : QColor(Qt::white));
+    setBackgroundPen(Qt::NoPen);
+    setBackgroundRoundness(0);
+    setBackgroundVisible(true);
+    setPlotAreaBackgroundBrush(dark ? QColor(0x1d, 0x21, 0x26) : QColor(0xfb, 0xfc, 0xfd));
     setPlotAreaBackgroundVisible(true);
     const QColor grid = dark ? QColor(0x3d, 0x45, 0x50) : QColor(0xd5, 0xdb, 0xe3);
     for (QAbstractAxis *axis : {static_cast<QAbstractAxis *>(m_axisX),
