@@ -7,8 +7,6 @@
 #include "tarvikdatamodel.h"
 #include "ui_siderwidget.h"
 
-#include <QScrollBar>
-
 namespace {
 
 enum LedStyle { LedOff = 0, LedActive = 1, LedIntermediate = 2, LedAlarm = 3 };
