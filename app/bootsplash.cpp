@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QScreen>
 
 #include <algorithm>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int SplashWidth = 360;
 constexpr int SplashHeight = 220;
+constexpr qreal CornerRadius = 10.0;
 constexpr double CycleMs = 1200.0;  // one open-and-close of the jaws
 constexpr double Pi = 3.14159265358979323846;
 
@@ -25,6 +27,11 @@ BootSplash::BootSplash(QWidget *parent)
     setObjectName(QStringLiteral("BootSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(SplashWidth, SplashHeight);
+    // The card has rounded corners; the window is cut to them so no square corners of
+    // the window show around it (a mask works with or without a compositing desktop).
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), CornerRadius, CornerRadius);
+    setMask(QRegion(card.toFillPolygon().toPolygon()));
     m_clock.start();
     m_frameTimer.setInterval(FrameIntervalMs);
     connect(&m_frameTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
@@ -88,7 +95,7 @@ void BootSplash::paintFrame(QPainter &painter, int elapsedMs) const
     background.setColorAt(1.0, QColor(0x1c, 0x21, 0x2a));
     painter.setPen(QPen(QColor(0x4a, 0x55, 0x68), 1.0));
     painter.setBrush(background);
-    painter.drawRoundedRect(area, 10, 10);
+    painter.drawRoundedRect(area, CornerRadius, CornerRadius);
 
     // Opening of the jaws: 0 closed .. 1 open, eased so the motion slows at its ends.
     const double phase = std::fmod(std::max(0, elapsedMs) / CycleMs, 1.0);

@@ -12,6 +12,8 @@
 #include "siderwidget.h"
 #include "ui_mainwidget.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,6 +29,7 @@ MainWidget::MainWidget(QWidget *parent)
 {
     ui->setupUi(this);
     ui->splitter->setStretchFactor(1, 1);
+    wrapSiderInScrollArea();
 
     // Each page lives in a host that joins the tabs while still empty, and is built
     // inside it: a finished page moved under the styled window afterwards would be
@@ -222,9 +225,38 @@ void MainWidget::errorOccurred(ICommunication::Error error)
     emit showStatusMessage(CommunicationInterface::errorString(error), 1000);
 }
 
+// On a low screen the side panel scrolls instead of squeezing its controls together;
+// its width is fixed so that the pages do not move when a text changes.
+void MainWidget::wrapSiderInScrollArea()
+{
+    m_siderScroll = new QScrollArea(ui->containerLeft);
+    m_siderScroll->setObjectName(QStringLiteral("siderScrollArea"));
+    m_siderScroll->setFrameShape(QFrame::NoFrame);
+    m_siderScroll->setWidgetResizable(true);
+    m_siderScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_siderScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_siderScroll->setMinimumHeight(SiderMinimumHeight);
+    ui->verticalLayout_3->removeWidget(ui->siderWidget);
+    m_siderScroll->setWidget(ui->siderWidget);
+    ui->verticalLayout_3->addWidget(m_siderScroll);
+    ui->splitter->setCollapsible(0, false);
+    fitSiderWidth();
+}
+
+void MainWidget::fitSiderWidth()
+{
+    const int scrollBar = m_siderScroll->verticalScrollBar()->sizeHint().width();
+    const int width = ui->siderWidget->stableWidth() + scrollBar;
+    m_siderScroll->setFixedWidth(width);
+    ui->containerLeft->setFixedWidth(width);
+}
+
 void MainWidget::retranslateUi()
 {
     ui->retranslateUi(this);
+    // The panel takes its new texts in its own handler, which runs after this one.
+    if (m_siderScroll)
+        QTimer::singleShot(0, this, &MainWidget::fitSiderWidth);
     ui->tabWidgetMain->setTabText(0, tr("Connect"));
     ui->tabWidgetMain->setTabText(1, tr("Control"));
     ui->tabWidgetMain->setTabText(2, tr("Advanced"));

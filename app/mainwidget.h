@@ -6,6 +6,7 @@ class AboutTagWidget;
 class AdvancedTagWidget;
 class ConnectTagWidget;
 class ControlTagWidget;
+class QScrollArea;
 class QTimer;
 class SettingsTagWidget;
 class SiderWidget;
@@ -61,7 +62,11 @@ public slots:
 private:
     enum Page { ConnectPage, ControlPage, AdvancedPage, SettingsPage, AboutPage, PageCount };
 
+    static constexpr int SiderMinimumHeight = 120;
+
     bool ensurePage(int index);
+    void wrapSiderInScrollArea();
+    void fitSiderWidth();
     void buildNextPage();
     void portRefreshTick();
     void livePollTick();
@@ -73,6 +78,7 @@ private:
     SettingsTagWidget *m_settings = nullptr;
     AboutTagWidget *m_about = nullptr;
     QWidget *m_hosts[PageCount] = {};
+    QScrollArea *m_siderScroll = nullptr;
     bool m_chartReading = true;
     int m_readCycle = 50;
 };

@@ -16,13 +16,17 @@
 #include "mainwidget.h"
 #include "messagehandler.h"
 #include "monitorwidget.h"
+#include "rangehint.h"
 #include "settingsstore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QTextDocument>
 #include <QThread>
@@ -71,6 +75,9 @@ MainWindow::MainWindow(QWidget *parent)
     connect(Global::instance(), &Global::adminChanged, this, &MainWindow::adminChanged);
     connect(Global::instance(), &Global::themeChanged, this, &MainWindow::themeChanged);
 
+    // Every number field of the program shows its range (a single filter for all).
+    qApp->installEventFilter(new RangeHint(this));
+
     qInstallMessageHandler(messageHandler);
     connect(LogSink::instance(), &LogSink::informationLine, this,
             &MainWindow::appendConsoleLine);
@@ -79,9 +86,19 @@ MainWindow::MainWindow(QWidget *parent)
 
     setWindowTitle(QStringLiteral("%1").arg(QStringLiteral("TarvikController")));
     setWindowIcon(QIcon(QStringLiteral(":/image/Resource/image/logo.ico")));
-    m_versionLabel->setText(tr("Version: %1 ").arg(QLatin1String(VersionText)));
     Global::setAdmin(false);
-    resize(1280, 600);
+    resize(firstSize());
+}
+
+// 1280 x 600, or less on a smaller screen: the whole window, status bar included,
+// is on screen at the first start.
+QSize MainWindow::firstSize() const
+{
+    const QSize wanted(1280, 600);
+    const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return wanted;
+    return wanted.boundedTo(shown->availableGeometry().size());
 }
 
 MainWindow::~MainWindow()
@@ -144,7 +161,9 @@ void MainWindow::buildForm()
     // The charts are the costliest part of the window; they move in right after the
     // window first shows (ensureMonitor), into this host of the same size.
     auto *monitorHost = new QWidget;
-    monitorHost->setMinimumHeight(180);
+    // Small enough to leave the pages room on a laptop screen; the dock can be
+    // dragged larger.
+    monitorHost->setMinimumHeight(MonitorMinimumHeight);
     auto *monitorLayout = new QHBoxLayout(monitorHost);
     monitorLayout->setContentsMargins(0, 0, 0, 0);
     m_monitorDock = new CustomDockWidget(this);
@@ -224,6 +243,7 @@ void MainWindow::retranslateUi()
     m_userAction->setText(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "Login")));
     m_monitorDock->setWindowTitle(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "Monitor")));
     m_consoleDock->setWindowTitle(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "Console")));
+    m_versionLabel->setText(tr("Version: %1 ").arg(QLatin1String(VersionText)));
 }
 
 void MainWindow::appendConsoleLine(const QString &text)
@@ -297,6 +317,8 @@ void MainWindow::showLoginDialog()
         failed.setWindowTitle(tr("Sign In Failed"));
         failed.setText(tr("Password Error"));
         failed.setInformativeText(tr("Please try again!"));
+        // Only to be acknowledged: there is nothing to cancel.
+        failed.btnCancel()->hide();
         failed.exec();
     }
 }

@@ -52,7 +52,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static constexpr int MonitorMinimumHeight = 100;
+
     void buildForm();
+    QSize firstSize() const;
     void ensureMonitor();
     void appendConsoleLine(const QString &text);
 

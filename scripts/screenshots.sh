@@ -17,11 +17,14 @@ if ! command -v xvfb-run >/dev/null; then
 fi
 out=docs/screenshots
 mkdir -p "$out"
+# A common laptop screen; the pages are the main tabs Connect (0), Control (1) and
+# Settings (3).
 for language in 0:zh_CN 1:en_GB; do
     for theme in 0:light 1:dark; do
-        file="$out/main-${language#*:}-${theme#*:}.png"
-        xvfb-run -a -s "-screen 0 1600x900x24" \
-            "$helper" "$file" "${language%%:*}" "${theme%%:*}"
+      for page in 0:main 1:control 3:settings; do
+        file="$out/${page#*:}-${language#*:}-${theme#*:}.png"
+        xvfb-run -a -s "-screen 0 1366x768x24" \
+            "$helper" "$file" "${language%%:*}" "${theme%%:*}" "${page%%:*}"
         # A palette of 256 colours and recompression keep the pictures small, where
         # pngquant and optipng (Debian packages of those names) are installed.
         if command -v pngquant >/dev/null; then
@@ -31,5 +34,6 @@ for language in 0:zh_CN 1:en_GB; do
             optipng -quiet -o2 "$file"
         fi
         echo "$file: $(stat -c %s "$file") bytes"
+      done
     done
 done

@@ -72,6 +72,13 @@
     </message>
 </context>
 <context>
+    <name>AdminLock</name>
+    <message>
+        <source>Sign in as administrator to change</source>
+        <translation>Sign in as administrator to change</translation>
+    </message>
+</context>
+<context>
     <name>AdvancedTagWidget</name>
     <message>
         <location filename="../../app/forms/advancedtagwidget.ui" line="+9" />
@@ -398,6 +405,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+23" />
         <source>Hold</source>
         <translation>Hold</translation>
+    </message>
+    <message>
+        <source>Inner grip: the jaws close onto the part</source>
+        <translation>Inner grip: the jaws close onto the part</translation>
+    </message>
+    <message>
+        <source>Outer grip: the jaws open against the part</source>
+        <translation>Outer grip: the jaws open against the part</translation>
     </message>
 </context>
 <context>
@@ -1422,6 +1437,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>Go</source>
         <translation>Go</translation>
     </message>
+    <message>
+        <source>Enable the drive first</source>
+        <translation>Enable the drive first</translation>
+    </message>
+    <message>
+        <source>unit</source>
+        <translation>unit</translation>
+    </message>
+    <message>
+        <source>Jog back</source>
+        <translation>Jog back</translation>
+    </message>
+    <message>
+        <source>Jog forward</source>
+        <translation>Jog forward</translation>
+    </message>
 </context>
 <context>
     <name>MotorBaseTabWidget</name>
@@ -1987,6 +2018,13 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+5" />
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>RangeHint</name>
+    <message>
+        <source>Range: %1 to %2</source>
+        <translation>Range: %1 to %2</translation>
     </message>
 </context>
 <context>
@@ -3082,6 +3120,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>Condition</source>
         <comment>ZeroModeCondition</comment>
         <translation>Condition</translation>
+    </message>
+    <message>
+        <source>Inner grip: the jaws close onto the part</source>
+        <translation>Inner grip: the jaws close onto the part</translation>
+    </message>
+    <message>
+        <source>Outer grip: the jaws open against the part</source>
+        <translation>Outer grip: the jaws open against the part</translation>
     </message>
 </context>
 </TS>

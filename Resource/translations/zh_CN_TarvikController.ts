@@ -72,6 +72,13 @@
     </message>
 </context>
 <context>
+    <name>AdminLock</name>
+    <message>
+        <source>Sign in as administrator to change</source>
+        <translation>请以管理员身份登录后修改</translation>
+    </message>
+</context>
+<context>
     <name>AdvancedTagWidget</name>
     <message>
         <location filename="../../app/forms/advancedtagwidget.ui" line="+9" />
@@ -398,6 +405,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+23" />
         <source>Hold</source>
         <translation>保持</translation>
+    </message>
+    <message>
+        <source>Inner grip: the jaws close onto the part</source>
+        <translation>外夹：夹爪向内夹紧工件</translation>
+    </message>
+    <message>
+        <source>Outer grip: the jaws open against the part</source>
+        <translation>内撑：夹爪向外撑紧工件</translation>
     </message>
 </context>
 <context>
@@ -1422,6 +1437,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>Go</source>
         <translation>运行</translation>
     </message>
+    <message>
+        <source>Enable the drive first</source>
+        <translation>请先使能驱动器</translation>
+    </message>
+    <message>
+        <source>unit</source>
+        <translation>单位</translation>
+    </message>
+    <message>
+        <source>Jog back</source>
+        <translation>点动后退</translation>
+    </message>
+    <message>
+        <source>Jog forward</source>
+        <translation>点动前进</translation>
+    </message>
 </context>
 <context>
     <name>MotorBaseTabWidget</name>
@@ -1987,6 +2018,13 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+5" />
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>RangeHint</name>
+    <message>
+        <source>Range: %1 to %2</source>
+        <translation>范围：%1 至 %2</translation>
     </message>
 </context>
 <context>
@@ -3082,6 +3120,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>Condition</source>
         <comment>ZeroModeCondition</comment>
         <translation>条件</translation>
+    </message>
+    <message>
+        <source>Inner grip: the jaws close onto the part</source>
+        <translation>外夹：夹爪向内夹紧工件</translation>
+    </message>
+    <message>
+        <source>Outer grip: the jaws open against the part</source>
+        <translation>内撑：夹爪向外撑紧工件</translation>
     </message>
 </context>
 </TS>

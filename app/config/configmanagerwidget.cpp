@@ -8,6 +8,7 @@
 #include "importprogressdialog.h"
 #include "machinedevice.h"
 #include "machinethread.h"
+#include "recentfolder.h"
 #include "registermap.h"
 #include "tarvikdatamodel.h"
 
@@ -56,6 +57,12 @@ ConfigManagerWidget::~ConfigManagerWidget()
 
 void ConfigManagerWidget::onThreadRegistered() {}
 
+void ConfigManagerWidget::retranslateUi()
+{
+    ui->retranslateUi(this);
+    m_progressDialog->retranslateUi();
+}
+
 void ConfigManagerWidget::finishImport()
 {
     // Writes still queued belong to the import that just ended; drop them so a
@@ -90,9 +97,11 @@ void ConfigManagerWidget::on_btnExport_clicked()
     m_exportTime = QDateTime::currentDateTime();
     const QString name = QStringLiteral("config_file_%1")
                              .arg(m_exportTime.toString(QStringLiteral("yyyyMMddhhmmss")));
-    const QString proposal = QDir(m_directory).absoluteFilePath(name);
+    const QString proposal =
+        QDir(RecentFolder::folder(QStringLiteral("config"))).absoluteFilePath(name);
     const QString path = QDir::toNativeSeparators(
         QFileDialog::getSaveFileName(this, tr("Save File"), proposal, fileFilter()));
+    RecentFolder::remember(QStringLiteral("config"), path);
 
     const ConfigFileResult result = exportToFile(path, dialog.selectedRegions());
     if (result.success)
@@ -104,8 +113,9 @@ void ConfigManagerWidget::on_btnExport_clicked()
 
 void ConfigManagerWidget::on_btnImport_clicked()
 {
-    const QString path = QDir::toNativeSeparators(
-        QFileDialog::getOpenFileName(this, tr("Load File"), m_directory, fileFilter()));
+    const QString path = QDir::toNativeSeparators(QFileDialog::getOpenFileName(
+        this, tr("Load File"), RecentFolder::folder(QStringLiteral("config")), fileFilter()));
+    RecentFolder::remember(QStringLiteral("config"), path);
 
     const ConfigFileResult result = importFromFile(path);
     for (const QString &error : result.errors)

@@ -46,6 +46,7 @@ signals:
 
 public slots:
     void onThreadRegistered() override;
+    void retranslateUi() override;
     void on_btnImport_clicked();
     void on_btnExport_clicked();
 

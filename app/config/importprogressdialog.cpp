@@ -15,6 +15,12 @@ ImportProgressDialog::ImportProgressDialog(QWidget *parent)
     connect(ui->btnCancel, &QPushButton::clicked, this, [this] { done(QMessageBox::Cancel); });
 }
 
+void ImportProgressDialog::retranslateUi()
+{
+    ui->retranslateUi(contentWidget());
+    setWindowTitle(contentWidget()->windowTitle());
+}
+
 ImportProgressDialog::~ImportProgressDialog()
 {
     delete ui;

@@ -27,6 +27,9 @@ public slots:
     void updateRegisterText(QString text);
 
     void reject() override;
+    // Form texts again in the current language (the region and register lines are
+    // addresses and stay as they are).
+    void retranslateUi();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

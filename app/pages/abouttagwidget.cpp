@@ -1,4 +1,5 @@
 #include "abouttagwidget.h"
+#include "adminlock.h"
 #include "ui_abouttagwidget.h"
 
 #include "communicationinterface.h"
@@ -108,6 +109,7 @@ void AboutTagWidget::applyRegisters(const TarvikDataModel &image, int addr, int 
 void AboutTagWidget::retranslateUi()
 {
     ui->retranslateUi(this);
+    adminChanged(Global::isAdmin());
 }
 
 void AboutTagWidget::updateRunCount(int value)
@@ -119,6 +121,8 @@ void AboutTagWidget::adminChanged(bool flag)
 {
     ui->dclEditHardwareVer->setClickable(flag);
     ui->dclEditProductSN->setClickable(flag);
+    AdminLock::show(ui->dclEditHardwareVer, !flag);
+    AdminLock::show(ui->dclEditProductSN, !flag);
 }
 
 void AboutTagWidget::showValueDialog()

@@ -1,4 +1,5 @@
 #include "digitaliotabwidget.h"
+#include "adminlock.h"
 #include "ui_digitaliotabwidget.h"
 
 #include "communicationinterface.h"
@@ -133,6 +134,7 @@ void DigitalIOTabWidget::retranslateUi()
     ui->retranslateUi(this);
     if (const TarvikDataModel *image = RegisterGroup::image(this))
         m_block.retranslate(*image);
+    adminChanged(Global::isAdmin());
 }
 
 void DigitalIOTabWidget::showValueDialog()
@@ -184,8 +186,10 @@ void DigitalIOTabWidget::showValueDialog()
 void DigitalIOTabWidget::adminChanged(bool flag)
 {
     // The mode field stays open to everyone; inputs and outputs are the administrator's.
-    for (CustomDoubleClickLineEdit *edit : ioFields())
+    for (CustomDoubleClickLineEdit *edit : ioFields()) {
         edit->setClickable(flag);
+        AdminLock::show(edit, !flag);
+    }
 }
 
 void DigitalIOTabWidget::on_btnDIOParamSet_clicked()

@@ -30,7 +30,10 @@ DynamicLineChart::DynamicLineChart(QGraphicsItem *parent)
 {
     addSeries(m_mainSeries);
     addSeries(m_rightSeries);
-    m_axisX->setFormat(QStringLiteral("mm:ss.zzz"));
+    // Whole seconds and few ticks: the labels of a ten second window stay apart even
+    // in a narrow chart; the crosshair tooltip gives the milliseconds.
+    m_axisX->setFormat(QStringLiteral("mm:ss"));
+    m_axisX->setTickCount(TimeTickCount);
 
     addAxis(m_axisX, Qt::AlignBottom);
     addAxis(m_axisY, Qt::AlignLeft);
@@ -59,9 +62,45 @@ DynamicLineChart::DynamicLineChart(QGraphicsItem *parent)
     for (QValueAxis *axis : {m_axisY, m_axisYRight}) {
         axis->setLabelsFont(chartFont(9));
         axis->setTitleFont(chartFont(9));
-        axis->setLabelFormat(QStringLiteral("%.1f"));
+        // The values are whole register values: decimals only widen the labels
+        // until the chart elides them.
+        axis->setLabelFormat(QStringLiteral("%.0f"));
+        axis->setTitleVisible(false);
     }
+    m_axisX->setLabelsFont(chartFont(9));
     applyTextColor();
+}
+
+void DynamicLineChart::setAxisTitles(const QString &left, const QString &right)
+{
+    m_axisY->setTitleText(left);
+    m_axisYRight->setTitleText(right);
+    setTitle(QStringLiteral("%1    |    %2").arg(left, right));
+}
+
+void DynamicLineChart::setDarkTheme(bool dark)
+{
+    setTextColor(dark ? QColor(0xe2, 0xe6, 0xec) : QColor(0x1f, 0x27, 0x33));
+    // The chart paints its whole area in the colour of the panels around it, so the
+    // labels are never light text on a light view or the other way round.
+    setBackgroundBrush(dark ? QColor(0x25, 0x2a, 0x31) : QColor(Qt::white));
+    setBackgroundPen(Qt::NoPen);
+    setBackgroundRoundness(0);
+    setBackgroundVisible(true);
+    setPlotAreaBackgroundBrush(dark ? QColor(0x1d, 0x21, 0x26) : QColor(0xfb, 0xfc, 0xfd));
+    setPlotAreaBackgroundVisible(true);
+    const QColor grid = dark ? QColor(0x3d, 0x45, 0x50) : QColor(0xd5, 0xdb, 0xe3);
+    for (QAbstractAxis *axis : {static_cast<QAbstractAxis *>(m_axisX),
+                                static_cast<QAbstractAxis *>(m_axisY),
+                                static_cast<QAbstractAxis *>(m_axisYRight)}) {
+        axis->setGridLineColor(grid);
+        axis->setMinorGridLineColor(grid);
+        axis->setLinePenColor(grid);
+    }
+    QPen pen = m_mainSeries->pen();
+    pen.setColor(dark ? QColor(0x55, 0xa0, 0xf0) : QColor(0x1f, 0x6f, 0xc4));
+    pen.setWidthF(1.5);
+    m_mainSeries->setPen(pen);
 }
 
 void DynamicLineChart::setTextColor(const QColor &color)
@@ -72,6 +111,7 @@ void DynamicLineChart::setTextColor(const QColor &color)
 
 void DynamicLineChart::applyTextColor()
 {
+    setTitleBrush(m_textColor);
     m_axisY->setTitleBrush(m_textColor);
     m_axisYRight->setTitleBrush(m_textColor);
     m_axisX->setLabelsColor(m_textColor);

@@ -17,6 +17,7 @@ class DynamicLineChart : public QChart
 
 public:
     static constexpr qint64 DefaultTimeWindowMs = 10000;
+    static constexpr int TimeTickCount = 3;
 
     explicit DynamicLineChart(QGraphicsItem *parent = nullptr);
 
@@ -29,6 +30,11 @@ public:
 
     QColor textColor() const { return m_textColor; }
     void setTextColor(const QColor &color);
+    // Colours of text, plot area and grid for the light or the dark theme.
+    void setDarkTheme(bool dark);
+    // Names both value axes. The names are shown side by side above the plot, where
+    // they stay whole however low the chart is; the axes keep them for the crosshair.
+    void setAxisTitles(const QString &left, const QString &right);
 
     // Removes every point of the data series.
     void clearData();

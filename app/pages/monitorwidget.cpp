@@ -3,6 +3,8 @@
 
 #include "communicationinterface.h"
 #include "dynamiclinechart.h"
+#include "dynamiclinechartview.h"
+#include "global.h"
 #include "registermap.h"
 #include "tarvikdatamodel.h"
 
@@ -72,6 +74,18 @@ MonitorWidget::MonitorWidget(QWidget *parent)
     m_currentChart->leftAxis()->setRange(0, 500);
     m_currentChart->rightAxis()->setRange(0, 100);
     setAxisTitles();
+    applyTheme(int(Global::theme()));
+    connect(Global::instance(), &Global::themeChanged, this,
+            [this](Velura::CommonStyleTheme theme) { applyTheme(int(theme)); });
+}
+
+void MonitorWidget::applyTheme(int theme)
+{
+    for (DynamicLineChart *chart : {m_positionChart, m_speedChart, m_currentChart})
+        chart->setDarkTheme(theme != 0);
+    for (DynamicLineChartView *view :
+         {ui->widgetChartPosition, ui->widgetChartSpeed, ui->widgetChartForce})
+        view->setTextColor(m_positionChart->textColor());
 }
 
 MonitorWidget::~MonitorWidget()
@@ -81,12 +95,9 @@ MonitorWidget::~MonitorWidget()
 
 void MonitorWidget::setAxisTitles()
 {
-    m_positionChart->leftAxis()->setTitleText(tr("Position"));
-    m_positionChart->rightAxis()->setTitleText(tr("Position(%)"));
-    m_speedChart->leftAxis()->setTitleText(tr("Speed(0.01 r/s)"));
-    m_speedChart->rightAxis()->setTitleText(tr("Speed(%)"));
-    m_currentChart->leftAxis()->setTitleText(tr("Current(0.01 A)"));
-    m_currentChart->rightAxis()->setTitleText(tr("Current(%)"));
+    m_positionChart->setAxisTitles(tr("Position"), tr("Position(%)"));
+    m_speedChart->setAxisTitles(tr("Speed(0.01 r/s)"), tr("Speed(%)"));
+    m_currentChart->setAxisTitles(tr("Current(0.01 A)"), tr("Current(%)"));
 }
 
 void MonitorWidget::onThreadRegistered()

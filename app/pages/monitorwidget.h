@@ -40,6 +40,7 @@ protected:
 
 private:
     void setAxisTitles();
+    void applyTheme(int theme);
     void setChartsLive(bool live);
 
     DynamicLineChart *m_positionChart;

@@ -10,6 +10,7 @@
 
 #include <QIcon>
 #include <QScroller>
+#include <QToolTip>
 
 #include <array>
 #include <cmath>
@@ -52,11 +53,11 @@ MotionTabWidget::MotionTabWidget(QWidget *parent)
     ui->setupUi(this);
     ui->label->setPixmap(QPixmap(QStringLiteral(":/image/Resource/image/Tarvik.png")));
     ui->btnJogBack->setIcon(
-        twoStateIcon(QStringLiteral(":/image/Resource/image/back.png"),
-                     QStringLiteral(":/image/Resource/image/back_disabled.png")));
+        twoStateIcon(QStringLiteral(":/image/Resource/image/back.svg"),
+                     QStringLiteral(":/image/Resource/image/back_disabled.svg")));
     ui->btnJogForward->setIcon(
-        twoStateIcon(QStringLiteral(":/image/Resource/image/forward.png"),
-                     QStringLiteral(":/image/Resource/image/forward_disabled.png")));
+        twoStateIcon(QStringLiteral(":/image/Resource/image/forward.svg"),
+                     QStringLiteral(":/image/Resource/image/forward_disabled.svg")));
     QScroller::grabGesture(ui->scrollAreaMotion->viewport(), QScroller::LeftMouseButtonGesture);
 
     // Each slider and its spin box mirror each other; Go reads the sliders.
@@ -158,8 +159,10 @@ void MotionTabWidget::applyRegisters(const TarvikDataModel &image, int addr, int
         ui->hSliderUpSlope->setValue(image.registerValue(RM::MotionUpSlope));
     if (hit(RM::MotionDownSlope))
         ui->hSliderDownSlope->setValue(image.registerValue(RM::MotionDownSlope));
-    if (posCtrlModeAddress() > 0 && hit(posCtrlModeAddress()))
-        ui->labelPosUnit->setText(QStringLiteral("unit"));
+    if (posCtrlModeAddress() > 0 && hit(posCtrlModeAddress())) {
+        m_positionUnitShown = true;
+        ui->labelPosUnit->setText(tr("unit"));
+    }
     if (hit(RM::PosMappingMin + 1)) {
         const int v = long32(image, RM::PosMappingMin);
         ui->dSBoxPosition->setMinimum(v);
@@ -202,6 +205,15 @@ QList<int> MotionTabWidget::motionCommand() const
 
 void MotionTabWidget::on_btnGo_clicked()
 {
+    // A disabled drive ignores the motion command: say so instead of sending it.
+    const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+    if (image && image->registerValue(RM::DriveEnable) == 0) {
+        const QString text = tr("Enable the drive first");
+        showMainWindowMessage(text, GoRefusedMessageMs);
+        QToolTip::showText(ui->btnGo->mapToGlobal(QPoint(0, ui->btnGo->height())), text,
+                           ui->btnGo);
+        return;
+    }
     writeAndReadRegisters(RM::MotionMode, motionCommand(), RM::MotionMode,
                           RM::MotionBlockCount);
 }
@@ -209,6 +221,8 @@ void MotionTabWidget::on_btnGo_clicked()
 void MotionTabWidget::retranslateUi()
 {
     ui->retranslateUi(this);
+    if (m_positionUnitShown)
+        ui->labelPosUnit->setText(tr("unit"));
     for (int i = 0; i < ui->cBoxMovementMode->count(); ++i) {
         const int code = ui->cBoxMovementMode->itemData(i).toInt();
         ui->cBoxMovementMode->setItemText(i, Tarvik::LocalizedString::movementModeText(code));

@@ -32,7 +32,11 @@ public slots:
     void on_btnGo_clicked();
 
 private:
+    static constexpr int GoRefusedMessageMs = 3000;
+
     void setButtonsEnabled(bool enabled);
 
     Ui::MotionTabWidget *ui;
+    // The device reported its position control mode: the position has a unit.
+    bool m_positionUnitShown = false;
 };

@@ -1,4 +1,5 @@
 #include "pidtabwidget.h"
+#include "adminlock.h"
 #include "ui_pidtabwidget.h"
 
 #include "communicationinterface.h"
@@ -73,17 +74,22 @@ void PIDTabWidget::readResult(int, int addr, int num)
 void PIDTabWidget::retranslateUi()
 {
     ui->retranslateUi(this);
+    adminChanged(Global::isAdmin());
 }
 
 void PIDTabWidget::adminChanged(bool flag)
 {
     const auto boxes = ui->scrollAreaWidgetContents->findChildren<QDoubleSpinBox *>();
-    for (QDoubleSpinBox *box : boxes)
+    for (QDoubleSpinBox *box : boxes) {
         box->setEnabled(flag);
+        AdminLock::show(box, !flag);
+    }
     const auto buttons = ui->scrollAreaWidgetContents->findChildren<QPushButton *>();
     for (QPushButton *button : buttons) {
-        if (button->objectName().endsWith(QLatin1String("Set")))
+        if (button->objectName().endsWith(QLatin1String("Set"))) {
             button->setEnabled(flag);
+            AdminLock::show(button, !flag);
+        }
     }
 }
 

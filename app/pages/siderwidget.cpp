@@ -26,6 +26,7 @@ SiderWidget::SiderWidget(QWidget *parent)
 {
     ui->setupUi(this);
     ui->btnEnable->setEnabled(false);
+    fitLayout();
 }
 
 SiderWidget::~SiderWidget()
@@ -181,4 +182,34 @@ void SiderWidget::retranslateUi()
     ui->retranslateUi(this);
     ui->btnConnect->setText(m_connected ? tr("Disconnect") : tr("Connect"));
     ui->btnEnable->setText(m_enabled ? tr("Disable") : tr("Enable"));
+    fitLayout();
+}
+
+// The buttons keep the width of their widest state text and the alarm list shows all
+// of its rows: the panel neither jumps when a text changes nor hides alarms in a
+// two-row list (the whole panel scrolls when the window is low).
+void SiderWidget::fitLayout()
+{
+    auto widest = [](QPushButton *button, const QStringList &texts) {
+        const QString shown = button->text();
+        int width = 0;
+        for (const QString &text : texts) {
+            button->setText(text);
+            width = qMax(width, button->sizeHint().width());
+        }
+        button->setText(shown);
+        button->setMinimumWidth(width);
+    };
+    widest(ui->btnConnect, {tr("Connect"), tr("Connecting"), tr("Disconnect")});
+    widest(ui->btnEnable, {tr("Enable"), tr("Disable")});
+    ui->scrollArea->setMinimumHeight(ui->scrollAreaWidgetContents->sizeHint().height() +
+                                     2 * ui->scrollArea->frameWidth());
+}
+
+int SiderWidget::stableWidth() const
+{
+    // Wide enough for the longest texts of either language, so that a language switch
+    // does not resize the panel; wider only if a text needs it.
+    const int typical = fontMetrics().averageCharWidth() * StableWidthChars;
+    return qMax(typical, sizeHint().width());
 }

@@ -18,6 +18,8 @@ public:
 
     bool isConnected() const { return m_connected; }
     bool isEnabled() const { return m_enabled; }
+    // The panel's width, the same in every language unless a text needs more.
+    int stableWidth() const;
 
 signals:
     void onConnect();
@@ -36,7 +38,10 @@ public slots:
     void on_btnEnable_clicked();
 
 private:
+    static constexpr int StableWidthChars = 34;
+
     void clearIndicators();
+    void fitLayout();
 
     Ui::SiderWidget *ui;
     bool m_connected = false;

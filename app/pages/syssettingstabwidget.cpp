@@ -1,4 +1,5 @@
 #include "syssettingstabwidget.h"
+#include "adminlock.h"
 #include "ui_syssettingstabwidget.h"
 #include "updatewidget.h"
 
@@ -26,12 +27,15 @@ void SysSettingsTabWidget::retranslateUi()
     ui->retranslateUi(this);
     // The firmware panel is not a page of its own and follows the language from here.
     ui->widgetUpdate->retranslateUi();
+    adminChanged(Global::isAdmin());
 }
 
 void SysSettingsTabWidget::adminChanged(bool flag)
 {
     ui->btnCalibrate->setEnabled(flag);
     ui->btnRestore->setEnabled(flag);
+    AdminLock::show(ui->btnCalibrate, !flag);
+    AdminLock::show(ui->btnRestore, !flag);
 }
 
 bool SysSettingsTabWidget::confirmWithPassword(const QString &text,

@@ -1,5 +1,6 @@
 #include "updatewidget.h"
 
+#include "recentfolder.h"
 #include "ui_updatewidget.h"
 
 #include "framelessmessagebox.h"
@@ -106,8 +107,12 @@ bool UpdateWidget::exportMD5(const QString &path)
 
 void UpdateWidget::on_btnLoad_clicked()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Load File"), m_fileDirectory,
+    const QString start = m_fileDirectory.isEmpty()
+                              ? RecentFolder::folder(QStringLiteral("firmware"))
+                              : m_fileDirectory;
+    const QString path = QFileDialog::getOpenFileName(this, tr("Load File"), start,
                                                       tr("Tarvik Driver(*.bin)"));
+    RecentFolder::remember(QStringLiteral("firmware"), path);
     if (!path.isEmpty())
         ui->textEditFilePath->setPlainText(QDir::toNativeSeparators(path));
 }

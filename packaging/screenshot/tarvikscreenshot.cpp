@@ -1,10 +1,13 @@
 // Saves a picture of the main window connected to the virtual gripper, for the
-// documentation:   tarvik-screenshot OUTPUT.png LANGUAGE_INDEX THEME
-// (LANGUAGE_INDEX as in the settings file, 0 zh_CN, 1 en_GB; THEME 0 light, 1 dark).
+// documentation:   tarvik-screenshot OUTPUT.png LANGUAGE_INDEX THEME [PAGE]
+// (LANGUAGE_INDEX as in the settings file, 0 zh_CN, 1 en_GB; THEME 0 light, 1 dark;
+// PAGE the index of the main tab to show, 0 Connect by default). The window fills the
+// available screen.
 // It runs the real window in a fresh working directory, so the user's settings and
 // database are neither read nor changed, and exits once the picture is written.
 #include "apptranslator.h"
 #include "communicationmanager.h"
+#include "customtabwidget.h"
 #include "fsm.h"
 #include "machinethread.h"
 #include "mainwindow.h"
@@ -17,6 +20,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -48,10 +52,12 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4) {
-        std::fprintf(stderr, "usage: tarvik-screenshot OUTPUT.png LANGUAGE_INDEX THEME\n");
+    if (args.size() != 4 && args.size() != 5) {
+        std::fprintf(stderr,
+                     "usage: tarvik-screenshot OUTPUT.png LANGUAGE_INDEX THEME [PAGE]\n");
         return 2;
     }
+    const int page = args.size() == 5 ? args.at(4).toInt() : 0;
     const QString output = QDir::current().absoluteFilePath(args.at(1));
     QTemporaryDir dir;
     if (!dir.isValid() || !QDir::setCurrent(dir.path()))
@@ -67,6 +73,8 @@ int main(int argc, char **argv)
     int result = 1;
     {
         MainWindow window;
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            window.setGeometry(screen->availableGeometry());
         window.show();
         auto *mode = window.findChild<QComboBox *>(QStringLiteral("cBoxConnectMode"));
         auto *connect = window.findChild<QPushButton *>(QStringLiteral("btnConnect"));
@@ -83,6 +91,11 @@ int main(int argc, char **argv)
         } else {
             // Let the full image read finish and the charts draw a little.
             pumpUntil([thread] { return thread->isQueueEmpty(); }, 10000);
+            if (auto *tabs =
+                    window.findChild<CustomTabWidget *>(QStringLiteral("tabWidgetMain"))) {
+                tabs->setCurrentIndex(page);
+                settle(800);
+            }
             settle(1500);
             if (window.grab().save(output, "PNG"))
                 result = 0;

@@ -12,6 +12,7 @@
 #include "multipostableview.h"
 #include "multiposteachdialog.h"
 #include "registermap.h"
+#include "siderwidget.h"
 #include "simconfig.h"
 #include "tarviksimulator.h"
 #include "valuedialog.h"
@@ -25,6 +26,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -109,6 +111,7 @@ private slots:
     void teachWritesPoint();
     void cycleRunWithZeroCyclesWritesNothing();
     void cycleCountDialogThenRunAndStop();
+    void goWithDriveDisabledAsksToEnable();
 
 private:
     template <typename T>
@@ -412,6 +415,30 @@ void TestControlE2E::cycleCountDialogThenRunAndStop()
     });
     QVERIFY(request);
     QCOMPARE(valuesOf(*request), QList<int>{1});
+}
+
+// A disabled drive ignores a motion command: Go says what to do and sends nothing.
+void TestControlE2E::goWithDriveDisabledAsksToEnable()
+{
+    auto *panel = page<SiderWidget>();
+    auto *enable = panel->findChild<QPushButton *>("btnEnable");
+    QVERIFY(panel->isEnabled());
+    QTest::mouseClick(enable, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->isEnabled(), WaitMs);
+    QCOMPARE(m_fx->sim()->registers(1, 256, 1).at(0), quint16(0));
+
+    QVERIFY(m_fx->waitIdle());
+    m_fx->clearRequests();
+    auto *status = m_fx->findPage<QStatusBar *>(QStringLiteral("statusBar"));
+    QTest::mouseClick(page<MotionTabWidget>()->findChild<QPushButton *>("btnGo"),
+                      Qt::LeftButton);
+    QTRY_COMPARE(status->currentMessage(), QStringLiteral("Enable the drive first"));
+    QVERIFY(m_fx->waitIdle());
+    for (const QJsonObject &r : m_fx->requests())
+        QVERIFY2(r.value("address").toInt() != 0x101, "a motion command was sent");
+
+    QTest::mouseClick(enable, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->isEnabled(), WaitMs);
 }
 
 QTEST_MAIN(TestControlE2E)

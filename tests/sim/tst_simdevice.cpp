@@ -74,6 +74,8 @@ private slots:
     void restartDropsUnsavedChanges();
     void restoreReloadsProfile();
     void temperatureNearRoom();
+    void temperatureThresholdRaisesAlarm_data();
+    void temperatureThresholdRaisesAlarm();
 
 private:
     std::unique_ptr<SimDevice> m_dev;
@@ -377,6 +379,44 @@ void TestSimDevice::temperatureNearRoom()
         QVERIFY(d.word(RM::EnvTemperature) >= 2400);
         QVERIFY(d.word(RM::EnvTemperature) <= 2600);
     }
+}
+
+// The thresholds are hundredths of a degree like the temperature itself: the factory
+// limits 85.00 and -20.00 degrees leave a room-temperature device without alarm, and a
+// limit on the wrong side of the current temperature raises one (registers 1544/1545,
+// alarm word A bits 8 and 7).
+void TestSimDevice::temperatureThresholdRaisesAlarm_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("factory");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("bit");
+    QTest::newRow("over 20.00") << 1545 << 8500 << 2000 << 0x0080;
+    QTest::newRow("under 30.00") << 1544 << -2000 << 3000 << 0x0100;
+}
+
+void TestSimDevice::temperatureThresholdRaisesAlarm()
+{
+    QFETCH(int, address);
+    QFETCH(int, factory);
+    QFETCH(int, limit);
+    QFETCH(int, bit);
+    SimDevice &d = *m_dev;
+    QCOMPARE(qint16(d.word(address)), qint16(factory));
+    d.step(100);
+    QCOMPARE(d.word(RM::AlarmWordA) & 0x0180, 0);
+
+    d.write(address, {quint16(qint16(limit))});
+    d.step(100);
+    QVERIFY(d.word(RM::AlarmWordA) & bit);
+    // It stays while the temperature is beyond the limit, and goes with the limit.
+    d.write(RM::AlarmReset, {1});
+    d.step(100);
+    QVERIFY(d.word(RM::AlarmWordA) & bit);
+    d.write(address, {quint16(qint16(factory))});
+    d.write(RM::AlarmReset, {1});
+    d.step(100);
+    QCOMPARE(d.word(RM::AlarmWordA) & 0x0180, 0);
 }
 
 QTEST_APPLESS_MAIN(TestSimDevice)
