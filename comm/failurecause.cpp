@@ -93,6 +93,8 @@ QString FailureCause::reasonText() const
         return tr("request outside the protocol's limits, not sent");
     case BadSettings:
         return tr("the connection settings are not usable");
+    case BadTimeout:
+        return tr("a response timeout of %1 ms is not accepted").arg(timeoutMs);
     case SystemError:
         break;
     }
@@ -140,6 +142,6 @@ QString FailureCause::text() const
     if (!target.isEmpty() && !reason.isEmpty())
         return tr("%1 %2: %3.").arg(head, target, reason);
     if (!reason.isEmpty())
-        return tr("%1 %2.").arg(head, reason);
+        return tr("%1 Reason: %2.").arg(head, reason);
     return head;
 }

@@ -25,6 +25,7 @@ public:
         WrongDevice,   // a reply from another device id
         BadArgument,   // the caller's request is outside the protocol; nothing was sent
         BadSettings,   // the connection settings are not usable
+        BadTimeout,    // the protocol layer does not take timeoutMs as response timeout
         SystemError,   // the operating system refused; code holds errno
     };
 

@@ -66,7 +66,8 @@ bool ModbusTransport::connect(ConnectParam *param)
         disconnectDevice();
         setError(ConnectionError);
         m_cause.error = ConnectionError;
-        m_cause.kind = FailureCause::BadSettings;
+        m_cause.kind = FailureCause::BadTimeout;
+        m_cause.timeoutMs = responseTimeoutMs();
         m_cause.target = targetText();
         return false;
     }

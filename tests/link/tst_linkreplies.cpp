@@ -6,6 +6,7 @@
 #include "modbusrtu.h"
 #include "modbustcp.h"
 #include "ptypair.h"
+#include "testmodbusserver.h"
 #include "idatamodel.h"
 
 #include <QtTest>
@@ -114,6 +115,7 @@ private slots:
     void causeTexts_data();
     void causeTexts();
     void refusedConnection();
+    void rejectedTimeout();
     void callerErrorKeepsLink();
     void retriesRepeatSilence_data();
     void retriesRepeatSilence();
@@ -232,6 +234,23 @@ void TestLinkReplies::refusedConnection()
                                             "connection refused")
                                  .arg(port)),
              qPrintable(text));
+}
+
+// A timeout the protocol layer will not take must not leave another one in force.
+void TestLinkReplies::rejectedTimeout()
+{
+    TestModbusServer server;
+    QVERIFY(server.startTcp());
+    ModbusTCP t;
+    auto *p = static_cast<TCPConnectParam *>(t.connectParam());
+    p->ip = QStringLiteral("127.0.0.1");
+    p->port = server.port();
+    p->timeout = 0;
+    QVERIFY(!t.connectDevice());
+    QCOMPARE(t.state(), ICommunication::UnconnectedState);
+    QCOMPARE(t.failureCause().kind, FailureCause::BadTimeout);
+    QCOMPARE(t.failureCause().reasonText(),
+             QStringLiteral("a response timeout of 0 ms is not accepted"));
 }
 
 // A request the protocol cannot carry is the caller's mistake, not the device's: it
