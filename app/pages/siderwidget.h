@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basewidget.h"
+#include "failurecause.h"
 
 namespace Ui {
 class SiderWidget;
@@ -18,6 +19,8 @@ public:
 
     bool isConnected() const { return m_connected; }
     bool isEnabled() const { return m_enabled; }
+    // The device has answered since the link came up: only then is it "Connected".
+    bool hasAnswered() const { return m_answered; }
 
 signals:
     void onConnect();
@@ -34,11 +37,18 @@ public slots:
     void on_btnSave_clicked();
     void on_btnAlarmReset_clicked();
     void on_btnEnable_clicked();
+    void failureOccurred(const FailureCause &cause);
 
 private:
     void clearIndicators();
+    void showConnection();
+    void showEnabled(bool enabled);
 
     Ui::SiderWidget *ui;
     bool m_connected = false;
     bool m_enabled = false;
+    bool m_answered = false;
+    bool m_connecting = false;
+    // Why the last connection ended or failed; shown until the next attempt.
+    FailureCause m_failure;
 };
