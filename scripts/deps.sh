@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-charts-dev qt6-serialport-dev qt6-svg-dev qt6-tools-dev
     qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n libqt6sql6-sqlite libgl-dev
     libmodbus-dev
-    socat lrzsz mbpoll python3-pymodbus python3-serial
+    socat lrzsz mbpoll python3-pymodbus python3-serial python3-serial-asyncio
     xvfb xauth fonts-noto-cjk
     clang libclang-rt-14-dev
 )

@@ -19,7 +19,8 @@ bool LinkPeer::available()
     if (!QFileInfo::exists(kPython))
         return false;
     QProcess probe;
-    probe.start(kPython, {QStringLiteral("-c"), QStringLiteral("import pymodbus, serial_asyncio")});
+    probe.start(kPython,
+                {QStringLiteral("-c"), QStringLiteral("import pymodbus, serial_asyncio")});
     return probe.waitForFinished(10000) && probe.exitCode() == 0;
 }
 

@@ -9,6 +9,7 @@
 #include "machinethread.h"
 #include "mainwindow.h"
 #include "settingsstore.h"
+#include "simconfig.h"
 #include "tarviksimulator.h"
 
 #include <QComboBox>
@@ -80,6 +81,8 @@ private slots:
     void readoutsClearOnDisconnect();
     void broadcastEnableDoesWhatItSays();
     void settingsSurviveRestart();
+    void retriesCarryPollingOverBadReplies_data();
+    void retriesCarryPollingOverBadReplies();
 };
 
 // A peer that takes the connection and never answers: connecting, then the cause.
@@ -254,6 +257,49 @@ void TestLinkWindow::settingsSurviveRestart()
     QCOMPARE(page->findChild<QSpinBox *>(QStringLiteral("sBoxTimeout"))->value(), 2500);
     QCOMPARE(page->findChild<QSpinBox *>(QStringLiteral("sBoxRetries"))->value(), 2);
     QCOMPARE(page->findChild<QSpinBox *>(QStringLiteral("sBoxDeviceID"))->value(), 3);
+}
+
+void TestLinkWindow::retriesCarryPollingOverBadReplies_data()
+{
+    QTest::addColumn<int>("retries");
+    QTest::newRow("no retry") << 0;
+    QTest::newRow("one retry") << 1;
+}
+
+// RTU frames over TCP from a simulator that damages every 40th reply's CRC.
+void TestLinkWindow::retriesCarryPollingOverBadReplies()
+{
+    QFETCH(int, retries);
+    SimConfig config;
+    config.rotPort = 0;
+    SimFault damaged;
+    damaged.kind = SimFault::BadCrcEvery;
+    damaged.value = 40;
+    config.faults << damaged;
+    AppFixture app;
+    QVERIFY(app.start(config));
+    auto *mode = app.findPage<QComboBox *>(QStringLiteral("cBoxConnectMode"));
+    mode->setCurrentIndex(mode->findData(ConnectTagWidget::ModeModbusROT));
+    QWidget *page = app.findPage<QWidget *>(QStringLiteral("pageModbusROT"));
+    page->findChild<QComboBox *>(QStringLiteral("cBoxServerIP"))
+        ->setCurrentText(QStringLiteral("127.0.0.1"));
+    page->findChild<QSpinBox *>(QStringLiteral("sBoxPort"))->setValue(app.sim()->rotPort());
+    page->findChild<QSpinBox *>(QStringLiteral("sBoxRetries"))->setValue(retries);
+    QTest::mouseClick(button(app, "btnConnect"), Qt::LeftButton);
+    MachineThread *t = app.thread();
+    if (retries == 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(t->isFinished(), 20000);
+        QVERIFY2(statusBar(app)->currentMessage().endsWith(
+                     QStringLiteral(": bad CRC in the reply.")),
+                 qPrintable(statusBar(app)->currentMessage()));
+        return;
+    }
+    // Three damaged replies and more go by; the link stays up throughout.
+    QTRY_VERIFY_WITH_TIMEOUT(app.requests().size() >= 130 || t->isFinished(), 30000);
+    QCOMPARE(t->mapperState(), FSM::OP);
+    QVERIFY(statusBar(app)->currentMessage().isEmpty()
+            || !statusBar(app)->currentMessage().contains(QStringLiteral("CRC")));
+    QVERIFY(app.disconnect());
 }
 
 QTEST_MAIN(TestLinkWindow)
