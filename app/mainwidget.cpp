@@ -14,6 +14,8 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QDebug>
+#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -67,6 +69,7 @@ MainWidget::MainWidget(QWidget *parent)
     timer->setInterval(TickIntervalMs);
     connect(timer, &QTimer::timeout, this, &MainWidget::portRefreshTick);
     connect(timer, &QTimer::timeout, this, &MainWidget::livePollTick);
+    connect(timer, &QTimer::timeout, this, &MainWidget::heartbeatTick);
     timer->start();
 }
 
@@ -198,6 +201,10 @@ void MainWidget::onThreadRegistered()
             &MainWidget::stateChanged);
     connect(t->commInterface(), &CommunicationInterface::errorOccurred, this,
             &MainWidget::errorOccurred);
+    connect(t->commInterface(), &CommunicationInterface::failureOccurred, this,
+            &MainWidget::failureOccurred);
+    connect(t->commInterface(), &CommunicationInterface::readResult, this,
+            &MainWidget::readResult);
     MachineDevice::instance()->deviceType = MachineDevice::KVA;
 }
 
@@ -205,24 +212,58 @@ void MainWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
                                     QVariantHash *result)
 {
     Q_UNUSED(result)
+    if (state == FSM::INIT) {
+        // A new attempt: the last failure has been seen.
+        m_failure = FailureCause();
+        emit showStatusMessage(QString(), 0);
+    }
+    m_awaitingAnswer = state == FSM::OP && m_awaitingAnswer;
+    if (state == FSM::SO)
+        m_awaitingAnswer = true;
     if (state == FSM::OP) {
         for (const QPair<int, int> &read : RegisterMap::fullImageReads())
             readRegisters(read.first, read.second);
     }
     refreshDeviceStateWidget(state, args);
+    updatePausedHint();
 }
 
 void MainWidget::stateChanged(ICommunication::State state)
 {
-    if (state == ICommunication::UnconnectedState)
+    // A failure stays in view; the transport closing after it is no news.
+    if (state == ICommunication::UnconnectedState && m_failure.isNull())
         emit showStatusMessage(tr("The device has been disconnected.", "Disconnect"), 1000);
-    else if (state == ICommunication::ConnectedState)
-        emit showStatusMessage(tr("The device is connected.", "Connected"), 1000);
+}
+
+// "Connected" once the device has answered, not when the line or socket opened.
+void MainWidget::readResult(int, int, int)
+{
+    if (!m_awaitingAnswer)
+        return;
+    m_awaitingAnswer = false;
+    emit showStatusMessage(tr("The device is connected.", "Connected"), 1000);
 }
 
 void MainWidget::errorOccurred(ICommunication::Error error)
 {
-    emit showStatusMessage(CommunicationInterface::errorString(error), 1000);
+    // Transports describe their failures in failureOccurred, just before this.
+    if (m_failure.isNull())
+        emit showStatusMessage(CommunicationInterface::errorString(error), 0);
+}
+
+void MainWidget::failureOccurred(const FailureCause &cause)
+{
+    m_failure = cause;
+    const QString text = cause.text();
+    emit showStatusMessage(text, 0);
+    const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+    qInfo().noquote() << QStringLiteral("[%1][ERROR] %2").arg(time, text);
+}
+
+void MainWidget::updatePausedHint()
+{
+    MachineThread *t = thread();
+    emit liveReadingPaused(!m_chartReading && t && t->mapperState() == FSM::OP);
 }
 
 // On a low screen the side panel scrolls instead of squeezing its controls together;
@@ -262,6 +303,8 @@ void MainWidget::retranslateUi()
     ui->tabWidgetMain->setTabText(2, tr("Advanced"));
     ui->tabWidgetMain->setTabText(3, tr("Settings"));
     ui->tabWidgetMain->setTabText(4, tr("About"));
+    if (!m_failure.isNull())
+        emit showStatusMessage(m_failure.text(), 0);
 }
 
 void MainWidget::chartRead(bool flag, int cycle)
@@ -269,6 +312,7 @@ void MainWidget::chartRead(bool flag, int cycle)
     m_chartReading = flag;
     if (flag)
         m_readCycle = cycle;
+    updatePausedHint();
 }
 
 void MainWidget::chartClear()
@@ -298,4 +342,18 @@ void MainWidget::livePollTick()
     if (m_chartReading && t && t->mapperState() == FSM::OP && t->isQueueEmpty())
         readRegisters(RegisterMap::LiveBlockFirst, RegisterMap::LiveBlockCount);
     s_livePollTicks = 0;
+}
+
+void MainWidget::heartbeatTick()
+{
+    MachineThread *t = thread();
+    if (m_chartReading || !t || t->mapperState() != FSM::OP) {
+        m_heartbeatTicks = 0;
+        return;
+    }
+    if (++m_heartbeatTicks < HeartbeatIntervalMs / TickIntervalMs)
+        return;
+    m_heartbeatTicks = 0;
+    if (t->isQueueEmpty())
+        readRegisters(RegisterMap::StatusBits, 1);
 }

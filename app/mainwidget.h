@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basewidget.h"
+#include "failurecause.h"
 
 class AboutTagWidget;
 class AdvancedTagWidget;
@@ -25,6 +26,9 @@ class MainWidget : public BaseWidget
 public:
     static constexpr int StatusPollIntervalMs = 200;
     static constexpr int TickIntervalMs = 50;
+    // While live reading is off, the status word is still read this often, so that a
+    // device that went away is noticed.
+    static constexpr int HeartbeatIntervalMs = 1000;
 
     explicit MainWidget(QWidget *parent = nullptr);
     ~MainWidget() override;
@@ -48,6 +52,8 @@ public:
 signals:
     void updateRunCount(int value);
     void chartClearSignal();
+    // Whether the window should say that live reading is paused on a live link.
+    void liveReadingPaused(bool paused);
 
 public slots:
     void onThreadRegistered() override;
@@ -55,6 +61,8 @@ public slots:
                             QVariantHash *result) override;
     void stateChanged(ICommunication::State state) override;
     void errorOccurred(ICommunication::Error error) override;
+    void failureOccurred(const FailureCause &cause);
+    void readResult(int id, int addr, int num) override;
     void retranslateUi() override;
     void chartRead(bool flag, int cycle);
     void chartClear();
@@ -70,6 +78,8 @@ private:
     void buildNextPage();
     void portRefreshTick();
     void livePollTick();
+    void updatePausedHint();
+    void heartbeatTick();
 
     Ui::MainWidget *ui;
     ConnectTagWidget *m_connect = nullptr;
@@ -81,4 +91,9 @@ private:
     QScrollArea *m_siderScroll = nullptr;
     bool m_chartReading = true;
     int m_readCycle = 50;
+    int m_heartbeatTicks = 0;
+    // The device has not answered since OP was reached.
+    bool m_awaitingAnswer = false;
+    // The last failure, shown in the status bar until the next connect attempt.
+    FailureCause m_failure;
 };

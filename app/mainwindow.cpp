@@ -153,6 +153,14 @@ void MainWindow::buildForm()
     m_statusBar = new CustomStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("statusBar"));
     m_statusBar->setSizeGripEnabled(false);
+    // Says for as long as it holds that the live values are not being read.
+    m_pausedLabel = new CustomLabel(m_statusBar);
+    m_pausedLabel->setObjectName(QStringLiteral("labelLiveReadingPaused"));
+    m_pausedLabel->setFrameStyle(0);
+    m_pausedLabel->hide();
+    m_statusBar->addPermanentWidget(m_pausedLabel);
+    connect(m_mainWidget, &MainWidget::liveReadingPaused, m_pausedLabel,
+            &QWidget::setVisible);
     m_versionLabel = new CustomLabel(m_statusBar);
     m_versionLabel->setFrameStyle(0);
     m_statusBar->addPermanentWidget(m_versionLabel);
@@ -244,6 +252,8 @@ void MainWindow::retranslateUi()
     m_monitorDock->setWindowTitle(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "Monitor")));
     m_consoleDock->setWindowTitle(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "Console")));
     m_versionLabel->setText(tr("Version: %1 ").arg(QLatin1String(VersionText)));
+    if (m_pausedLabel)
+        m_pausedLabel->setText(tr("Live reading is paused; only the status word is read."));
 }
 
 void MainWindow::appendConsoleLine(const QString &text)

@@ -64,6 +64,7 @@ private:
     MainWidget *m_mainWidget = nullptr;
     CustomStatusBar *m_statusBar = nullptr;
     CustomLabel *m_versionLabel = nullptr;
+    CustomLabel *m_pausedLabel = nullptr;
     CustomDockWidget *m_monitorDock = nullptr;
     bool m_monitorBuilt = false;
     bool m_firstPaintSeen = false;

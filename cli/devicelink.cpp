@@ -125,6 +125,7 @@ bool DeviceLink::open()
         return false;
     }
     setTimeoutOf(m_transport.get(), m_settings.timeoutMs);
+    m_transport->connectParam()->retries = m_settings.retries;
     return ensureOpen();
 }
 

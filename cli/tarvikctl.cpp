@@ -1,6 +1,7 @@
 #include "tarvikctl.h"
 
 #include "configdocument.h"
+#include "connectparam.h"
 #include "devicelink.h"
 #include "devicescanner.h"
 #include "devicestatus.h"
@@ -38,6 +39,8 @@ const char kConnectionHelp[] =
     "  --rot HOST:PORT      Modbus RTU frames over TCP\n"
     "  --id N               device id 1..247 (default 1)\n"
     "  --timeout MS         response timeout (default 1000; for scan: per probe)\n"
+    "  --retries N          send a request again after silence or a bad CRC, 0..3 "
+    "(default 0)\n"
     "  --json               machine-readable output on stdout\n";
 
 const char kExitCodes[] =
@@ -119,7 +122,8 @@ const CommandInfo *findCommand(const QString &name)
 }
 
 const QStringList kConnectionOptions = {"rtu", "baud", "parity", "data-bits", "stop-bits",
-                                        "tcp", "rot", "id", "timeout", "json", "help"};
+                                        "tcp", "rot", "id", "timeout", "retries", "json",
+                                        "help"};
 
 bool isFileRegion(int number)
 {
@@ -363,6 +367,7 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
         {"rot", "", "HOST"},
         {"id", "", "N"},
         {"timeout", "", "MS"},
+        {"retries", "", "N"},
         {"json", ""},
         {"ids", "", "A-B"},
         {"all-bauds", ""},
@@ -459,7 +464,8 @@ bool Tarvikctl::parseConnection(QString *error)
         *out = *v;
         return true;
     };
-    if (!number("id", 1, 247, &m_link.id) || !number("timeout", 1, 600000, &m_link.timeoutMs))
+    if (!number("id", 1, 247, &m_link.id) || !number("timeout", 1, 600000, &m_link.timeoutMs)
+        || !number("retries", 0, ConnectParam::MaxRetries, &m_link.retries))
         return false;
     m_link.timeoutGiven = p.isSet("timeout");
 

@@ -4,6 +4,8 @@
 #include "modbustransport.h"
 #include "threadhandoff.h"
 
+#include <QDebug>
+
 #include <array>
 
 namespace {
@@ -26,6 +28,7 @@ CommunicationInterface::CommunicationInterface(MachineThread *thread)
 {
     qRegisterMetaType<ICommunication::Error>("ICommunication::Error");
     qRegisterMetaType<ICommunication::State>("ICommunication::State");
+    qRegisterMetaType<FailureCause>("FailureCause");
 }
 
 CommunicationInterface::CommunicationInterface(ICommunication *communication,
@@ -71,9 +74,25 @@ void CommunicationInterface::setDataModel(IDataModel *dataModel)
 
 bool CommunicationInterface::reportFailure()
 {
+    const FailureCause cause = m_communication->failureCause();
+    if (cause.kind == FailureCause::BadArgument) {
+        // The caller asked for something the protocol cannot carry: nothing was sent
+        // and the link is fine, so only this request fails.
+        qWarning().noquote() << cause.text();
+        return false;
+    }
     announce(&CommunicationInterface::stateChanged, m_communication->state());
-    announce(&CommunicationInterface::errorOccurred, m_communication->error());
+    announceError();
     return false;
+}
+
+void CommunicationInterface::announceError()
+{
+    FailureCause cause = m_communication->failureCause();
+    cause.error = m_communication->error();
+    qWarning().noquote() << cause.text();
+    announce(&CommunicationInterface::failureOccurred, cause);
+    announce(&CommunicationInterface::errorOccurred, cause.error);
 }
 
 bool CommunicationInterface::connectInterface()
@@ -82,7 +101,7 @@ bool CommunicationInterface::connectInterface()
         return false;
     announce(&CommunicationInterface::stateChanged, ICommunication::ConnectingState);
     if (!m_communication->connectDevice()) {
-        announce(&CommunicationInterface::errorOccurred, m_communication->error());
+        announceError();
         return false;
     }
     announce(&CommunicationInterface::stateChanged, m_communication->state());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "corvane_global.h"
+#include "failurecause.h"
 #include "icommunication.h"
 
 #include <QObject>
@@ -49,9 +50,12 @@ signals:
     void writeResult(int id, int addr, int num);
     void stateChanged(ICommunication::State state);
     void errorOccurred(ICommunication::Error error);
+    // Why the connect or request failed; emitted just before errorOccurred.
+    void failureOccurred(FailureCause cause);
 
 private:
     bool reportFailure();
+    void announceError();
     // Emits one of the signals above so that a race detector sees the hand-over to
     // the receivers in other threads.
     template <typename... Params, typename... Args>

@@ -69,7 +69,12 @@ bool CommunicationManager::unregisterThread(const QString &uuid)
         qCritical() << "Thread is still running after all attempts to stop it!";
         return false;
     }
-    delete machine;
+    // The thread object belongs to the thread that registered it (the GUI thread);
+    // released from a pool thread it is deleted there, once that thread gets to it.
+    if (QThread::currentThread() == machine->thread())
+        delete machine;
+    else
+        machine->deleteLater();
     return true;
 }
 

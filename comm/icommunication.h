@@ -5,6 +5,7 @@
 #include <QMetaType>
 
 class ConnectParam;
+class FailureCause;
 
 // The transport contract: a Modbus master for holding registers. The register
 // operations return -1 on failure (leaving an Error behind) and otherwise what the
@@ -54,6 +55,9 @@ public:
     virtual int writeAndRead(int id, int addr, int num, const unsigned short *src, int readAddr,
                              int readNum, unsigned short *dest) = 0;
     virtual ConnectParam *connectParam() = 0;
+    // Why the last connect or request failed, with the request it belongs to; a
+    // transport that keeps no more than its Error gives just that.
+    virtual FailureCause failureCause() const;
 
     State state() const { return m_state; }
     Error error() const { return m_error; }

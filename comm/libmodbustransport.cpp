@@ -2,6 +2,10 @@
 
 #include <modbus.h>
 
+#include <poll.h>
+
+#include <chrono>
+
 LibModbusTransport::~LibModbusTransport()
 {
     if (m_ctx)
@@ -33,9 +37,33 @@ int LibModbusTransport::contextSetSlave(int id)
     return modbus_set_slave(m_ctx, id);
 }
 
-void LibModbusTransport::contextSetResponseTimeout(uint32_t sec, uint32_t usec)
+void LibModbusTransport::drainUntilQuiet(int quietMs, int limitMs)
 {
-    modbus_set_response_timeout(m_ctx, sec, usec);
+    if (!m_ctx)
+        return;
+    const int fd = modbus_get_socket(m_ctx);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    for (;;) {
+        modbus_flush(m_ctx);
+        pollfd p{fd, POLLIN, 0};
+        if (fd < 0 || ::poll(&p, 1, quietMs) <= 0 || !(p.revents & POLLIN))
+            return;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            modbus_flush(m_ctx);
+            return;
+        }
+    }
+}
+
+int LibModbusTransport::contextSetResponseTimeout(uint32_t sec, uint32_t usec)
+{
+    return modbus_set_response_timeout(m_ctx, sec, usec);
+}
+
+void LibModbusTransport::contextFlush()
+{
+    if (m_ctx)
+        modbus_flush(m_ctx);
 }
 
 int LibModbusTransport::contextRead(int addr, int num, uint16_t *dest)

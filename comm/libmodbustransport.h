@@ -18,7 +18,8 @@ protected:
     int contextConnect() override;
     void contextCloseAndFree() override;
     int contextSetSlave(int id) override;
-    void contextSetResponseTimeout(uint32_t sec, uint32_t usec) override;
+    int contextSetResponseTimeout(uint32_t sec, uint32_t usec) override;
+    void contextFlush() override;
     int contextRead(int addr, int num, uint16_t *dest) override;
     int contextWrite(int addr, uint16_t value) override;
     int contextWriteMultiple(int addr, int num, const uint16_t *src) override;
@@ -27,6 +28,8 @@ protected:
 
     // Takes ownership of a freshly created context; null means "rejected".
     bool adoptContext(_modbus *ctx);
+    // Discards input until none has arrived for quietMs, for at most limitMs.
+    void drainUntilQuiet(int quietMs, int limitMs);
 
 private:
     _modbus *m_ctx = nullptr;

@@ -4,6 +4,7 @@
 #include "commandwrite.h"
 #include "commandwriteandread.h"
 #include "commandwritemultiple.h"
+#include "failurecause.h"
 #include "communicationinterface.h"
 #include "machinework.h"
 #include "modbustransport.h"
@@ -28,6 +29,7 @@ void registerMetaTypes()
     qRegisterMetaType<ICommunication::CommunicationType>("ICommunication::CommunicationType");
     qRegisterMetaType<ICommunication::State>("ICommunication::State");
     qRegisterMetaType<ICommunication::Error>("ICommunication::Error");
+    qRegisterMetaType<FailureCause>("FailureCause");
 }
 
 bool validId(int id)

@@ -49,9 +49,20 @@ int ModbusROT::contextSetSlave(int id)
     return modbus_set_slave(m_ctx, id);
 }
 
-void ModbusROT::contextSetResponseTimeout(uint32_t sec, uint32_t usec)
+int ModbusROT::contextSetResponseTimeout(uint32_t sec, uint32_t usec)
 {
-    modbus_set_response_timeout(m_ctx, sec, usec);
+    return modbus_set_response_timeout(m_ctx, sec, usec);
+}
+
+void ModbusROT::contextFlush()
+{
+    if (m_ctx)
+        modbus_flush(m_ctx);
+}
+
+QString ModbusROT::targetText() const
+{
+    return QStringLiteral("%1:%2").arg(m_param.ip).arg(m_param.port);
 }
 
 int ModbusROT::contextRead(int addr, int num, uint16_t *dest)

@@ -28,13 +28,15 @@ protected:
     int contextConnect() override;
     void contextCloseAndFree() override;
     int contextSetSlave(int id) override;
-    void contextSetResponseTimeout(uint32_t sec, uint32_t usec) override;
+    int contextSetResponseTimeout(uint32_t sec, uint32_t usec) override;
+    void contextFlush() override;
     int contextRead(int addr, int num, uint16_t *dest) override;
     int contextWrite(int addr, uint16_t value) override;
     int contextWriteMultiple(int addr, int num, const uint16_t *src) override;
     int contextWriteAndRead(int addr, int num, const uint16_t *src, int readAddr, int readNum,
                             uint16_t *dest) override;
     int responseTimeoutMs() const override { return m_param.timeout; }
+    QString targetText() const override;
 
 private:
     ROTCPConnectParam m_param;

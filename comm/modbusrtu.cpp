@@ -4,6 +4,11 @@
 
 ModbusRTU::~ModbusRTU() = default;
 
+void ModbusRTU::contextSettle()
+{
+    drainUntilQuiet(SettleQuietMs, responseTimeoutMs());
+}
+
 bool ModbusRTU::createContext(const ConnectParam *param)
 {
     const auto *p = dynamic_cast<const RTUConnectParam *>(param);

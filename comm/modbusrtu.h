@@ -18,7 +18,12 @@ public:
 protected:
     bool createContext(const ConnectParam *param) override;
     int responseTimeoutMs() const override { return ResponseTimeoutMs; }
+    QString targetText() const override { return m_param.portName; }
+    // A line can still be delivering the end of an earlier session's last reply.
+    void contextSettle() override;
 
 private:
+    static constexpr int SettleQuietMs = 30;
+
     RTUConnectParam m_param;
 };

@@ -506,6 +506,24 @@ void ModbusRtuTcp::close()
     m_socket = -1;
 }
 
+int ModbusRtuTcp::flush()
+{
+    if (m_socket < 0)
+        return fail(EBADF);
+    int dropped = 0;
+    uint8_t chunk[MaxUnitLength];
+    for (;;) {
+        const ssize_t n = ::recv(m_socket, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n > 0) {
+            dropped += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return dropped; // empty (EAGAIN), closed by the peer, or an error to meet later
+    }
+}
+
 int ModbusRtuTcp::receiveReply(uint8_t *unit)
 {
     int length = 0;
@@ -710,6 +728,12 @@ void modbus_close(ModbusRtuTcp *ctx)
 {
     if (ctx)
         ctx->close();
+}
+
+int modbus_flush(ModbusRtuTcp *ctx)
+{
+    RTUTCP_REQUIRE_CTX(ctx);
+    return ctx->flush();
 }
 
 void modbus_free(ModbusRtuTcp *ctx)

@@ -77,6 +77,9 @@ public:
 
     int connect();
     void close();
+    // Reads and discards whatever the socket has already received; the number of
+    // bytes thrown away.
+    int flush();
     int setSlave(int slave);
     int slave() const { return m_slave; }
     int setResponseTimeout(uint32_t sec, uint32_t usec);
@@ -134,6 +137,7 @@ private:
 // The protocol library's entry points for this context type.
 CORVANE_EXPORT int modbus_connect(ModbusRtuTcp *ctx);
 CORVANE_EXPORT void modbus_close(ModbusRtuTcp *ctx);
+CORVANE_EXPORT int modbus_flush(ModbusRtuTcp *ctx);
 CORVANE_EXPORT void modbus_free(ModbusRtuTcp *ctx);
 CORVANE_EXPORT int modbus_set_slave(ModbusRtuTcp *ctx, int slave);
 CORVANE_EXPORT int modbus_get_slave(ModbusRtuTcp *ctx);

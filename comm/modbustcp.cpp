@@ -4,6 +4,11 @@
 
 ModbusTCP::~ModbusTCP() = default;
 
+QString ModbusTCP::targetText() const
+{
+    return QStringLiteral("%1:%2").arg(m_param.ip).arg(m_param.port);
+}
+
 bool ModbusTCP::createContext(const ConnectParam *param)
 {
     const auto *p = dynamic_cast<const TCPConnectParam *>(param);

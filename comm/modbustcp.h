@@ -19,6 +19,7 @@ public:
 protected:
     bool createContext(const ConnectParam *param) override;
     int responseTimeoutMs() const override { return m_param.timeout; }
+    QString targetText() const override;
 
 private:
     TCPConnectParam m_param;

@@ -1132,6 +1132,10 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>Progressing using %1 thread(s)...</source>
         <translation>Progressing using %1 thread(s)...</translation>
     </message>
+    <message>
+        <source>Live reading is paused; only the status word is read.</source>
+        <translation>Live reading is paused; only the status word is read.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowPrivate</name>
@@ -1204,6 +1208,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+10" />
         <source>Device Num</source>
         <translation>Device Num</translation>
+    </message>
+    <message>
+        <source>Retries</source>
+        <translation>Retries</translation>
+    </message>
+    <message>
+        <source>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</source>
+        <translation>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</translation>
     </message>
 </context>
 <context>
@@ -1281,6 +1293,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>No permission to open %1. Add your user to the group "%2" (sudo usermod -aG %2 $USER) and log in again.</source>
         <translation>No permission to open %1. Add your user to the group "%2" (sudo usermod -aG %2 $USER) and log in again.</translation>
     </message>
+    <message>
+        <source>Retries</source>
+        <translation>Retries</translation>
+    </message>
+    <message>
+        <source>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</source>
+        <translation>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</translation>
+    </message>
 </context>
 <context>
     <name>ModbusTCPWidget</name>
@@ -1318,6 +1338,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+10" />
         <source>Device Num</source>
         <translation>Device Num</translation>
+    </message>
+    <message>
+        <source>Retries</source>
+        <translation>Retries</translation>
+    </message>
+    <message>
+        <source>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</source>
+        <translation>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</translation>
     </message>
 </context>
 <context>
@@ -2283,6 +2311,10 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+41" />
         <source>Disable</source>
         <translation>Disable</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Disconnected</translation>
     </message>
 </context>
 <context>

@@ -1132,6 +1132,10 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>Progressing using %1 thread(s)...</source>
         <translation>正在使用%1个线程处理...</translation>
     </message>
+    <message>
+        <source>Live reading is paused; only the status word is read.</source>
+        <translation>实时读取已暂停；仅读取状态字。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowPrivate</name>
@@ -1204,6 +1208,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+10" />
         <source>Device Num</source>
         <translation>设备数量</translation>
+    </message>
+    <message>
+        <source>Retries</source>
+        <translation>重试次数</translation>
+    </message>
+    <message>
+        <source>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</source>
+        <translation>请求无应答或应答损坏时重新发送的次数，超过后视为连接断开</translation>
     </message>
 </context>
 <context>
@@ -1281,6 +1293,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>No permission to open %1. Add your user to the group "%2" (sudo usermod -aG %2 $USER) and log in again.</source>
         <translation>没有权限打开%1。请将用户加入用户组"%2"（sudo usermod -aG %2 $USER）后重新登录。</translation>
     </message>
+    <message>
+        <source>Retries</source>
+        <translation>重试次数</translation>
+    </message>
+    <message>
+        <source>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</source>
+        <translation>请求无应答或应答损坏时重新发送的次数，超过后视为连接断开</translation>
+    </message>
 </context>
 <context>
     <name>ModbusTCPWidget</name>
@@ -1318,6 +1338,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+10" />
         <source>Device Num</source>
         <translation>设备数量</translation>
+    </message>
+    <message>
+        <source>Retries</source>
+        <translation>重试次数</translation>
+    </message>
+    <message>
+        <source>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</source>
+        <translation>请求无应答或应答损坏时重新发送的次数，超过后视为连接断开</translation>
     </message>
 </context>
 <context>
@@ -2283,6 +2311,10 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+41" />
         <source>Disable</source>
         <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>未连接</translation>
     </message>
 </context>
 <context>

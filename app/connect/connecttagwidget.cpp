@@ -7,10 +7,12 @@
 #include "modbusrotwidget.h"
 #include "modbusrtuwidget.h"
 #include "modbustcpwidget.h"
+#include "settingsstore.h"
 #include "ui_connecttagwidget.h"
 #include "virtualgripperwidget.h"
 
 #include <QComboBox>
+#include <QSettings>
 #include <QSpinBox>
 
 ConnectTagWidget::ConnectTagWidget(QWidget *parent)
@@ -24,6 +26,40 @@ ConnectTagWidget::ConnectTagWidget(QWidget *parent)
     ui->cBoxConnectMode->addItem(tr("Virtual Gripper"), ModeVirtualGripper);
     ui->cBoxConnectMode->setCurrentIndex(0);
     ui->sWidgetConnectSettings->setCurrentWidget(ui->pageModbusRTU);
+    restoreSettings();
+}
+
+namespace {
+const QString kConnectionGroup = QStringLiteral("Connection");
+const QString kModeKey = QStringLiteral("mode");
+} // namespace
+
+// The connection used last, as the next start offers it.
+void ConnectTagWidget::saveSettings()
+{
+    QSettings *settings = SettingsStore::instance()->settings();
+    settings->beginGroup(kConnectionGroup);
+    settings->setValue(kModeKey, ui->cBoxConnectMode->currentData());
+    for (int mode : {ModeModbusRTU, ModeModbusTCP, ModeModbusROT, ModeVirtualGripper}) {
+        if (TransportSettingsWidget *page = settingsPage(mode))
+            page->saveSettings(settings);
+    }
+    settings->endGroup();
+    settings->sync();
+}
+
+void ConnectTagWidget::restoreSettings()
+{
+    QSettings *settings = SettingsStore::instance()->settings();
+    settings->beginGroup(kConnectionGroup);
+    for (int mode : {ModeModbusRTU, ModeModbusTCP, ModeModbusROT, ModeVirtualGripper}) {
+        if (TransportSettingsWidget *page = settingsPage(mode))
+            page->restoreSettings(settings);
+    }
+    const int index = ui->cBoxConnectMode->findData(settings->value(kModeKey));
+    if (index >= 0)
+        ui->cBoxConnectMode->setCurrentIndex(index);
+    settings->endGroup();
 }
 
 ConnectTagWidget::~ConnectTagWidget()
@@ -85,6 +121,7 @@ void ConnectTagWidget::connectHandler()
             },
             Qt::SingleShotConnection);
 
+    saveSettings();
     const bool tcpFraming = mode == ModeModbusTCP || mode == ModeVirtualGripper;
     Global::frameBuilder()->setProtocol(tcpFraming ? IModbus::TCPProtocol
                                                    : IModbus::RTUProtocol);

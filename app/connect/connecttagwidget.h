@@ -40,5 +40,8 @@ public slots:
     void retranslateUi() override;
 
 private:
+    void saveSettings();
+    void restoreSettings();
+
     Ui::ConnectTagWidget *ui;
 };

@@ -22,6 +22,9 @@ public slots:
 
 protected:
     bool connectionParameters(int *type, QVariant *param) override;
+    QString settingsGroup() const override { return QStringLiteral("ROT"); }
+    void saveOwnSettings(QSettings *settings) const override;
+    void restoreOwnSettings(QSettings *settings) override;
 
 private:
     Ui::ModbusROTWidget *ui;

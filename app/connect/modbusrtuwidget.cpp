@@ -4,6 +4,7 @@
 #include "ui_modbusrtuwidget.h"
 
 #include <QFileInfo>
+#include <QSettings>
 
 #include <cerrno>
 #include <grp.h>
@@ -28,6 +29,7 @@ ModbusRTUWidget::ModbusRTUWidget(QWidget *parent)
     ui->cBoxParity->addItem(tr("Even"), QStringLiteral("Even"));
     ui->cBoxStopBits->addItems({QStringLiteral("1"), QStringLiteral("2")});
     bindDeviceSpinBoxes(ui->sBoxDeviceID, ui->sBoxDeviceNum, true);
+    m_retries = ui->sBoxRetries;
     connect(&m_scanner, &SerialPortScanner::portsFound, this, &ModbusRTUWidget::applyPorts);
     scanPorts();
 }
@@ -65,6 +67,28 @@ void ModbusRTUWidget::applyPorts(const SerialPortScanner::PortMap &found)
     QMap<QString, QString> ports = s_extraPorts;
     ports.insert(found);
     SerialPortScanner::showPorts(ui->cBoxRtuName, ports);
+    applyPreferredText(ui->cBoxRtuName);
+}
+
+void ModbusRTUWidget::saveOwnSettings(QSettings *settings) const
+{
+    settings->setValue(QStringLiteral("port"), ui->cBoxRtuName->currentText());
+    settings->setValue(QStringLiteral("baudRate"), ui->cBoxBaud->currentText());
+    settings->setValue(QStringLiteral("dataBits"), ui->cBoxDataBits->currentText());
+    // The parity's key, not its translated text.
+    settings->setValue(QStringLiteral("parity"), ui->cBoxParity->currentData());
+    settings->setValue(QStringLiteral("stopBits"), ui->cBoxStopBits->currentText());
+}
+
+void ModbusRTUWidget::restoreOwnSettings(QSettings *settings)
+{
+    selectText(ui->cBoxRtuName, settings->value(QStringLiteral("port")).toString());
+    selectText(ui->cBoxBaud, settings->value(QStringLiteral("baudRate")).toString());
+    selectText(ui->cBoxDataBits, settings->value(QStringLiteral("dataBits")).toString());
+    const int parity = ui->cBoxParity->findData(settings->value(QStringLiteral("parity")));
+    if (parity >= 0)
+        ui->cBoxParity->setCurrentIndex(parity);
+    selectText(ui->cBoxStopBits, settings->value(QStringLiteral("stopBits")).toString());
 }
 
 void ModbusRTUWidget::on_cBoxRtuName_currentTextChanged(const QString &)
@@ -81,6 +105,7 @@ bool ModbusRTUWidget::connectionParameters(int *type, QVariant *param)
     p.parity = parity.isEmpty() ? QLatin1Char('N') : parity.at(0);
     p.dataBits = ui->cBoxDataBits->currentText().toInt();
     p.stopBits = ui->cBoxStopBits->currentText().toInt();
+    p.retries = ui->sBoxRetries->value();
     *type = ICommunication::ModbusRTUType;
     *param = QVariant::fromValue(p);
     warnAboutPermission(RTUConnectParam::systemPortName(p.portName));

@@ -37,6 +37,9 @@ public slots:
 
 protected:
     bool connectionParameters(int *type, QVariant *param) override;
+    QString settingsGroup() const override { return QStringLiteral("RTU"); }
+    void saveOwnSettings(QSettings *settings) const override;
+    void restoreOwnSettings(QSettings *settings) override;
 
 private:
     void warnAboutPermission(const QString &devicePath);

@@ -4,6 +4,8 @@
 
 #include <QVariant>
 
+class QComboBox;
+class QSettings;
 class QSpinBox;
 
 // What every transport settings page shares: while it is the page shown on the
@@ -16,6 +18,11 @@ class TransportSettingsWidget : public BaseWidget
 public:
     explicit TransportSettingsWidget(QWidget *parent = nullptr);
 
+    // The page's parameters in the settings file, so that the next start offers the
+    // connection used last. Each page keeps its own group.
+    void saveSettings(QSettings *settings) const;
+    void restoreSettings(QSettings *settings);
+
 public slots:
     void receiveDeviceState(FSM::MapperState state, QVariantHash args,
                             QVariantHash *result) override;
@@ -26,7 +33,16 @@ protected:
     // Device id 0 is a broadcast: only one device can then be addressed.
     void bindDeviceSpinBoxes(QSpinBox *deviceId, QSpinBox *deviceNum, bool lockCount);
     bool isShownPage() const;
+    // The settings group and the page's own fields beside id, count and retries.
+    virtual QString settingsGroup() const = 0;
+    virtual void saveOwnSettings(QSettings *) const {}
+    virtual void restoreOwnSettings(QSettings *) {}
+    // Selects text in a list that may not hold it yet (a port that appears later):
+    // the wish is kept and met by applyPreferredText once the item is there.
+    static void selectText(QComboBox *box, const QString &text);
+    static void applyPreferredText(QComboBox *box);
 
     QSpinBox *m_deviceId = nullptr;
     QSpinBox *m_deviceNum = nullptr;
+    QSpinBox *m_retries = nullptr;
 };

@@ -27,6 +27,7 @@ public slots:
 
 protected:
     bool connectionParameters(int *type, QVariant *param) override;
+    QString settingsGroup() const override { return QStringLiteral("VirtualGripper"); }
 
 private:
     // Starts the simulator for the chosen ids, or keeps the one that serves them.

@@ -1,4 +1,5 @@
 #include "basewidget.h"
+#include "readout.h"
 
 #include "apptranslator.h"
 #include "communicationinterface.h"
@@ -16,6 +17,9 @@
 #include <array>
 
 namespace {
+
+// Set on a read-out whose last value was cleared away.
+const char *const kReadoutCleared = "readoutCleared";
 
 bool isMainWindow(const QWidget *w)
 {
@@ -142,8 +146,16 @@ void BaseWidget::setReadout(QDoubleSpinBox *box, double value)
 {
     // The box keeps its value rounded to its decimals; compare what it would keep.
     const double shown = QString::number(value, 'f', box->decimals()).toDouble();
-    if (shown != box->value())
-        box->setValue(value);
+    if (shown != box->value() || box->property(kReadoutCleared).toBool()) {
+        box->setProperty(kReadoutCleared, false);
+        box->setValue(value); // also refills a cleared text with an unchanged value
+    }
+}
+
+void Readout::clear(QDoubleSpinBox *box)
+{
+    box->setProperty(kReadoutCleared, true);
+    box->clear();
 }
 
 bool BaseWidget::showMainWindowMessage(const QString &text, int timeout)

@@ -5,6 +5,8 @@
 #include "dynamiclinechart.h"
 #include "dynamiclinechartview.h"
 #include "global.h"
+#include "machinethread.h"
+#include "readout.h"
 #include "registermap.h"
 #include "tarvikdatamodel.h"
 
@@ -102,10 +104,24 @@ void MonitorWidget::setAxisTitles()
 
 void MonitorWidget::onThreadRegistered()
 {
+    if (MachineThread *t = thread())
+        connect(t, &MachineThread::signalMapperStateChanged, this,
+                &MonitorWidget::receiveDeviceState,
+                Qt::ConnectionType(Qt::BlockingQueuedConnection | Qt::UniqueConnection));
     if (CommunicationInterface *ci = commInterface()) {
         connect(ci, &CommunicationInterface::readResult, this, &MonitorWidget::readResult,
                 Qt::UniqueConnection);
     }
+}
+
+// Values read before the device left OP are no longer live: they must not look it.
+void MonitorWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
+{
+    if (state == FSM::OP)
+        return;
+    for (QDoubleSpinBox *box : {ui->dSBoxActMotorPos, ui->dSBoxActUserPos,
+                                ui->dSBoxActMotorSpd, ui->dSBoxActMotorCur})
+        Readout::clear(box);
 }
 
 void MonitorWidget::readResult(int id, int addr, int num)

@@ -31,6 +31,7 @@ public:
 public slots:
     void onThreadRegistered() override;
     void readResult(int id, int addr, int num) override;
+    void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args) override;
     void retranslateUi() override;
     void chartClear();
 

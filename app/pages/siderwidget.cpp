@@ -2,6 +2,8 @@
 
 #include "communicationinterface.h"
 #include "customled.h"
+#include "machinedevice.h"
+#include "readout.h"
 #include "machinethread.h"
 #include "registermap.h"
 #include "tarvikdatamodel.h"
@@ -26,6 +28,7 @@ SiderWidget::SiderWidget(QWidget *parent)
 {
     ui->setupUi(this);
     ui->btnEnable->setEnabled(false);
+    showConnection();
     fitLayout();
 }
 
@@ -43,6 +46,34 @@ void SiderWidget::onThreadRegistered()
             Qt::BlockingQueuedConnection);
     connect(t->commInterface(), &CommunicationInterface::readResult, this,
             &SiderWidget::readResult);
+    connect(t->commInterface(), &CommunicationInterface::failureOccurred, this,
+            &SiderWidget::failureOccurred);
+}
+
+void SiderWidget::failureOccurred(const FailureCause &cause)
+{
+    m_failure = cause;
+    showConnection();
+}
+
+// The connection LED, its label and their tooltip: connecting (intermediate) from the
+// connect attempt until the device first answers, then connected.
+void SiderWidget::showConnection()
+{
+    QString label = tr("Disconnected");
+    if (m_connecting)
+        label = m_answered ? tr("Connected") : tr("Connecting");
+    ui->labelConnected->setText(label);
+    const QString tip = m_failure.isNull() ? QString() : m_failure.text();
+    ui->LEDConnect->setToolTip(tip);
+    ui->labelConnected->setToolTip(tip);
+}
+
+void SiderWidget::showEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    ui->btnEnable->setText(m_enabled ? tr("Disable") : tr("Enable"));
+    ui->LEDEnabled->setLEDStatusStyle(m_enabled ? LedActive : LedOff);
 }
 
 void SiderWidget::on_btnConnect_clicked()
@@ -60,8 +91,12 @@ void SiderWidget::on_btnConnect_clicked()
 
 void SiderWidget::on_btnEnable_clicked()
 {
-    writeAndReadRegister(RegisterMap::DriveEnable, m_enabled ? 0 : 1, RegisterMap::DriveEnable,
-                         1);
+    // The button does what its label says.
+    const int value = m_enabled ? 0 : 1;
+    writeAndReadRegister(RegisterMap::DriveEnable, value, RegisterMap::DriveEnable, 1);
+    // A broadcast has no read-back: the label follows what was written.
+    if (isOperational() && MachineDevice::instance()->addressedIds().contains(0))
+        showEnabled(value != 0);
 }
 
 void SiderWidget::on_btnAlarmReset_clicked()
@@ -76,11 +111,26 @@ void SiderWidget::on_btnSave_clicked()
 
 void SiderWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args, QVariantHash *)
 {
-    if (state == FSM::SO)
+    if (state == FSM::INIT) {
+        // A new attempt: the previous one's failure is history.
+        m_failure = FailureCause();
+        m_answered = false;
+        m_connecting = true;
+    } else if (state == FSM::SO) {
         m_connected = true;
-    else if (state == FSM::QUIT)
+    } else if (state == FSM::OP && MachineDevice::instance()->addressedIds().contains(0)) {
+        // Nobody answers a broadcast: being linked is all there is to know.
+        m_answered = true;
+        ui->LEDConnect->setLEDStatusStyle(LedActive);
+    } else if (state == FSM::QUIT) {
         m_connected = false;
+        m_connecting = false;
+        m_answered = false;
+        // Nothing is known about the drives of the next session.
+        m_enabled = false;
+    }
     refreshDeviceStateWidget(state, args);
+    showConnection();
 }
 
 void SiderWidget::clearIndicators()
@@ -105,7 +155,8 @@ void SiderWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
         ui->LEDConnect->setLEDStatusStyle(LedIntermediate);
         break;
     case FSM::SO:
-        ui->LEDConnect->setLEDStatusStyle(LedActive);
+        // Linked, but the device has not answered yet.
+        ui->LEDConnect->setLEDStatusStyle(m_answered ? LedActive : LedIntermediate);
         ui->btnConnect->setText(tr("Disconnect"));
         ui->btnConnect->setEnabled(true);
         ui->btnEnable->setEnabled(true);
@@ -128,6 +179,8 @@ void SiderWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
     default:
         break;
     }
+    if (state != FSM::OP)
+        Readout::clear(ui->dsBoxEnvTemp);
 }
 
 void SiderWidget::readResult(int, int addr, int num)
@@ -137,11 +190,13 @@ void SiderWidget::readResult(int, int addr, int num)
         return;
     auto hit = [&](int reg) { return IDataModel::updateFlag(reg, addr, num); };
 
-    if (hit(RegisterMap::DriveEnable)) {
-        m_enabled = image->registerValue(RegisterMap::DriveEnable) != 0;
-        ui->btnEnable->setText(m_enabled ? tr("Disable") : tr("Enable"));
-        ui->LEDEnabled->setLEDStatusStyle(m_enabled ? LedActive : LedOff);
+    if (!m_answered && m_connected) {
+        m_answered = true;
+        ui->LEDConnect->setLEDStatusStyle(LedActive);
+        showConnection();
     }
+    if (hit(RegisterMap::DriveEnable))
+        showEnabled(image->registerValue(RegisterMap::DriveEnable) != 0);
     if (hit(RegisterMap::ParamsChanged)) {
         const bool changed = image->registerValue(RegisterMap::ParamsChanged) != 0;
         ui->LEDParamChanged->setLEDStatusStyle(changed ? LedIntermediate : LedOff);
@@ -182,6 +237,7 @@ void SiderWidget::retranslateUi()
     ui->retranslateUi(this);
     ui->btnConnect->setText(m_connected ? tr("Disconnect") : tr("Connect"));
     ui->btnEnable->setText(m_enabled ? tr("Disable") : tr("Enable"));
+    showConnection();
     fitLayout();
 }
 
@@ -202,6 +258,11 @@ void SiderWidget::fitLayout()
     };
     widest(ui->btnConnect, {tr("Connect"), tr("Connecting"), tr("Disconnect")});
     widest(ui->btnEnable, {tr("Enable"), tr("Disable")});
+    // Likewise the connection label, whose text follows the link's state.
+    int label = 0;
+    for (const QString &text : {tr("Disconnected"), tr("Connecting"), tr("Connected")})
+        label = qMax(label, ui->labelConnected->fontMetrics().horizontalAdvance(text));
+    ui->labelConnected->setMinimumWidth(label);
     ui->scrollArea->setMinimumHeight(ui->scrollAreaWidgetContents->sizeHint().height() +
                                      2 * ui->scrollArea->frameWidth());
 }

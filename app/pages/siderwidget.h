@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basewidget.h"
+#include "failurecause.h"
 
 namespace Ui {
 class SiderWidget;
@@ -20,6 +21,8 @@ public:
     bool isEnabled() const { return m_enabled; }
     // The panel's width, the same in every language unless a text needs more.
     int stableWidth() const;
+    // The device has answered since the link came up: only then is it "Connected".
+    bool hasAnswered() const { return m_answered; }
 
 signals:
     void onConnect();
@@ -36,14 +39,21 @@ public slots:
     void on_btnSave_clicked();
     void on_btnAlarmReset_clicked();
     void on_btnEnable_clicked();
+    void failureOccurred(const FailureCause &cause);
 
 private:
     static constexpr int StableWidthChars = 34;
 
     void clearIndicators();
     void fitLayout();
+    void showConnection();
+    void showEnabled(bool enabled);
 
     Ui::SiderWidget *ui;
     bool m_connected = false;
     bool m_enabled = false;
+    bool m_answered = false;
+    bool m_connecting = false;
+    // Why the last connection ended or failed; shown until the next attempt.
+    FailureCause m_failure;
 };

@@ -70,4 +70,119 @@
         <translation>Context not found.</translation>
     </message>
 </context>
+<context>
+    <name>FailureCause</name>
+    <message>
+        <source>illegal function</source>
+        <translation>illegal function</translation>
+    </message>
+    <message>
+        <source>illegal data address</source>
+        <translation>illegal data address</translation>
+    </message>
+    <message>
+        <source>illegal data value</source>
+        <translation>illegal data value</translation>
+    </message>
+    <message>
+        <source>device failure</source>
+        <translation>device failure</translation>
+    </message>
+    <message>
+        <source>acknowledge</source>
+        <translation>acknowledge</translation>
+    </message>
+    <message>
+        <source>device busy</source>
+        <translation>device busy</translation>
+    </message>
+    <message>
+        <source>negative acknowledge</source>
+        <translation>negative acknowledge</translation>
+    </message>
+    <message>
+        <source>memory parity error</source>
+        <translation>memory parity error</translation>
+    </message>
+    <message>
+        <source>gateway path unavailable</source>
+        <translation>gateway path unavailable</translation>
+    </message>
+    <message>
+        <source>gateway target device failed to respond</source>
+        <translation>gateway target device failed to respond</translation>
+    </message>
+    <message>
+        <source>unknown exception</source>
+        <translation>unknown exception</translation>
+    </message>
+    <message>
+        <source>no answer within %1 ms</source>
+        <translation>no answer within %1 ms</translation>
+    </message>
+    <message>
+        <source>bad CRC in the reply</source>
+        <translation>bad CRC in the reply</translation>
+    </message>
+    <message>
+        <source>exception %1 (%2)</source>
+        <translation>exception %1 (%2)</translation>
+    </message>
+    <message>
+        <source>malformed reply</source>
+        <translation>malformed reply</translation>
+    </message>
+    <message>
+        <source>reply from another device</source>
+        <translation>reply from another device</translation>
+    </message>
+    <message>
+        <source>request outside the protocol's limits, not sent</source>
+        <translation>request outside the protocol's limits, not sent</translation>
+    </message>
+    <message>
+        <source>the connection settings are not usable</source>
+        <translation>the connection settings are not usable</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>connection refused</translation>
+    </message>
+    <message>
+        <source>connection reset</source>
+        <translation>connection reset</translation>
+    </message>
+    <message>
+        <source>serial port busy</source>
+        <translation>serial port busy</translation>
+    </message>
+    <message>
+        <source>not permitted</source>
+        <translation>not permitted</translation>
+    </message>
+    <message>
+        <source>no such port</source>
+        <translation>no such port</translation>
+    </message>
+    <message>
+        <source>connection lost</source>
+        <translation>connection lost</translation>
+    </message>
+    <message>
+        <source>%1 Device %2, function %3, address %4: %5.</source>
+        <translation>%1 Device %2, function %3, address %4: %5.</translation>
+    </message>
+    <message>
+        <source>%1 %2: %3.</source>
+        <translation>%1 %2: %3.</translation>
+    </message>
+    <message>
+        <source>%1 Reason: %2.</source>
+        <translation>%1 Reason: %2.</translation>
+    </message>
+    <message>
+        <source>a response timeout of %1 ms is not accepted</source>
+        <translation>a response timeout of %1 ms is not accepted</translation>
+    </message>
+</context>
 </TS>

@@ -70,4 +70,119 @@
         <translation>未找到上下文。</translation>
     </message>
 </context>
+<context>
+    <name>FailureCause</name>
+    <message>
+        <source>illegal function</source>
+        <translation>非法功能</translation>
+    </message>
+    <message>
+        <source>illegal data address</source>
+        <translation>非法数据地址</translation>
+    </message>
+    <message>
+        <source>illegal data value</source>
+        <translation>非法数据值</translation>
+    </message>
+    <message>
+        <source>device failure</source>
+        <translation>设备故障</translation>
+    </message>
+    <message>
+        <source>acknowledge</source>
+        <translation>已确认</translation>
+    </message>
+    <message>
+        <source>device busy</source>
+        <translation>设备忙</translation>
+    </message>
+    <message>
+        <source>negative acknowledge</source>
+        <translation>否定确认</translation>
+    </message>
+    <message>
+        <source>memory parity error</source>
+        <translation>存储奇偶校验错误</translation>
+    </message>
+    <message>
+        <source>gateway path unavailable</source>
+        <translation>网关路径不可用</translation>
+    </message>
+    <message>
+        <source>gateway target device failed to respond</source>
+        <translation>网关目标设备无响应</translation>
+    </message>
+    <message>
+        <source>unknown exception</source>
+        <translation>未知异常</translation>
+    </message>
+    <message>
+        <source>no answer within %1 ms</source>
+        <translation>%1 毫秒内无应答</translation>
+    </message>
+    <message>
+        <source>bad CRC in the reply</source>
+        <translation>应答CRC校验错误</translation>
+    </message>
+    <message>
+        <source>exception %1 (%2)</source>
+        <translation>异常 %1（%2）</translation>
+    </message>
+    <message>
+        <source>malformed reply</source>
+        <translation>应答格式错误</translation>
+    </message>
+    <message>
+        <source>reply from another device</source>
+        <translation>应答来自其他设备</translation>
+    </message>
+    <message>
+        <source>request outside the protocol's limits, not sent</source>
+        <translation>请求超出协议限制，未发送</translation>
+    </message>
+    <message>
+        <source>the connection settings are not usable</source>
+        <translation>连接设置不可用</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>连接被拒绝</translation>
+    </message>
+    <message>
+        <source>connection reset</source>
+        <translation>连接被重置</translation>
+    </message>
+    <message>
+        <source>serial port busy</source>
+        <translation>串口被占用</translation>
+    </message>
+    <message>
+        <source>not permitted</source>
+        <translation>没有权限</translation>
+    </message>
+    <message>
+        <source>no such port</source>
+        <translation>端口不存在</translation>
+    </message>
+    <message>
+        <source>connection lost</source>
+        <translation>连接已断开</translation>
+    </message>
+    <message>
+        <source>%1 Device %2, function %3, address %4: %5.</source>
+        <translation>%1 设备 %2，功能码 %3，地址 %4：%5。</translation>
+    </message>
+    <message>
+        <source>%1 %2: %3.</source>
+        <translation>%1 %2：%3。</translation>
+    </message>
+    <message>
+        <source>%1 Reason: %2.</source>
+        <translation>%1 原因：%2。</translation>
+    </message>
+    <message>
+        <source>a response timeout of %1 ms is not accepted</source>
+        <translation>不接受 %1 毫秒的响应超时</translation>
+    </message>
+</context>
 </TS>

@@ -75,6 +75,15 @@ void TestCommunicationManager::releaseProgress()
     // One of them runs (with nobody answering, it is on its way out) while released.
     if (!uuids.isEmpty())
         manager->thread(uuids.first())->start();
+    // Each thread object is deleted in the thread it belongs to, not on the pool.
+    int deletedHere = 0;
+    for (const QString &uuid : uuids)
+        connect(manager->thread(uuid), &QObject::destroyed, this,
+                [&deletedHere] {
+                    if (QThread::currentThread() == qApp->thread())
+                        ++deletedHere;
+                },
+                Qt::DirectConnection);
     QMutex seenMutex; // written by the pool thread, read here
     QList<int> seen;
     connect(manager, &CommunicationManager::releaseProgressValueChanged, this,
@@ -90,6 +99,7 @@ void TestCommunicationManager::releaseProgress()
     QMutexLocker lock(&seenMutex);
     QCOMPARE(seen, reports);
     QCOMPARE(manager->threadCount(), 0);
+    QTRY_COMPARE(deletedHere, threads);
 }
 
 void TestCommunicationManager::unresponsiveThreadIsNotDeleted()

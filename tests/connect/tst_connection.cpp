@@ -370,7 +370,7 @@ void TestConnection::serverGoesAway()
     QTRY_VERIFY_WITH_TIMEOUT(app.thread()->isFinished(), 15000);
     QCOMPARE(states.mid(states.indexOf(FSM::ERR_QUIT)),
              (QList<FSM::MapperState>{FSM::ERR_QUIT, FSM::PRE_QUIT, FSM::QUIT}));
-    QTRY_VERIFY(shown(messages).contains(QStringLiteral("Failed to read data.")));
+    QTRY_VERIFY(!shown(messages).filter(QStringLiteral("Failed to read data.")).isEmpty());
     QVERIFY(app.findPage<QComboBox *>(QStringLiteral("cBoxConnectMode"))->isEnabled());
     QCOMPARE(app.findPage<QPushButton *>(QStringLiteral("btnConnect"))->text(),
              QStringLiteral("Connect"));
@@ -392,7 +392,8 @@ void TestConnection::noSerialPort()
     QTRY_VERIFY_WITH_TIMEOUT(app.thread()->isFinished(), 10000);
     QTRY_COMPARE(errors.size(), 1);
     QCOMPARE(errors.at(0).at(0).value<ICommunication::Error>(), ICommunication::NoContextError);
-    QTRY_VERIFY(shown(messages).contains(QStringLiteral("Context not found.")));
+    QTRY_VERIFY(shown(messages).contains(
+        QStringLiteral("Context not found. Reason: the connection settings are not usable.")));
     QVERIFY(rtu->findChild<QComboBox *>(QStringLiteral("cBoxBaud"))->isEnabled());
     MainWidget::pollTimer()->start();
 }

@@ -285,7 +285,7 @@ void TestFaults::repliesStopWhilePolling()
     QVERIFY(sim->requests(ReadHolding) > answered);
     QCOMPARE(log.quitSequence(),
              (QList<FSM::MapperState>{FSM::ERR_QUIT, FSM::PRE_QUIT, FSM::QUIT}));
-    QTRY_VERIFY(shown(messages).contains(QStringLiteral("Failed to read data.")));
+    QTRY_VERIFY(!shown(messages).filter(QStringLiteral("Failed to read data.")).isEmpty());
     QVERIFY(responsive(app.window()));
     checkSettingsUnlocked(app, "pageModbusTCP");
     QTRY_COMPARE(establishedOn(sim->port()), 0);
@@ -324,7 +324,7 @@ void TestFaults::wrongCrcDuringImageRead()
     QVERIFY2(reads >= 10 && reads < ImageReads, qPrintable(QString::number(reads)));
     QCOMPARE(log.quitSequence(),
              (QList<FSM::MapperState>{FSM::ERR_QUIT, FSM::PRE_QUIT, FSM::QUIT}));
-    QTRY_VERIFY(shown(messages).contains(QStringLiteral("Failed to read data.")));
+    QTRY_VERIFY(!shown(messages).filter(QStringLiteral("Failed to read data.")).isEmpty());
     QVERIFY(responsive(app.window()));
     checkSettingsUnlocked(app, "pageModbusROT");
     QTRY_COMPARE(establishedOn(sim->port()), 0);
@@ -383,8 +383,8 @@ void TestFaults::connectionDroppedDuringImport()
     QTRY_VERIFY_WITH_TIMEOUT(t->isFinished(), 15000);
     QCOMPARE(log.quitSequence(),
              (QList<FSM::MapperState>{FSM::ERR_QUIT, FSM::PRE_QUIT, FSM::QUIT}));
-    QTRY_VERIFY(shown(messages).contains(QStringLiteral("Failed to write data."))
-                || shown(messages).contains(QStringLiteral("Failed to read data.")));
+    QTRY_VERIFY(!shown(messages).filter(QStringLiteral("Failed to write data.")).isEmpty()
+                || !shown(messages).filter(QStringLiteral("Failed to read data.")).isEmpty());
     QVERIFY(t->isQueueEmpty());
     QVERIFY(responsive(app.window()));
     checkSettingsUnlocked(app, "pageModbusTCP");

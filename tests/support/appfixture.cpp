@@ -4,6 +4,7 @@
 
 #include "communicationmanager.h"
 #include "mainwindow.h"
+#include "settingsstore.h"
 #include "machinethread.h"
 #include "tarviksimulator.h"
 
@@ -12,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTest>
 
@@ -61,6 +63,9 @@ bool AppFixture::start(const SimConfig &config)
     m_sim = std::make_unique<TarvikSimulator>(config);
     if (!m_sim->start())
         return false;
+    // Each test starts like a fresh installation: no connection remembered from an
+    // earlier test (the settings store lives as long as the process).
+    SettingsStore::instance()->settings()->remove(QStringLiteral("Connection"));
     m_window = std::make_unique<MainWindow>();
     m_window->show();
     // Tests reach into every page at once; the program builds them just after showing.

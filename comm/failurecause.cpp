@@ -1,0 +1,147 @@
+#include "failurecause.h"
+
+#include "communicationinterface.h"
+
+#include <modbus.h>
+
+#include <cerrno>
+#include <cstring>
+
+FailureCause FailureCause::fromErrno(int err, int timeoutMs)
+{
+    FailureCause cause;
+    cause.code = err;
+    cause.timeoutMs = timeoutMs;
+    if (err > MODBUS_ENOBASE && err <= EMBXGTAR) {
+        cause.kind = Exception;
+        cause.code = err - MODBUS_ENOBASE;
+        return cause;
+    }
+    switch (err) {
+    case ETIMEDOUT:
+        cause.kind = Timeout;
+        break;
+    case EMBBADCRC:
+        cause.kind = BadCrc;
+        break;
+    case EMBBADSLAVE:
+        cause.kind = WrongDevice;
+        break;
+    case EMBBADDATA:
+    case EMBBADEXC:
+    case EMBUNKEXC:
+    case EMBMDATA:
+        cause.kind = Malformed;
+        break;
+    case 0:
+        cause.kind = SystemError;
+        break;
+    default:
+        cause.kind = SystemError;
+        cause.systemText = QString::fromLocal8Bit(std::strerror(err));
+        break;
+    }
+    return cause;
+}
+
+QString FailureCause::exceptionName(int code)
+{
+    switch (code) {
+    case 1:
+        return tr("illegal function");
+    case 2:
+        return tr("illegal data address");
+    case 3:
+        return tr("illegal data value");
+    case 4:
+        return tr("device failure");
+    case 5:
+        return tr("acknowledge");
+    case 6:
+        return tr("device busy");
+    case 7:
+        return tr("negative acknowledge");
+    case 8:
+        return tr("memory parity error");
+    case 10:
+        return tr("gateway path unavailable");
+    case 11:
+        return tr("gateway target device failed to respond");
+    default:
+        return tr("unknown exception");
+    }
+}
+
+QString FailureCause::reasonText() const
+{
+    switch (kind) {
+    case NoCause:
+        return QString();
+    case Timeout:
+        return tr("no answer within %1 ms").arg(timeoutMs);
+    case BadCrc:
+        return tr("bad CRC in the reply");
+    case Exception:
+        return tr("exception %1 (%2)")
+            .arg(code, 2, 10, QLatin1Char('0'))
+            .arg(exceptionName(code));
+    case Malformed:
+        return tr("malformed reply");
+    case WrongDevice:
+        return tr("reply from another device");
+    case BadArgument:
+        return tr("request outside the protocol's limits, not sent");
+    case BadSettings:
+        return tr("the connection settings are not usable");
+    case BadTimeout:
+        return tr("a response timeout of %1 ms is not accepted").arg(timeoutMs);
+    case SystemError:
+        break;
+    }
+    QString lead;
+    switch (code) {
+    case ECONNREFUSED:
+        lead = tr("connection refused");
+        break;
+    case ECONNRESET:
+    case EPIPE:
+        lead = tr("connection reset");
+        break;
+    case EBUSY:
+        lead = tr("serial port busy");
+        break;
+    case EACCES:
+    case EPERM:
+        lead = tr("not permitted");
+        break;
+    case ENOENT:
+    case ENODEV:
+        lead = tr("no such port");
+        break;
+    case 0:
+        return tr("connection lost");
+    default:
+        return systemText;
+    }
+    return systemText.isEmpty() ? lead : QStringLiteral("%1 (%2)").arg(lead, systemText);
+}
+
+QString FailureCause::text() const
+{
+    const QString head = CommunicationInterface::errorString(error);
+    const QString reason = reasonText();
+    if (deviceId >= 0 && function != NoFunction) {
+        return tr("%1 Device %2, function %3, address %4: %5.")
+            .arg(head)
+            .arg(deviceId)
+            .arg(function, 2, 16, QLatin1Char('0'))
+            .arg(QStringLiteral("0x%1").arg(address, 4, 16, QLatin1Char('0')).toUpper()
+                     .replace(QLatin1String("0X"), QLatin1String("0x")))
+            .arg(reason);
+    }
+    if (!target.isEmpty() && !reason.isEmpty())
+        return tr("%1 %2: %3.").arg(head, target, reason);
+    if (!reason.isEmpty())
+        return tr("%1 Reason: %2.").arg(head, reason);
+    return head;
+}
