@@ -20,7 +20,7 @@ QString RecentFolder::folder(const QString &kind)
     const QString stored = SettingsStore::instance()->settings()->value(keyOf(kind)).toString();
     if (!stored.isEmpty() && QFileInfo(stored).isDir())
         return stored;
-    return QDir::homePath();
+    return QDir::currentPath();
 }
 
 void RecentFolder::remember(const QString &kind, const QString &path)

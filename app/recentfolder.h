@@ -8,8 +8,8 @@
 class RecentFolder
 {
 public:
-    // The remembered folder of `kind`, or the user's home folder when there is none
-    // or it no longer exists.
+    // The remembered folder of `kind`, or the working directory (where the program
+    // keeps its files) when there is none or it no longer exists.
     static QString folder(const QString &kind);
     // Remembers the folder of `path` (a file chosen in a dialog); an empty path, from a
     // cancelled dialog, changes nothing.
