@@ -35,7 +35,8 @@ Ymodem::Code YmodemFileTransmit::handleEvent(Status status, uint8_t *data, uint3
     switch (status) {
     case Ymodem::Establishing: {
         if (!m_file.open(QFile::ReadOnly)) {
-            finish(Ymodem::Failed);
+            finish(Ymodem::Failed, tr("Cannot read %1: %2").arg(m_file.fileName(),
+                                                                m_file.errorString()));
             return Ymodem::CodeCan;
         }
         m_fileSize = m_file.size();
@@ -44,7 +45,7 @@ Ymodem::Code YmodemFileTransmit::handleEvent(Status status, uint8_t *data, uint3
                                  static_cast<uint64_t>(m_fileSize))) {
             // The name and size do not fit the header block.
             m_file.close();
-            finish(Ymodem::Failed);
+            finish(Ymodem::Failed, tr("The file name is too long for the header block"));
             return Ymodem::CodeCan;
         }
         *length = Ymodem::ShortBlockSize;
@@ -64,7 +65,7 @@ Ymodem::Code YmodemFileTransmit::handleEvent(Status status, uint8_t *data, uint3
                 // The file shrank or cannot be read: stop rather than send padding
                 // as if it were firmware.
                 m_file.close();
-                finish(Ymodem::Failed);
+                finish(Ymodem::Failed, tr("The file changed while it was being sent"));
                 return Ymodem::CodeCan;
             }
             *length = blockLength;

@@ -14,6 +14,8 @@ public:
 
     void setFile(const QString &path);
     QString fileName() const;
+    qint64 fileSize() const { return m_fileSize; }
+    qint64 bytesSent() const { return m_bytesSent; }
 
 signals:
     void transmitProgress(int progress);

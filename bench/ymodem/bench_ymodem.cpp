@@ -1,9 +1,12 @@
-// Sends one 300 KiB file to rb over a socat pty pair, first with our sender and then
-// with sb, in one run so both see the same machine load. Prints "name: value" lines:
-//   ymodem.ours_ms, ymodem.sb_ms   whole transfer, from start until rb has exited
-//                                  with the file complete
-//   ymodem.ratio_vs_sb             ours / sb
+// Sends a 1 MiB file to rb over socat pty pairs, with our sender and with sb -k, several
+// times each in one run so both see the same machine load. Prints "name: value" lines:
+//   ymodem.ours_ms, ymodem.sb_ms   median whole transfer, from start until rb has exited
+//                                  with the file complete, of the runs that did not stall
+//   ymodem.ratio_vs_sb             ours / sb of those medians
 //   ymodem.ms_per_block            median time between two data blocks of our sender
+//   ymodem.ours_stalled, ymodem.sb_stalled
+//                                  runs left out because rb stalled on its own 5 s retry
+//                                  (it drops input that arrives right after its answer)
 //
 // Both ends of a pty pair have no wire time, so the figures are the programs' own
 // overhead. Exits non-zero when a transfer fails or a received file differs.
@@ -24,7 +27,11 @@
 
 namespace {
 
-constexpr int FileSize = 300 * 1024;
+constexpr int FileSize = 1024 * 1024;
+constexpr int WantedRuns = 3;
+constexpr int MaxAttempts = 8;
+// A run that took this much longer than the fastest of its kind waited for rb's retry.
+constexpr qint64 StallMs = 4000;
 constexpr int WaitMs = 180000;
 
 bool startPeer(QProcess &process, const QString &tty, const QString &folder,
@@ -55,14 +62,107 @@ QByteArray readFile(const QString &path)
 
 } // namespace
 
+struct Run
+{
+    bool ok = false;
+    qint64 ms = 0;
+    std::vector<double> gaps; // ours only: ms between data blocks
+};
+
+Run runOurs(const QString &source, const QString &folder, const QByteArray &data)
+{
+    Run run;
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    PtyPair pty;
+    QProcess rb;
+    if (!pty.start()
+        || !startPeer(rb, pty.endB(), folder,
+                      {QStringLiteral("rb"), QStringLiteral("--ymodem"), QStringLiteral("-b")}))
+        return run;
+    YmodemFileTransmit sender;
+    QElapsedTimer clock;
+    qint64 last = -1;
+    QObject::connect(&sender, &YmodemFileTransmit::transmitProgress, &sender, [&]() {
+        const qint64 now = clock.nsecsElapsed();
+        if (last >= 0)
+            run.gaps.push_back(double(now - last) / 1e6);
+        last = now;
+    });
+    sender.setFile(source);
+    sender.setSerialPortName(pty.endA());
+    clock.start();
+    if (!sender.begin())
+        return run;
+    const bool ok = waitFor(rb);
+    run.ms = clock.elapsed();
+    sender.cancel();
+    run.ok = ok && readFile(QDir(folder).filePath(QStringLiteral("firmware.bin"))) == data;
+    return run;
+}
+
+Run runSb(const QString &work, const QString &folder, const QByteArray &data)
+{
+    Run run;
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    PtyPair pty;
+    QProcess rb;
+    QProcess sb;
+    if (!pty.start())
+        return run;
+    QElapsedTimer clock;
+    clock.start();
+    if (!startPeer(rb, pty.endB(), folder,
+                   {QStringLiteral("rb"), QStringLiteral("--ymodem"), QStringLiteral("-b")})
+        || !startPeer(sb, pty.endA(), work,
+                      {QStringLiteral("sb"), QStringLiteral("--ymodem"), QStringLiteral("-k"),
+                       QStringLiteral("firmware.bin")}))
+        return run;
+    // rb's last ACK is often lost on a pty, so sb may wait on after rb is done with a
+    // complete file: the transfer ends when rb exits.
+    const bool ok = waitFor(rb);
+    run.ms = clock.elapsed();
+    sb.terminate();
+    if (!sb.waitForFinished(3000)) {
+        sb.kill();
+        sb.waitForFinished(3000);
+    }
+    run.ok = ok && readFile(QDir(folder).filePath(QStringLiteral("firmware.bin"))) == data;
+    return run;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The runs that did not stall, and how many did.
+std::vector<Run> unstalled(const std::vector<Run> &runs, int *stalled)
+{
+    qint64 fastest = runs.front().ms;
+    for (const Run &r : runs)
+        fastest = std::min(fastest, r.ms);
+    std::vector<Run> out;
+    *stalled = 0;
+    for (const Run &r : runs) {
+        if (r.ms - fastest > StallMs)
+            ++*stalled;
+        else
+            out.push_back(r);
+    }
+    return out;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir work;
     if (!work.isValid())
         return 1;
-    QDir(work.path()).mkpath(QStringLiteral("ours"));
-    QDir(work.path()).mkpath(QStringLiteral("sb"));
     const QString source = work.filePath(QStringLiteral("firmware.bin"));
     QByteArray data(FileSize, Qt::Uninitialized);
     quint32 seed = 5;
@@ -76,75 +176,56 @@ int main(int argc, char **argv)
             return 1;
     }
 
-    // Our sender to rb.
-    qint64 oursMs = 0;
-    std::vector<qint64> blockTimes;
-    {
-        PtyPair pty;
-        QProcess rb;
-        if (!pty.start()
-            || !startPeer(rb, pty.endB(), work.filePath(QStringLiteral("ours")),
-                          {QStringLiteral("rb"), QStringLiteral("--ymodem"),
-                           QStringLiteral("-b")}))
-            return 1;
-        YmodemFileTransmit sender;
-        QElapsedTimer clock;
-        QObject::connect(&sender, &YmodemFileTransmit::transmitProgress, &sender,
-                         [&]() { blockTimes.push_back(clock.nsecsElapsed()); });
-        sender.setFile(source);
-        sender.setSerialPortName(pty.endA());
-        clock.start();
-        if (!sender.begin())
-            return 1;
-        const bool ok = waitFor(rb);
-        oursMs = clock.elapsed();
-        sender.cancel();
-        if (!ok || readFile(work.filePath(QStringLiteral("ours/firmware.bin"))) != data) {
-            std::fprintf(stderr, "our transfer to rb failed\n");
-            return 1;
+    // Alternating, so a change in machine load hits both alike.
+    std::vector<Run> ours, sbs;
+    int oursStalled = 0, sbStalled = 0;
+    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
+        const auto enough = [](const std::vector<Run> &runs) {
+            int stalled = 0;
+            return !runs.empty() && unstalled(runs, &stalled).size() >= size_t(WantedRuns);
+        };
+        const bool needOurs = !enough(ours);
+        const bool needSb = !enough(sbs);
+        if (!needOurs && !needSb)
+            break;
+        if (needOurs) {
+            const Run r = runOurs(source, work.filePath(QStringLiteral("ours")), data);
+            if (!r.ok) {
+                std::fprintf(stderr, "our transfer to rb failed\n");
+                return 1;
+            }
+            std::fprintf(stderr, "ours: %lld ms\n", static_cast<long long>(r.ms));
+            ours.push_back(r);
+        }
+        if (needSb) {
+            const Run r = runSb(work.path(), work.filePath(QStringLiteral("sb")), data);
+            if (!r.ok) {
+                std::fprintf(stderr, "sb transfer to rb failed\n");
+                return 1;
+            }
+            std::fprintf(stderr, "sb: %lld ms\n", static_cast<long long>(r.ms));
+            sbs.push_back(r);
         }
     }
-
-    // sb to rb.
-    qint64 sbMs = 0;
-    {
-        PtyPair pty;
-        QProcess rb;
-        QProcess sb;
-        if (!pty.start())
-            return 1;
-        QElapsedTimer clock;
-        clock.start();
-        if (!startPeer(rb, pty.endB(), work.filePath(QStringLiteral("sb")),
-                       {QStringLiteral("rb"), QStringLiteral("--ymodem"), QStringLiteral("-b")})
-            || !startPeer(sb, pty.endA(), work.path(),
-                          {QStringLiteral("sb"), QStringLiteral("--ymodem"), QStringLiteral("-k"),
-                           QStringLiteral("firmware.bin")}))
-            return 1;
-        // rb's last ACK is often lost on a pty, so sb may wait on after rb is done
-        // with a complete file: the transfer ends when rb exits.
-        const bool ok = waitFor(rb);
-        sbMs = clock.elapsed();
-        sb.terminate();
-        if (!sb.waitForFinished(3000)) {
-            sb.kill();
-            sb.waitForFinished(3000);
-        }
-        if (!ok || readFile(work.filePath(QStringLiteral("sb/firmware.bin"))) != data) {
-            std::fprintf(stderr, "sb transfer to rb failed\n");
-            return 1;
-        }
+    const std::vector<Run> oursKept = unstalled(ours, &oursStalled);
+    const std::vector<Run> sbKept = unstalled(sbs, &sbStalled);
+    std::vector<double> oursMs, sbMs, gaps;
+    for (const Run &r : oursKept) {
+        oursMs.push_back(double(r.ms));
+        gaps.insert(gaps.end(), r.gaps.begin(), r.gaps.end());
     }
+    for (const Run &r : sbKept)
+        sbMs.push_back(double(r.ms));
+    const double oursMedian = median(oursMs);
+    const double sbMedian = median(sbMs);
 
-    std::vector<double> gaps;
-    for (size_t i = 1; i < blockTimes.size(); ++i)
-        gaps.push_back(double(blockTimes[i] - blockTimes[i - 1]) / 1e6);
-    std::sort(gaps.begin(), gaps.end());
-    const double perBlock = gaps.empty() ? 0.0 : gaps[gaps.size() / 2];
-
-    std::printf("ymodem.ours_ms: %lld\n", static_cast<long long>(oursMs));
-    std::printf("ymodem.sb_ms: %lld\n", static_cast<long long>(sbMs));
-    std::printf("ymodem.ratio_vs_sb: %.2f\n", sbMs > 0 ? double(oursMs) / double(sbMs) : 0.0);
-    std::printf("ymodem.ms_per_block: %.2f\n", perBlock);
+    std::printf("ymodem.ours_ms: %.0f\n", oursMedian);
+    std::printf("ymodem.sb_ms: %.0f\n", sbMedian);
+    std::printf("ymodem.ratio_vs_sb: %.2f\n", sbMedian > 0 ? oursMedian / sbMedian : 0.0);
+    std::printf("ymodem.ms_per_block: %.3f\n", median(gaps));
+    std::printf("ymodem.ours_runs: %zu\n", oursKept.size());
+    std::printf("ymodem.sb_runs: %zu\n", sbKept.size());
+    std::printf("ymodem.ours_stalled: %d\n", oursStalled);
+    std::printf("ymodem.sb_stalled: %d\n", sbStalled);
     return 0;
 }
