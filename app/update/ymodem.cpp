@@ -5,6 +5,8 @@
 namespace {
 
 constexpr int CancelCount = 5;
+// Polls without a byte after which a purged line counts as quiet.
+constexpr uint32_t PurgeQuietPolls = 3;
 constexpr uint32_t HeaderDataSize = Ymodem::ShortBlockSize;
 
 } // namespace
@@ -126,11 +128,14 @@ bool Ymodem::receiveAnswer(uint8_t *byte)
 
 bool Ymodem::purgeDone()
 {
-    bool quiet = true;
     uint8_t scratch[LongPacketSize];
+    bool quiet = true;
     while (readBytes(scratch, sizeof scratch) > 0)
         quiet = false;
-    return quiet;
+    // One quiet poll is not enough: adapters hand bytes over in bursts some 16 ms
+    // apart, so a single poll may fall between two bursts of the same block.
+    m_quietPolls = quiet ? m_quietPolls + 1 : 0;
+    return m_quietPolls >= PurgeQuietPolls;
 }
 
 Ymodem::Unit Ymodem::receiveUnit(uint8_t *byte)
@@ -455,6 +460,7 @@ void Ymodem::answerBadBlock(uint8_t answer)
     // still coming; answered now, the sender's next block would be read out of step.
     m_purging = true;
     m_purgeAnswer = answer;
+    m_quietPolls = 0;
 }
 
 void Ymodem::receiveStep()

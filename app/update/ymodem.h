@@ -128,8 +128,8 @@ private:
     // The sender's reading: one of the bytes a receiver may send, or nothing. Any other
     // byte is line noise and skipped; it never starts a block.
     bool receiveAnswer(uint8_t *byte);
-    // After a bad block: reads and drops whatever arrives; true once a poll found the
-    // line quiet, so the answer to the bad block reaches a sender that has stopped.
+    // After a bad block: reads and drops whatever arrives; true once a few polls in a
+    // row found the line quiet, so the answer reaches a sender that has stopped.
     bool purgeDone();
     void answerBadBlock(uint8_t answer);
     void dropPartialBlock();
@@ -166,6 +166,7 @@ private:
     // The receiver is dropping the rest of a bad block before it answers.
     bool m_purging = false;
     uint8_t m_purgeAnswer = CodeNak;
+    uint32_t m_quietPolls = 0;
 
     uint8_t m_rxBuffer[LongPacketSize] = {};
     uint32_t m_rxCount = 0;

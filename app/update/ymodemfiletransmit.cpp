@@ -25,6 +25,15 @@ void YmodemFileTransmit::step(Ymodem &engine)
     engine.transmitStep();
 }
 
+int YmodemFileTransmit::turnaroundMicros(uint8_t lastByteRead) const
+{
+    // A receiver that asks with C is often still setting up (and dropping its input)
+    // for the header, the first block or the closing block; after an ACK it only has
+    // to drop its input once. Both pauses are far below a block's time on the wire at
+    // any usual rate, and three C pauses per file do not count.
+    return lastByteRead == Ymodem::CodeC ? CAnswerPauseUs : AckAnswerPauseUs;
+}
+
 void YmodemFileTransmit::reportStatus(Status status)
 {
     emit transmitStatus(status);

@@ -25,8 +25,12 @@ protected:
     void step(Ymodem &engine) override;
     Ymodem::Code handleEvent(Status status, uint8_t *data, uint32_t *length) override;
     void reportStatus(Status status) override;
+    int turnaroundMicros(uint8_t lastByteRead) const override;
 
 private:
+    static constexpr int CAnswerPauseUs = 20000;
+    static constexpr int AckAnswerPauseUs = 300;
+
     qint64 m_fileSize = 0;
     qint64 m_bytesSent = 0;
 };

@@ -1,5 +1,7 @@
 #include "ymodemserialtransfer.h"
 
+#include <QThread>
+
 class YmodemSerialTransfer::Engine : public Ymodem
 {
 public:
@@ -244,16 +246,32 @@ QString YmodemSerialTransfer::engineCause(Status status) const
     }
 }
 
+int YmodemSerialTransfer::turnaroundMicros(uint8_t) const
+{
+    return 0;
+}
+
 uint32_t YmodemSerialTransfer::readBytes(uint8_t *buffer, uint32_t maxLength)
 {
     const qint64 got = m_port.read(reinterpret_cast<char *>(buffer), maxLength);
-    if (got > 0 && m_engine->stage() == Ymodem::StageClosing)
+    if (got <= 0)
+        return 0;
+    if (m_engine->stage() == Ymodem::StageClosing)
         m_closingAnswered = true;
-    return got > 0 ? static_cast<uint32_t>(got) : 0;
+    m_lastByteRead = buffer[got - 1];
+    m_lastRead.start();
+    return static_cast<uint32_t>(got);
 }
 
 uint32_t YmodemSerialTransfer::writeBytes(const uint8_t *buffer, uint32_t length)
 {
+    if (m_lastRead.isValid()) {
+        const qint64 wait = turnaroundMicros(m_lastByteRead) - m_lastRead.nsecsElapsed() / 1000;
+        // Short enough to wait out here: a fraction of a block's time on the wire.
+        if (wait > 0)
+            QThread::usleep(static_cast<unsigned long>(wait));
+        m_lastRead.invalidate();
+    }
     const qint64 written = m_port.write(reinterpret_cast<const char *>(buffer), length);
     // Hand the bytes to the driver now instead of at the next event-loop pass.
     m_port.flush();

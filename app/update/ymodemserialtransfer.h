@@ -68,6 +68,10 @@ protected:
     explicit YmodemSerialTransfer(QObject *parent = nullptr);
 
     virtual void step(Ymodem &engine) = 0;
+    // How long to keep quiet after the peer's last byte before writing, in
+    // microseconds. Receivers commonly drop their input right after they answered;
+    // a reply that comes back within that moment is lost and costs a time unit.
+    virtual int turnaroundMicros(uint8_t lastByteRead) const;
     virtual Ymodem::Code handleEvent(Status status, uint8_t *data, uint32_t *length) = 0;
     virtual void reportStatus(Status status) = 0;
 
@@ -105,6 +109,8 @@ private:
     bool m_closingConfirmed = true;
     bool m_closingAnswered = false;
     QElapsedTimer m_closingClock;
+    QElapsedTimer m_lastRead;
+    uint8_t m_lastByteRead = 0;
     QEventLoop *m_loop = nullptr;
 };
 

@@ -719,11 +719,15 @@ void TestYmodem::receiverResynchronises()
         // of the resend is dropped, and only a quiet line gets the NAK.
         rx.receiveStep();
         QVERIFY(rx.take().empty());
-        rx.receiveStep();
-        QVERIFY(rx.take().empty());
-        QVERIFY(rx.input.empty());
-        rx.receiveStep();
+        int polls = 0;
+        while (rx.output.empty() && polls < 10) {
+            rx.receiveStep();
+            ++polls;
+            // Nothing is answered while any of the resend is still arriving.
+            QVERIFY(rx.output.empty() || rx.input.empty());
+        }
         QCOMPARE(rx.take(), Bytes{NAK});
+        QVERIFY(polls > 1);
     } else {
         // After a whole time unit the half block is dropped and the block asked again.
         for (int i = 0; i < Unit && rx.output.empty(); ++i)
