@@ -5,8 +5,9 @@
 //   ymodem.ratio_vs_sb             ours / sb of those medians
 //   ymodem.ms_per_block            median time between two data blocks of our sender
 //   ymodem.ours_stalled, ymodem.sb_stalled
-//                                  runs left out because rb stalled on its own 5 s retry
-//                                  (it drops input that arrives right after its answer)
+//                                  runs left out because rb stalled on its own retry (it
+//                                  drops input that arrives right after its answer): rb
+//                                  -vv logged a TIMEOUT, or our blocks paused over 2 s
 //
 // Both ends of a pty pair have no wire time, so the figures are the programs' own
 // overhead. Exits non-zero when a transfer fails or a received file differs.
@@ -29,21 +30,30 @@ namespace {
 
 constexpr int FileSize = 1024 * 1024;
 constexpr int WantedRuns = 3;
-constexpr int MaxAttempts = 8;
-// A run that took this much longer than the fastest of its kind waited for rb's retry.
-constexpr qint64 StallMs = 4000;
+constexpr int MaxAttempts = 12;
+// A pause between two of our blocks this long can only be a wait for a retry.
+constexpr double StallGapMs = 2000.0;
 constexpr int WaitMs = 180000;
 
 bool startPeer(QProcess &process, const QString &tty, const QString &folder,
-               const QStringList &command)
+               const QStringList &command, const QString &log = QStringLiteral("/dev/null"))
 {
     QStringList args{QStringLiteral("-c"),
-                     QStringLiteral("tty=$1; shift; exec \"$@\" <\"$tty\" >\"$tty\" 2>/dev/null"),
-                     QStringLiteral("sh"), tty};
+                     QStringLiteral("tty=$1; log=$2; shift 2; exec \"$@\" <\"$tty\" >\"$tty\" "
+                                    "2>\"$log\""),
+                     QStringLiteral("sh"), tty, log};
     args += command;
     process.setWorkingDirectory(folder);
     process.start(QStringLiteral("/bin/sh"), args);
     return process.waitForStarted(5000);
+}
+
+QByteArray readFile(const QString &path);
+
+// rb -vv logs each of its retries; a run with one waited out rb's own timeout.
+bool rbRetried(const QString &log)
+{
+    return readFile(log).contains("TIMEOUT");
 }
 
 bool waitFor(QProcess &process)
@@ -65,6 +75,7 @@ QByteArray readFile(const QString &path)
 struct Run
 {
     bool ok = false;
+    bool stalled = false;
     qint64 ms = 0;
     std::vector<double> gaps; // ours only: ms between data blocks
 };
@@ -76,9 +87,12 @@ Run runOurs(const QString &source, const QString &folder, const QByteArray &data
     QDir().mkpath(folder);
     PtyPair pty;
     QProcess rb;
+    const QString log = folder + QStringLiteral(".log");
     if (!pty.start()
         || !startPeer(rb, pty.endB(), folder,
-                      {QStringLiteral("rb"), QStringLiteral("--ymodem"), QStringLiteral("-b")}))
+                      {QStringLiteral("rb"), QStringLiteral("--ymodem"), QStringLiteral("-b"),
+                       QStringLiteral("-vv")},
+                      log))
         return run;
     YmodemFileTransmit sender;
     QElapsedTimer clock;
@@ -98,6 +112,9 @@ Run runOurs(const QString &source, const QString &folder, const QByteArray &data
     run.ms = clock.elapsed();
     sender.cancel();
     run.ok = ok && readFile(QDir(folder).filePath(QStringLiteral("firmware.bin"))) == data;
+    run.stalled = rbRetried(log);
+    for (double gap : run.gaps)
+        run.stalled = run.stalled || gap > StallGapMs;
     return run;
 }
 
@@ -113,8 +130,11 @@ Run runSb(const QString &work, const QString &folder, const QByteArray &data)
         return run;
     QElapsedTimer clock;
     clock.start();
+    const QString log = folder + QStringLiteral(".log");
     if (!startPeer(rb, pty.endB(), folder,
-                   {QStringLiteral("rb"), QStringLiteral("--ymodem"), QStringLiteral("-b")})
+                   {QStringLiteral("rb"), QStringLiteral("--ymodem"), QStringLiteral("-b"),
+                    QStringLiteral("-vv")},
+                   log)
         || !startPeer(sb, pty.endA(), work,
                       {QStringLiteral("sb"), QStringLiteral("--ymodem"), QStringLiteral("-k"),
                        QStringLiteral("firmware.bin")}))
@@ -129,6 +149,7 @@ Run runSb(const QString &work, const QString &folder, const QByteArray &data)
         sb.waitForFinished(3000);
     }
     run.ok = ok && readFile(QDir(folder).filePath(QStringLiteral("firmware.bin"))) == data;
+    run.stalled = rbRetried(log);
     return run;
 }
 
@@ -143,13 +164,10 @@ double median(std::vector<double> v)
 // The runs that did not stall, and how many did.
 std::vector<Run> unstalled(const std::vector<Run> &runs, int *stalled)
 {
-    qint64 fastest = runs.front().ms;
-    for (const Run &r : runs)
-        fastest = std::min(fastest, r.ms);
     std::vector<Run> out;
     *stalled = 0;
     for (const Run &r : runs) {
-        if (r.ms - fastest > StallMs)
+        if (r.stalled)
             ++*stalled;
         else
             out.push_back(r);
