@@ -239,7 +239,11 @@ int main(int argc, char **argv)
 
     std::printf("ymodem.ours_ms: %.0f\n", oursMedian);
     std::printf("ymodem.sb_ms: %.0f\n", sbMedian);
-    std::printf("ymodem.ratio_vs_sb: %.2f\n", sbMedian > 0 ? oursMedian / sbMedian : 0.0);
+    // Without an unstalled run on either side there is nothing fair to compare.
+    if (oursKept.empty() || sbKept.empty())
+        std::fprintf(stderr, "every run of one side stalled; no ratio\n");
+    std::printf("ymodem.ratio_vs_sb: %.2f\n",
+                oursKept.empty() || sbKept.empty() ? -1.0 : oursMedian / sbMedian);
     std::printf("ymodem.ms_per_block: %.3f\n", median(gaps));
     std::printf("ymodem.ours_runs: %zu\n", oursKept.size());
     std::printf("ymodem.sb_runs: %zu\n", sbKept.size());

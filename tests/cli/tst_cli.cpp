@@ -616,7 +616,10 @@ struct RunningCli
             process.waitForFinished(3000);
         }
     }
-    QJsonObject json() { return QJsonDocument::fromJson(process.readAllStandardOutput()).object(); }
+    QJsonObject json()
+    {
+        return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    }
 };
 
 QString firmwareFile(const QTemporaryDir &dir, int size)
@@ -669,7 +672,8 @@ void TestCli::flashAgainstScriptedReceiver()
     QCOMPARE(receiver.data, f.readAll());
     if (exitCode != 0) {
         QCOMPARE(json.value("exit_code").toInt(), exitCode);
-        QVERIFY2(json.value("error").toString().contains(says), qPrintable(json["error"].toString()));
+        QVERIFY2(json.value("error").toString().contains(says),
+                 qPrintable(json["error"].toString()));
     } else if (!says.isEmpty()) {
         QVERIFY2(json.value("status").toString().contains(says),
                  qPrintable(json["status"].toString()));
