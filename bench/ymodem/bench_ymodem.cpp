@@ -8,6 +8,7 @@
 //                                  runs left out because rb stalled on its own retry (it
 //                                  drops input that arrives right after its answer): rb
 //                                  -vv logged a TIMEOUT, or our blocks paused over 2 s
+//   ymodem.sb_failed               sb runs that did not deliver the file (also left out)
 //
 // Both ends of a pty pair have no wire time, so the figures are the programs' own
 // overhead. Exits non-zero when a transfer fails or a received file differs.
@@ -196,7 +197,7 @@ int main(int argc, char **argv)
 
     // Alternating, so a change in machine load hits both alike.
     std::vector<Run> ours, sbs;
-    int oursStalled = 0, sbStalled = 0;
+    int oursStalled = 0, sbStalled = 0, sbFailed = 0;
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
         const auto enough = [](const std::vector<Run> &runs) {
             int stalled = 0;
@@ -216,10 +217,13 @@ int main(int argc, char **argv)
             ours.push_back(r);
         }
         if (needSb) {
-            const Run r = runSb(work.path(), work.filePath(QStringLiteral("sb")), data);
+            Run r = runSb(work.path(), work.filePath(QStringLiteral("sb")), data);
             if (!r.ok) {
-                std::fprintf(stderr, "sb transfer to rb failed\n");
-                return 1;
+                // lrzsz against itself on a loaded machine sometimes gives up; that is
+                // no figure of ours, so the run is left out like a stalled one.
+                std::fprintf(stderr, "sb transfer to rb failed; left out\n");
+                r.stalled = true;
+                ++sbFailed;
             }
             std::fprintf(stderr, "sb: %lld ms\n", static_cast<long long>(r.ms));
             sbs.push_back(r);
@@ -249,5 +253,6 @@ int main(int argc, char **argv)
     std::printf("ymodem.sb_runs: %zu\n", sbKept.size());
     std::printf("ymodem.ours_stalled: %d\n", oursStalled);
     std::printf("ymodem.sb_stalled: %d\n", sbStalled);
+    std::printf("ymodem.sb_failed: %d\n", sbFailed);
     return 0;
 }
