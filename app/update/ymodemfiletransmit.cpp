@@ -29,8 +29,9 @@ int YmodemFileTransmit::turnaroundMicros(uint8_t lastByteRead) const
 {
     // A receiver that asks with C is often still setting up (and dropping its input)
     // for the header, the first block or the closing block; after an ACK it only has
-    // to drop its input once. Both pauses are far below a block's time on the wire at
-    // any usual rate, and three C pauses per file do not count.
+    // to drop its input once. The ACK pause is far below a block's time on the wire at
+    // any usual rate, and three C pauses per file cost 0.3 s against a time unit (5 s)
+    // for each block a busy receiver would otherwise drop.
     return lastByteRead == Ymodem::CodeC ? CAnswerPauseUs : AckAnswerPauseUs;
 }
 

@@ -28,7 +28,7 @@ protected:
     int turnaroundMicros(uint8_t lastByteRead) const override;
 
 private:
-    static constexpr int CAnswerPauseUs = 20000;
+    static constexpr int CAnswerPauseUs = 100000;
     static constexpr int AckAnswerPauseUs = 300;
 
     qint64 m_fileSize = 0;

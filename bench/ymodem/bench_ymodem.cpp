@@ -8,6 +8,7 @@
 //                                  runs left out because rb stalled on its own retry (it
 //                                  drops input that arrives right after its answer): rb
 //                                  -vv logged a TIMEOUT, or our blocks paused over 2 s
+//                                  (also before the first block or after the last)
 //   ymodem.sb_failed               sb runs that did not deliver the file (also left out)
 //
 // Both ends of a pty pair have no wire time, so the figures are the programs' own
@@ -34,6 +35,7 @@ constexpr int WantedRuns = 3;
 constexpr int MaxAttempts = 12;
 // A pause between two of our blocks this long can only be a wait for a retry.
 constexpr double StallGapMs = 2000.0;
+constexpr double StartStallMs = 3000.0;
 constexpr int WaitMs = 180000;
 
 bool startPeer(QProcess &process, const QString &tty, const QString &folder,
@@ -97,11 +99,14 @@ Run runOurs(const QString &source, const QString &folder, const QByteArray &data
         return run;
     YmodemFileTransmit sender;
     QElapsedTimer clock;
+    qint64 first = -1;
     qint64 last = -1;
     QObject::connect(&sender, &YmodemFileTransmit::transmitProgress, &sender, [&]() {
         const qint64 now = clock.nsecsElapsed();
         if (last >= 0)
             run.gaps.push_back(double(now - last) / 1e6);
+        else
+            first = now;
         last = now;
     });
     sender.setFile(source);
@@ -116,6 +121,10 @@ Run runOurs(const QString &source, const QString &folder, const QByteArray &data
     run.stalled = rbRetried(log);
     for (double gap : run.gaps)
         run.stalled = run.stalled || gap > StallGapMs;
+    // rb asks for the file about 1 s after it starts; a first block much later, or an
+    // exit long after the last block, was a retry around the header or closing block.
+    run.stalled = run.stalled || first < 0 || double(first) / 1e6 > StartStallMs
+                  || double(run.ms) - double(last) / 1e6 > StallGapMs;
     return run;
 }
 
