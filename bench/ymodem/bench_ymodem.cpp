@@ -35,7 +35,10 @@ constexpr int WantedRuns = 3;
 constexpr int MaxAttempts = 12;
 // A pause between two of our blocks this long can only be a wait for a retry.
 constexpr double StallGapMs = 2000.0;
-constexpr double StartStallMs = 3000.0;
+// rb's own retry costs at least 5 s; its start (about 1 s to its first C) and its exit
+// after the closing block vary by a few seconds on a busy machine without any retry.
+constexpr double StartStallMs = 5000.0;
+constexpr double EndStallMs = 5000.0;
 constexpr int WaitMs = 180000;
 
 bool startPeer(QProcess &process, const QString &tty, const QString &folder,
@@ -124,7 +127,7 @@ Run runOurs(const QString &source, const QString &folder, const QByteArray &data
     // rb asks for the file about 1 s after it starts; a first block much later, or an
     // exit long after the last block, was a retry around the header or closing block.
     run.stalled = run.stalled || first < 0 || double(first) / 1e6 > StartStallMs
-                  || double(run.ms) - double(last) / 1e6 > StallGapMs;
+                  || double(run.ms) - double(last) / 1e6 > EndStallMs;
     return run;
 }
 
