@@ -5,11 +5,14 @@
 #include "devicelink.h"
 #include "devicescanner.h"
 #include "devicestatus.h"
-#include "firmwaresender.h"
+#include "filesaver.h"
+#include "interruptguard.h"
 #include "progressbar.h"
 #include "registermap.h"
 #include "registertext.h"
+#include "rtuconnectparam.h"
 #include "tarvikdatamodel.h"
+#include "ymodemfiletransmit.h"
 
 #include <QCommandLineParser>
 #include <QCryptographicHash>
@@ -21,12 +24,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 namespace {
+
+// How long the closing block may go unanswered after the receiver confirmed the end of
+// the file and asked for the next one, and how often an interrupt is looked for.
+constexpr int ClosingWaitMs = 3000;
+constexpr int InterruptPollMs = 20;
 
 const char kConnectionHelp[] =
     "Connection (all device commands):\n"
@@ -91,14 +100,17 @@ const QList<CommandInfo> &commandTable()
          "Reads the regions from the device and writes a configuration file.\n"
          "  --regions LIST  comma-separated region numbers, e.g. 0x05,0x07 (default all)\n",
          {"regions"}},
-        {"import", "import FILE [--regions LIST] [--dry-run]",
+        {"import", "import FILE [--regions LIST] [--dry-run] [--force]",
          "Writes the file's entries to the device, reads them back and verifies.\n"
+         "Exits with 5 when no entry can be written.\n"
          "  --regions LIST  only these regions of the file (default all in the file)\n"
-         "  --dry-run       write nothing; list the entries that would change\n",
-         {"regions", "dry-run"}},
+         "  --dry-run       write nothing; list the entries that would change\n"
+         "  --force         write a file made for another device type\n",
+         {"regions", "dry-run", "force"}},
         {"diff", "diff FILE [--regions LIST]",
          "Compares the device with a configuration file by register name and lists the\n"
-         "entries that differ. Exits with 5 when there are differences.\n"
+         "entries that differ. Exits with 5 when there are differences or nothing to\n"
+         "compare.\n"
          "  --regions LIST  only these regions of the file\n",
          {"regions"}},
         {"save", "save",
@@ -325,9 +337,15 @@ int Tarvikctl::run(const QStringList &args)
     QCommandLineParser parser;
     m_parser = &parser;
     QString error;
+    // Known before parsing, so that a command line the parser refuses still answers
+    // in JSON when JSON was asked for.
+    m_json = args.contains(QStringLiteral("--json")) || args.contains(QStringLiteral("-json"));
     const bool parsed = parse(args, &error);
     if (parser.isSet("help")) {
-        std::fputs(qPrintable(helpText(m_command)), stdout);
+        if (m_json)
+            printJson(QJsonObject{{"ok", true}, {"help", helpText(m_command)}});
+        else
+            std::fputs(qPrintable(helpText(m_command)), stdout);
         return ExitSuccess;
     }
     if (!parsed)
@@ -374,6 +392,7 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
         {"raw", ""},
         {"regions", "", "LIST"},
         {"dry-run", ""},
+        {"force", ""},
         {"port", "", "DEVICE"},
     });
     // Negative numbers are values, not options: they are passed through the parser
@@ -427,8 +446,13 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
     };
     if (m_command == QLatin1String("read") && !wants(1, 2))
         return false;
-    if (m_command == QLatin1String("write")
-        && !wants(2, 1 + RegisterMap::MaxWriteCount))
+    if (m_command == QLatin1String("write") && n > 1 + RegisterMap::MaxWriteCount) {
+        *error = QStringLiteral("write takes at most %1 values, the most one Modbus write "
+                                "request carries (%2 given)")
+                     .arg(RegisterMap::MaxWriteCount).arg(n - 1);
+        return false;
+    }
+    if (m_command == QLatin1String("write") && !wants(2, 1 + RegisterMap::MaxWriteCount))
         return false;
     if ((m_command == QLatin1String("export") || m_command == QLatin1String("import")
          || m_command == QLatin1String("diff") || m_command == QLatin1String("flash"))
@@ -545,6 +569,17 @@ bool Tarvikctl::parseRegions(const QString &text, QList<int> *regions, QString *
     return true;
 }
 
+bool Tarvikctl::checkPlan(const ConfigImportPlan &plan, QJsonObject *result) const
+{
+    QStringList skipped = plan.errors;
+    for (const QString &key : plan.notImported)
+        skipped << QStringLiteral("Not marked for import: %1").arg(key);
+    for (const QString &e : skipped)
+        warn(QStringLiteral("skipped: ") + e);
+    result->insert("skipped", QJsonArray::fromStringList(skipped));
+    return !plan.writes.isEmpty();
+}
+
 int Tarvikctl::fail(ExitCode code, const QString &message, QJsonObject extra)
 {
     std::fprintf(stderr, "tarvikctl: %s\n", qPrintable(message));
@@ -649,24 +684,20 @@ int Tarvikctl::scan()
                   .arg(h.id).arg(h.line.lineText(), h.model, h.productId, h.driverVersion,
                        h.error.isEmpty() ? QString() : QStringLiteral("  (") + h.error + ')'));
     }
-    if (m_json) {
-        QJsonObject o;
-        o.insert("ok", !hits.isEmpty());
-        o.insert("command", m_command);
-        o.insert("first_id", firstId);
-        o.insert("last_id", lastId);
-        o.insert("probe_timeout_ms", scanner.probeTimeoutMs());
-        o.insert("devices", devices);
-        printJson(o);
-    } else {
-        print(QStringLiteral("%1 device%2 found")
-                  .arg(hits.size())
-                  .arg(hits.size() == 1 ? "" : "s"));
-    }
+    QJsonObject o;
+    o.insert("command", m_command);
+    o.insert("first_id", firstId);
+    o.insert("last_id", lastId);
+    o.insert("probe_timeout_ms", scanner.probeTimeoutMs());
+    o.insert("devices", devices);
     if (hits.isEmpty()) {
-        warn(QStringLiteral("no device answered"));
-        return ExitConnection;
+        print(QStringLiteral("0 devices found"));
+        return fail(ExitConnection, QStringLiteral("no device answered"), o);
     }
+    o.insert("ok", true);
+    if (m_json)
+        printJson(o);
+    print(QStringLiteral("%1 device%2 found").arg(hits.size()).arg(hits.size() == 1 ? "" : "s"));
     return ExitSuccess;
 }
 
@@ -801,16 +832,20 @@ int Tarvikctl::writeRegisters()
                  .arg(values.at(i)).arg(back.at(i)));
     }
     const QJsonArray rows = registerRows(*addr, back, m_parser->isSet("raw"));
-    if (m_json) {
-        printJson(QJsonObject{{"ok", mismatches.isEmpty()}, {"command", m_command},
-                              {"id", m_link.id}, {"address", *addr},
-                              {"registers", rows}, {"mismatches", mismatches}});
-    } else {
+    QJsonObject result{{"command", m_command}, {"id", m_link.id}, {"address", *addr},
+                       {"registers", rows}, {"mismatches", mismatches}};
+    if (!m_json)
         printRows(rows);
-        print(mismatches.isEmpty() ? QStringLiteral("verified")
-                                   : QStringLiteral("read-back differs"));
-    }
-    return mismatches.isEmpty() ? ExitSuccess : ExitMismatch;
+    if (!mismatches.isEmpty())
+        return fail(ExitMismatch,
+                    QStringLiteral("read-back differs in %1 of %2 registers")
+                        .arg(mismatches.size()).arg(values.size()),
+                    result);
+    result.insert("ok", true);
+    if (m_json)
+        printJson(result);
+    print(QStringLiteral("verified"));
+    return ExitSuccess;
 }
 
 int Tarvikctl::exportFile()
@@ -820,6 +855,9 @@ int Tarvikctl::exportFile()
     if (m_parser->isSet("regions") && !parseRegions(m_parser->value("regions"), &regions, &error))
         return fail(ExitUsage, error);
     const QString path = m_positional.at(0);
+    // A target that cannot take the file is known before the device is read for it.
+    if (!FileSaver::canSave(path, &error))
+        return fail(ExitUsage, QStringLiteral("%1: %2").arg(path, error));
 
     DeviceLink link(m_link);
     int rc = 0;
@@ -867,11 +905,19 @@ int Tarvikctl::importFile()
                 warn(QStringLiteral("region %1 is not in the file").arg(
                     ConfigDocument::regionKey(r)));
     }
+    const QString foreign = ConfigDocument::foreignDeviceType(document);
+    if (!foreign.isEmpty() && !m_parser->isSet("force"))
+        return fail(ExitUsage, QStringLiteral("%1: the file is for device type \"%2\", not "
+                                              "\"%3\"; nothing was written (--force writes "
+                                              "it anyway)")
+                                   .arg(path, foreign, ConfigDocument::deviceType()));
     const ConfigImportPlan plan = ConfigDocument::plan(document, chosen);
-    for (const QString &e : plan.errors)
-        warn(QStringLiteral("skipped: ") + e);
-    QJsonObject result{{"command", m_command}, {"file", path},
-                       {"skipped", QJsonArray::fromStringList(plan.errors)}};
+    QJsonObject result{{"command", m_command}, {"file", path}};
+    if (!checkPlan(plan, &result))
+        return fail(ExitMismatch,
+                    QStringLiteral("%1: nothing to import: the chosen regions hold no entry "
+                                   "that can be written").arg(path),
+                    result);
 
     DeviceLink link(m_link);
     int rc = 0;
@@ -946,15 +992,19 @@ int Tarvikctl::importFile()
                       valueText(d.write.address, d.device)));
     }
     result.insert("mismatches", mismatches);
-    result.insert("ok", mismatches.isEmpty());
+    if (!mismatches.isEmpty()) {
+        print(QStringLiteral("imported %1 entries (%2 values)").arg(written.size()).arg(values));
+        return fail(ExitMismatch,
+                    QStringLiteral("%1 of %2 entries differ on read-back")
+                        .arg(mismatches.size()).arg(written.size()),
+                    result);
+    }
+    result.insert("ok", true);
     if (m_json)
         printJson(result);
-    print(QStringLiteral("imported %1 entries (%2 values); %3")
-              .arg(written.size()).arg(values)
-              .arg(mismatches.isEmpty()
-                       ? QStringLiteral("verified")
-                       : QStringLiteral("%1 differ on read-back").arg(mismatches.size())));
-    return mismatches.isEmpty() ? ExitSuccess : ExitMismatch;
+    print(QStringLiteral("imported %1 entries (%2 values); verified")
+              .arg(written.size()).arg(values));
+    return ExitSuccess;
 }
 
 int Tarvikctl::diffFile()
@@ -971,8 +1021,12 @@ int Tarvikctl::diffFile()
         return fail(ExitUsage, error);
     // The entries an import would write are the ones compared.
     const ConfigImportPlan plan = ConfigDocument::plan(document, chosen);
-    for (const QString &e : plan.errors)
-        warn(QStringLiteral("skipped: ") + e);
+    QJsonObject result{{"command", m_command}, {"file", path}};
+    if (!checkPlan(plan, &result))
+        return fail(ExitMismatch,
+                    QStringLiteral("%1: nothing to compare: the chosen regions hold no entry "
+                                   "that an import would write").arg(path),
+                    result);
 
     DeviceLink link(m_link);
     int rc = 0;
@@ -993,13 +1047,18 @@ int Tarvikctl::diffFile()
                   .arg(d.name(), d.write.entryKey, valueText(d.write.address, d.device),
                        valueText(d.write.address, d.file)));
     }
+    result.insert("compared", int(plan.writes.size()));
+    result.insert("differences", differences);
+    if (!differences.isEmpty())
+        return fail(ExitMismatch,
+                    QStringLiteral("%1 of %2 entries differ")
+                        .arg(differences.size()).arg(plan.writes.size()),
+                    result);
+    result.insert("ok", true);
     if (m_json)
-        printJson(QJsonObject{{"ok", differences.isEmpty()}, {"command", m_command},
-                              {"file", path}, {"compared", int(plan.writes.size())},
-                              {"differences", differences}});
-    else if (differences.isEmpty())
-        print(QStringLiteral("no differences in %1 entries").arg(plan.writes.size()));
-    return differences.isEmpty() ? ExitSuccess : ExitMismatch;
+        printJson(result);
+    print(QStringLiteral("no differences in %1 entries").arg(plan.writes.size()));
+    return ExitSuccess;
 }
 
 int Tarvikctl::save()
@@ -1040,40 +1099,56 @@ int Tarvikctl::flash()
     print(QStringLiteral("file %1, %2 bytes, MD5 %3").arg(path).arg(size).arg(md5));
     std::fflush(stdout);
 
-    FirmwareSender sender;
+    // The program's own sender, run to its end here.
+    YmodemFileTransmit sender;
+    sender.setFile(path);
+    sender.setSerialPortName(RTUConnectParam::systemPortName(m_parser->value("port")));
+    sender.setSerialBaudRate(baud);
+    sender.setClosingWaitMs(ClosingWaitMs);
     ProgressBar bar(QStringLiteral("flash"));
-    sender.setProgressHandler([&bar](qint64 done, qint64 total) {
-        bar.update(done, total, QStringLiteral("%1/%2 bytes").arg(done).arg(total));
+    QObject::connect(&sender, &YmodemFileTransmit::transmitProgress, &sender, [&] {
+        bar.update(sender.bytesSent(), sender.fileSize(),
+                   QStringLiteral("%1/%2 bytes").arg(sender.bytesSent()).arg(sender.fileSize()));
     });
-    const FirmwareSender::Outcome outcome =
-        sender.send(path, m_parser->value("port"), baud);
-    bar.finish();
-
     QJsonObject result{{"command", m_command}, {"file", path}, {"size", size}, {"md5", md5},
                        {"port", m_parser->value("port")}, {"baud", baud}};
-    switch (outcome) {
-    case FirmwareSender::Sent:
-    case FirmwareSender::SentUnconfirmed: {
-        const QString status = outcome == FirmwareSender::Sent
-                                   ? QStringLiteral("finished")
-                                   : QStringLiteral("finished; the receiver took the whole "
-                                                    "file but did not confirm the closing "
-                                                    "block");
+    if (!sender.begin())
+        return fail(ExitConnection, sender.errorString(), result);
+
+    // Ctrl-C cancels the transfer properly: the boot loader is told to stop instead of
+    // waiting for blocks that never come.
+    InterruptGuard interrupt;
+    QTimer watch;
+    bool interrupted = false;
+    QObject::connect(&watch, &QTimer::timeout, &sender, [&] {
+        if (InterruptGuard::raised() && !interrupted) {
+            interrupted = true;
+            sender.cancel();
+        }
+    });
+    watch.start(InterruptPollMs);
+    const YmodemFileTransmit::Status status = sender.exec();
+    watch.stop();
+    bar.finish();
+
+    if (status == Ymodem::Finished) {
+        const bool confirmed = sender.closingConfirmed();
+        const QString text = confirmed ? QStringLiteral("finished")
+                                       : QStringLiteral("finished; the receiver took the whole "
+                                                        "file but did not confirm the closing "
+                                                        "block");
         result.insert("ok", true);
-        result.insert("status", status);
+        result.insert("status", text);
+        if (!confirmed)
+            result.insert("warning", QStringLiteral("closing block not confirmed"));
         if (m_json)
             printJson(result);
-        print(QStringLiteral("transfer %1").arg(status));
+        print(QStringLiteral("transfer %1").arg(text));
         return ExitSuccess;
     }
-    case FirmwareSender::PortFailed:
-        return fail(ExitConnection, sender.failure(), result);
-    case FirmwareSender::FileFailed:
-        return fail(ExitUsage, sender.failure(), result);
-    case FirmwareSender::Refused:
-    case FirmwareSender::NoReceiver:
-    case FirmwareSender::TransferFailed:
-        break;
-    }
-    return fail(ExitTransfer, QStringLiteral("transfer failed: ") + sender.failure(), result);
+    if (interrupted)
+        return fail(ExitTransfer, QStringLiteral("interrupted: the transfer was cancelled and "
+                                                 "the receiver told to stop"),
+                    result);
+    return fail(ExitTransfer, QStringLiteral("transfer failed: ") + sender.errorString(), result);
 }

@@ -10,6 +10,7 @@
 #include <QVector>
 
 class DeviceLink;
+struct ConfigImportPlan;
 class QCommandLineParser;
 class TarvikDataModel;
 
@@ -46,6 +47,9 @@ private:
     // Reads whole regions (or any address blocks) into an image.
     bool readRegions(DeviceLink *link, const QList<int> &regions, TarvikDataModel *image);
 
+    // Warns about the skipped entries and lists them in the result; false when the plan
+    // has nothing to write.
+    bool checkPlan(const ConfigImportPlan &plan, QJsonObject *result) const;
     int fail(ExitCode code, const QString &message, QJsonObject extra = QJsonObject());
     void warn(const QString &message) const;
     void printJson(const QJsonObject &object) const;

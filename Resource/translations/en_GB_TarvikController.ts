@@ -489,17 +489,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ConfigDocument</name>
     <message>
-        <location filename="../../app/config/configdocument.cpp" line="+166" />
-        <source>Cannot open file for writing: %1</source>
-        <translation>Cannot open file for writing: %1</translation>
+        <location filename="../../app/config/configdocument.cpp" line="+164" />
+        <source>Nothing to export: no register values have been read from a device</source>
+        <translation>Nothing to export: no register values have been read from a device</translation>
     </message>
     <message>
-        <location line="+6" />
-        <source>Cannot write file: %1</source>
-        <translation>Cannot write file: %1</translation>
+        <location line="+3" />
+        <source>Nothing to export: no region was chosen</source>
+        <translation>Nothing to export: no region was chosen</translation>
     </message>
     <message>
-        <location line="+13" />
+        <location line="+20" />
         <source>JSON parse error: %1</source>
         <translation>JSON parse error: %1</translation>
     </message>
@@ -526,17 +526,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+5" />
-        <location line="+29" />
+        <location line="+31" />
         <source>Invalid value for register: %1</source>
         <translation>Invalid value for register: %1</translation>
     </message>
     <message>
-        <location line="-25" />
+        <location line="-27" />
         <source>Invalid config for register: %1</source>
         <translation>Invalid config for register: %1</translation>
     </message>
     <message>
-        <location line="+31" />
+        <location line="+33" />
         <source>Register out of range: %1</source>
         <translation>Register out of range: %1</translation>
     </message>
@@ -546,7 +546,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Register outside its region: %1</translation>
     </message>
     <message>
-        <location line="+20" />
+        <location line="+36" />
         <source>File path is empty</source>
         <translation>File path is empty</translation>
     </message>
@@ -662,53 +662,106 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../../app/config/configmanagerwidget.cpp" line="+86" />
+        <location filename="../../app/config/configmanagerwidget.cpp" line="+104" />
+        <location line="+42" />
+        <location line="+3" />
         <source>Config Export</source>
         <translation>Config Export</translation>
     </message>
     <message>
-        <location line="+9" />
+        <location line="-36" />
         <source>Save File</source>
         <translation>Save File</translation>
     </message>
     <message>
-        <location line="+4" />
-        <source>导出操作成功完成，处理了 %1 个寄存器</source>
-        <translation>导出操作成功完成，处理了 %1 个寄存器</translation>
-    </message>
-    <message>
-        <location line="+3" />
-        <source>导出操作失败: %1</source>
-        <translation>导出操作失败: %1</translation>
-    </message>
-    <message>
-        <location line="+6" />
+        <location line="+8" />
         <source>Load File</source>
         <translation>Load File</translation>
     </message>
     <message>
-        <location line="+6" />
-        <source>导入操作成功完成，处理了 %1 个寄存器</source>
-        <translation>导入操作成功完成，处理了 %1 个寄存器</translation>
-    </message>
-    <message>
-        <location line="+3" />
-        <source>导入操作失败: %1</source>
-        <translation>导入操作失败: %1</translation>
-    </message>
-    <message>
-        <location line="+20" />
+        <location line="+58" />
+        <location line="+25" />
+        <location line="+11" />
         <source>Config Import</source>
         <translation>Config Import</translation>
     </message>
     <message>
-        <location line="+20" />
-        <location line="+25" />
+        <location line="-121" />
         <source>The device is not connected</source>
         <translation>The device is not connected</translation>
     </message>
     <message>
+        <location line="+53" />
+        <source>Export succeeded: %1 registers saved</source>
+        <translation>Export succeeded: %1 registers saved</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Export failed</source>
+        <translation>Export failed</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Entries written: %1 (%2 registers)</source>
+        <translation>Entries written: %1 (%2 registers)</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Entries skipped: %1</source>
+        <translation>Entries skipped: %1</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>Not marked for import: %1</source>
+        <translation>Not marked for import: %1</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Entries failed: %1</source>
+        <translation>Entries failed: %1</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Entries not sent after the import stopped: %1</source>
+        <translation>Entries not sent after the import stopped: %1</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Import failed</source>
+        <translation>Import failed</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Import succeeded</source>
+        <translation>Import succeeded</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Import finished with skipped entries</source>
+        <translation>Import finished with skipped entries</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>The file is for device type "%1"; nothing was written</source>
+        <translation>The file is for device type "%1"; nothing was written</translation>
+    </message>
+    <message>
         <location line="+15" />
+        <source>This file was made for another device type</source>
+        <translation>This file was made for another device type</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>The file is for "%1", this device is a "%2". Writing it may set wrong values. Import it anyway?</source>
+        <translation>The file is for "%1", this device is a "%2". Writing it may set wrong values. Import it anyway?</translation>
+    </message>
+    <message>
+        <location line="+27" />
+        <source>Nothing to import: the chosen regions hold no entry that can be written</source>
+        <translation>Nothing to import: the chosen regions hold no entry that can be written</translation>
+    </message>
+    <message>
+        <location line="+45" />
         <source>The connection ended during the import; %1 registers were written before</source>
         <translation>The connection ended during the import; %1 registers were written before</translation>
     </message>
@@ -742,7 +795,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location filename="../../app/connect/connecttagwidget.cpp" line="+24" />
-        <location line="+106" />
+        <location line="+100" />
         <source>Virtual Gripper</source>
         <translation>Virtual Gripper</translation>
     </message>
@@ -966,7 +1019,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Output 8</translation>
     </message>
     <message>
-        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+157" />
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+151" />
         <source>Update DIO Mode</source>
         <translation>Update DIO Mode</translation>
     </message>
@@ -989,6 +1042,31 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+0" />
         <source>Update DO%1 Func</source>
         <translation>Update DO%1 Func</translation>
+    </message>
+</context>
+<context>
+    <name>FileSaver</name>
+    <message>
+        <location filename="../../app/filesaver.cpp" line="+9" />
+        <source>File path is empty</source>
+        <translation>File path is empty</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>%1 is not a regular file (a device, pipe or folder); it was left untouched</source>
+        <translation>%1 is not a regular file (a device, pipe or folder); it was left untouched</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <location line="+20" />
+        <source>Cannot open file for writing: %1</source>
+        <translation>Cannot open file for writing: %1</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <location line="+8" />
+        <source>Cannot write file: %1</source>
+        <translation>Cannot write file: %1</translation>
     </message>
 </context>
 <context>
@@ -1043,7 +1121,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+213" />
+        <location filename="../../app/mainwidget.cpp" line="+215" />
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>The device has been disconnected.</translation>
@@ -1271,20 +1349,20 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Device Num</translation>
     </message>
     <message>
-        <location filename="../../app/connect/modbusrtuwidget.cpp" line="+27" />
-        <location line="+83" />
+        <location filename="../../app/connect/modbusrtuwidget.cpp" line="+26" />
+        <location line="+90" />
         <source>None</source>
         <translation>None</translation>
     </message>
     <message>
-        <location line="-82" />
-        <location line="+83" />
+        <location line="-89" />
+        <location line="+90" />
         <source>Odd</source>
         <translation>Odd</translation>
     </message>
     <message>
-        <location line="-82" />
-        <location line="+83" />
+        <location line="-89" />
+        <location line="+90" />
         <source>Even</source>
         <translation>Even</translation>
     </message>
@@ -1695,7 +1773,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4" />
-        <location filename="../../app/pages/multipostabwidget.cpp" line="+272" />
+        <location filename="../../app/pages/multipostabwidget.cpp" line="+265" />
         <source>Run Mode</source>
         <translation>Run Mode</translation>
     </message>
@@ -2138,7 +2216,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+4" />
         <location filename="../../app/pages/siderwidget.cpp" line="+119" />
-        <location line="+62" />
+        <location line="+63" />
         <source>Connect</source>
         <translation>Connect</translation>
     </message>
@@ -2149,9 +2227,9 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4" />
-        <location filename="../../app/pages/siderwidget.cpp" line="-60" />
+        <location filename="../../app/pages/siderwidget.cpp" line="-61" />
         <location line="+20" />
-        <location line="+41" />
+        <location line="+42" />
         <source>Enable</source>
         <translation>Enable</translation>
     </message>
@@ -2296,19 +2374,19 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Reset</translation>
     </message>
     <message>
-        <location filename="../../app/pages/siderwidget.cpp" line="-83" />
+        <location filename="../../app/pages/siderwidget.cpp" line="-84" />
         <source>Connecting</source>
         <translation>Connecting</translation>
     </message>
     <message>
         <location line="+9" />
-        <location line="+73" />
+        <location line="+74" />
         <source>Disconnect</source>
         <translation>Disconnect</translation>
     </message>
     <message>
-        <location line="-40" />
-        <location line="+41" />
+        <location line="-41" />
+        <location line="+42" />
         <source>Disable</source>
         <translation>Disable</translation>
     </message>
@@ -2766,8 +2844,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+65" />
-        <location filename="../../app/update/updatewidget.cpp" line="+38" />
-        <location line="+154" />
+        <location filename="../../app/update/updatewidget.cpp" line="+39" />
+        <location line="+141" />
         <source>Open</source>
         <translation>Open</translation>
     </message>
@@ -2792,14 +2870,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Update</translation>
     </message>
     <message>
-        <location filename="../../app/update/updatewidget.cpp" line="-154" />
-        <location line="+118" />
+        <location filename="../../app/update/updatewidget.cpp" line="-141" />
+        <location line="+105" />
         <location line="+28" />
         <source>Close</source>
         <translation>Close</translation>
     </message>
     <message>
-        <location line="-81" />
+        <location line="-83" />
         <source>Save File</source>
         <translation>Save File</translation>
     </message>
@@ -2809,17 +2887,18 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Tarvik MD5(*.md5)</translation>
     </message>
     <message>
-        <location line="+4" />
+        <location line="+5" />
         <source>MD5 file saved successfully!</source>
         <translation>MD5 file saved successfully!</translation>
     </message>
     <message>
+        <location line="+3" />
         <location line="+2" />
         <source>Can not write data to file!</source>
         <translation>Can not write data to file!</translation>
     </message>
     <message>
-        <location line="+14" />
+        <location line="+12" />
         <source>Load File</source>
         <translation>Load File</translation>
     </message>
@@ -2839,7 +2918,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>File loaded successfully!</translation>
     </message>
     <message>
-        <location line="+12" />
+        <location line="-39" />
+        <location line="+51" />
         <location line="+11" />
         <location line="+39" />
         <location line="+35" />
@@ -2873,13 +2953,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Update failed</translation>
     </message>
     <message>
-        <location line="-34" />
-        <location line="+35" />
+        <location line="+8" />
         <source>Please check if the link is normal and try again!</source>
         <translation>Please check if the link is normal and try again!</translation>
     </message>
     <message>
-        <location line="-27" />
+        <location line="-34" />
         <source>The program is being updated, please wait...</source>
         <translation>The program is being updated, please wait...</translation>
     </message>
@@ -2958,6 +3037,90 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+10" />
         <source>Address</source>
         <translation>Address</translation>
+    </message>
+</context>
+<context>
+    <name>YmodemFileReceive</name>
+    <message>
+        <location filename="../../app/update/ymodemfilereceive.cpp" line="+41" />
+        <source>The peer sent no usable file name</source>
+        <translation>The peer sent no usable file name</translation>
+    </message>
+    <message>
+        <location line="+12" />
+        <source>Cannot write %1</source>
+        <translation>Cannot write %1</translation>
+    </message>
+    <message>
+        <location line="+19" />
+        <source>Cannot write %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>YmodemFileTransmit</name>
+    <message>
+        <location filename="../../app/update/ymodemfiletransmit.cpp" line="+38" />
+        <source>Cannot read %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>The file name is too long for the header block</source>
+        <translation>The file name is too long for the header block</translation>
+    </message>
+    <message>
+        <location line="+20" />
+        <source>The file changed while it was being sent</source>
+        <translation>The file changed while it was being sent</translation>
+    </message>
+</context>
+<context>
+    <name>YmodemSerialTransfer</name>
+    <message>
+        <location filename="../../app/update/ymodemserialtransfer.cpp" line="+79" />
+        <source>A transfer is already running</source>
+        <translation>A transfer is already running</translation>
+    </message>
+    <message>
+        <location line="+11" />
+        <source>Cannot open %1: %2</source>
+        <translation>Cannot open %1: %2</translation>
+    </message>
+    <message>
+        <location line="+35" />
+        <source>Cancelled here; the peer was told to stop</source>
+        <translation>Cancelled here; the peer was told to stop</translation>
+    </message>
+    <message>
+        <location line="+12" />
+        <source>The serial line went away (%1)</source>
+        <translation>The serial line went away (%1)</translation>
+    </message>
+    <message>
+        <location line="+94" />
+        <source>The peer cancelled the transfer</source>
+        <translation>The peer cancelled the transfer</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Nobody on the line asked for the transfer</source>
+        <translation>Nobody on the line asked for the transfer</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>The peer stopped answering</source>
+        <translation>The peer stopped answering</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Too many errors: the peer refused or repeated too often</source>
+        <translation>Too many errors: the peer refused or repeated too often</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>The transfer failed</source>
+        <translation>The transfer failed</translation>
     </message>
 </context>
 <context>

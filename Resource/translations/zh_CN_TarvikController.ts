@@ -489,17 +489,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ConfigDocument</name>
     <message>
-        <location filename="../../app/config/configdocument.cpp" line="+166" />
-        <source>Cannot open file for writing: %1</source>
-        <translation>无法打开文件进行写入：%1</translation>
+        <location filename="../../app/config/configdocument.cpp" line="+164" />
+        <source>Nothing to export: no register values have been read from a device</source>
+        <translation>没有可导出的内容：尚未从设备读取寄存器值</translation>
     </message>
     <message>
-        <location line="+6" />
-        <source>Cannot write file: %1</source>
-        <translation>无法写入文件：%1</translation>
+        <location line="+3" />
+        <source>Nothing to export: no region was chosen</source>
+        <translation>没有可导出的内容：未选择任何区域</translation>
     </message>
     <message>
-        <location line="+13" />
+        <location line="+20" />
         <source>JSON parse error: %1</source>
         <translation>JSON解析错误：%1</translation>
     </message>
@@ -526,17 +526,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+5" />
-        <location line="+29" />
+        <location line="+31" />
         <source>Invalid value for register: %1</source>
         <translation>寄存器值无效：%1</translation>
     </message>
     <message>
-        <location line="-25" />
+        <location line="-27" />
         <source>Invalid config for register: %1</source>
         <translation>寄存器配置无效：%1</translation>
     </message>
     <message>
-        <location line="+31" />
+        <location line="+33" />
         <source>Register out of range: %1</source>
         <translation>寄存器超出范围：%1</translation>
     </message>
@@ -546,7 +546,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>寄存器不在其区域内：%1</translation>
     </message>
     <message>
-        <location line="+20" />
+        <location line="+36" />
         <source>File path is empty</source>
         <translation>文件路径为空</translation>
     </message>
@@ -662,53 +662,106 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>导入</translation>
     </message>
     <message>
-        <location filename="../../app/config/configmanagerwidget.cpp" line="+86" />
+        <location filename="../../app/config/configmanagerwidget.cpp" line="+104" />
+        <location line="+42" />
+        <location line="+3" />
         <source>Config Export</source>
         <translation>配置导出</translation>
     </message>
     <message>
-        <location line="+9" />
+        <location line="-36" />
         <source>Save File</source>
         <translation>保存文件</translation>
     </message>
     <message>
-        <location line="+4" />
-        <source>导出操作成功完成，处理了 %1 个寄存器</source>
-        <translation>导出操作成功完成，处理了 %1 个寄存器</translation>
-    </message>
-    <message>
-        <location line="+3" />
-        <source>导出操作失败: %1</source>
-        <translation>导出操作失败: %1</translation>
-    </message>
-    <message>
-        <location line="+6" />
+        <location line="+8" />
         <source>Load File</source>
         <translation>加载文件</translation>
     </message>
     <message>
-        <location line="+6" />
-        <source>导入操作成功完成，处理了 %1 个寄存器</source>
-        <translation>导入操作成功完成，处理了 %1 个寄存器</translation>
-    </message>
-    <message>
-        <location line="+3" />
-        <source>导入操作失败: %1</source>
-        <translation>导入操作失败: %1</translation>
-    </message>
-    <message>
-        <location line="+20" />
+        <location line="+58" />
+        <location line="+25" />
+        <location line="+11" />
         <source>Config Import</source>
         <translation>配置导入</translation>
     </message>
     <message>
-        <location line="+20" />
-        <location line="+25" />
+        <location line="-121" />
         <source>The device is not connected</source>
         <translation>设备未连接</translation>
     </message>
     <message>
+        <location line="+53" />
+        <source>Export succeeded: %1 registers saved</source>
+        <translation>导出成功：已保存 %1 个寄存器</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Export failed</source>
+        <translation>导出失败</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Entries written: %1 (%2 registers)</source>
+        <translation>已写入条目：%1（%2 个寄存器）</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Entries skipped: %1</source>
+        <translation>已跳过条目：%1</translation>
+    </message>
+    <message>
+        <location line="+5" />
+        <source>Not marked for import: %1</source>
+        <translation>未标记为导入：%1</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Entries failed: %1</source>
+        <translation>失败条目：%1</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Entries not sent after the import stopped: %1</source>
+        <translation>导入停止后未发送的条目：%1</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Import failed</source>
+        <translation>导入失败</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Import succeeded</source>
+        <translation>导入成功</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Import finished with skipped entries</source>
+        <translation>导入完成，但有条目被跳过</translation>
+    </message>
+    <message>
+        <location line="+23" />
+        <source>The file is for device type "%1"; nothing was written</source>
+        <translation>该文件属于设备类型“%1”；未写入任何内容</translation>
+    </message>
+    <message>
         <location line="+15" />
+        <source>This file was made for another device type</source>
+        <translation>该文件是为其他设备类型创建的</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>The file is for "%1", this device is a "%2". Writing it may set wrong values. Import it anyway?</source>
+        <translation>该文件属于“%1”，而本设备为“%2”。写入可能设置错误的值。仍要导入吗？</translation>
+    </message>
+    <message>
+        <location line="+27" />
+        <source>Nothing to import: the chosen regions hold no entry that can be written</source>
+        <translation>没有可导入的内容：所选区域中没有可写入的条目</translation>
+    </message>
+    <message>
+        <location line="+45" />
         <source>The connection ended during the import; %1 registers were written before</source>
         <translation>导入过程中连接已断开；此前已写入%1个寄存器</translation>
     </message>
@@ -742,7 +795,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location filename="../../app/connect/connecttagwidget.cpp" line="+24" />
-        <location line="+106" />
+        <location line="+100" />
         <source>Virtual Gripper</source>
         <translation>虚拟夹爪</translation>
     </message>
@@ -966,7 +1019,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>输出8</translation>
     </message>
     <message>
-        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+157" />
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+151" />
         <source>Update DIO Mode</source>
         <translation>更新数字IO模式</translation>
     </message>
@@ -989,6 +1042,31 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+0" />
         <source>Update DO%1 Func</source>
         <translation>更新DO%1功能</translation>
+    </message>
+</context>
+<context>
+    <name>FileSaver</name>
+    <message>
+        <location filename="../../app/filesaver.cpp" line="+9" />
+        <source>File path is empty</source>
+        <translation>文件路径为空</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>%1 is not a regular file (a device, pipe or folder); it was left untouched</source>
+        <translation>%1 不是普通文件（设备、管道或文件夹）；未对其做任何更改</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <location line="+20" />
+        <source>Cannot open file for writing: %1</source>
+        <translation>无法打开文件进行写入：%1</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <location line="+8" />
+        <source>Cannot write file: %1</source>
+        <translation>无法写入文件：%1</translation>
     </message>
 </context>
 <context>
@@ -1043,7 +1121,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>窗体</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+213" />
+        <location filename="../../app/mainwidget.cpp" line="+215" />
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>设备已断开连接。</translation>
@@ -1271,20 +1349,20 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>设备数量</translation>
     </message>
     <message>
-        <location filename="../../app/connect/modbusrtuwidget.cpp" line="+27" />
-        <location line="+83" />
+        <location filename="../../app/connect/modbusrtuwidget.cpp" line="+26" />
+        <location line="+90" />
         <source>None</source>
         <translation>无校验</translation>
     </message>
     <message>
-        <location line="-82" />
-        <location line="+83" />
+        <location line="-89" />
+        <location line="+90" />
         <source>Odd</source>
         <translation>奇校验</translation>
     </message>
     <message>
-        <location line="-82" />
-        <location line="+83" />
+        <location line="-89" />
+        <location line="+90" />
         <source>Even</source>
         <translation>偶校验</translation>
     </message>
@@ -1695,7 +1773,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4" />
-        <location filename="../../app/pages/multipostabwidget.cpp" line="+272" />
+        <location filename="../../app/pages/multipostabwidget.cpp" line="+265" />
         <source>Run Mode</source>
         <translation>运行模式</translation>
     </message>
@@ -2138,7 +2216,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+4" />
         <location filename="../../app/pages/siderwidget.cpp" line="+119" />
-        <location line="+62" />
+        <location line="+63" />
         <source>Connect</source>
         <translation>连接</translation>
     </message>
@@ -2149,9 +2227,9 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4" />
-        <location filename="../../app/pages/siderwidget.cpp" line="-60" />
+        <location filename="../../app/pages/siderwidget.cpp" line="-61" />
         <location line="+20" />
-        <location line="+41" />
+        <location line="+42" />
         <source>Enable</source>
         <translation>使能</translation>
     </message>
@@ -2296,19 +2374,19 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>复位</translation>
     </message>
     <message>
-        <location filename="../../app/pages/siderwidget.cpp" line="-83" />
+        <location filename="../../app/pages/siderwidget.cpp" line="-84" />
         <source>Connecting</source>
         <translation>连接中</translation>
     </message>
     <message>
         <location line="+9" />
-        <location line="+73" />
+        <location line="+74" />
         <source>Disconnect</source>
         <translation>断开</translation>
     </message>
     <message>
-        <location line="-40" />
-        <location line="+41" />
+        <location line="-41" />
+        <location line="+42" />
         <source>Disable</source>
         <translation>禁用</translation>
     </message>
@@ -2766,8 +2844,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+65" />
-        <location filename="../../app/update/updatewidget.cpp" line="+38" />
-        <location line="+154" />
+        <location filename="../../app/update/updatewidget.cpp" line="+39" />
+        <location line="+141" />
         <source>Open</source>
         <translation>打开</translation>
     </message>
@@ -2792,14 +2870,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>升级</translation>
     </message>
     <message>
-        <location filename="../../app/update/updatewidget.cpp" line="-154" />
-        <location line="+118" />
+        <location filename="../../app/update/updatewidget.cpp" line="-141" />
+        <location line="+105" />
         <location line="+28" />
         <source>Close</source>
         <translation>关闭</translation>
     </message>
     <message>
-        <location line="-81" />
+        <location line="-83" />
         <source>Save File</source>
         <translation>保存文件</translation>
     </message>
@@ -2809,17 +2887,18 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Tarvik MD5文件(*.md5)</translation>
     </message>
     <message>
-        <location line="+4" />
+        <location line="+5" />
         <source>MD5 file saved successfully!</source>
         <translation>MD5文件保存成功！</translation>
     </message>
     <message>
+        <location line="+3" />
         <location line="+2" />
         <source>Can not write data to file!</source>
         <translation>无法写入文件！</translation>
     </message>
     <message>
-        <location line="+14" />
+        <location line="+12" />
         <source>Load File</source>
         <translation>加载文件</translation>
     </message>
@@ -2839,7 +2918,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>文件加载成功！</translation>
     </message>
     <message>
-        <location line="+12" />
+        <location line="-39" />
+        <location line="+51" />
         <location line="+11" />
         <location line="+39" />
         <location line="+35" />
@@ -2873,13 +2953,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>升级失败</translation>
     </message>
     <message>
-        <location line="-34" />
-        <location line="+35" />
+        <location line="+8" />
         <source>Please check if the link is normal and try again!</source>
         <translation>请检查链路是否正常后重试！</translation>
     </message>
     <message>
-        <location line="-27" />
+        <location line="-34" />
         <source>The program is being updated, please wait...</source>
         <translation>程序正在升级，请稍候...</translation>
     </message>
@@ -2958,6 +3037,90 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+10" />
         <source>Address</source>
         <translation>地址</translation>
+    </message>
+</context>
+<context>
+    <name>YmodemFileReceive</name>
+    <message>
+        <location filename="../../app/update/ymodemfilereceive.cpp" line="+41" />
+        <source>The peer sent no usable file name</source>
+        <translation>对方未发送可用的文件名</translation>
+    </message>
+    <message>
+        <location line="+12" />
+        <source>Cannot write %1</source>
+        <translation>无法写入 %1</translation>
+    </message>
+    <message>
+        <location line="+19" />
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>YmodemFileTransmit</name>
+    <message>
+        <location filename="../../app/update/ymodemfiletransmit.cpp" line="+38" />
+        <source>Cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>The file name is too long for the header block</source>
+        <translation>文件名过长，无法放入头数据块</translation>
+    </message>
+    <message>
+        <location line="+20" />
+        <source>The file changed while it was being sent</source>
+        <translation>文件在发送过程中发生了变化</translation>
+    </message>
+</context>
+<context>
+    <name>YmodemSerialTransfer</name>
+    <message>
+        <location filename="../../app/update/ymodemserialtransfer.cpp" line="+79" />
+        <source>A transfer is already running</source>
+        <translation>已有传输正在进行</translation>
+    </message>
+    <message>
+        <location line="+11" />
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <location line="+35" />
+        <source>Cancelled here; the peer was told to stop</source>
+        <translation>已在本端取消；已通知对方停止</translation>
+    </message>
+    <message>
+        <location line="+12" />
+        <source>The serial line went away (%1)</source>
+        <translation>串口线路已断开（%1）</translation>
+    </message>
+    <message>
+        <location line="+94" />
+        <source>The peer cancelled the transfer</source>
+        <translation>对方取消了传输</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Nobody on the line asked for the transfer</source>
+        <translation>线路上无人请求传输</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>The peer stopped answering</source>
+        <translation>对方停止了应答</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Too many errors: the peer refused or repeated too often</source>
+        <translation>错误过多：对方拒绝或重发次数过多</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>The transfer failed</source>
+        <translation>传输失败</translation>
     </message>
 </context>
 <context>

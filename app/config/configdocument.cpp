@@ -1,5 +1,6 @@
 #include "configdocument.h"
 
+#include "filesaver.h"
 #include "registermap.h"
 #include "tarvikdatamodel.h"
 
@@ -7,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +19,7 @@ const QString KeyRegisters = QStringLiteral("registers");
 const QString KeyConfig = QStringLiteral("config");
 const QString KeyValue = QStringLiteral("value");
 const QString KeyImport = QStringLiteral("import");
+const QString KeyDeviceType = QStringLiteral("device_type");
 
 // Doubles hold every integer up to 2^53 exactly; beyond that a file's number no
 // longer says which word it meant.
@@ -123,7 +124,7 @@ QJsonObject ConfigDocument::build(const TarvikDataModel *image, QList<int> regio
     }
 
     QJsonObject metadata;
-    metadata.insert(QStringLiteral("device_type"), QStringLiteral("Tarvik"));
+    metadata.insert(KeyDeviceType, deviceType());
     metadata.insert(QStringLiteral("timestamp"),
                     timestamp.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
     metadata.insert(QStringLiteral("version"), QStringLiteral("1.0"));
@@ -158,18 +159,19 @@ ConfigFileResult ConfigDocument::exportToFile(const QString &path, const TarvikD
     if (path.isEmpty())
         return ConfigFileResult::failure(emptyPathMessage());
 
-    // Written aside and renamed at the end, so a full disk or a crash never leaves a
-    // truncated file where a good one was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return ConfigFileResult::failure(
-            tr("Cannot open file for writing: %1").arg(file.errorString()));
-
+    // A file holding {} would look like a saved parameter set and restore nothing.
+    if (!image)
+        return ConfigFileResult::failure(tr("Nothing to export: no register values have "
+                                            "been read from a device"));
+    if (regions.isEmpty())
+        return ConfigFileResult::failure(tr("Nothing to export: no region was chosen"));
+    // Refused before anything is built when the name belongs to a device or a pipe.
+    QString error;
+    if (!FileSaver::canSave(path, &error))
+        return ConfigFileResult::failure(error);
     const QJsonObject document = build(image, regions, timestamp);
-    const QByteArray text = toJson(document);
-    if (file.write(text) != text.size() || !file.commit())
-        return ConfigFileResult::failure(
-            tr("Cannot write file: %1").arg(file.errorString()));
+    if (!FileSaver::save(path, toJson(document), &error))
+        return ConfigFileResult::failure(error);
 
     ConfigFileResult result;
     result.total = valueCount(document);
@@ -281,8 +283,10 @@ ConfigImportPlan ConfigDocument::plan(const QJsonObject &document, const QList<i
                 plan.errors.append(tr("Invalid config for register: %1").arg(key));
                 continue;
             }
-            if (object.value(KeyConfig).toObject().value(KeyImport) != QJsonValue(true))
+            if (object.value(KeyConfig).toObject().value(KeyImport) != QJsonValue(true)) {
+                plan.notImported.append(key);
                 continue;
+            }
 
             // An empty list or one longer than a request can carry would be refused by
             // the machine thread without a word, and the import would never finish.
@@ -331,6 +335,22 @@ ConfigImportPlan ConfigDocument::plan(const QJsonObject &document, const QList<i
         }
     }
     return plan;
+}
+
+QString ConfigDocument::deviceType()
+{
+    return QStringLiteral("Tarvik");
+}
+
+QString ConfigDocument::foreignDeviceType(const QJsonObject &document)
+{
+    // Files written by hand often carry no metadata; only a type that is named and
+    // differs counts as another device's file.
+    const QJsonValue type = document.value(KeyMetadata).toObject().value(KeyDeviceType);
+    if (type.isUndefined() || type.isNull())
+        return QString();
+    const QString text = type.isString() ? type.toString() : QStringLiteral("?");
+    return text == deviceType() ? QString() : text;
 }
 
 QString ConfigDocument::emptyPathMessage()

@@ -44,7 +44,7 @@ public:
     // The number of register values in all "value" arrays of a built document.
     static int valueCount(const QJsonObject &document);
     // Builds and writes the document; the file is replaced only when all of it was
-    // written.
+    // written, and never when the path names something other than a regular file.
     static ConfigFileResult exportToFile(const QString &path, const TarvikDataModel *image,
                                          const QList<int> &regions,
                                          const QDateTime &timestamp);
@@ -64,6 +64,12 @@ public:
     // not say "import": true is skipped without a word. Every write lies inside the
     // register image, inside the region it is filed under, and within one request.
     static ConfigImportPlan plan(const QJsonObject &document, const QList<int> &chosen);
+
+    // The device type files of this program carry in "metadata".
+    static QString deviceType();
+    // The device type a file names when it is not ours; empty for our own files and
+    // for files that name none.
+    static QString foreignDeviceType(const QJsonObject &document);
 
     // The messages of the import and export steps.
     static QString emptyPathMessage();

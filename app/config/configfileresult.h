@@ -13,6 +13,13 @@ struct ConfigFileResult
     int total = 0;
     // Texts of the file entries an import skipped as malformed, in file order.
     QStringList errors;
+    // Import: keys of the entries the file does not mark for import.
+    QStringList notImported;
+    // Import: entry writes that succeeded (one per entry and addressed device), that
+    // failed, and that were dropped unsent because the import stopped.
+    int entriesWritten = 0;
+    int entriesFailed = 0;
+    int entriesNotSent = 0;
 
     static ConfigFileResult failure(const QString &text)
     {

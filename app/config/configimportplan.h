@@ -10,7 +10,10 @@
 struct ConfigImportPlan
 {
     QList<ConfigWrite> writes;
+    // Why malformed entries were skipped, in file order.
     QStringList errors;
+    // Keys of the well-formed entries that the file does not mark for import.
+    QStringList notImported;
     int regionCount = 0;
 
     int valueCount() const

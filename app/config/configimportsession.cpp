@@ -16,6 +16,7 @@ struct ConfigImportSession::Shared
     int enqueued = 0;
     int completed = 0;
     int written = 0;
+    int writtenEntries = 0;
     bool failed = false;
     QString failure;
 };
@@ -66,6 +67,7 @@ int ConfigImportSession::start()
                 ++shared->completed;
                 if (ok) {
                     shared->written += int(write.values.size());
+                    ++shared->writtenEntries;
                 } else {
                     shared->failed = true;
                     shared->failure = write.entryKey;
@@ -115,6 +117,18 @@ int ConfigImportSession::written() const
 {
     QMutexLocker lock(&m_shared->mutex);
     return m_shared->written;
+}
+
+int ConfigImportSession::writtenEntries() const
+{
+    QMutexLocker lock(&m_shared->mutex);
+    return m_shared->writtenEntries;
+}
+
+int ConfigImportSession::unfinished() const
+{
+    QMutexLocker lock(&m_shared->mutex);
+    return m_shared->enqueued - m_shared->completed;
 }
 
 QString ConfigImportSession::failure() const

@@ -40,6 +40,10 @@ public:
     bool hasFailed() const;
     // Register values written successfully so far.
     int written() const;
+    // Entry writes (one per entry and device id) that succeeded so far.
+    int writtenEntries() const;
+    // Enqueued writes whose outcome never arrived (dropped after a failure or Cancel).
+    int unfinished() const;
     // The entry key of the write that failed, or a note that the connection ended.
     QString failure() const;
 

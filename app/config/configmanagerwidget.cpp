@@ -4,6 +4,7 @@
 #include "configdocument.h"
 #include "configimportsession.h"
 #include "configmanagerdialog.h"
+#include "framelessmessagebox.h"
 #include "fsm.h"
 #include "importprogressdialog.h"
 #include "machinedevice.h"
@@ -18,8 +19,6 @@
 #include <QMessageBox>
 
 namespace {
-
-constexpr int MessageTimeoutMs = 2000;
 
 QString fileFilter()
 {
@@ -78,17 +77,36 @@ QJsonObject ConfigManagerWidget::buildDocument(const QList<int> &regions) const
     return ConfigDocument::build(image, regions, m_exportTime);
 }
 
+bool ConfigManagerWidget::isConnected() const
+{
+    MachineThread *t = thread();
+    return t && t->mapperState() == FSM::OP;
+}
+
 ConfigFileResult ConfigManagerWidget::exportToFile(const QString &path,
                                                    const QList<int> &regions)
 {
+    // Without a connection the image holds nothing or an earlier device's values; a
+    // file of those would pass for this device's parameter set.
+    if (!isConnected())
+        return ConfigFileResult::failure(notConnectedMessage());
     if (!m_exportTime.isValid())
         m_exportTime = QDateTime::currentDateTime();
     const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
     return ConfigDocument::exportToFile(path, image, regions, m_exportTime);
 }
 
+QString ConfigManagerWidget::notConnectedMessage()
+{
+    return tr("The device is not connected");
+}
+
 void ConfigManagerWidget::on_btnExport_clicked()
 {
+    if (!isConnected()) {
+        showExportResult(ConfigFileResult::failure(notConnectedMessage()), QString());
+        return;
+    }
     ConfigManagerDialog dialog(this);
     dialog.setWindowTitle(tr("Config Export"));
     if (dialog.exec() != QMessageBox::Yes)
@@ -103,12 +121,7 @@ void ConfigManagerWidget::on_btnExport_clicked()
         QFileDialog::getSaveFileName(this, tr("Save File"), proposal, fileFilter()));
     RecentFolder::remember(QStringLiteral("config"), path);
 
-    const ConfigFileResult result = exportToFile(path, dialog.selectedRegions());
-    if (result.success)
-        showMainWindowMessage(tr("导出操作成功完成，处理了 %1 个寄存器").arg(result.total),
-                              MessageTimeoutMs);
-    else
-        showMainWindowMessage(tr("导出操作失败: %1").arg(result.message), MessageTimeoutMs);
+    showExportResult(exportToFile(path, dialog.selectedRegions()), path);
 }
 
 void ConfigManagerWidget::on_btnImport_clicked()
@@ -120,11 +133,60 @@ void ConfigManagerWidget::on_btnImport_clicked()
     const ConfigFileResult result = importFromFile(path);
     for (const QString &error : result.errors)
         qWarning().noquote() << "Configuration import skipped an entry:" << error;
+    showImportResult(result);
+}
+
+void ConfigManagerWidget::showResultBox(bool warning, const QString &title,
+                                        const QString &text, const QString &details)
+{
+    // A dialog, not a status message: the user has to see what was and was not done.
+    FramelessMessageBox box(this);
+    box.setIcon(warning ? FramelessMessageBox::Warning : FramelessMessageBox::Information);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setInformativeText(details);
+    box.btnCancel()->hide();
+    box.exec();
+}
+
+void ConfigManagerWidget::showExportResult(const ConfigFileResult &result,
+                                           const QString &path)
+{
     if (result.success)
-        showMainWindowMessage(tr("导入操作成功完成，处理了 %1 个寄存器").arg(result.total),
-                              MessageTimeoutMs);
+        showResultBox(false, tr("Config Export"),
+                      tr("Export succeeded: %1 registers saved").arg(result.total), path);
     else
-        showMainWindowMessage(tr("导入操作失败: %1").arg(result.message), MessageTimeoutMs);
+        showResultBox(true, tr("Config Export"), tr("Export failed"), result.message);
+}
+
+QString ConfigManagerWidget::importSummary(const ConfigFileResult &result)
+{
+    QStringList lines;
+    if (!result.success && !result.message.isEmpty())
+        lines << result.message;
+    lines << tr("Entries written: %1 (%2 registers)").arg(result.entriesWritten)
+                 .arg(result.total);
+    const int skipped = int(result.errors.size() + result.notImported.size());
+    lines << tr("Entries skipped: %1").arg(skipped);
+    for (const QString &error : result.errors)
+        lines << QStringLiteral("  - ") + error;
+    if (!result.notImported.isEmpty())
+        lines << QStringLiteral("  - ")
+                     + tr("Not marked for import: %1")
+                           .arg(result.notImported.join(QStringLiteral(", ")));
+    lines << tr("Entries failed: %1").arg(result.entriesFailed);
+    if (result.entriesNotSent > 0)
+        lines << tr("Entries not sent after the import stopped: %1").arg(result.entriesNotSent);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ConfigManagerWidget::showImportResult(const ConfigFileResult &result)
+{
+    const bool clean = result.success && result.errors.isEmpty() && result.notImported.isEmpty();
+    const QString text = !result.success ? tr("Import failed")
+                         : clean        ? tr("Import succeeded")
+                                        : tr("Import finished with skipped entries");
+    showResultBox(!clean, tr("Config Import"), text, importSummary(result));
 }
 
 ConfigFileResult ConfigManagerWidget::importFromFile(const QString &path)
@@ -143,12 +205,29 @@ ConfigFileResult ConfigManagerWidget::importDocument(const QJsonObject &document
     if (!ConfigDocument::regionsPresent(document, &present, &error))
         return ConfigFileResult::failure(error);
 
+    const QString foreign = ConfigDocument::foreignDeviceType(document);
+    if (!foreign.isEmpty() && !confirmForeignFile(foreign))
+        return ConfigFileResult::failure(
+            tr("The file is for device type \"%1\"; nothing was written").arg(foreign));
+
     ConfigManagerDialog dialog(this);
     dialog.setWindowTitle(tr("Config Import"));
     dialog.setAvailableRegions(present);
     if (dialog.exec() != QMessageBox::Yes)
         return ConfigFileResult::failure(ConfigDocument::cancelledByUserMessage());
     return importRegions(document, dialog.selectedRegions());
+}
+
+bool ConfigManagerWidget::confirmForeignFile(const QString &type)
+{
+    FramelessMessageBox box(this);
+    box.setIcon(FramelessMessageBox::Question);
+    box.setWindowTitle(tr("Config Import"));
+    box.setText(tr("This file was made for another device type"));
+    box.setInformativeText(tr("The file is for \"%1\", this device is a \"%2\". Writing it "
+                              "may set wrong values. Import it anyway?")
+                               .arg(type, ConfigDocument::deviceType()));
+    return box.exec() == FramelessMessageBox::ResultCode_Confirmed;
 }
 
 ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
@@ -164,13 +243,18 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
     // Without a connection nothing would run the writes and the progress dialog would
     // wait for ever; say so at once instead.
     if (t->mapperState() != FSM::OP)
-        return ConfigFileResult::failure(tr("The device is not connected"));
+        return ConfigFileResult::failure(notConnectedMessage());
 
     const ConfigImportPlan plan = ConfigDocument::plan(document, regions);
     ConfigFileResult result;
     result.errors = plan.errors;
-    if (plan.writes.isEmpty())
+    result.notImported = plan.notImported;
+    if (plan.writes.isEmpty()) {
+        result.success = false;
+        result.message = tr("Nothing to import: the chosen regions hold no entry that can "
+                            "be written");
         return result;
+    }
 
     ConfigImportSession session(t, plan, MachineDevice::instance()->addressedIds());
     connect(&session, &ConfigImportSession::updateRegionProgress, this,
@@ -188,8 +272,11 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
     connect(&session, &ConfigImportSession::finished, this,
             &ConfigManagerWidget::importFinished);
 
-    if (session.start() == 0)
-        return ConfigFileResult::failure(tr("The device is not connected"));
+    if (session.start() == 0) {
+        result.success = false;
+        result.message = notConnectedMessage();
+        return result;
+    }
 
     const int code = m_progressDialog->exec();
     const bool complete = session.isComplete();
@@ -198,9 +285,14 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
         emit importFinished();
 
     result.total = session.written();
+    result.entriesWritten = session.writtenEntries();
     if (complete)
         return result;
     result.success = false;
+    result.entriesNotSent = session.unfinished();
+    // A failed write has completed (with a failure); only writes never run are unsent.
+    if (session.hasFailed() && !session.failure().isEmpty())
+        result.entriesFailed = 1;
     if (session.hasFailed()) {
         const QString key = session.failure();
         result.message = key.isEmpty()

@@ -50,8 +50,20 @@ public slots:
     void on_btnImport_clicked();
     void on_btnExport_clicked();
 
+    // Shows an outcome in a dialog that stays until the user closes it.
+    void showExportResult(const ConfigFileResult &result, const QString &path);
+    void showImportResult(const ConfigFileResult &result);
+    // What an import did, line by line: written, skipped with the reasons, failed.
+    static QString importSummary(const ConfigFileResult &result);
+    static QString notConnectedMessage();
+
 private:
     void finishImport();
+    bool isConnected() const;
+    // Asks whether a file made for another device type may be written.
+    bool confirmForeignFile(const QString &type);
+    void showResultBox(bool warning, const QString &title, const QString &text,
+                       const QString &details);
 
     Ui::ConfigManagerWidget *ui;
     ImportProgressDialog *m_progressDialog;

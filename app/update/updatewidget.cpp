@@ -3,6 +3,7 @@
 #include "recentfolder.h"
 #include "ui_updatewidget.h"
 
+#include "filesaver.h"
 #include "framelessmessagebox.h"
 #include "framelessprogressdialog.h"
 
@@ -90,19 +91,21 @@ void UpdateWidget::on_btnExport_clicked()
                                                       tr("Tarvik MD5(*.md5)"));
     if (path.isEmpty())
         return;
-    if (exportMD5(path))
+    QString error;
+    if (exportMD5(path, &error)) {
         emit showMessage(tr("MD5 file saved successfully!"));
-    else
-        emit showMessage(tr("Can not write data to file!"));
+        return;
+    }
+    emit showMessage(tr("Can not write data to file!"));
+    // Nobody may have listened to the message; a refusal has to be seen with its cause.
+    showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Can not write data to file!"),
+            error);
 }
 
-bool UpdateWidget::exportMD5(const QString &path)
+bool UpdateWidget::exportMD5(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QFile::WriteOnly | QFile::Truncate))
-        return false;
-    const QByteArray text = ui->lEditMD5->text().toUtf8();
-    return file.write(text) == text.size();
+    // Saved like a configuration file: whole or not at all, and never over a device.
+    return FileSaver::save(path, ui->lEditMD5->text().toUtf8(), error);
 }
 
 void UpdateWidget::on_btnLoad_clicked()
@@ -201,7 +204,7 @@ void UpdateWidget::on_btnUpdate_clicked()
     if (!m_transmit.begin()) {
         on_disconnect();
         showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"),
-                tr("Please check if the link is normal and try again!"));
+                failureDetails());
         return;
     }
     m_updating = true;
@@ -236,8 +239,17 @@ void UpdateWidget::transmitStatus(YmodemFileTransmit::Status status)
                 tr("Please wait for the motor to start automatically!"));
     } else {
         showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"),
-                tr("Please check if the link is normal and try again!"));
+                failureDetails());
     }
+}
+
+QString UpdateWidget::failureDetails() const
+{
+    // The advice, and what actually went wrong, so the user knows where to look.
+    QString text = tr("Please check if the link is normal and try again!");
+    if (!m_transmit.errorString().isEmpty())
+        text += QLatin1Char('\n') + m_transmit.errorString();
+    return text;
 }
 
 void UpdateWidget::stopTransmit()

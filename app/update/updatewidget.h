@@ -37,8 +37,9 @@ public:
     // periodic refresh.
     void updatePortList(const QMap<QString, QString> &ports);
 
-    // Writes the MD5 text shown to `path`, nothing else; false when it cannot.
-    bool exportMD5(const QString &path);
+    // Writes the MD5 text shown to `path`, nothing else; false with the reason when it
+    // cannot.
+    bool exportMD5(const QString &path, QString *error = nullptr);
 
     bool isUpdating() const { return m_updating; }
     YmodemFileTransmit *transmitter() { return &m_transmit; }
@@ -67,6 +68,7 @@ private:
     void showBox(int icon, const QString &title, const QString &text,
                  const QString &informative);
     QString filePath() const;
+    QString failureDetails() const;
 
     Ui::UpdateWidget *ui;
     QSerialPort m_port;

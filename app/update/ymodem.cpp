@@ -5,6 +5,8 @@
 namespace {
 
 constexpr int CancelCount = 5;
+// Polls without a byte after which a purged line counts as quiet.
+constexpr uint32_t PurgeQuietPolls = 3;
 constexpr uint32_t HeaderDataSize = Ymodem::ShortBlockSize;
 
 } // namespace
@@ -112,6 +114,30 @@ bool Ymodem::isCancel(uint8_t byte) const
     return byte == CodeCan || byte == CodeA1 || byte == CodeA2;
 }
 
+bool Ymodem::receiveAnswer(uint8_t *byte)
+{
+    uint8_t b = 0;
+    while (readBytes(&b, 1) == 1) {
+        if (b == CodeAck || b == CodeNak || b == CodeC || isCancel(b)) {
+            *byte = b;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Ymodem::purgeDone()
+{
+    uint8_t scratch[LongPacketSize];
+    bool quiet = true;
+    while (readBytes(scratch, sizeof scratch) > 0)
+        quiet = false;
+    // One quiet poll is not enough: adapters hand bytes over in bursts some 16 ms
+    // apart, so a single poll may fall between two bursts of the same block.
+    m_quietPolls = quiet ? m_quietPolls + 1 : 0;
+    return m_quietPolls >= PurgeQuietPolls;
+}
+
 Ymodem::Unit Ymodem::receiveUnit(uint8_t *byte)
 {
     if (m_reception == ReceptionNone) {
@@ -177,12 +203,14 @@ void Ymodem::resetState()
     m_blockNumber = 0;
     m_reception = ReceptionNone;
     m_rxCount = 0;
-    m_stage = 0;
+    m_stage = StageIdle;
+    m_purging = false;
 }
 
-void Ymodem::giveUp(Status status)
+void Ymodem::giveUp(Status status, Cause cause)
 {
     resetState();
+    m_cause = cause;
     sendCancel();
     report(status);
 }
@@ -229,16 +257,15 @@ void Ymodem::buildBlock(uint8_t number, uint32_t length)
 
 void Ymodem::transmitStep()
 {
-    if (m_stage == 0) {
+    if (m_stage == StageIdle) {
         resetState();
-        m_stage = 1;
+        m_cause = CauseNone;
+        m_stage = StageStarting;
         return;
     }
 
     uint8_t byte = 0;
-    const Unit unit = receiveUnit(&byte);
-    // Blocks are never expected from a receiver; they count as silence.
-    const bool got = unit == UnitByte;
+    const bool got = receiveAnswer(&byte);
 
     if (got && isCancel(byte)) {
         resetState();
@@ -248,13 +275,14 @@ void Ymodem::transmitStep()
 
     bool repeat = false;
     switch (m_stage) {
-    case 1:
+    case StageStarting:
         if (got && byte == CodeC) {
             std::memset(m_txBuffer + 3, 0, ShortBlockSize);
             uint32_t length = ShortBlockSize;
             if (handleEvent(Establishing, m_txBuffer + 3, &length) != CodeAck) {
                 // The handler has reported why.
                 resetState();
+                m_cause = CauseHandler;
                 sendCancel();
                 return;
             }
@@ -262,15 +290,15 @@ void Ymodem::transmitStep()
             clearCounts();
             m_blockNumber = 0;
             sendBuffer();
-            m_stage = 2;
+            m_stage = StageHeader;
             return;
         }
         // No repeats: the receiver asks, the sender only waits.
         if (silenceExpired(&repeat))
-            giveUp(TimedOut);
+            giveUp(TimedOut, CauseSilence);
         return;
 
-    case 2:
+    case StageHeader:
         if (got && byte == CodeAck) {
             std::memset(m_txBuffer + 3, 0, LongBlockSize);
             uint32_t length = LongBlockSize;
@@ -289,6 +317,7 @@ void Ymodem::transmitStep()
                 m_blockNumber = 2;
             } else {
                 resetState();
+                m_cause = CauseHandler;
                 sendCancel();
             }
             return;
@@ -297,34 +326,34 @@ void Ymodem::transmitStep()
             const bool exhausted = m_errorCount >= m_errorLimit;
             clearCounts();
             if (exhausted) {
-                giveUp(Failed);
+                giveUp(Failed, CauseErrors);
                 return;
             }
-            m_stage += m_blockNumber;
+            m_stage = stageAfterHeader();
             sendBuffer();
             return;
         }
         if (got && byte == CodeNak) {
             if (!countError()) {
-                giveUp(Failed);
+                giveUp(Failed, CauseErrors);
                 return;
             }
             // Once the header is acknowledged, what goes out is the first data block
             // (or the end of an empty file), so the transfer moves on with it; staying
             // here would number the next piece of data as block 1 again.
-            m_stage += m_blockNumber;
+            m_stage = stageAfterHeader();
             sendBuffer();
             return;
         }
         if (silenceExpired(&repeat)) {
-            giveUp(Failed);
+            giveUp(Failed, CauseSilence);
         } else if (repeat) {
-            m_stage += m_blockNumber;
+            m_stage = stageAfterHeader();
             sendBuffer();
         }
         return;
 
-    case 3:
+    case StageData:
         if (got && byte == CodeAck) {
             std::memset(m_txBuffer + 3, 0, LongBlockSize);
             uint32_t length = LongBlockSize;
@@ -339,9 +368,10 @@ void Ymodem::transmitStep()
                 m_txBuffer[0] = CodeEot;
                 m_txLength = 1;
                 sendBuffer();
-                m_stage = 4;
+                m_stage = StageEnd;
             } else {
                 resetState();
+                m_cause = CauseHandler;
                 sendCancel();
             }
             return;
@@ -350,16 +380,16 @@ void Ymodem::transmitStep()
             if (countError())
                 sendBuffer();
             else
-                giveUp(Failed);
+                giveUp(Failed, CauseErrors);
             return;
         }
         if (silenceExpired(&repeat))
-            giveUp(Failed);
+            giveUp(Failed, CauseSilence);
         else if (repeat)
             sendBuffer();
         return;
 
-    case 4:
+    case StageEnd:
         if (got && byte == CodeNak) {
             // The first EOT is normally refused once; a receiver refusing it for ever
             // must not keep the transfer alive, so these count as errors too.
@@ -367,7 +397,7 @@ void Ymodem::transmitStep()
                 m_timeCount = 0;
                 sendBuffer();
             } else {
-                giveUp(Failed);
+                giveUp(Failed, CauseErrors);
             }
             return;
         }
@@ -376,16 +406,16 @@ void Ymodem::transmitStep()
             buildBlock(0, ShortBlockSize);
             clearCounts();
             sendBuffer();
-            m_stage = 5;
+            m_stage = StageClosing;
             return;
         }
         if (silenceExpired(&repeat))
-            giveUp(Failed);
+            giveUp(Failed, CauseSilence);
         else if (repeat)
             sendBuffer();
         return;
 
-    case 5:
+    case StageClosing:
         if (got && byte == CodeAck) {
             resetState();
             report(Finished);
@@ -395,27 +425,59 @@ void Ymodem::transmitStep()
             if (countError())
                 sendBuffer();
             else
-                giveUp(Failed);
+                giveUp(Failed, CauseErrors);
             return;
         }
         if (silenceExpired(&repeat))
-            giveUp(Failed);
+            giveUp(Failed, CauseSilence);
         else if (repeat)
             sendBuffer();
         return;
 
-    default:
-        resetState();
-        return;
+    case StageIdle:
+        break;
     }
+    resetState();
+}
+
+Ymodem::Stage Ymodem::stageAfterHeader() const
+{
+    // Block number 0: the header is still unanswered; 1: block 1 is what goes out;
+    // 2: an empty file, whose EOT took the place of block 1.
+    switch (m_blockNumber) {
+    case 0:
+        return StageHeader;
+    case 1:
+        return StageData;
+    default:
+        return StageEnd;
+    }
+}
+
+void Ymodem::answerBadBlock(uint8_t answer)
+{
+    // The rest of the bad block (or of a resend that arrived while it was read) is
+    // still coming; answered now, the sender's next block would be read out of step.
+    m_purging = true;
+    m_purgeAnswer = answer;
+    m_quietPolls = 0;
 }
 
 void Ymodem::receiveStep()
 {
-    if (m_stage == 0) {
+    if (m_stage == StageIdle) {
         resetState();
-        m_stage = 1;
+        m_cause = CauseNone;
+        m_stage = StageStarting;
         sendCodes(CodeC);
+        return;
+    }
+
+    if (m_purging) {
+        if (purgeDone()) {
+            m_purging = false;
+            sendCodes(m_purgeAnswer);
+        }
         return;
     }
 
@@ -433,35 +495,38 @@ void Ymodem::receiveStep()
 
     bool repeat = false;
     switch (m_stage) {
-    case 1:
+    case StageStarting:
         if (gotBlock) {
             if (unit == UnitShortBlock && blockIsValid(packetSize) && receivedNumber() == 0) {
                 uint32_t length = ShortBlockSize;
                 if (handleEvent(Establishing, m_rxBuffer + 3, &length) != CodeAck) {
                     resetState();
+                    m_cause = CauseHandler;
                     sendCancel();
                     return;
                 }
                 clearCounts();
                 m_blockNumber = 0;
-                m_stage = 2;
+                m_stage = StageHeader;
                 sendCodePair(CodeAck, CodeC);
                 return;
             }
             if (countError())
-                sendCodes(CodeC);
+                answerBadBlock(CodeC);
             else
-                giveUp(Failed);
+                giveUp(Failed, CauseErrors);
             return;
         }
-        if (silenceExpired(&repeat))
-            giveUp(TimedOut);
-        else if (repeat)
+        if (silenceExpired(&repeat)) {
+            giveUp(TimedOut, CauseSilence);
+        } else if (repeat) {
+            dropPartialBlock();
             sendCodes(CodeC);
+        }
         return;
 
-    case 2:
-    case 3:
+    case StageHeader:
+    case StageData:
         if (gotBlock) {
             const bool valid = blockIsValid(packetSize);
             const uint8_t expected = static_cast<uint8_t>(m_blockNumber + 1);
@@ -469,47 +534,48 @@ void Ymodem::receiveStep()
                 uint32_t length = packetSize - 5;
                 if (handleEvent(Transferring, m_rxBuffer + 3, &length) != CodeAck) {
                     resetState();
+                    m_cause = CauseHandler;
                     sendCancel();
                     return;
                 }
                 clearCounts();
                 m_blockNumber = expected;
-                m_stage = 3;
+                m_stage = StageData;
                 sendCodes(CodeAck);
                 return;
             }
             // The sender missed our answer to the block before: answer it again.
             const bool previous = valid && receivedNumber() == m_blockNumber
-                                  && (m_stage == 3 || unit == UnitShortBlock);
+                                  && (m_stage == StageData || unit == UnitShortBlock);
             if (!countError()) {
-                giveUp(Failed);
-            } else if (previous && m_stage == 2) {
+                giveUp(Failed, CauseErrors);
+            } else if (previous && m_stage == StageHeader) {
                 sendCodePair(CodeAck, CodeC);
             } else if (previous) {
                 sendCodes(CodeAck);
             } else {
-                sendCodes(CodeNak);
+                answerBadBlock(CodeNak);
             }
             return;
         }
         if (gotByte && byte == CodeEot) {
             m_timeCount = 0;
-            m_stage = 4;
+            m_stage = StageEnd;
             sendCodes(CodeNak);
             return;
         }
         break;
 
-    case 4:
+    case StageEnd:
         if (gotByte && byte == CodeEot) {
             clearCounts();
-            m_stage = 5;
+            m_stage = StageClosing;
             sendCodePair(CodeAck, CodeC);
             return;
         }
         break;
 
-    case 5:
+    case StageClosing:
         if (gotBlock) {
             if (unit == UnitShortBlock && blockIsValid(packetSize) && receivedNumber() == 0) {
                 resetState();
@@ -518,28 +584,38 @@ void Ymodem::receiveStep()
                 return;
             }
             if (countError())
-                sendCodes(CodeNak);
+                answerBadBlock(CodeNak);
             else
-                giveUp(Failed);
+                giveUp(Failed, CauseErrors);
             return;
         }
         if (gotByte && byte == CodeEot) {
             if (countError())
                 sendCodePair(CodeAck, CodeC);
             else
-                giveUp(Failed);
+                giveUp(Failed, CauseErrors);
             return;
         }
         break;
 
-    default:
+    case StageIdle:
         resetState();
         return;
     }
 
-    // Stages 2 to 5: nothing useful arrived.
-    if (silenceExpired(&repeat))
-        giveUp(Failed);
-    else if (repeat)
+    // Nothing useful arrived.
+    if (silenceExpired(&repeat)) {
+        giveUp(Failed, CauseSilence);
+    } else if (repeat) {
+        dropPartialBlock();
         sendCodes(CodeNak);
+    }
+}
+
+void Ymodem::dropPartialBlock()
+{
+    // A block still incomplete after a whole time unit lost bytes on the way; the
+    // sender will send it again from its start.
+    m_reception = ReceptionNone;
+    m_rxCount = 0;
 }

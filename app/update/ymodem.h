@@ -39,6 +39,25 @@ public:
         Failed = 5,
     };
 
+    // Where a transfer stands. The two directions walk the same steps, each from its
+    // own side.
+    enum Stage {
+        StageIdle = 0,      // nothing started; the next step starts a transfer
+        StageStarting = 1,  // sender waits for the receiver's C; receiver for the header
+        StageHeader = 2,    // header sent and waiting for its answer / header accepted
+        StageData = 3,      // data blocks
+        StageEnd = 4,       // end of file sent / seen once
+        StageClosing = 5,   // closing block 0 sent / awaited
+    };
+
+    // Why the engine gave up with Failed or TimedOut.
+    enum Cause {
+        CauseNone = 0,
+        CauseSilence,   // the peer stopped answering
+        CauseErrors,    // too many negative answers or repeats
+        CauseHandler,   // the file side refused (its handler said why)
+    };
+
     static constexpr uint32_t ShortBlockSize = 128;
     static constexpr uint32_t LongBlockSize = 1024;
     static constexpr uint32_t ShortPacketSize = ShortBlockSize + 5;
@@ -61,9 +80,10 @@ public:
     void transmitStep();
     void receiveStep();
 
-    // Back to stage 0, so the next step starts a new transfer.
+    // Back to StageIdle, so the next step starts a new transfer.
     void reset();
-    int stage() const { return m_stage; }
+    Stage stage() const { return m_stage; }
+    Cause cause() const { return m_cause; }
 
     // CRC-16 with polynomial 0x1021, initial value 0, no reflection and no final XOR:
     // the checksum of YMODEM blocks (not the Modbus one).
@@ -105,6 +125,15 @@ private:
     enum Reception { ReceptionNone, ReceptionShort, ReceptionLong };
 
     Unit receiveUnit(uint8_t *byte);
+    // The sender's reading: one of the bytes a receiver may send, or nothing. Any other
+    // byte is line noise and skipped; it never starts a block.
+    bool receiveAnswer(uint8_t *byte);
+    // After a bad block: reads and drops whatever arrives; true once a few polls in a
+    // row found the line quiet, so the answer reaches a sender that has stopped.
+    bool purgeDone();
+    void answerBadBlock(uint8_t answer);
+    void dropPartialBlock();
+    Stage stageAfterHeader() const;
     bool isCancel(uint8_t byte) const;
     bool blockIsValid(uint32_t packetSize) const;
     uint8_t receivedNumber() const { return m_rxBuffer[1]; }
@@ -117,7 +146,7 @@ private:
     void clearCounts();
 
     void resetState();
-    void giveUp(Status status);
+    void giveUp(Status status, Cause cause);
     void report(Status status);
     void sendCancel();
     void sendBuffer();
@@ -132,7 +161,12 @@ private:
     uint32_t m_errorCount = 0;
     uint8_t m_blockNumber = 0;
     Reception m_reception = ReceptionNone;
-    int m_stage = 0;
+    Stage m_stage = StageIdle;
+    Cause m_cause = CauseNone;
+    // The receiver is dropping the rest of a bad block before it answers.
+    bool m_purging = false;
+    uint8_t m_purgeAnswer = CodeNak;
+    uint32_t m_quietPolls = 0;
 
     uint8_t m_rxBuffer[LongPacketSize] = {};
     uint32_t m_rxCount = 0;

@@ -38,7 +38,7 @@ Ymodem::Code YmodemFileReceive::handleEvent(Status status, uint8_t *data, uint32
         const Ymodem::Header header = Ymodem::parseHeader(data, *length);
         const std::string name = Ymodem::safeFileName(header.name);
         if (name.empty() || m_directory.isEmpty()) {
-            finish(Ymodem::Failed);
+            finish(Ymodem::Failed, tr("The peer sent no usable file name"));
             return Ymodem::CodeCan;
         }
         const QString path =
@@ -50,9 +50,10 @@ Ymodem::Code YmodemFileReceive::handleEvent(Status status, uint8_t *data, uint32
         m_file.setFileName(path);
         if (target.isSymLink() || (target.exists() && !target.isFile())
             || !m_file.open(QFile::WriteOnly | QFile::Truncate)) {
-            finish(Ymodem::Failed);
+            finish(Ymodem::Failed, tr("Cannot write %1").arg(path));
             return Ymodem::CodeCan;
         }
+        m_writing = true;
         m_sizeKnown = header.hasSize;
         m_fileSize = header.size;
         m_bytesReceived = 0;
@@ -68,8 +69,9 @@ Ymodem::Code YmodemFileReceive::handleEvent(Status status, uint8_t *data, uint32
         if (wanted > 0
             && m_file.write(reinterpret_cast<const char *>(data),
                             static_cast<qint64>(wanted)) != static_cast<qint64>(wanted)) {
-            m_file.close();
-            finish(Ymodem::Failed);
+            finish(Ymodem::Failed, tr("Cannot write %1: %2").arg(m_file.fileName(),
+                                                                 m_file.errorString()));
+            abandonFile();
             return Ymodem::CodeCan;
         }
         m_bytesReceived += wanted;
@@ -83,14 +85,24 @@ Ymodem::Code YmodemFileReceive::handleEvent(Status status, uint8_t *data, uint32
     }
     case Ymodem::Finished:
         m_file.close();
+        m_writing = false;
         finish(Ymodem::Finished);
         return Ymodem::CodeAck;
     case Ymodem::Aborted:
     case Ymodem::TimedOut:
     case Ymodem::Failed:
-        m_file.close();
+        abandonFile();
         finish(status);
         return Ymodem::CodeCan;
     }
     return Ymodem::CodeCan;
+}
+
+void YmodemFileReceive::abandonFile()
+{
+    m_file.close();
+    // Half a firmware file under its final name would pass for the whole one.
+    if (m_writing)
+        m_file.remove();
+    m_writing = false;
 }

@@ -27,9 +27,11 @@ protected:
     void step(Ymodem &engine) override;
     Ymodem::Code handleEvent(Status status, uint8_t *data, uint32_t *length) override;
     void reportStatus(Status status) override;
+    void abandonFile() override;
 
 private:
     QString m_directory;
+    bool m_writing = false; // a file of this transfer is open and not complete
     bool m_sizeKnown = false;
     quint64 m_fileSize = 0;
     quint64 m_bytesReceived = 0;

@@ -25,6 +25,16 @@ void YmodemFileTransmit::step(Ymodem &engine)
     engine.transmitStep();
 }
 
+int YmodemFileTransmit::turnaroundMicros(uint8_t lastByteRead) const
+{
+    // A receiver that asks with C is often still setting up (and dropping its input)
+    // for the header, the first block or the closing block; after an ACK it only has
+    // to drop its input once. The ACK pause is far below a block's time on the wire at
+    // any usual rate, and three C pauses per file cost 0.3 s against a time unit (5 s)
+    // for each block a busy receiver would otherwise drop.
+    return lastByteRead == Ymodem::CodeC ? CAnswerPauseUs : AckAnswerPauseUs;
+}
+
 void YmodemFileTransmit::reportStatus(Status status)
 {
     emit transmitStatus(status);
@@ -35,7 +45,8 @@ Ymodem::Code YmodemFileTransmit::handleEvent(Status status, uint8_t *data, uint3
     switch (status) {
     case Ymodem::Establishing: {
         if (!m_file.open(QFile::ReadOnly)) {
-            finish(Ymodem::Failed);
+            finish(Ymodem::Failed, tr("Cannot read %1: %2").arg(m_file.fileName(),
+                                                                m_file.errorString()));
             return Ymodem::CodeCan;
         }
         m_fileSize = m_file.size();
@@ -44,7 +55,7 @@ Ymodem::Code YmodemFileTransmit::handleEvent(Status status, uint8_t *data, uint3
                                  static_cast<uint64_t>(m_fileSize))) {
             // The name and size do not fit the header block.
             m_file.close();
-            finish(Ymodem::Failed);
+            finish(Ymodem::Failed, tr("The file name is too long for the header block"));
             return Ymodem::CodeCan;
         }
         *length = Ymodem::ShortBlockSize;
@@ -64,7 +75,7 @@ Ymodem::Code YmodemFileTransmit::handleEvent(Status status, uint8_t *data, uint3
                 // The file shrank or cannot be read: stop rather than send padding
                 // as if it were firmware.
                 m_file.close();
-                finish(Ymodem::Failed);
+                finish(Ymodem::Failed, tr("The file changed while it was being sent"));
                 return Ymodem::CodeCan;
             }
             *length = blockLength;

@@ -4,7 +4,9 @@
 #include "cliprocess.h"
 #include "configdocument.h"
 #include "ptypair.h"
+#include "pymodbusserver.h"
 #include "registermap.h"
+#include "scriptedreceiver.h"
 #include "simprocess.h"
 #include "ymodempeer.h"
 
@@ -15,9 +17,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 using RM = RegisterMap;
 
 namespace {
+
+// Every name in a folder, device nodes and pipes included.
+const QDir::Filters AllNames =
+    QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden;
 
 QString hex(int v)
 {
@@ -77,10 +88,19 @@ private slots:
     void readWriteDecodedAndVerified();
     void deviceExceptionExitCode();
     void exportImportDiffRoundTrip();
+    void exportLeavesSpecialFilesAlone_data();
+    void exportLeavesSpecialFilesAlone();
+    void jsonFailuresAreComplete_data();
+    void jsonFailuresAreComplete();
+    void writeReadBackMismatchInJson();
     void importStopsAtFaultAndReportsWritten();
     void saveSendsTheStorageCommand();
     void flashToRbGivesIdenticalFile();
     void flashRefusedByReceiver();
+    void flashAgainstScriptedReceiver_data();
+    void flashAgainstScriptedReceiver();
+    void flashInterruptedCancelsTransfer();
+    void flashEndsWhenLineVanishes();
 };
 
 void TestCli::usageErrors_data()
@@ -329,6 +349,144 @@ void TestCli::exportImportDiffRoundTrip()
     QVERIFY(after.out.contains("no differences"));
 }
 
+void TestCli::exportLeavesSpecialFilesAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("character device") << "chardev";
+    QTest::newRow("missing folder") << "nofolder";
+}
+
+void TestCli::exportLeavesSpecialFilesAlone()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString target = dir.filePath("node");
+    const QByteArray nodePath = QFile::encodeName(target);
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(nodePath.constData(), 0600), 0);
+    } else if (kind == "chardev") {
+        // The null device's numbers, harmless even if something got through.
+        if (::mknod(nodePath.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("creating a device node needs the right to do so (root)");
+    } else {
+        target = dir.filePath("no/such/folder/x.cfg");
+    }
+    struct stat before {};
+    const bool node = kind != "nofolder";
+    if (node)
+        QCOMPARE(::stat(nodePath.constData(), &before), 0);
+
+    // Nobody listens on port 1: the target is refused before the device is asked, so
+    // the answer is the usage error, not the connection failure.
+    const CliRun r = CliRun::exec({"export", target, "--tcp", "127.0.0.1:1", "--json"});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.json.value("exit_code").toInt(), 2);
+    QVERIFY2(r.json.value("error").toString().contains(target), qPrintable(r.err));
+    if (node) {
+        QVERIFY2(r.err.contains("not a regular file"), qPrintable(r.err));
+        struct stat after {};
+        QCOMPARE(::stat(nodePath.constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(AllNames),
+             node ? QStringList{"node"} : QStringList());
+}
+
+void TestCli::jsonFailuresAreComplete_data()
+{
+    QTest::addColumn<QStringList>("args"); // "@link" is the pymodbus server, "@FILE" a file
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errorPart");
+
+    // Protocol addresses from the register table: 0x0500 is the first motor base word.
+    const QByteArray differs = "{\"registers\": {\"0x05\": {\"0x0500\": {\"config\": "
+                               "{\"import\": true}, \"value\": [7]}}}}";
+    const QByteArray nothing = "{\"registers\": {\"0x05\": {\"0x0500\": {\"config\": "
+                               "{\"import\": false}, \"value\": [7]}, \"0x0501\": "
+                               "{\"config\": {\"import\": true}, \"value\": []}}}}";
+    QStringList tooMany{"write", "256"};
+    for (int i = 0; i < 124; ++i)
+        tooMany << "1";
+    QTest::newRow("option the parser does not know")
+        << QStringList{"info", "--tcp", "127.0.0.1", "--bogus"} << QByteArray() << 2 << "bogus";
+    QTest::newRow("no command") << QStringList{} << QByteArray() << 2 << "command";
+    QTest::newRow("write past the request limit")
+        << (tooMany << "--tcp" << "127.0.0.1") << QByteArray() << 2 << "123";
+    QTest::newRow("scan finds nobody")
+        << QStringList{"@link", "scan", "--ids", "5-6", "--timeout", "150"} << QByteArray()
+        << 3 << "no device";
+    QTest::newRow("diff with a difference")
+        << QStringList{"@link", "diff", "@FILE"} << differs << 5 << "1 of 1 entries differ";
+    QTest::newRow("diff with nothing to compare")
+        << QStringList{"@link", "diff", "@FILE"} << nothing << 5 << "nothing to compare";
+    QTest::newRow("import with nothing to write")
+        << QStringList{"@link", "import", "@FILE"} << nothing << 5 << "nothing to import";
+    QTest::newRow("dry run with nothing to write")
+        << QStringList{"@link", "import", "@FILE", "--dry-run"} << nothing << 5
+        << "nothing to import";
+    QTest::newRow("import of another device's file")
+        << QStringList{"@link", "import", "@FILE"}
+        << QByteArray("{\"metadata\": {\"device_type\": \"Klemmer\"}, ") + differs.mid(1)
+        << 2 << "Klemmer";
+}
+
+void TestCli::jsonFailuresAreComplete()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, file);
+    QFETCH(int, exitCode);
+    QFETCH(QString, errorPart);
+    if (!PyModbusServer::available())
+        QFAIL("python3-pymodbus is not installed");
+    PyModbusServer server;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("set.cfg");
+    if (!file.isEmpty()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    QStringList cmd;
+    for (const QString &a : args) {
+        if (a == "@link") {
+            QVERIFY(server.start(PyModbusServer::Tcp));
+            cmd << "--tcp" << QStringLiteral("127.0.0.1:%1").arg(server.port());
+        } else {
+            cmd << (a == "@FILE" ? path : a);
+        }
+    }
+    const CliRun r = CliRun::exec(cmd << "--json");
+    QCOMPARE(r.exitCode, exitCode);
+    // Exactly one object on stdout, whatever went wrong.
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &parseError);
+    QVERIFY2(parseError.error == QJsonParseError::NoError && doc.isObject(),
+             qPrintable(r.out));
+    QCOMPARE(r.json.value("ok"), QJsonValue(false));
+    QCOMPARE(r.json.value("exit_code"), QJsonValue(exitCode));
+    QVERIFY2(r.json.value("error").toString().contains(errorPart), qPrintable(r.out));
+    QVERIFY(r.err.contains(errorPart));
+}
+
+void TestCli::writeReadBackMismatchInJson()
+{
+    // The simulator keeps its status word to itself; whatever the answer, a failed
+    // write is one object with the error and its exit code.
+    Bus bus;
+    QVERIFY(startSim("tcp", {}, &bus));
+    const CliRun r = CliRun::exec(bus.link + QStringList{"write", hex(RM::StatusBits), "0x55",
+                                                         "--json"});
+    QVERIFY(r.exitCode == 4 || r.exitCode == 5);
+    QCOMPARE(r.json.value("ok"), QJsonValue(false));
+    QCOMPARE(r.json.value("exit_code"), QJsonValue(r.exitCode));
+    QVERIFY(!r.json.value("error").toString().isEmpty());
+}
+
 void TestCli::importStopsAtFaultAndReportsWritten()
 {
     Bus a;
@@ -431,6 +589,139 @@ void TestCli::flashRefusedByReceiver()
     QCOMPARE(r.exitCode, 6);
     QCOMPARE(r.json.value("ok").toBool(true), false);
     QVERIFY(r.err.contains("cancelled"));
+}
+
+namespace {
+
+// tarvikctl running while this test's event loop serves a peer.
+struct RunningCli
+{
+    QProcess process;
+    void start(const QStringList &args)
+    {
+        process.start(QStringLiteral(TARVIKCTL_EXE), args);
+        process.waitForStarted(5000);
+    }
+    bool waitForEnd(int timeoutMs)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
+            QTest::qWait(20);
+        return process.state() == QProcess::NotRunning;
+    }
+    ~RunningCli()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+    }
+    QJsonObject json()
+    {
+        return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    }
+};
+
+QString firmwareFile(const QTemporaryDir &dir, int size)
+{
+    const QString path = dir.filePath("fw.bin");
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) {
+        QByteArray data(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            data[i] = char((i * 31 + i / 7) & 0xFF);
+        f.write(data);
+    }
+    return path;
+}
+
+} // namespace
+
+void TestCli::flashAgainstScriptedReceiver_data()
+{
+    QTest::addColumn<int>("quirk");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("closing block cancelled")
+        << int(ScriptedReceiver::CancelClosingBlock) << 6 << "cancelled";
+    QTest::newRow("closing block never answered")
+        << int(ScriptedReceiver::SilentOnClosing) << 0 << "closing block";
+    QTest::newRow("ACK with a flipped bit") << int(ScriptedReceiver::FlippedAck) << 0 << "";
+}
+
+void TestCli::flashAgainstScriptedReceiver()
+{
+    QFETCH(int, quirk);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString firmware = firmwareFile(dir, 7000);
+    PtyPair pty;
+    QVERIFY(pty.start());
+    ScriptedReceiver receiver{ScriptedReceiver::Quirk(quirk)};
+    QVERIFY(receiver.open(pty.endB()));
+    RunningCli cli;
+    cli.start({"flash", firmware, "--port", pty.endA(), "--json"});
+    QVERIFY(cli.waitForEnd(60000));
+    QCOMPARE(cli.process.exitCode(), exitCode);
+    const QJsonObject json = cli.json();
+    QCOMPARE(json.value("ok").toBool(), exitCode == 0);
+    QVERIFY(receiver.closingSeen);
+    QFile f(firmware);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(receiver.data, f.readAll());
+    if (exitCode != 0) {
+        QCOMPARE(json.value("exit_code").toInt(), exitCode);
+        QVERIFY2(json.value("error").toString().contains(says),
+                 qPrintable(json["error"].toString()));
+    } else if (!says.isEmpty()) {
+        QVERIFY2(json.value("status").toString().contains(says),
+                 qPrintable(json["status"].toString()));
+        QVERIFY(json.contains("warning"));
+    } else {
+        QCOMPARE(json.value("status").toString(), QString("finished"));
+    }
+}
+
+void TestCli::flashInterruptedCancelsTransfer()
+{
+    QTemporaryDir dir;
+    const QString firmware = firmwareFile(dir, 50000);
+    PtyPair pty;
+    QVERIFY(pty.start());
+    ScriptedReceiver receiver(ScriptedReceiver::StallAfterHeader);
+    QVERIFY(receiver.open(pty.endB()));
+    RunningCli cli;
+    cli.start({"flash", firmware, "--port", pty.endA(), "--json"});
+    QTRY_VERIFY_WITH_TIMEOUT(!receiver.name.isEmpty(), 20000);
+    ::kill(pid_t(cli.process.processId()), SIGINT);
+    QVERIFY(cli.waitForEnd(10000));
+    QCOMPARE(cli.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.process.exitCode(), 6);
+    QTRY_VERIFY_WITH_TIMEOUT(receiver.cancels >= 2, 5000);
+    const QJsonObject json = cli.json();
+    QCOMPARE(json.value("ok").toBool(true), false);
+    QVERIFY(json.value("error").toString().contains("interrupted"));
+}
+
+void TestCli::flashEndsWhenLineVanishes()
+{
+    QTemporaryDir dir;
+    const QString firmware = firmwareFile(dir, 50000);
+    PtyPair pty;
+    QVERIFY(pty.start());
+    ScriptedReceiver receiver(ScriptedReceiver::StallAfterHeader);
+    QVERIFY(receiver.open(pty.endB()));
+    RunningCli cli;
+    cli.start({"flash", firmware, "--port", pty.endA(), "--json"});
+    QTRY_VERIFY_WITH_TIMEOUT(!receiver.name.isEmpty(), 20000);
+    pty.stop();
+    // Ended by the lost line itself, long before the engine's half minute of silence.
+    QVERIFY(cli.waitForEnd(10000));
+    QCOMPARE(cli.process.exitCode(), 6);
+    const QJsonObject json = cli.json();
+    QVERIFY2(json.value("error").toString().contains("went away"),
+             qPrintable(json["error"].toString()));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

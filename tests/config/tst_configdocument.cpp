@@ -9,7 +9,15 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/types.h>
+
 namespace {
+
+// Every name in a folder, device nodes and pipes included.
+const QDir::Filters AllNames =
+    QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden;
 
 // An image whose every word differs and depends on its address, so that a value in
 // the wrong place or order shows.
@@ -67,6 +75,9 @@ private slots:
     void jsonText();
     void exportFile();
     void exportFailures();
+    void exportLeavesSpecialFilesAlone_data();
+    void exportLeavesSpecialFilesAlone();
+    void exportFollowsLinkToRegularFile();
     void parseFailures_data();
     void parseFailures();
     void readFileFailures();
@@ -278,12 +289,93 @@ void TestConfigDocument::exportFile()
              ConfigDocument::toJson(ConfigDocument::build(image.get(), {5, 7}, stamp)));
     file.close();
 
-    // Nothing to export still writes a file, holding {}.
-    r = ConfigDocument::exportToFile(path, nullptr, {5}, stamp);
-    QVERIFY(r.success);
-    QCOMPARE(r.total, 0);
+    // Nothing to export is refused and leaves the file that is there alone.
+    const QByteArray before = ConfigDocument::toJson(ConfigDocument::build(image.get(), {5, 7},
+                                                                           stamp));
+    for (const QList<int> &regions : {QList<int>{5}, QList<int>{}}) {
+        r = ConfigDocument::exportToFile(path, regions.isEmpty() ? image.get() : nullptr,
+                                         regions, stamp);
+        QVERIFY(!r.success);
+        QCOMPARE(r.total, 0);
+        QVERIFY(!r.message.isEmpty());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+    }
+}
+
+void TestConfigDocument::exportLeavesSpecialFilesAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("character device") << "chardev";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("link to a character device") << "link-chardev";
+    QTest::newRow("link to a fifo") << "link-fifo";
+}
+
+void TestConfigDocument::exportLeavesSpecialFilesAlone()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString node = dir.filePath("node");
+    const QByteArray nodePath = QFile::encodeName(node);
+    if (kind.endsWith("fifo")) {
+        QCOMPARE(::mkfifo(nodePath.constData(), 0600), 0);
+    } else if (kind.endsWith("chardev")) {
+        // The null device's numbers: harmless to read and write even if one got through.
+        if (::mknod(nodePath.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("creating a device node needs the right to do so (root)");
+    } else {
+        QVERIFY(QDir(dir.path()).mkdir("node"));
+    }
+    QString target = node;
+    if (kind.startsWith("link-")) {
+        target = dir.filePath("config.cfg");
+        QVERIFY(QFile::link(node, target));
+    }
+    struct stat before {};
+    QCOMPARE(::stat(nodePath.constData(), &before), 0);
+
+    const auto image = patternImage();
+    const ConfigFileResult r = ConfigDocument::exportToFile(target, image.get(), {5},
+                                                            QDateTime::currentDateTime());
+    QVERIFY(!r.success);
+    QVERIFY2(r.message.contains("not a regular file"), qPrintable(r.message));
+
+    // The node is the same node, and nothing was left beside it.
+    struct stat after {};
+    QCOMPARE(::stat(nodePath.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_rdev, before.st_rdev);
+    QCOMPARE(QFileInfo(target).isSymLink(), kind.startsWith("link-"));
+    QCOMPARE(QDir(dir.path()).entryList(AllNames)
+                 .size(),
+             kind.startsWith("link-") ? 2 : 1);
+}
+
+void TestConfigDocument::exportFollowsLinkToRegularFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString real = dir.filePath("real.cfg");
+    const QString link = dir.filePath("link.cfg");
+    QFile old(real);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    QVERIFY(QFile::link(real, link));
+    const auto image = patternImage();
+    const QDateTime stamp = QDateTime::currentDateTime();
+    const ConfigFileResult r = ConfigDocument::exportToFile(link, image.get(), {5}, stamp);
+    QVERIFY2(r.success, qPrintable(r.message));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QFile file(real);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object(), QJsonObject());
+    QCOMPARE(file.readAll(), ConfigDocument::toJson(ConfigDocument::build(image.get(), {5},
+                                                                          stamp)));
 }
 
 void TestConfigDocument::exportFailures()

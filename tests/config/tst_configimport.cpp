@@ -4,7 +4,9 @@
 #include "config/configmanagerdialog.h"
 #include "config/configmanagerwidget.h"
 #include "config/importprogressdialog.h"
+#include "framelessmessagebox.h"
 #include "machinedevice.h"
+#include "messageboxcloser.h"
 #include "machinethread.h"
 #include "registermap.h"
 #include "simprofile.h"
@@ -291,6 +293,7 @@ private slots:
     void cancelStopsImport();
     void refusedBeforeWriting_data();
     void refusedBeforeWriting();
+    void foreignFileWrittenOnlyWhenConfirmed();
 
 private:
     QTemporaryDir m_dir;
@@ -309,14 +312,30 @@ void TestConfigImport::cleanup()
 
 void TestConfigImport::exportWithoutImage()
 {
-    // A panel outside the main window never has a thread and so no image.
+    // A panel outside the main window never has a thread, and one whose device went
+    // away holds only an old image: neither may pass for a saved parameter set.
     ConfigManagerWidget panel;
     const QString path = m_dir.filePath("empty.cfg");
-    const ConfigFileResult r = panel.exportToFile(path, AllFileRegions);
-    QVERIFY(r.success);
-    QCOMPARE(r.total, 0);
-    QCOMPARE(readJson(path), QJsonObject());
-    QVERIFY(QFile::exists(path));
+    ConfigFileResult r = panel.exportToFile(path, AllFileRegions);
+    QVERIFY(!r.success);
+    QCOMPARE(r.message, QString("The device is not connected"));
+    QVERIFY(!QFile::exists(path));
+
+    auto sim = startSim();
+    Host host;
+    QVERIFY(host.connectTo(*sim));
+    host.disconnectDevice();
+    r = host.panel->exportToFile(path, AllFileRegions);
+    QVERIFY(!r.success);
+    QVERIFY(!QFile::exists(path));
+
+    // The button says so in a dialog before asking for regions or a file.
+    MessageBoxCloser boxes;
+    QTest::mouseClick(host.panel->findChild<QPushButton *>("btnExport"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{"Export failed"}, WaitMs);
+    QCOMPARE(boxes.informativeTexts, QStringList{"The device is not connected"});
+    QVERIFY(host.window->messages.isEmpty());
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestConfigImport::exportEveryRegion()
@@ -364,9 +383,11 @@ void TestConfigImport::exportByButton()
             proposal = d->selectedFiles().value(0);
         acceptFile(d, path);
     });
+    MessageBoxCloser boxes;
     QTest::mouseClick(host.panel->findChild<QPushButton *>("btnExport"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(host.window->messages,
-                              QStringList{"导出操作成功完成，处理了 102 个寄存器"}, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{"Export succeeded: 102 registers saved"},
+                              WaitMs);
+    QCOMPARE(boxes.informativeTexts, QStringList{path});
     QCOMPARE(readJson(path).value("registers").toObject().keys(),
              QStringList({"0x05", "0x07"}));
     // The proposal is config_file_<yyyyMMddhhmmss> in the working directory.
@@ -418,19 +439,22 @@ void TestConfigImport::roundTrip()
     simB->clearRequests();
     chooseRegions(chosen);
     chooseFile(path);
+    MessageBoxCloser boxes;
     QTest::mouseClick(host.panel->findChild<QPushButton *>("btnImport"), Qt::LeftButton);
     const int expected = valuesOf(chosen) * devices;
-    QTRY_COMPARE_WITH_TIMEOUT(host.window->messages,
-                              QStringList{QString("导入操作成功完成，处理了 %1 个寄存器")
-                                              .arg(expected)},
-                              WaitMs);
+    int entries = 0;
+    for (int r : chosen)
+        entries += int(RegisterMap::regionRegisters(r).size());
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{"Import succeeded"}, WaitMs);
+    QCOMPARE(boxes.informativeTexts,
+             QStringList{QString("Entries written: %1 (%2 registers)\nEntries skipped: 0\n"
+                                 "Entries failed: 0")
+                             .arg(entries * devices)
+                             .arg(expected)});
     QVERIFY(!host.panel->progressDialog()->isVisible());
 
     // Only the chosen regions were written, one request per entry and device.
     const QList<QJsonObject> writes = writesIn(*simB);
-    int entries = 0;
-    for (int r : chosen)
-        entries += int(RegisterMap::regionRegisters(r).size());
     QCOMPARE(writes.size(), entries * devices);
     for (const QJsonObject &w : writes)
         QVERIFY2(chosen.contains(w.value("address").toInt() / RegisterMap::RegionSize),
@@ -477,10 +501,22 @@ void TestConfigImport::malformedEntriesSkipped()
     const ConfigFileResult r = host.panel->importRegions(doc, {8});
     QVERIFY2(r.success, qPrintable(r.message));
     QCOMPARE(r.total, 2);
+    QCOMPARE(r.entriesWritten, 2);
     QCOMPARE(r.errors, QStringList({"Invalid value for register: 0x0801",
                                     "Invalid config for register: 0x0802",
                                     "Register outside its region: 0x08FF",
                                     "Invalid address format: 0xG"}));
+    QCOMPARE(r.notImported, QStringList{"0x0803"});
+    // What the user is shown lists every skipped entry with its reason.
+    QCOMPARE(ConfigManagerWidget::importSummary(r),
+             QString("Entries written: 2 (2 registers)\n"
+                     "Entries skipped: 5\n"
+                     "  - Invalid value for register: 0x0801\n"
+                     "  - Invalid config for register: 0x0802\n"
+                     "  - Register outside its region: 0x08FF\n"
+                     "  - Invalid address format: 0xG\n"
+                     "  - Not marked for import: 0x0803\n"
+                     "Entries failed: 0"));
     const QList<QJsonObject> writes = writesIn(*sim);
     QCOMPARE(writes.size(), 2);
     QCOMPARE(writes[0].value("address").toInt(), 0x0800);
@@ -522,6 +558,9 @@ void TestConfigImport::faultStopsImport()
     QCOMPARE(r.total, 28);
     QCOMPARE(r.message, QString("Writing register 0x0720 failed; 28 registers were written "
                                 "before"));
+    QCOMPARE(r.entriesWritten, 14);
+    QCOMPARE(r.entriesFailed, 1);
+    QCOMPARE(r.entriesNotSent, 35 + 5 - 15);
     QVERIFY(!host.panel->progressDialog()->isVisible());
 
     // Nothing after the failed write reached the device, and nothing is left queued.
@@ -581,21 +620,27 @@ void TestConfigImport::refusedBeforeWriting_data()
     QTest::addColumn<QString>("dialog"); // what to do in the region dialog
     QTest::addColumn<bool>("connected");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no file") << "" << "" << true << "导入操作失败: File path is empty";
+    QTest::newRow("no file") << "" << "" << true << "File path is empty";
     QTest::newRow("missing file") << "absent.cfg" << "" << true
-                                  << "导入操作失败: Cannot open file for reading: ";
-    QTest::newRow("not json") << "garbage.cfg" << "" << true << "导入操作失败: JSON parse error: ";
+                                  << "Cannot open file for reading: ";
+    QTest::newRow("not json") << "garbage.cfg" << "" << true << "JSON parse error: ";
     QTest::newRow("no registers") << "noregisters.cfg" << "" << true
-                                  << "导入操作失败: Invalid JSON format: missing 'registers' "
-                                     "section";
+                                  << "Invalid JSON format: missing 'registers' section";
     QTest::newRow("region dialog cancelled")
-        << "good.cfg" << "cancel" << true
-        << "导入操作失败: The user manually canceled the import";
+        << "good.cfg" << "cancel" << true << "The user manually canceled the import";
     QTest::newRow("no region chosen") << "good.cfg" << "none" << true
-                                      << "导入操作失败: File parsing failed: missing 'Region' "
-                                         "field";
+                                      << "File parsing failed: missing 'Region' field";
     QTest::newRow("not connected") << "good.cfg" << "ok" << false
-                                   << "导入操作失败: The device is not connected";
+                                   << "The device is not connected";
+    QTest::newRow("nothing to write")
+        << "skipped.cfg" << "ok" << true
+        << "Nothing to import: the chosen regions hold no entry that can be written\n"
+           "Entries written: 0 (0 registers)\nEntries skipped: 2\n"
+           "  - Invalid value for register: 0x0501\n"
+           "  - Not marked for import: 0x0500\nEntries failed: 0";
+    QTest::newRow("another device type refused")
+        << "foreign.cfg" << "" << true
+        << "The file is for device type \"Klemmer\"; nothing was written";
 }
 
 void TestConfigImport::refusedBeforeWriting()
@@ -614,6 +659,12 @@ void TestConfigImport::refusedBeforeWriting()
     writeFile("noregisters.cfg", "{\"metadata\": {}}");
     writeFile("good.cfg", "{\"registers\": {\"0x05\": {\"0x0500\": {\"config\": "
                           "{\"import\": true}, \"value\": [1, 2]}}}}");
+    writeFile("skipped.cfg", "{\"registers\": {\"0x05\": {\"0x0500\": {\"config\": "
+                             "{\"import\": false}, \"value\": [1]}, \"0x0501\": "
+                             "{\"config\": {\"import\": true}, \"value\": []}}}}");
+    writeFile("foreign.cfg", "{\"metadata\": {\"device_type\": \"Klemmer\"}, "
+                             "\"registers\": {\"0x05\": {\"0x0500\": {\"config\": "
+                             "{\"import\": true}, \"value\": [1, 2]}}}}");
 
     auto sim = startSim();
     Host host;
@@ -632,19 +683,56 @@ void TestConfigImport::refusedBeforeWriting()
         // The file dialog itself refuses a missing file, so ask the panel directly.
         const ConfigFileResult r = host.panel->importFromFile(m_dir.filePath(file));
         QVERIFY(!r.success);
-        shown = "导入操作失败: " + r.message;
+        shown = ConfigManagerWidget::importSummary(r);
     } else {
         if (file.isEmpty())
             onModal<QFileDialog>([](QFileDialog *d) { d->reject(); });
         else
             chooseFile(m_dir.filePath(file));
+        // The question about another device's file is answered No; every other box
+        // is the result.
+        QStringList texts, details;
+        onModal<FramelessMessageBox>([&texts, &details](FramelessMessageBox *box) {
+            if (box->icon() == FramelessMessageBox::Question) {
+                QTest::mouseClick(box->btnCancel(), Qt::LeftButton);
+                return;
+            }
+            texts << box->text();
+            details << box->informativeText();
+            QTest::mouseClick(box->btnOk(), Qt::LeftButton);
+        });
         QTest::mouseClick(host.panel->findChild<QPushButton *>("btnImport"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(host.window->messages.size(), 1, WaitMs);
-        shown = host.window->messages.first();
+        QTRY_COMPARE_WITH_TIMEOUT(texts, QStringList{"Import failed"}, WaitMs);
+        shown = details.first();
     }
     QVERIFY2(shown.startsWith(message), qPrintable(shown));
+    QVERIFY(host.window->messages.isEmpty());
     QVERIFY(!host.panel->progressDialog()->isVisible());
     QVERIFY(writesIn(*sim).isEmpty());
+}
+
+void TestConfigImport::foreignFileWrittenOnlyWhenConfirmed()
+{
+    auto sim = startSim();
+    Host host;
+    QVERIFY(host.connectTo(*sim));
+    sim->clearRequests();
+    QJsonObject doc = host.panel->buildDocument({RegisterMap::RegionCurvePlan});
+    QJsonObject meta = doc.value("metadata").toObject();
+    meta.insert("device_type", "Klemmer");
+    doc.insert("metadata", meta);
+
+    QStringList questions;
+    onModal<FramelessMessageBox>([&questions](FramelessMessageBox *box) {
+        questions << box->informativeText();
+        QTest::mouseClick(box->btnOk(), Qt::LeftButton);
+    });
+    chooseRegions({RegisterMap::RegionCurvePlan});
+    const ConfigFileResult r = host.panel->importDocument(doc);
+    QVERIFY2(r.success, qPrintable(r.message));
+    QCOMPARE(questions.size(), 1);
+    QVERIFY2(questions.first().contains("\"Klemmer\""), qPrintable(questions.first()));
+    QCOMPARE(writesIn(*sim).size(), int(RegisterMap::regionRegisters(8).size()));
 }
 
 QTEST_MAIN(TestConfigImport)

@@ -26,6 +26,7 @@ public:
 
     QStringList texts;
     QStringList titles;
+    QStringList informativeTexts;
     bool sawProgress = false;
 
     static bool progressOpen()
@@ -48,6 +49,7 @@ private:
                 continue;
             m_closing.append(box);
             texts << box->text();
+            informativeTexts << box->informativeText();
             titles << box->windowTitle();
             QTest::mouseClick(box->btnOk(), Qt::LeftButton);
         }

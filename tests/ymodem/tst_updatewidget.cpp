@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -134,6 +137,16 @@ void TestUpdateWidget::md5ShownAndExported()
     QVERIFY(w.exportMD5(exported));
     QCOMPARE(readFile(exported), expected.toUtf8());
     QVERIFY(!w.exportMD5(dir.filePath(QStringLiteral("no/such/folder/x.md5"))));
+    // A pipe (or a serial port picked by mistake) is refused and stays what it was.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.md5"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString error;
+    QVERIFY(!w.exportMD5(fifo, &error));
+    QVERIFY2(error.contains(QStringLiteral("not a regular file")), qPrintable(error));
+    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    // Saved whole through a temporary file: no temporary is left beside the result.
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("motor.md5*")}, QDir::Files),
+             QStringList{QStringLiteral("motor.md5")});
 
     path->setPlainText(dir.filePath(QStringLiteral("missing.bin")));
     QVERIFY(md5->text().isEmpty());

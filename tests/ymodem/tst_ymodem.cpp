@@ -123,6 +123,8 @@ private slots:
     void blockNumbersWrap();
     void emptyFileSendsEotOnC();
     void nakRepeatsBlockUnchanged();
+    void senderIgnoresNoise_data();
+    void senderIgnoresNoise();
     void cancelByPeer_data();
     void cancelByPeer();
     void noCTimesOutByPollCount();
@@ -138,6 +140,8 @@ private slots:
     void receiverRefusesUnsafeNames();
     void receiverCutsToAnnouncedSize();
     void receiverCancelled();
+    void receiverResynchronises_data();
+    void receiverResynchronises();
 };
 
 void TestYmodem::crc_data()
@@ -258,8 +262,8 @@ void TestYmodem::loopback()
     QVERIFY(rx.header.hasSize);
     QCOMPARE(rx.header.size, uint64_t(size));
     QVERIFY(rx.received == tx.file);
-    QCOMPARE(tx.stage(), 0);
-    QCOMPARE(rx.stage(), 0);
+    QCOMPARE(tx.stage(), Ymodem::StageIdle);
+    QCOMPARE(rx.stage(), Ymodem::StageIdle);
 }
 
 void TestYmodem::blockChoice_data()
@@ -359,7 +363,7 @@ void TestYmodem::emptyFileSendsEotOnC()
     tx.feed(ACK);
     tx.transmitStep();
     QCOMPARE(tx.lastEvent(), Ymodem::Finished);
-    QCOMPARE(tx.stage(), 0);
+    QCOMPARE(tx.stage(), Ymodem::StageIdle);
 }
 
 void TestYmodem::nakRepeatsBlockUnchanged()
@@ -386,6 +390,40 @@ void TestYmodem::nakRepeatsBlockUnchanged()
     QCOMPARE(int(tx.take()[1]), 6);
 }
 
+void TestYmodem::senderIgnoresNoise_data()
+{
+    QTest::addColumn<Bytes>("noise");
+    QTest::newRow("ACK with one bit flipped (STX)") << Bytes{0x02};
+    QTest::newRow("SOH") << Bytes{0x01};
+    QTest::newRow("zero and high bytes") << Bytes{0x00, 0xFF, 0x86};
+    QTest::newRow("EOT and letters") << Bytes{EOT, 'B', 'c'};
+}
+
+void TestYmodem::senderIgnoresNoise()
+{
+    QFETCH(Bytes, noise);
+    ScriptedYmodem tx;
+    tx.file = pattern(5000);
+    startSending(tx);
+    tx.take();
+    // Noise alone is silence: nothing goes out and nothing ends.
+    tx.feed(noise);
+    poll(tx, 3);
+    QVERIFY(tx.take().empty());
+    QVERIFY(!tx.hasFinalEvent());
+    // The ACK after it moves the transfer on at once, with the right block.
+    tx.feed(noise);
+    tx.feed(ACK);
+    tx.transmitStep();
+    QCOMPARE(tx.take(), packet(2, Bytes(tx.file.begin() + 1024, tx.file.begin() + 2048), 1024));
+    // And a NAK after noise repeats that block.
+    tx.feed(noise);
+    tx.feed(NAK);
+    tx.transmitStep();
+    QCOMPARE(tx.take(), packet(2, Bytes(tx.file.begin() + 1024, tx.file.begin() + 2048), 1024));
+    QVERIFY(!tx.hasFinalEvent());
+}
+
 void TestYmodem::cancelByPeer_data()
 {
     QTest::addColumn<int>("stage");
@@ -408,13 +446,13 @@ void TestYmodem::cancelByPeer()
         tx.feed(steps[s - 1]);
         poll(tx, int(steps[s - 1].size()));
     }
-    QCOMPARE(tx.stage(), stage);
+    QCOMPARE(int(tx.stage()), stage);
     QVERIFY(!tx.hasFinalEvent());
     tx.take();
     tx.feed(uint8_t(code));
     tx.transmitStep();
     QCOMPARE(tx.lastEvent(), Ymodem::Aborted);
-    QCOMPARE(tx.stage(), 0);
+    QCOMPARE(tx.stage(), Ymodem::StageIdle);
 }
 
 void TestYmodem::noCTimesOutByPollCount()
@@ -429,7 +467,7 @@ void TestYmodem::noCTimesOutByPollCount()
     tx.transmitStep();
     QCOMPARE(tx.events, std::vector<Ymodem::Status>{Ymodem::TimedOut});
     QCOMPARE(tx.take(), cancels());
-    QCOMPARE(tx.stage(), 0);
+    QCOMPARE(tx.stage(), Ymodem::StageIdle);
 }
 
 void TestYmodem::silentReceiverRepeatsThenFails()
@@ -509,7 +547,7 @@ void TestYmodem::fileCannotBeOpened()
     tx.transmitStep();
     QCOMPARE(tx.lastEvent(), Ymodem::Failed);
     QCOMPARE(tx.take(), cancels());
-    QCOMPARE(tx.stage(), 0);
+    QCOMPARE(tx.stage(), Ymodem::StageIdle);
 }
 
 void TestYmodem::restartsAfterEnd()
@@ -586,7 +624,7 @@ void TestYmodem::receiverAnswers()
     QCOMPARE(step(packet(0, Bytes(), 128)), Bytes{ACK});
     QCOMPARE(rx.lastEvent(), Ymodem::Finished);
     QVERIFY(rx.received == data);
-    QCOMPARE(rx.stage(), 0);
+    QCOMPARE(rx.stage(), Ymodem::StageIdle);
 }
 
 void TestYmodem::receiverRefusesUnsafeNames_data()
@@ -612,7 +650,7 @@ void TestYmodem::receiverRefusesUnsafeNames()
     if (stored.isEmpty()) {
         QCOMPARE(rx.lastEvent(), Ymodem::Failed);
         QCOMPARE(rx.take(), cancels());
-        QCOMPARE(rx.stage(), 0);
+        QCOMPARE(rx.stage(), Ymodem::StageIdle);
     } else {
         QCOMPARE(rx.take(), (Bytes{ACK, C}));
         QCOMPARE(QByteArray::fromStdString(rx.safeName), stored);
@@ -641,7 +679,75 @@ void TestYmodem::receiverCancelled()
     rx.feed(CAN);
     rx.receiveStep();
     QCOMPARE(rx.lastEvent(), Ymodem::Aborted);
-    QCOMPARE(rx.stage(), 0);
+    QCOMPARE(rx.stage(), Ymodem::StageIdle);
+}
+
+void TestYmodem::receiverResynchronises_data()
+{
+    // Where the resend of block 1 arrives: right behind the short block (the sender
+    // timed out while the receiver still waited for the lost byte), or only after the
+    // receiver gave up on the short block and asked again.
+    QTest::addColumn<bool>("resendBehind");
+    QTest::newRow("resend right behind") << true;
+    QTest::newRow("resend after the receiver asked") << false;
+}
+
+void TestYmodem::receiverResynchronises()
+{
+    QFETCH(bool, resendBehind);
+    // Data full of cancel bytes: read out of step, any of them would end the transfer.
+    Bytes data(2048);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = (i % 3 == 0) ? CAN : (i % 3 == 1) ? uint8_t('A') : uint8_t('a');
+    ScriptedYmodem rx;
+    rx.isReceiver = true;
+    rx.receiveStep();
+    rx.feed(headerPacket("fw.bin", "2048"));
+    rx.receiveStep();
+    QCOMPARE(rx.take(), (Bytes{C, ACK, C}));
+
+    const Bytes b1 = packet(1, Bytes(data.begin(), data.begin() + 1024), 1024);
+    const Bytes b2 = packet(2, Bytes(data.begin() + 1024, data.end()), 1024);
+    Bytes shortBlock = b1;
+    shortBlock.erase(shortBlock.begin() + 700); // one byte lost on the line
+    rx.feed(shortBlock);
+    rx.receiveStep();
+    QVERIFY(rx.take().empty());
+    if (resendBehind) {
+        rx.feed(b1);
+        // The short block completes with the resend's first byte and is bad; the rest
+        // of the resend is dropped, and only a quiet line gets the NAK.
+        rx.receiveStep();
+        QVERIFY(rx.take().empty());
+        int polls = 0;
+        while (rx.output.empty() && polls < 10) {
+            rx.receiveStep();
+            ++polls;
+            // Nothing is answered while any of the resend is still arriving.
+            QVERIFY(rx.output.empty() || rx.input.empty());
+        }
+        QCOMPARE(rx.take(), Bytes{NAK});
+        QVERIFY(polls > 1);
+    } else {
+        // After a whole time unit the half block is dropped and the block asked again.
+        for (int i = 0; i < Unit && rx.output.empty(); ++i)
+            rx.receiveStep();
+        QCOMPARE(rx.take(), Bytes{NAK});
+    }
+    rx.feed(b1);
+    rx.receiveStep();
+    QCOMPARE(rx.take(), Bytes{ACK});
+    rx.feed(b2);
+    rx.receiveStep();
+    QCOMPARE(rx.take(), Bytes{ACK});
+    rx.feed(EOT);
+    rx.receiveStep();
+    rx.feed(EOT);
+    rx.receiveStep();
+    rx.feed(packet(0, Bytes(), 128));
+    rx.receiveStep();
+    QCOMPARE(rx.lastEvent(), Ymodem::Finished);
+    QVERIFY(rx.received == data);
 }
 
 QTEST_APPLESS_MAIN(TestYmodem)

@@ -1,6 +1,7 @@
 // The serial file sender and receiver against lrzsz's rb and sb over socat pty pairs,
 // and the receiver against a hand-written sender that names files outside its folder.
 #include "ptypair.h"
+#include "scriptedreceiver.h"
 #include "ymodemfilereceive.h"
 #include "ymodemfiletransmit.h"
 #include "ymodempeer.h"
@@ -86,6 +87,11 @@ private slots:
     void receiverKeepsToItsFolder_data();
     void receiverKeepsToItsFolder();
     void senderToNoReceiverCanBeCancelled();
+    void senderAgainstScriptedReceiver_data();
+    void senderAgainstScriptedReceiver();
+    void senderEndsWhenLineVanishes();
+    void receiverResynchronisesAfterLostByte();
+    void receiverRemovesPartialFile();
 };
 
 void TestYmodemPeer::initTestCase()
@@ -285,6 +291,162 @@ void TestYmodemPeer::senderToNoReceiverCanBeCancelled()
     QVERIFY(sender.begin());
     sender.cancel();
     QCOMPARE(finalStatus(statusSpy, 5000), int(Ymodem::Aborted));
+}
+
+void TestYmodemPeer::senderAgainstScriptedReceiver_data()
+{
+    QTest::addColumn<int>("quirk");
+    QTest::addColumn<int>("status");
+    QTest::newRow("plain") << int(ScriptedReceiver::Plain) << int(Ymodem::Finished);
+    QTest::newRow("closing block cancelled")
+        << int(ScriptedReceiver::CancelClosingBlock) << int(Ymodem::Aborted);
+    QTest::newRow("block 3 refused once")
+        << int(ScriptedReceiver::NakBlockThree) << int(Ymodem::Finished);
+    QTest::newRow("ACK with a flipped bit")
+        << int(ScriptedReceiver::FlippedAck) << int(Ymodem::Finished);
+}
+
+void TestYmodemPeer::senderAgainstScriptedReceiver()
+{
+    QFETCH(int, quirk);
+    QFETCH(int, status);
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QByteArray data = pattern(6000, 77);
+    QVERIFY(writeFile(work.filePath(QStringLiteral("fw.bin")), data));
+    PtyPair pty;
+    QVERIFY(pty.start());
+    ScriptedReceiver receiver{ScriptedReceiver::Quirk(quirk)};
+    QVERIFY(receiver.open(pty.endB()));
+
+    YmodemFileTransmit sender;
+    QSignalSpy statusSpy(&sender, &YmodemFileTransmit::transmitStatus);
+    sender.setFile(work.filePath(QStringLiteral("fw.bin")));
+    sender.setSerialPortName(pty.endA());
+    QVERIFY(sender.begin());
+    // Far below the 30 s after which a sender out of step would give up.
+    QCOMPARE(finalStatus(statusSpy, 20000), status);
+    QVERIFY(receiver.closingSeen);
+    QCOMPARE(receiver.name, QByteArray("fw.bin"));
+    QCOMPARE(receiver.data, data);
+    QCOMPARE(receiver.naks, quirk == ScriptedReceiver::NakBlockThree ? 1 : 0);
+    if (status == Ymodem::Finished)
+        QVERIFY(sender.errorString().isEmpty());
+    else
+        QVERIFY2(sender.errorString().contains(QStringLiteral("cancelled")),
+                 qPrintable(sender.errorString()));
+}
+
+void TestYmodemPeer::senderEndsWhenLineVanishes()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(writeFile(work.filePath(QStringLiteral("fw.bin")), pattern(50000)));
+    PtyPair pty;
+    QVERIFY(pty.start());
+    ScriptedReceiver receiver(ScriptedReceiver::StallAfterHeader);
+    QVERIFY(receiver.open(pty.endB()));
+    YmodemFileTransmit sender;
+    QSignalSpy statusSpy(&sender, &YmodemFileTransmit::transmitStatus);
+    sender.setFile(work.filePath(QStringLiteral("fw.bin")));
+    sender.setSerialPortName(pty.endA());
+    QVERIFY(sender.begin());
+    QTRY_VERIFY_WITH_TIMEOUT(!statusSpy.isEmpty(), 10000); // the header went out
+    pty.stop();
+    // At once, not after the half minute of silence the engine would wait out.
+    QCOMPARE(finalStatus(statusSpy, 5000), int(Ymodem::Failed));
+    QVERIFY2(sender.errorString().contains(QStringLiteral("went away")),
+             qPrintable(sender.errorString()));
+}
+
+void TestYmodemPeer::receiverResynchronisesAfterLostByte()
+{
+    // sb on one pty pair, our receiver on another, and a relay between them that
+    // loses one byte in the middle of a data block.
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(QDir(work.path()).mkpath(QStringLiteral("in")));
+    const QString inbox = work.filePath(QStringLiteral("in"));
+    const QByteArray data = pattern(20 * 1024, 4242);
+    QVERIFY(writeFile(work.filePath(QStringLiteral("lossy.bin")), data));
+    PtyPair sbSide, ourSide;
+    QVERIFY(sbSide.start());
+    QVERIFY(ourSide.start());
+    QSerialPort toSb, toUs;
+    toSb.setPortName(sbSide.endA());
+    toUs.setPortName(ourSide.endA());
+    QVERIFY(toSb.open(QSerialPort::ReadWrite));
+    QVERIFY(toUs.open(QSerialPort::ReadWrite));
+    qint64 relayed = 0;
+    bool dropped = false;
+    constexpr qint64 Lost = 5000; // inside block 4
+    connect(&toSb, &QSerialPort::readyRead, this, [&] {
+        QByteArray bytes = toSb.readAll();
+        const qint64 seen = relayed;
+        relayed += bytes.size();
+        if (!dropped && relayed > Lost) {
+            bytes.remove(int(Lost - seen), 1);
+            dropped = true;
+        }
+        toUs.write(bytes);
+    });
+    connect(&toUs, &QSerialPort::readyRead, this, [&] { toSb.write(toUs.readAll()); });
+
+    YmodemPeer sb;
+    const QString log = work.filePath(QStringLiteral("sb.log"));
+    QVERIFY(sb.start(QStringLiteral("sb"), {QStringLiteral("--ymodem"), QStringLiteral("-k"),
+                                             QStringLiteral("lossy.bin")},
+                     sbSide.endB(), work.path(), log));
+    YmodemFileReceive receiver;
+    QSignalSpy statusSpy(&receiver, &YmodemFileReceive::receiveStatus);
+    receiver.setDirectory(inbox);
+    receiver.setSerialPortName(ourSide.endB());
+    QVERIFY(receiver.begin());
+    QCOMPARE(finalStatus(statusSpy, TransferWaitMs), int(Ymodem::Finished));
+    QVERIFY(dropped);
+    QCOMPARE(readFile(QDir(inbox).filePath(QStringLiteral("lossy.bin"))), data);
+    sb.waitForExit(30000);
+}
+
+void TestYmodemPeer::receiverRemovesPartialFile()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(QDir(work.path()).mkpath(QStringLiteral("in")));
+    const QString inbox = work.filePath(QStringLiteral("in"));
+    PtyPair pty;
+    QVERIFY(pty.start());
+    QSerialPort line;
+    line.setPortName(pty.endB());
+    QVERIFY(line.open(QSerialPort::ReadWrite));
+    YmodemFileReceive receiver;
+    QSignalSpy statusSpy(&receiver, &YmodemFileReceive::receiveStatus);
+    receiver.setDirectory(inbox);
+    receiver.setSerialPortName(pty.endA());
+    QVERIFY(receiver.begin());
+    QByteArray got;
+    auto await = [&](int bytes) {
+        QDeadlineTimer deadline(10000);
+        while (got.size() < bytes && !deadline.hasExpired()) {
+            QTest::qWait(5);
+            got += line.readAll();
+        }
+        const QByteArray out = got.left(bytes);
+        got.remove(0, bytes);
+        return out;
+    };
+    QCOMPARE(await(1), QByteArray("C"));
+    QByteArray header("part.bin");
+    header.append('\0').append("4096");
+    line.write(block(0, header, 128));
+    QCOMPARE(await(2), QByteArray("\x06" "C"));
+    line.write(block(1, pattern(1024), 1024));
+    QCOMPARE(await(1), QByteArray("\x06"));
+    QTRY_VERIFY(QFile::exists(QDir(inbox).filePath(QStringLiteral("part.bin"))));
+    // The sender gives up half way.
+    line.write(QByteArray(2, '\x18'));
+    QCOMPARE(finalStatus(statusSpy, 5000), int(Ymodem::Aborted));
+    QCOMPARE(QDir(inbox).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestYmodemPeer)

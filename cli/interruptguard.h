@@ -1,0 +1,16 @@
+#pragma once
+
+// While it lives, Ctrl-C (SIGINT) no longer ends the process at once but raises a flag
+// that the running command looks at, so it can end what it started on the line (a
+// firmware transfer tells the boot loader to stop). The previous handler comes back
+// when the guard goes.
+class InterruptGuard
+{
+public:
+    InterruptGuard();
+    ~InterruptGuard();
+    InterruptGuard(const InterruptGuard &) = delete;
+    InterruptGuard &operator=(const InterruptGuard &) = delete;
+
+    static bool raised();
+};
