@@ -1,4 +1,4 @@
-#include "config/configdocument.h"
+#include "configdocument.h"
 #include "registermap.h"
 #include "tarvikdatamodel.h"
 
