@@ -1,5 +1,6 @@
 #include "devicelink.h"
 
+#include "failurecause.h"
 #include "modbusrot.h"
 #include "modbusrtu.h"
 #include "modbustcp.h"
@@ -36,19 +37,6 @@ void setTimeoutOf(ICommunication *t, int ms)
         r->setTimeoutMs(ms);
     else if (auto *r = dynamic_cast<RotLink *>(t))
         r->setTimeoutMs(ms);
-}
-
-QString exceptionText(int code)
-{
-    switch (code) {
-    case 1: return QStringLiteral("illegal function");
-    case 2: return QStringLiteral("illegal data address");
-    case 3: return QStringLiteral("illegal data value");
-    case 4: return QStringLiteral("device failure");
-    case 5: return QStringLiteral("acknowledge (busy with a long command)");
-    case 6: return QStringLiteral("device busy");
-    default: return QStringLiteral("exception code %1").arg(code);
-    }
 }
 
 } // namespace
@@ -170,7 +158,8 @@ bool DeviceLink::fail(int addr, int count, bool writing)
     m_exception = 0;
     if (err > MODBUS_ENOBASE && err <= EMBXGTAR) {
         m_exception = err - MODBUS_ENOBASE;
-        m_failure = QStringLiteral("%1 refused: %2").arg(what, exceptionText(m_exception));
+        m_failure = QStringLiteral("%1 refused: %2")
+                        .arg(what, FailureCause::exceptionName(m_exception));
         m_failureCode = ExitDevice;
     } else if (err > EMBXGTAR && err < MODBUS_ENOBASE + 64) {
         m_failure = QStringLiteral("%1 failed: %2")
