@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QtTest>
 
 #include <modbus.h>
@@ -74,6 +76,7 @@ private slots:
     void updateWithBackup_data();
     void updateWithBackup();
     void restartNeedsConnection();
+    void followsLanguageSwitch();
 
 private:
     template<typename T>
@@ -202,6 +205,25 @@ void TestUpdateWidgetSafe::restartNeedsConnection()
     QVERIFY(closer.informativeTexts.first().contains(QStringLiteral("Modbus connection")));
     QVERIFY(!w.isUpdating());
     QVERIFY(!QDir(dir.filePath(QStringLiteral("backups"))).exists());
+}
+
+void TestUpdateWidgetSafe::followsLanguageSwitch()
+{
+    UpdateWidget w;
+    auto *restart = child<QCheckBox>(w, "chkRestartFirst");
+    auto *hint = child<QLabel>(w, "labelBootLoaderHint");
+    QCOMPARE(restart->text(),
+             QStringLiteral("Send the restart command first and wait for the boot loader"));
+    QTranslator zh;
+    QVERIFY(zh.load(QStringLiteral(
+        ":/translations/Resource/translations/zh_CN_TarvikController.qm")));
+    QCoreApplication::installTranslator(&zh);
+    w.retranslateUi();
+    QCOMPARE(restart->text(), QString::fromUtf8("先发送重启命令并等待引导程序"));
+    QVERIFY(hint->text().startsWith(QString::fromUtf8("设备必须处于引导程序中")));
+    QCoreApplication::removeTranslator(&zh);
+    w.retranslateUi();
+    QVERIFY(hint->text().startsWith(QStringLiteral("The device must be in its boot loader")));
 }
 
 QTEST_MAIN(TestUpdateWidgetSafe)
