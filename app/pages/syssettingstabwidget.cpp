@@ -4,6 +4,7 @@
 #include "updatewidget.h"
 
 #include "communicationinterface.h"
+#include "connecttagwidget.h"
 #include "framelessmessagebox.h"
 #include "global.h"
 #include "machinedevice.h"
@@ -31,10 +32,19 @@ SysSettingsTabWidget::SysSettingsTabWidget(QWidget *parent)
             if (!link)
                 return nullptr;
             QPointer<MachineThread> guard(t);
+            m_connectionLent = true;
             t->stop();
             *released = [guard] { return guard.isNull() || guard->isFinished(); };
             return link;
         });
+    // Afterwards the program connects again the way it was connected.
+    connect(ui->widgetUpdate, &UpdateWidget::linkReleased, this, [this] {
+        if (!m_connectionLent)
+            return;
+        m_connectionLent = false;
+        if (auto *connectPage = window()->findChild<ConnectTagWidget *>())
+            connectPage->connectHandler();
+    });
     // Locked until the administrator signs in.
     adminChanged(Global::isAdmin());
 }

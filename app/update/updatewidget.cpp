@@ -135,6 +135,15 @@ void UpdateWidget::runInBackground(std::function<bool()> work, std::function<voi
     m_watcher.setFuture(QtConcurrent::run(std::move(work)));
 }
 
+void UpdateWidget::releaseLink()
+{
+    if (!m_link)
+        return;
+    m_link.reset();
+    m_flow.setLink(nullptr);
+    emit linkReleased();
+}
+
 QString UpdateWidget::backupNote() const
 {
     if (m_flow.backupPath().isEmpty())
@@ -353,8 +362,7 @@ void UpdateWidget::afterBackup(bool ok)
                       + tr("The firmware was not sent.");
     if (!backupNote().isEmpty())
         details += QLatin1Char('\n') + backupNote();
-    m_link.reset();
-    m_flow.setLink(nullptr);
+    releaseLink();
     showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"), details);
 }
 
@@ -367,8 +375,7 @@ void UpdateWidget::startTransfer()
     m_transmit.setSerialBaudRate(ui->cBoxBaud->currentText().toInt());
     if (!m_transmit.begin()) {
         on_disconnect();
-        m_link.reset();
-        m_flow.setLink(nullptr);
+        releaseLink();
         showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"),
                 failureDetails());
         return;
@@ -417,8 +424,7 @@ void UpdateWidget::transmitStatus(YmodemFileTransmit::Status status)
         QString details = failureDetails();
         if (!backupNote().isEmpty())
             details += QLatin1Char('\n') + backupNote();
-        m_link.reset();
-        m_flow.setLink(nullptr);
+        releaseLink();
         showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"), details);
     }
 }
@@ -436,8 +442,7 @@ void UpdateWidget::afterVerification(bool ok)
         showBox(FramelessMessageBox::Warning, tr("Warning"),
                 tr("The firmware was sent, but the device could not be checked"),
                 m_flow.errorString() + QLatin1Char('\n') + backupNote());
-        m_link.reset();
-        m_flow.setLink(nullptr);
+        releaseLink();
         return;
     }
     if (m_flow.differences().isEmpty()) {
@@ -445,8 +450,7 @@ void UpdateWidget::afterVerification(bool ok)
                 versions + QLatin1Char('\n')
                     + tr("All parameters match the backup.") + QLatin1Char('\n')
                     + backupNote());
-        m_link.reset();
-        m_flow.setLink(nullptr);
+        releaseLink();
         return;
     }
     offerRestore();
@@ -473,8 +477,7 @@ void UpdateWidget::offerRestore()
     box.setInformativeText(versions + QLatin1Char('\n') + names.join(QStringLiteral(", "))
                            + QLatin1Char('\n') + backupNote());
     if (box.exec() != FramelessMessageBox::ResultCode_Confirmed) {
-        m_link.reset();
-        m_flow.setLink(nullptr);
+        releaseLink();
         return;
     }
     setBusy(true);
@@ -498,8 +501,7 @@ void UpdateWidget::offerRestore()
             if (!ok)
                 details += QLatin1Char('\n') + result->failed.join(QLatin1Char('\n'));
             details += QLatin1Char('\n') + backupNote();
-            m_link.reset();
-            m_flow.setLink(nullptr);
+            releaseLink();
             showBox(ok ? FramelessMessageBox::Information : FramelessMessageBox::Warning,
                     ok ? tr("Info") : tr("Warning"),
                     ok ? tr("Parameters restored") : tr("Not every parameter was restored"),

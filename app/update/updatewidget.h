@@ -81,6 +81,9 @@ signals:
     void showMessage(QString msg);
     void filePathChanged();
     void MD5TextChanged();
+    // The update is done with the link the link source gave (whatever the outcome):
+    // the line is free for the program's own connection again.
+    void linkReleased();
 
 public slots:
     void on_btnExport_clicked();
@@ -107,6 +110,7 @@ private:
     void afterVerification(bool ok);
     void offerRestore();
     QString backupNote() const;
+    void releaseLink();
     void showBox(int icon, const QString &title, const QString &text,
                  const QString &informative);
     QString filePath() const;

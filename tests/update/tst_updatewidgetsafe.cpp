@@ -141,6 +141,7 @@ void TestUpdateWidgetSafe::updateWithBackup()
         p.portName = pty.endB();
         return std::make_unique<TransportDeviceLink>(p, 1);
     });
+    QSignalSpy released(&w, &UpdateWidget::linkReleased);
     w.show();
     MessageBoxCloser closer;
     w.updatePortList({{pty.endB(), QStringLiteral("pty")}});
@@ -156,6 +157,8 @@ void TestUpdateWidgetSafe::updateWithBackup()
     if (firstBox != lastBox)
         QTRY_VERIFY_WITH_TIMEOUT(closer.texts.size() == 2 && !w.isUpdating(), 30000);
     QCOMPARE(sourceCalls, 1);
+    // The line is handed back once, whatever the outcome.
+    QCOMPARE(released.count(), 1);
     QVERIFY2(closer.texts.first().contains(firstBox), qPrintable(closer.texts.join('|')));
     QVERIFY2(closer.texts.last().contains(lastBox), qPrintable(closer.texts.join('|')));
 
