@@ -1,0 +1,120 @@
+#include "flashcommand.h"
+
+#include "commandcontext.h"
+#include "interruptguard.h"
+#include "progressbar.h"
+#include "registertext.h"
+#include "rtuconnectparam.h"
+#include "ymodemfiletransmit.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// How long the closing block may go unanswered after the receiver confirmed the end of
+// the file and asked for the next one, and how often an interrupt is looked for.
+constexpr int ClosingWaitMs = 3000;
+constexpr int InterruptPollMs = 20;
+
+} // namespace
+
+QString FlashCommand::usage() const
+{
+    return QStringLiteral("flash FIRMWARE --port DEVICE [--baud N]");
+}
+
+QString FlashCommand::summary() const
+{
+    return QStringLiteral(
+        "Sends a firmware file to a listening boot loader with YMODEM; shows its MD5\n"
+        "first, then the progress and the final status.\n"
+        "  --port DEVICE   serial line of the boot loader\n"
+        "  --baud N        baud rate (default 115200)\n");
+}
+
+QList<QCommandLineOption> FlashCommand::options() const
+{
+    return {{"port", "", "DEVICE"}, {"baud", "", "N"}};
+}
+
+int FlashCommand::run(CommandContext &ctx) const
+{
+    const QString path = ctx.positional().at(0);
+    if (!ctx.isSet("port"))
+        return ctx.fail(ExitUsage, QStringLiteral("flash needs --port DEVICE"));
+    int baud = 115200;
+    if (ctx.isSet("baud")) {
+        const std::optional<int> b = RegisterText::parseNumber(ctx.value("baud"), 50, 4000000);
+        if (!b)
+            return ctx.fail(ExitUsage, QStringLiteral("--baud expects a baud rate"));
+        baud = *b;
+    }
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!QFileInfo(path).isFile() || !file.open(QFile::ReadOnly) || !hash.addData(&file))
+        return ctx.fail(ExitUsage, QStringLiteral("cannot read %1").arg(path));
+    const qint64 size = file.size();
+    file.close();
+    const QString md5 = QString::fromLatin1(hash.result().toHex());
+    ctx.print(QStringLiteral("file %1, %2 bytes, MD5 %3").arg(path).arg(size).arg(md5));
+    std::fflush(stdout);
+
+    // The program's own sender, run to its end here.
+    YmodemFileTransmit sender;
+    sender.setFile(path);
+    sender.setSerialPortName(RTUConnectParam::systemPortName(ctx.value("port")));
+    sender.setSerialBaudRate(baud);
+    sender.setClosingWaitMs(ClosingWaitMs);
+    ProgressBar bar(QStringLiteral("flash"));
+    QObject::connect(&sender, &YmodemFileTransmit::transmitProgress, &sender, [&] {
+        bar.update(sender.bytesSent(), sender.fileSize(),
+                   QStringLiteral("%1/%2 bytes").arg(sender.bytesSent()).arg(sender.fileSize()));
+    });
+    QJsonObject result{{"command", ctx.command()}, {"file", path}, {"size", size},
+                       {"md5", md5}, {"port", ctx.value("port")}, {"baud", baud}};
+    if (!sender.begin())
+        return ctx.fail(ExitConnection, sender.errorString(), result);
+
+    // Ctrl-C cancels the transfer properly: the boot loader is told to stop instead of
+    // waiting for blocks that never come.
+    InterruptGuard interrupt;
+    QTimer watch;
+    bool interrupted = false;
+    QObject::connect(&watch, &QTimer::timeout, &sender, [&] {
+        if (InterruptGuard::raised() && !interrupted) {
+            interrupted = true;
+            sender.cancel();
+        }
+    });
+    watch.start(InterruptPollMs);
+    const YmodemFileTransmit::Status status = sender.exec();
+    watch.stop();
+    bar.finish();
+
+    if (status == Ymodem::Finished) {
+        const bool confirmed = sender.closingConfirmed();
+        const QString text = confirmed ? QStringLiteral("finished")
+                                       : QStringLiteral("finished; the receiver took the whole "
+                                                        "file but did not confirm the closing "
+                                                        "block");
+        result.insert("ok", true);
+        result.insert("status", text);
+        if (!confirmed)
+            result.insert("warning", QStringLiteral("closing block not confirmed"));
+        if (ctx.json())
+            ctx.printJson(result);
+        ctx.print(QStringLiteral("transfer %1").arg(text));
+        return ExitSuccess;
+    }
+    if (interrupted)
+        return ctx.fail(ExitTransfer, QStringLiteral("interrupted: the transfer was cancelled "
+                                                     "and the receiver told to stop"),
+                        result);
+    return ctx.fail(ExitTransfer, QStringLiteral("transfer failed: ") + sender.errorString(),
+                    result);
+}
