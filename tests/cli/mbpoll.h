@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The mbpoll program as an independent Modbus TCP master: it reads and writes the
+// device's registers at protocol addresses without any of our code in the way.
+class Mbpoll
+{
+public:
+    Mbpoll() = delete;
+
+    static bool available();
+    // Writes values from addr (function 06 for one value, 16 for more).
+    static bool write(int port, int id, int addr, const QList<int> &values);
+    // count registers from addr; empty on any failure.
+    static QList<int> read(int port, int id, int addr, int count);
+};
