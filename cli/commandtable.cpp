@@ -1,5 +1,6 @@
 #include "commandtable.h"
 
+#include "batchcommand.h"
 #include "diffcommand.h"
 #include "exportcommand.h"
 #include "flashcommand.h"
@@ -21,8 +22,10 @@ const QList<const Command *> &CommandTable::all()
     static const DiffCommand diff;
     static const SaveCommand save;
     static const FlashCommand flash;
+    static const BatchCommand batch;
     static const QList<const Command *> table = {&scan, &info, &read, &write, &exportCommand,
-                                                 &importCommand, &diff, &save, &flash};
+                                                 &importCommand, &diff, &save, &flash,
+                                                 &batch};
     return table;
 }
 

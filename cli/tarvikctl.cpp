@@ -127,10 +127,14 @@ Tarvikctl::Outcome Tarvikctl::runCaptured(const QStringList &args)
     return out;
 }
 
-bool Tarvikctl::check(const QStringList &args, QString *error)
+bool Tarvikctl::check(const QStringList &args, QString *error, LinkSettings *link)
 {
     Tarvikctl tool;
-    return tool.parse(args, error);
+    if (!tool.parse(args, error))
+        return false;
+    if (link)
+        *link = tool.m_context->link();
+    return true;
 }
 
 bool Tarvikctl::parse(const QStringList &args, QString *error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "linksettings.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -33,8 +35,8 @@ public:
         QStringList warnings;
     };
     static Outcome runCaptured(const QStringList &args);
-    // Checks a command line without running it.
-    static bool check(const QStringList &args, QString *error);
+    // Checks a command line without running it; link receives its connection.
+    static bool check(const QStringList &args, QString *error, LinkSettings *link = nullptr);
 
     static QStringList commands();
 
