@@ -25,6 +25,8 @@ public:
     virtual QStringList acceptedOptions(const QStringList &positional) const;
     // Commands that reach a device through the connection options.
     virtual bool needsConnection() const { return true; }
+    // Commands that take connection options but also run without them.
+    virtual bool connectionOptional() const { return false; }
 
     // Checks the number (and, where it is known early, the form) of the positional
     // arguments after the command word.

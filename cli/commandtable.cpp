@@ -9,6 +9,7 @@
 #include "readcommand.h"
 #include "savecommand.h"
 #include "scancommand.h"
+#include "updatecommand.h"
 #include "writecommand.h"
 
 const QList<const Command *> &CommandTable::all()
@@ -22,10 +23,11 @@ const QList<const Command *> &CommandTable::all()
     static const DiffCommand diff;
     static const SaveCommand save;
     static const FlashCommand flash;
+    static const UpdateCommand update;
     static const BatchCommand batch;
     static const QList<const Command *> table = {&scan, &info, &read, &write, &exportCommand,
                                                  &importCommand, &diff, &save, &flash,
-                                                 &batch};
+                                                 &update, &batch};
     return table;
 }
 

@@ -1,27 +1,14 @@
 #include "flashcommand.h"
 
 #include "commandcontext.h"
-#include "interruptguard.h"
-#include "progressbar.h"
+#include "firmwaresend.h"
 #include "registertext.h"
-#include "rtuconnectparam.h"
-#include "ymodemfiletransmit.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <cstdio>
-
-namespace {
-
-// How long the closing block may go unanswered after the receiver confirmed the end of
-// the file and asked for the next one, and how often an interrupt is looked for.
-constexpr int ClosingWaitMs = 3000;
-constexpr int InterruptPollMs = 20;
-
-} // namespace
 
 QString FlashCommand::usage() const
 {
@@ -64,40 +51,14 @@ int FlashCommand::run(CommandContext &ctx) const
     ctx.print(QStringLiteral("file %1, %2 bytes, MD5 %3").arg(path).arg(size).arg(md5));
     std::fflush(stdout);
 
-    // The program's own sender, run to its end here.
-    YmodemFileTransmit sender;
-    sender.setFile(path);
-    sender.setSerialPortName(RTUConnectParam::systemPortName(ctx.value("port")));
-    sender.setSerialBaudRate(baud);
-    sender.setClosingWaitMs(ClosingWaitMs);
-    ProgressBar bar(QStringLiteral("flash"));
-    QObject::connect(&sender, &YmodemFileTransmit::transmitProgress, &sender, [&] {
-        bar.update(sender.bytesSent(), sender.fileSize(),
-                   QStringLiteral("%1/%2 bytes").arg(sender.bytesSent()).arg(sender.fileSize()));
-    });
     QJsonObject result{{"command", ctx.command()}, {"file", path}, {"size", size},
                        {"md5", md5}, {"port", ctx.value("port")}, {"baud", baud}};
-    if (!sender.begin())
-        return ctx.fail(ExitConnection, sender.errorString(), result);
+    const FirmwareSend::Result sent = FirmwareSend::run(path, ctx.value("port"), baud);
+    if (!sent.started)
+        return ctx.fail(ExitConnection, sent.error, result);
 
-    // Ctrl-C cancels the transfer properly: the boot loader is told to stop instead of
-    // waiting for blocks that never come.
-    InterruptGuard interrupt;
-    QTimer watch;
-    bool interrupted = false;
-    QObject::connect(&watch, &QTimer::timeout, &sender, [&] {
-        if (InterruptGuard::raised() && !interrupted) {
-            interrupted = true;
-            sender.cancel();
-        }
-    });
-    watch.start(InterruptPollMs);
-    const YmodemFileTransmit::Status status = sender.exec();
-    watch.stop();
-    bar.finish();
-
-    if (status == Ymodem::Finished) {
-        const bool confirmed = sender.closingConfirmed();
+    if (sent.status == Ymodem::Finished) {
+        const bool confirmed = sent.confirmed;
         const QString text = confirmed ? QStringLiteral("finished")
                                        : QStringLiteral("finished; the receiver took the whole "
                                                         "file but did not confirm the closing "
@@ -111,10 +72,10 @@ int FlashCommand::run(CommandContext &ctx) const
         ctx.print(QStringLiteral("transfer %1").arg(text));
         return ExitSuccess;
     }
-    if (interrupted)
+    if (sent.interrupted)
         return ctx.fail(ExitTransfer, QStringLiteral("interrupted: the transfer was cancelled "
                                                      "and the receiver told to stop"),
                         result);
-    return ctx.fail(ExitTransfer, QStringLiteral("transfer failed: ") + sender.errorString(),
+    return ctx.fail(ExitTransfer, QStringLiteral("transfer failed: ") + sent.error,
                     result);
 }

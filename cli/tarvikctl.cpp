@@ -212,6 +212,18 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
         return false;
     if (!m_command->needsConnection())
         return true;
+    if (m_command->connectionOptional() && !p.isSet("rtu") && !p.isSet("tcp")
+        && !p.isSet("rot")) {
+        for (const char *name : {"baud", "parity", "data-bits", "stop-bits", "id", "timeout",
+                                 "retries"}) {
+            if (p.isSet(name) && !m_command->acceptedOptions(positional).contains(name)) {
+                *error = QStringLiteral("--%1 needs --rtu, --tcp or --rot")
+                             .arg(QLatin1String(name));
+                return false;
+            }
+        }
+        return true;
+    }
     return parseConnection(error);
 }
 
