@@ -30,6 +30,28 @@ QStringList common(int port, int id, int addr)
             "-r", QString::number(addr), "-1", "-t", "4"};
 }
 
+QStringList commonRtu(int id, int addr)
+{
+    // mbpoll's default parity is even.
+    return {"-m", "rtu", "-b", "115200", "-P", "none", "-a", QString::number(id), "-0",
+            "-r", QString::number(addr), "-1", "-t", "4"};
+}
+
+QList<int> parseValues(const QString &out, int addr, int count)
+{
+    static const QRegularExpression line(QStringLiteral("^\\[(\\d+)\\]:\\s+(-?\\d+)"),
+                                         QRegularExpression::MultilineOption);
+    QList<int> values;
+    auto it = line.globalMatch(out);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1).toInt() != addr + values.size())
+            return {};
+        values << (m.captured(2).toInt() & 0xFFFF);
+    }
+    return values.size() == count ? values : QList<int>();
+}
+
 } // namespace
 
 bool Mbpoll::available()
@@ -51,15 +73,22 @@ QList<int> Mbpoll::read(int port, int id, int addr, int count)
     QString out;
     if (!run(common(port, id, addr) << "-c" << QString::number(count) << "127.0.0.1", &out))
         return {};
-    static const QRegularExpression line(QStringLiteral("^\\[(\\d+)\\]:\\s+(-?\\d+)"),
-                                         QRegularExpression::MultilineOption);
-    QList<int> values;
-    auto it = line.globalMatch(out);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(1).toInt() != addr + values.size())
-            return {};
-        values << (m.captured(2).toInt() & 0xFFFF);
-    }
-    return values.size() == count ? values : QList<int>();
+    return parseValues(out, addr, count);
+}
+
+bool Mbpoll::writeRtu(const QString &tty, int id, int addr, const QList<int> &values)
+{
+    QStringList args = commonRtu(id, addr) << tty;
+    for (int v : values)
+        args << QString::number(v);
+    QString out;
+    return run(args, &out);
+}
+
+QList<int> Mbpoll::readRtu(const QString &tty, int id, int addr, int count)
+{
+    QString out;
+    if (!run(commonRtu(id, addr) << "-c" << QString::number(count) << tty, &out))
+        return {};
+    return parseValues(out, addr, count);
 }
