@@ -6,10 +6,16 @@
 
 namespace {
 constexpr int kWidth = 30;
+thread_local bool t_quiet = false;
+}
+
+void ProgressBar::setQuietOnThisThread(bool quiet)
+{
+    t_quiet = quiet;
 }
 
 ProgressBar::ProgressBar(const QString &label)
-    : m_label(label), m_enabled(::isatty(STDERR_FILENO) == 1)
+    : m_label(label), m_enabled(!t_quiet && ::isatty(STDERR_FILENO) == 1)
 {
 }
 

@@ -12,6 +12,10 @@ public:
     ProgressBar(const ProgressBar &) = delete;
     ProgressBar &operator=(const ProgressBar &) = delete;
 
+    // Bars made on this thread stay hidden (the devices of a batch run on worker
+    // threads; only the batch's own line is drawn).
+    static void setQuietOnThisThread(bool quiet);
+
     void update(qint64 done, qint64 total, const QString &note = QString());
     // Clears the line so that the next output starts on an empty one.
     void finish();

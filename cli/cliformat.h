@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Register values and words as the commands show them, in text and in JSON.
+class CliFormat
+{
+public:
+    CliFormat() = delete;
+
+    static QJsonArray wordArray(const QVector<quint16> &words);
+    // "12 0 65535".
+    static QString wordList(const QVector<quint16> &words);
+    // The value of words at addr as their register shows it, or the plain words when no
+    // register starts there with exactly that many words.
+    static QString valueText(int addr, const QVector<quint16> &words);
+    // Name of the register starting at addr, empty when none starts there.
+    static QString registerName(int addr);
+    // One row per register of a block read from first: whole registers decoded, words of
+    // a register cut by the block's ends and unnamed words shown plainly.
+    static QJsonArray registerRows(int first, const QVector<quint16> &words, bool raw);
+    static void printRows(const QJsonArray &rows);
+    // "0x0021  Name, Name" for a bit word and the names of its set bits.
+    static QString bitText(int word, const QStringList &names);
+};

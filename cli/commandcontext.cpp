@@ -1,0 +1,149 @@
+#include "commandcontext.h"
+
+#include "configdocument.h"
+#include "devicelink.h"
+#include "registermap.h"
+#include "registertext.h"
+#include "tarvikdatamodel.h"
+
+#include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+bool isFileRegion(int number)
+{
+    const std::optional<RegionInfo> info = RegisterMap::region(number);
+    return info && info->inConfigFiles;
+}
+
+} // namespace
+
+CommandContext::CommandContext(const QCommandLineParser &parser) : m_parser(parser) {}
+
+bool CommandContext::isSet(const QString &option) const
+{
+    return m_parser.isSet(option);
+}
+
+QString CommandContext::value(const QString &option) const
+{
+    return m_parser.value(option);
+}
+
+int CommandContext::fail(ExitCode code, const QString &message, QJsonObject extra)
+{
+    if (!m_captured)
+        std::fprintf(stderr, "tarvikctl: %s\n", qPrintable(message));
+    if (m_json) {
+        extra.insert("ok", false);
+        extra.insert("error", message);
+        extra.insert("exit_code", int(code));
+        if (!m_command.isEmpty())
+            extra.insert("command", m_command);
+        printJson(extra);
+    }
+    return code;
+}
+
+void CommandContext::warn(const QString &message)
+{
+    if (m_captured)
+        m_warnings << message;
+    else
+        std::fprintf(stderr, "tarvikctl: %s\n", qPrintable(message));
+}
+
+void CommandContext::printJson(const QJsonObject &object)
+{
+    if (m_captured) {
+        m_result = object;
+        return;
+    }
+    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Indented).constData(), stdout);
+    std::fflush(stdout);
+}
+
+void CommandContext::print(const QString &line) const
+{
+    if (!m_json && !m_captured)
+        std::printf("%s\n", qPrintable(line));
+}
+
+bool CommandContext::openLink(DeviceLink *link, int *exitCode)
+{
+    if (link->open())
+        return true;
+    *exitCode = fail(link->failureCode(), link->failure());
+    return false;
+}
+
+bool CommandContext::readRegions(DeviceLink *link, const QList<int> &regions,
+                                 TarvikDataModel *image)
+{
+    for (const QPair<int, int> &read : RegisterMap::imageReads(regions)) {
+        QVector<quint16> words;
+        if (!link->read(read.first, read.second, &words))
+            return false;
+        image->setRegisters(read.first, int(words.size()), words.constData());
+    }
+    return true;
+}
+
+QList<int> CommandContext::fileRegions()
+{
+    QList<int> out;
+    for (const RegionInfo &r : RegisterMap::regions())
+        if (r.inConfigFiles)
+            out << r.number;
+    return out;
+}
+
+bool CommandContext::parseRegions(const QString &text, QList<int> *regions, QString *error)
+{
+    regions->clear();
+    if (text.trimmed().compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
+        *regions = fileRegions();
+        return true;
+    }
+    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const std::optional<int> n = RegisterText::parseNumber(part, 0, 0xFF);
+        if (!n || !isFileRegion(*n)) {
+            *error = QStringLiteral("'%1' is not a region of configuration files "
+                                    "(0x01..0x0B without 0x04)").arg(part.trimmed());
+            return false;
+        }
+        if (!regions->contains(*n))
+            regions->append(*n);
+    }
+    if (regions->isEmpty()) {
+        *error = QStringLiteral("--regions expects a list such as 0x05,0x07");
+        return false;
+    }
+    std::sort(regions->begin(), regions->end());
+    return true;
+}
+
+QList<int> CommandContext::touchedRegions(const ConfigImportPlan &plan)
+{
+    QList<int> touched;
+    for (const ConfigWrite &w : plan.writes)
+        if (!touched.contains(w.address / RegisterMap::RegionSize))
+            touched << w.address / RegisterMap::RegionSize;
+    return touched;
+}
+
+bool CommandContext::checkPlan(const ConfigImportPlan &plan, QJsonObject *result)
+{
+    QStringList skipped = plan.errors;
+    for (const QString &key : plan.notImported)
+        skipped << QStringLiteral("Not marked for import: %1").arg(key);
+    for (const QString &e : skipped)
+        warn(QStringLiteral("skipped: ") + e);
+    result->insert("skipped", QJsonArray::fromStringList(skipped));
+    return !plan.writes.isEmpty();
+}

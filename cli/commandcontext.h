@@ -1,0 +1,73 @@
+#pragma once
+
+#include "exitcode.h"
+#include "linksettings.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class DeviceLink;
+class QCommandLineParser;
+class TarvikDataModel;
+struct ConfigImportPlan;
+
+// What a running command knows of its command line, and the way it answers: text on
+// stdout, one JSON object with --json, errors and warnings on stderr. A captured context
+// (one device of a batch) prints nothing and keeps the JSON result instead.
+class CommandContext
+{
+public:
+    explicit CommandContext(const QCommandLineParser &parser);
+
+    const QString &command() const { return m_command; }
+    void setCommand(const QString &command) { m_command = command; }
+    const QStringList &positional() const { return m_positional; }
+    void setPositional(const QStringList &positional) { m_positional = positional; }
+    const LinkSettings &link() const { return m_link; }
+    LinkSettings &link() { return m_link; }
+    bool json() const { return m_json; }
+    void setJson(bool json) { m_json = json; }
+
+    bool isSet(const QString &option) const;
+    QString value(const QString &option) const;
+
+    // Keeps results and messages instead of printing them.
+    void setCaptured(bool captured) { m_captured = captured; }
+    bool captured() const { return m_captured; }
+    // The JSON object the command would have printed.
+    const QJsonObject &result() const { return m_result; }
+    const QStringList &warnings() const { return m_warnings; }
+
+    // Reports a failure (stderr, and the JSON object with --json); returns code.
+    int fail(ExitCode code, const QString &message, QJsonObject extra = QJsonObject());
+    void warn(const QString &message);
+    void printJson(const QJsonObject &object);
+    // A line of the text output; nothing with --json.
+    void print(const QString &line) const;
+
+    // Opens the link to the device; on failure reports it and returns false.
+    bool openLink(DeviceLink *link, int *exitCode);
+    // Reads whole regions (or any address blocks) into an image.
+    static bool readRegions(DeviceLink *link, const QList<int> &regions, TarvikDataModel *image);
+    // "0x05,0x07" or "all" into sorted region numbers of configuration files.
+    static bool parseRegions(const QString &text, QList<int> *regions, QString *error);
+    static QList<int> fileRegions();
+    // Regions that the plan writes to.
+    static QList<int> touchedRegions(const ConfigImportPlan &plan);
+
+    // Warns about the skipped entries and lists them in the result; false when the plan
+    // has nothing to write.
+    bool checkPlan(const ConfigImportPlan &plan, QJsonObject *result);
+
+private:
+    const QCommandLineParser &m_parser;
+    QString m_command;
+    QStringList m_positional;
+    LinkSettings m_link;
+    bool m_json = false;
+    bool m_captured = false;
+    QJsonObject m_result;
+    QStringList m_warnings;
+};

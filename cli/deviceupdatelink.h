@@ -1,0 +1,38 @@
+#pragma once
+
+#include "devicelink.h"
+#include "updatedevicelink.h"
+
+// The update flow's Modbus side over tarvikctl's own link, keeping the exit code that
+// the last failure calls for.
+class DeviceUpdateLink : public UpdateDeviceLink
+{
+public:
+    explicit DeviceUpdateLink(const LinkSettings &settings) : m_link(settings) {}
+
+    bool open() override { return m_link.open(); }
+    void close() override { m_link.close(); }
+    bool read(int addr, int count, QVector<quint16> *words) override
+    {
+        return m_link.read(addr, count, words);
+    }
+    bool write(int addr, const QVector<quint16> &words) override
+    {
+        return m_link.write(addr, words);
+    }
+    QString failure() const override { return m_link.failure(); }
+    QString serialPort() const override
+    {
+        return m_link.settings().kind == LinkSettings::Rtu ? m_link.settings().device
+                                                          : QString();
+    }
+    qint32 serialBaudRate() const override
+    {
+        return m_link.settings().kind == LinkSettings::Rtu ? m_link.settings().baudRate : 0;
+    }
+
+    ExitCode failureCode() const { return m_link.failureCode(); }
+
+private:
+    DeviceLink m_link;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "command.h"
+#include "entrydifference.h"
+
+#include <QJsonObject>
+
+class DeviceLink;
+
+// tarvikctl diff: compares the device with a configuration file entry by entry and,
+// with --apply, writes the entries that differ.
+class DiffCommand : public Command
+{
+public:
+    QString name() const override { return QStringLiteral("diff"); }
+    QString usage() const override;
+    QString summary() const override;
+    QList<QCommandLineOption> options() const override;
+    int run(CommandContext &context) const override;
+
+private:
+    // Writes the differing entries as an import does, reads them back and reports each.
+    int apply(CommandContext &context, DeviceLink *link, const ConfigImportPlan &plan,
+              const QList<EntryDifference> &differences, QJsonObject result) const;
+
+protected:
+    int minArguments() const override { return 1; }
+    int maxArguments() const override { return 1; }
+};

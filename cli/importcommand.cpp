@@ -1,0 +1,144 @@
+#include "importcommand.h"
+
+#include "cliformat.h"
+#include "commandcontext.h"
+#include "configdocument.h"
+#include "devicelink.h"
+#include "entrydifference.h"
+#include "entrywriter.h"
+#include "progressbar.h"
+#include "tarvikdatamodel.h"
+
+#include <QJsonArray>
+
+QString ImportCommand::usage() const
+{
+    return QStringLiteral("import FILE [--regions LIST] [--dry-run] [--force]");
+}
+
+QString ImportCommand::summary() const
+{
+    return QStringLiteral(
+        "Writes the file's entries to the device, reads them back and verifies.\n"
+        "Exits with 5 when no entry can be written.\n"
+        "  --regions LIST  only these regions of the file (default all in the file)\n"
+        "  --dry-run       write nothing; list the entries that would change\n"
+        "  --force         write a file made for another device type\n");
+}
+
+QList<QCommandLineOption> ImportCommand::options() const
+{
+    return {{"regions", "", "LIST"}, {"dry-run", ""}, {"force", ""}};
+}
+
+int ImportCommand::run(CommandContext &ctx) const
+{
+    const QString path = ctx.positional().at(0);
+    QJsonObject document;
+    QString error;
+    QList<int> present;
+    if (!ConfigDocument::readFile(path, &document, &error)
+        || !ConfigDocument::regionsPresent(document, &present, &error))
+        return ctx.fail(ExitUsage, QStringLiteral("%1: %2").arg(path, error));
+    QList<int> chosen = present;
+    if (ctx.isSet("regions")) {
+        if (!CommandContext::parseRegions(ctx.value("regions"), &chosen, &error))
+            return ctx.fail(ExitUsage, error);
+        for (int r : chosen)
+            if (!present.contains(r))
+                ctx.warn(QStringLiteral("region %1 is not in the file").arg(
+                    ConfigDocument::regionKey(r)));
+    }
+    const QString foreign = ConfigDocument::foreignDeviceType(document);
+    if (!foreign.isEmpty() && !ctx.isSet("force"))
+        return ctx.fail(ExitUsage, QStringLiteral("%1: the file is for device type \"%2\", "
+                                                  "not \"%3\"; nothing was written (--force "
+                                                  "writes it anyway)")
+                                       .arg(path, foreign, ConfigDocument::deviceType()));
+    const ConfigImportPlan plan = ConfigDocument::plan(document, chosen);
+    QJsonObject result{{"command", ctx.command()}, {"file", path}};
+    if (!ctx.checkPlan(plan, &result))
+        return ctx.fail(ExitMismatch,
+                        QStringLiteral("%1: nothing to import: the chosen regions hold no "
+                                       "entry that can be written").arg(path),
+                        result);
+
+    DeviceLink link(ctx.link());
+    int rc = 0;
+    if (!ctx.openLink(&link, &rc))
+        return rc;
+    // Regions with writes, read whole for the comparisons.
+    const QList<int> touched = CommandContext::touchedRegions(plan);
+    TarvikDataModel before;
+
+    if (ctx.isSet("dry-run")) {
+        if (!CommandContext::readRegions(&link, touched, &before))
+            return ctx.fail(link.failureCode(), link.failure(), result);
+        QJsonArray changes;
+        for (const EntryDifference &d : EntryDifference::differing(plan, before)) {
+            changes.append(d.toJson());
+            ctx.print(QStringLiteral("would write %1 %2: %3 -> %4")
+                          .arg(d.write.entryKey, d.name(),
+                               CliFormat::valueText(d.write.address, d.device),
+                               CliFormat::valueText(d.write.address, d.file)));
+        }
+        ctx.print(QStringLiteral("%1 of %2 entries would change (nothing written)")
+                      .arg(changes.size()).arg(plan.writes.size()));
+        result.insert("ok", true);
+        result.insert("dry_run", true);
+        result.insert("changes", changes);
+        if (ctx.json())
+            ctx.printJson(result);
+        return ExitSuccess;
+    }
+
+    ProgressBar bar(QStringLiteral("import"));
+    EntryWriter writer(&link);
+    const bool allWritten = writer.write(plan.writes, &bar);
+    const QJsonArray written = QJsonArray::fromStringList(writer.writtenKeys());
+    const int values = writer.valuesWritten();
+    result.insert("written", written);
+    result.insert("values_written", values);
+    if (!allWritten) {
+        const ConfigWrite &w = plan.writes.at(writer.failedIndex());
+        result.insert("failed_entry", w.entryKey);
+        ctx.print(QStringLiteral("written before the failure: %1 entries, %2 values")
+                      .arg(written.size()).arg(values));
+        for (const QString &e : writer.writtenKeys())
+            ctx.print(QStringLiteral("  %1").arg(e));
+        return ctx.fail(link.failureCode(),
+                        QStringLiteral("import stopped at entry %1 (%2): %3")
+                            .arg(w.entryKey, CliFormat::registerName(w.address),
+                                 link.failure()),
+                        result);
+    }
+
+    TarvikDataModel after;
+    if (!CommandContext::readRegions(&link, touched, &after))
+        return ctx.fail(link.failureCode(),
+                        QStringLiteral("written, but the read-back failed: ") + link.failure(),
+                        result);
+    QJsonArray mismatches;
+    for (const EntryDifference &d : EntryDifference::differing(plan, after)) {
+        mismatches.append(d.toJson());
+        ctx.warn(QStringLiteral("%1 %2: file %3, device %4")
+                     .arg(d.write.entryKey, d.name(),
+                          CliFormat::valueText(d.write.address, d.file),
+                          CliFormat::valueText(d.write.address, d.device)));
+    }
+    result.insert("mismatches", mismatches);
+    if (!mismatches.isEmpty()) {
+        ctx.print(QStringLiteral("imported %1 entries (%2 values)")
+                      .arg(written.size()).arg(values));
+        return ctx.fail(ExitMismatch,
+                        QStringLiteral("%1 of %2 entries differ on read-back")
+                            .arg(mismatches.size()).arg(written.size()),
+                        result);
+    }
+    result.insert("ok", true);
+    if (ctx.json())
+        ctx.printJson(result);
+    ctx.print(QStringLiteral("imported %1 entries (%2 values); verified")
+                  .arg(written.size()).arg(values));
+    return ExitSuccess;
+}

@@ -1,0 +1,98 @@
+#include "writecommand.h"
+
+#include "cliformat.h"
+#include "commandcontext.h"
+#include "devicelink.h"
+#include "registermap.h"
+#include "registertext.h"
+
+QString WriteCommand::usage() const
+{
+    return QStringLiteral("write ADDR VALUE... [--raw]");
+}
+
+QString WriteCommand::summary() const
+{
+    return QStringLiteral(
+        "Writes the words (decimal, 0x hex or negative for signed registers) from ADDR,\n"
+        "reads them back and compares.\n"
+        "  --raw           plain words only\n");
+}
+
+QList<QCommandLineOption> WriteCommand::options() const
+{
+    return {{"raw", ""}};
+}
+
+bool WriteCommand::checkArguments(const QStringList &positional, QString *error) const
+{
+    const int n = int(positional.size());
+    if (n > 1 + RegisterMap::MaxWriteCount) {
+        *error = QStringLiteral("write takes at most %1 values, the most one Modbus write "
+                                "request carries (%2 given)")
+                     .arg(RegisterMap::MaxWriteCount).arg(n - 1);
+        return false;
+    }
+    return Command::checkArguments(positional, error);
+}
+
+int WriteCommand::run(CommandContext &ctx) const
+{
+    const QStringList &args = ctx.positional();
+    const std::optional<int> addr = RegisterText::parseNumber(args.at(0), 0, 0xFFFF);
+    if (!addr)
+        return ctx.fail(ExitUsage, QStringLiteral("ADDR must be 0..65535 (decimal or 0x hex)"));
+    QVector<quint16> values;
+    for (int i = 1; i < args.size(); ++i) {
+        const std::optional<int> v = RegisterText::parseNumber(args.at(i), -32768, 65535);
+        if (!v)
+            return ctx.fail(ExitUsage, QStringLiteral("'%1' is not a register word "
+                                                      "(-32768..65535, decimal or 0x hex)")
+                                           .arg(args.at(i)));
+        values << quint16(*v & 0xFFFF);
+    }
+    if (*addr + values.size() > 0x10000)
+        return ctx.fail(ExitUsage, QStringLiteral("the values run past address 65535"));
+
+    DeviceLink link(ctx.link());
+    int rc = 0;
+    if (!ctx.openLink(&link, &rc))
+        return rc;
+    if (!link.write(*addr, values))
+        return ctx.fail(link.failureCode(), link.failure());
+    QVector<quint16> back;
+    if (!link.read(*addr, int(values.size()), &back))
+        return ctx.fail(link.failureCode(),
+                        QStringLiteral("written, but the read-back failed: ") + link.failure());
+
+    QJsonArray mismatches;
+    for (int i = 0; i < values.size(); ++i) {
+        if (values.at(i) == back.at(i))
+            continue;
+        mismatches.append(QJsonObject{{"address", *addr + i}, {"written", int(values.at(i))},
+                                      {"read", int(back.at(i))}});
+        ctx.warn(QStringLiteral("%1 %2: wrote %3, read back %4")
+                     .arg(RegisterText::address(*addr + i), CliFormat::registerName(*addr + i))
+                     .arg(values.at(i)).arg(back.at(i)));
+    }
+    const QJsonArray rows = CliFormat::registerRows(*addr, back, ctx.isSet("raw"));
+    QJsonObject result{{"command", ctx.command()}, {"id", ctx.link().id}, {"address", *addr},
+                       {"registers", rows}, {"mismatches", mismatches}};
+    if (!ctx.json())
+        CliFormat::printRows(rows);
+    if (!mismatches.isEmpty())
+        return ctx.fail(ExitMismatch,
+                        QStringLiteral("read-back differs in %1 of %2 registers")
+                            .arg(mismatches.size()).arg(values.size()),
+                        result);
+    result.insert("ok", true);
+    if (ctx.json())
+        ctx.printJson(result);
+    ctx.print(QStringLiteral("verified"));
+    return ExitSuccess;
+}
+
+int WriteCommand::maxArguments() const
+{
+    return 1 + RegisterMap::MaxWriteCount;
+}
