@@ -4,15 +4,14 @@
 #include "communicationinterface.h"
 #include "localizedstring.h"
 #include "machinethread.h"
+#include "registermap.h"
 
 #include <QButtonGroup>
 
-using Tarvik::LocalizedString;
-
 namespace {
 
-const QList<int> PosCtrlModeCodes = {0, 1, 2, 3};
-const QList<int> ZeroCodes = {0, 1, 160};
+constexpr int PosCtrlModeAddress = RegisterTable::address("Motor Pos Ctrl Mode");
+constexpr int AutoZeroAddress = RegisterTable::address("Motor Auto Return Zero");
 
 } // namespace
 
@@ -21,12 +20,11 @@ BaseControlTabWidget::BaseControlTabWidget(QWidget *parent)
 {
     ui->setupUi(this);
 
-    RegisterGroup::fillCodes(ui->cBoxPosCtrlMode, PosCtrlModeCodes,
-                             &LocalizedString::posCtrlModeText);
+    RegisterGroup::fillCodes(ui->cBoxPosCtrlMode, PosCtrlModeAddress);
     pairUp(ui->rBtnCalibCheckEnable, ui->rBtnCalibCheckDisable);
     pairUp(ui->rBtnAutoEnable, ui->rBtnAutoDisable);
     pairUp(ui->rBtnAutoRunEnable, ui->rBtnAutoRunDisable);
-    RegisterGroup::fillCodes(ui->cBoxAutoZero, ZeroCodes, &LocalizedString::zeroText);
+    RegisterGroup::fillCodes(ui->cBoxAutoZero, AutoZeroAddress);
 
     m_baseParam = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Pos Ctrl Mode")));
     m_baseParam.combo(ui->cBoxPosCtrlMode);
@@ -131,8 +129,8 @@ void BaseControlTabWidget::readResult(int, int addr, int num)
 void BaseControlTabWidget::retranslateUi()
 {
     ui->retranslateUi(this);
-    RegisterGroup::retranslateCodes(ui->cBoxPosCtrlMode, &LocalizedString::posCtrlModeText);
-    RegisterGroup::retranslateCodes(ui->cBoxAutoZero, &LocalizedString::zeroText);
+    RegisterGroup::retranslateCodes(ui->cBoxPosCtrlMode, PosCtrlModeAddress);
+    RegisterGroup::retranslateCodes(ui->cBoxAutoZero, AutoZeroAddress);
 }
 
 void BaseControlTabWidget::motorDirection_changed(int direction)

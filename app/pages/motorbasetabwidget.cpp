@@ -2,18 +2,20 @@
 #include "ui_motorbasetabwidget.h"
 
 #include "communicationinterface.h"
-#include "localizedstring.h"
 #include "machinethread.h"
 #include "registermap.h"
 
-using Tarvik::LocalizedString;
+namespace {
+
+constexpr int EncoderTypeAddress = RegisterTable::address("Enco Type");
+
+} // namespace
 
 MotorBaseTabWidget::MotorBaseTabWidget(QWidget *parent)
     : BaseWidget(parent), ui(new Ui::MotorBaseTabWidget)
 {
     ui->setupUi(this);
-    RegisterGroup::fillCodes(ui->cBoxEncoderType, {0, 1, 2},
-                             &LocalizedString::encoderTypeText);
+    RegisterGroup::fillCodes(ui->cBoxEncoderType, EncoderTypeAddress);
 
     m_position = RegisterGroup(RegisterMap::MotorPosMin);
     m_position.spin(ui->sBoxMotorPosMin)
@@ -85,7 +87,7 @@ void MotorBaseTabWidget::readResult(int, int addr, int num)
 void MotorBaseTabWidget::retranslateUi()
 {
     ui->retranslateUi(this);
-    RegisterGroup::retranslateCodes(ui->cBoxEncoderType, &LocalizedString::encoderTypeText);
+    RegisterGroup::retranslateCodes(ui->cBoxEncoderType, EncoderTypeAddress);
 }
 
 void MotorBaseTabWidget::on_btnPosParamRefresh_clicked()

@@ -2,17 +2,19 @@
 #include "ui_zerofunctabwidget.h"
 
 #include "communicationinterface.h"
-#include "localizedstring.h"
 #include "registermap.h"
 
-using Tarvik::LocalizedString;
+namespace {
+
+constexpr int ProfileTypeAddress = RegisterTable::address("Motor Zero Profile Type");
+
+} // namespace
 
 ZeroFuncTabWidget::ZeroFuncTabWidget(QWidget *parent)
     : BaseWidget(parent), ui(new Ui::ZeroFuncTabWidget)
 {
     ui->setupUi(this);
-    RegisterGroup::fillCodes(ui->cBoxZeroProfileType, {0, 1, 2},
-                             &LocalizedString::profileTypeText);
+    RegisterGroup::fillCodes(ui->cBoxZeroProfileType, ProfileTypeAddress);
 
     m_params = RegisterGroup(RegisterMap::ZeroFuncFirst);
     m_params.spin(ui->sBoxZeroDistance)
@@ -80,8 +82,7 @@ void ZeroFuncTabWidget::readResult(int, int addr, int num)
 void ZeroFuncTabWidget::retranslateUi()
 {
     ui->retranslateUi(this);
-    RegisterGroup::retranslateCodes(ui->cBoxZeroProfileType,
-                                    &LocalizedString::profileTypeText);
+    RegisterGroup::retranslateCodes(ui->cBoxZeroProfileType, ProfileTypeAddress);
 }
 
 void ZeroFuncTabWidget::zeroDirection_changed(int direction)
