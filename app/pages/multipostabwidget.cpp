@@ -85,6 +85,8 @@ MultiPosTabWidget::MultiPosTabWidget(QWidget *parent)
         connect(field, &CustomDoubleClickLineEdit::doubleClickSignal, this,
                 &MultiPosTabWidget::showValueDialog);
     }
+    RegisterGroup::limit(ui->sBoxCurrentCycleNum, RM::MultiPosCurrentCycle);
+    RegisterGroup::limit(ui->sBoxCurrentSelectNum, RM::MultiPosCurrentPoint);
     ui->sBoxCurrentCycleNum->clear();
     ui->sBoxCurrentSelectNum->clear();
 

@@ -450,6 +450,10 @@ void TestControlPages::statusAndFields()
     }
     QCOMPARE(tab.findChild<QSpinBox *>("sBoxCurrentCycleNum")->value(), 4);
     QCOMPARE(tab.findChild<QSpinBox *>("sBoxCurrentSelectNum")->value(), 9);
+    // The run data shows what the registers can hold: cycles 0..65535, points 1..16.
+    QCOMPARE(tab.findChild<QSpinBox *>("sBoxCurrentCycleNum")->maximum(), 65535);
+    QCOMPARE(tab.findChild<QSpinBox *>("sBoxCurrentSelectNum")->minimum(), 1);
+    QCOMPARE(tab.findChild<QSpinBox *>("sBoxCurrentSelectNum")->maximum(), 16);
 
     // The point table follows region 0x02.
     setWords(image, Dev::PointBlockFirst + 16 * 4 + 1, QList<int>{1} + longWords(250));
