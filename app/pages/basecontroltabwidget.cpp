@@ -26,23 +26,21 @@ BaseControlTabWidget::BaseControlTabWidget(QWidget *parent)
     pairUp(ui->rBtnAutoRunEnable, ui->rBtnAutoRunDisable);
     RegisterGroup::fillCodes(ui->cBoxAutoZero, AutoZeroAddress);
 
-    m_baseParam = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Pos Ctrl Mode")));
+    m_baseParam = RegisterGroup(PosCtrlModeAddress);
     m_baseParam.combo(ui->cBoxPosCtrlMode);
-    m_powerOnSwitch =
-        RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Auto Calib Check")));
+    m_powerOnSwitch = RegisterGroup(RegisterTable::address("Motor Auto Calib Check"));
     m_powerOnSwitch.toggle(ui->rBtnCalibCheckEnable, ui->rBtnCalibCheckDisable)
         .combo(ui->cBoxAutoZero)
         .toggle(ui->rBtnAutoEnable, ui->rBtnAutoDisable);
-    m_buildInDemo = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Buildin Auto Run")));
+    m_buildInDemo = RegisterGroup(RegisterTable::address("Buildin Auto Run"));
     m_buildInDemo.toggle(ui->rBtnAutoRunEnable, ui->rBtnAutoRunDisable);
 
     // The direction register is signed: direction 1 is -1.
-    m_direction = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Direction")));
+    m_direction = RegisterGroup(RegisterTable::address("Motor Direction"));
     m_direction.choices({{ui->LEDMotorDirection1, -1}, {ui->LEDMotorDirection2, 1}});
-    m_movementMode =
-        RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Movement Mode")));
+    m_movementMode = RegisterGroup(RegisterTable::address("Motor Movement Mode"));
     m_movementMode.choices({{ui->LEDMovementAbsolute, 0}, {ui->LEDMovementIncremental, 1}});
-    m_lockRotor = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Lock Rotor Mode")));
+    m_lockRotor = RegisterGroup(RegisterTable::address("Motor Lock Rotor Mode"));
     m_lockRotor.choices(
         {{ui->LEDLRHContinue, 0}, {ui->LEDLRHRelease, 1}, {ui->LEDLRHHold, 2}});
 

@@ -25,7 +25,7 @@ DigitalIOTabWidget::DigitalIOTabWidget(QWidget *parent)
 {
     ui->setupUi(this);
 
-    m_modeAddr = RegisterGroup::addressOf(QStringLiteral("Digital IO Mode"));
+    m_modeAddr = RegisterTable::address("Digital IO Mode");
     m_diFirst = RegisterGroup::addressOf(QStringLiteral("Func DI 1"));
     m_doFirst = RegisterGroup::addressOf(QStringLiteral("Func DO 1"));
 
@@ -43,7 +43,7 @@ DigitalIOTabWidget::DigitalIOTabWidget(QWidget *parent)
         m_block.text(field(QStringLiteral("dclEditFuncDO%1"), n))
             .text(field(QStringLiteral("dclEditLogicDO%1"), n));
     }
-    m_params = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("DIO Win Time")));
+    m_params = RegisterGroup(RegisterTable::address("DIO Win Time"));
     m_params.spin(ui->sBoxDIOWinTime);
 
     // Each field carries the address it shows, so one slot serves all 33.

@@ -35,7 +35,7 @@ MotorBaseTabWidget::MotorBaseTabWidget(QWidget *parent)
 
     // The gear ratio's Refresh reaches on to the end of the encoder block, so one click
     // also brings the encoder values up to date.
-    m_gearRatio = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Revolutions")));
+    m_gearRatio = RegisterGroup(RegisterTable::address("Motor Revolutions"));
     m_gearRatio.spin(ui->sBoxMotorRevolutions).spin(ui->sBoxShaftRevolutions);
     m_gearRatio.refreshCount(m_encoder.end() - m_gearRatio.first());
 

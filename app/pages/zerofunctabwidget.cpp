@@ -27,18 +27,17 @@ ZeroFuncTabWidget::ZeroFuncTabWidget(QWidget *parent)
         .spin(ui->sBoxZeroTimeout)
         .spin(ui->sBoxZeroBaudTimeout);
 
-    m_mode = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Zero Mode")));
+    m_mode = RegisterGroup(RegisterTable::address("Motor Zero Mode"));
     m_mode.choices({{ui->LEDZeroModeTorque, 0}, {ui->LEDZeroModeCondition, 1}});
 
-    m_curvePlanning =
-        RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Zero Profile Type")));
+    m_curvePlanning = RegisterGroup(ProfileTypeAddress);
     m_curvePlanning.combo(ui->cBoxZeroProfileType);
 
     // The word between the two offsets has no input and is written as 0.
-    m_offsets = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Zero Fwd Offset")));
+    m_offsets = RegisterGroup(RegisterTable::address("Zero Fwd Offset"));
     m_offsets.spin(ui->sBoxZeroFwdOffset)
         .spin(ui->sBoxZeroFwdOffsetTimeout)
-        .fillTo(RegisterGroup::addressOf(QStringLiteral("Zero Rev Offset")))
+        .fillTo(RegisterTable::address("Zero Rev Offset"))
         .spin(ui->sBoxZeroRevOffset)
         .spin(ui->sBoxZeroRevOffsetTimeout);
 
