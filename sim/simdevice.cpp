@@ -10,12 +10,6 @@ using RM = RegisterMap;
 
 namespace {
 
-// Address of a register of the configuration list, by its name.
-int namedAddress(const char *name)
-{
-    return RM::registerNamed(QLatin1String(name)).value_or(RegisterConfig()).address;
-}
-
 bool isLive(int addr)
 {
     return addr >= RM::MonitorFirst && addr < RM::MonitorFirst + RM::RegionSize;
@@ -541,12 +535,12 @@ void SimDevice::updateLive()
         quint16(2500 + std::lround(12 * std::sin(t / 20.0)) + (m_moving ? 6 : 0));
     // Temperatures and their thresholds are signed hundredths of a degree; an alarm
     // stays raised until it is reset.
-    static const int overTemperature = namedAddress("Over Temp Thrd");
-    static const int underTemperature = namedAddress("Under Temp Thrd");
+    constexpr int overTemperature = RegisterTable::address("Over Temp Thrd");
+    constexpr int underTemperature = RegisterTable::address("Under Temp Thrd");
     const int temperature = qint16(m_regs[RM::EnvTemperature]);
-    if (overTemperature > 0 && temperature > qint16(m_regs[size_t(overTemperature)]))
+    if (temperature > qint16(m_regs[size_t(overTemperature)]))
         m_regs[RM::AlarmWordA] |= RM::AlarmOverTemp;
-    if (underTemperature > 0 && temperature < qint16(m_regs[size_t(underTemperature)]))
+    if (temperature < qint16(m_regs[size_t(underTemperature)]))
         m_regs[RM::AlarmWordA] |= RM::AlarmUnderTemp;
     m_regs[RM::MultiPosRunStatus] = quint16(m_runState);
     m_regs[RM::MultiPosCurrentCycle] = quint16(m_runCycle);

@@ -79,6 +79,14 @@ bool encodeRegister(const RegisterConfig &c, const QJsonValue &v, SimProfile::Wo
         break;
     }
     }
+    // A named value must be one the register may take; raw "words" can still set
+    // anything, for fault scenarios.
+    QList<int> words;
+    for (unsigned short word : w)
+        words << word;
+    const QString refusal = RegisterMap::refusal(c, words);
+    if (!refusal.isEmpty())
+        return fail(error, where + ": " + refusal);
     for (int i = 0; i < c.count; ++i)
         out->insert(c.address + i, w[size_t(i)]);
     return true;

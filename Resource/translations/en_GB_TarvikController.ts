@@ -546,6 +546,10 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Register outside its region: %1</translation>
     </message>
     <message>
+        <source>Value refused for register %1: %2</source>
+        <translation>Value refused for register %1: %2</translation>
+    </message>
+    <message>
         <location line="+36" />
         <source>File path is empty</source>
         <translation>File path is empty</translation>
@@ -2202,6 +2206,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <source>Range: %1 to %2</source>
         <translation>Range: %1 to %2</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterMap</name>
+    <message>
+        <source>%1 is not one of %2</source>
+        <translation>%1 is not one of %2</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2 to %3</source>
+        <translation>%1 is outside %2 to %3</translation>
     </message>
 </context>
 <context>

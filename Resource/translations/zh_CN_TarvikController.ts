@@ -546,6 +546,10 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>寄存器不在其区域内：%1</translation>
     </message>
     <message>
+        <source>Value refused for register %1: %2</source>
+        <translation>寄存器 %1 的值被拒绝：%2</translation>
+    </message>
+    <message>
         <location line="+36" />
         <source>File path is empty</source>
         <translation>文件路径为空</translation>
@@ -2202,6 +2206,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <source>Range: %1 to %2</source>
         <translation>范围：%1 至 %2</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterMap</name>
+    <message>
+        <source>%1 is not one of %2</source>
+        <translation>%1 不是 %2 之一</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2 to %3</source>
+        <translation>%1 超出 %2 至 %3 的范围</translation>
     </message>
 </context>
 <context>

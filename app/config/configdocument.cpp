@@ -322,6 +322,11 @@ ConfigImportPlan ConfigDocument::plan(const QJsonObject &document, const QList<i
                 plan.errors.append(tr("Register outside its region: %1").arg(key));
                 continue;
             }
+            const QString refused = refusal(*address, words);
+            if (!refused.isEmpty()) {
+                plan.errors.append(tr("Value refused for register %1: %2").arg(key, refused));
+                continue;
+            }
 
             ConfigWrite write;
             write.address = *address;
@@ -335,6 +340,25 @@ ConfigImportPlan ConfigDocument::plan(const QJsonObject &document, const QList<i
         }
     }
     return plan;
+}
+
+QString ConfigDocument::refusal(int address, const QList<int> &words)
+{
+    // Every register the entry covers completely must get a value it may take; words
+    // that no register names, and a part of a wider register, are written as they are.
+    const int end = address + int(words.size());
+    for (int a = address; a < end;) {
+        const std::optional<RegisterConfig> reg = RegisterMap::registerAt(a);
+        if (!reg || reg->address != a || a + reg->count > end) {
+            ++a;
+            continue;
+        }
+        const QString why = RegisterMap::refusal(*reg, words.mid(a - address, reg->count));
+        if (!why.isEmpty())
+            return QStringLiteral("%1 (%2)").arg(reg->name, why);
+        a += reg->count;
+    }
+    return QString();
 }
 
 QString ConfigDocument::deviceType()

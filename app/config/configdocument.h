@@ -62,8 +62,14 @@ public:
     // The writes that importing the chosen regions of the document makes, in file
     // order. Malformed entries are skipped and listed; an entry whose "config" does
     // not say "import": true is skipped without a word. Every write lies inside the
-    // register image, inside the region it is filed under, and within one request.
+    // register image, inside the region it is filed under, and within one request;
+    // an entry giving a register a value outside its valid range or code list is
+    // skipped and listed with the register's name and the reason.
     static ConfigImportPlan plan(const QJsonObject &document, const QList<int> &chosen);
+
+    // Why the words of an entry at address give some register a value it may not
+    // take ("Motor Spd Max (0 is outside 1 to 10000)"); empty when they do not.
+    static QString refusal(int address, const QList<int> &words);
 
     // The device type files of this program carry in "metadata".
     static QString deviceType();

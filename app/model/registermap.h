@@ -3,6 +3,7 @@
 #include "modbuslimits.h"
 #include "regioninfo.h"
 #include "registerconfig.h"
+#include "registertable.h"
 
 #include <QList>
 #include <QPair>
@@ -59,90 +60,93 @@ public:
     static constexpr int MaxReadThroughGap = 16;
 
     // Commands and live values that the configuration list does not carry.
-    static constexpr int DriveEnable = 256;
-    static constexpr int MotionMode = 257;
-    static constexpr int MotionPosition = 258;  // I32
-    static constexpr int MotionSpeed = 260;
-    static constexpr int MotionForce = 261;
-    static constexpr int MotionUpSlope = 262;
-    static constexpr int MotionDownSlope = 263;
-    static constexpr int MotionStart = 264;
-    static constexpr int MotionBlockCount = 8;  // 257..264, written as one list
-    static constexpr int AlarmReset = 272;
-    static constexpr int SaveParameters = 282;
-    static constexpr int MultiPosRun = 295;
-    static constexpr int MultiPosStop = 296;
-    static constexpr int ParamsChanged = 1024;
-    static constexpr int StatusBits = 1025;
-    static constexpr int AlarmWordA = 1026;
-    static constexpr int AlarmWordB = 1027;
-    static constexpr int EnvTemperature = 1029;   // 0.01 degC
-    static constexpr int ActMotorPosition = 1044; // I32
-    static constexpr int ActMotorSpeed = 1046;    // S16
-    static constexpr int ActMotorCurrent = 1047;  // S16
-    static constexpr int ActUserPosition = 1048;  // I32
-    static constexpr int MultiPosRunStatus = 1057;
-    static constexpr int MultiPosCurrentCycle = 1058;
-    static constexpr int MultiPosCurrentPoint = 1059;
-    static constexpr int ZeroOffsetReserved = 2319;
-    static constexpr int ZeroCommand = 2323;
-    static constexpr int HomingDirection = 2324;  // S16
-    static constexpr int ProductModel = 2816;
-    static constexpr int ProductModelCount = 16;
-    static constexpr int ProductId = 2832;
-    static constexpr int ProductIdCount = 6;
-    static constexpr int ProductSerial = 2840;
-    static constexpr int ProductSerialCount = 8;
-    static constexpr int DriverVersion = 2848;
-    static constexpr int DriverVersionCount = 8;
-    static constexpr int HardwareVersion = 2856;
-    static constexpr int HardwareVersionCount = 8;
-    static constexpr int SoftwareRestart = 2872;
-    static constexpr int SoftwareCalibrate = 2873;
-    static constexpr int RestoreDefaults = 2874;
+    static constexpr int DriveEnable = RegisterTable::address("Drive Enable");
+    static constexpr int MotionMode = RegisterTable::address("Motion Mode");
+    static constexpr int MotionPosition = RegisterTable::address("Motion Position");
+    static constexpr int MotionSpeed = RegisterTable::address("Motion Speed");
+    static constexpr int MotionForce = RegisterTable::address("Motion Force");
+    static constexpr int MotionUpSlope = RegisterTable::address("Motion Up Slope");
+    static constexpr int MotionDownSlope = RegisterTable::address("Motion Down Slope");
+    static constexpr int MotionStart = RegisterTable::address("Motion Start");
+    // The command block from mode to start flag, written as one list.
+    static constexpr int MotionBlockCount = MotionStart - MotionMode + 1;
+    static constexpr int AlarmReset = RegisterTable::address("Alarm Reset");
+    static constexpr int SaveParameters = RegisterTable::address("Save Parameters");
+    static constexpr int MultiPosRun = RegisterTable::address("Multi Pos Run");
+    static constexpr int MultiPosStop = RegisterTable::address("Multi Pos Stop");
+    static constexpr int ParamsChanged = RegisterTable::address("Params Changed");
+    static constexpr int StatusBits = RegisterTable::address("Status Bits");
+    static constexpr int AlarmWordA = RegisterTable::address("Alarm Code A");
+    static constexpr int AlarmWordB = RegisterTable::address("Alarm Code B");
+    static constexpr int EnvTemperature = RegisterTable::address("Env Temperature");
+    static constexpr int ActMotorPosition = RegisterTable::address("Act Motor Pos");
+    static constexpr int ActMotorSpeed = RegisterTable::address("Act Motor Spd");
+    static constexpr int ActMotorCurrent = RegisterTable::address("Act Motor Cur");
+    static constexpr int ActUserPosition = RegisterTable::address("Act User Pos");
+    static constexpr int MultiPosRunStatus = RegisterTable::address("Multi Pos Run Status");
+    static constexpr int MultiPosCurrentCycle = RegisterTable::address("Multi Pos Current Cycle");
+    static constexpr int MultiPosCurrentPoint = RegisterTable::address("Multi Pos Current Select");
+    static constexpr int ZeroOffsetReserved = RegisterTable::address("Zero Offset Reserved");
+    static constexpr int ZeroCommand = RegisterTable::address("Zero Command");
+    static constexpr int HomingDirection = RegisterTable::address("Homing Direction");
+    static constexpr int ProductModel = RegisterTable::address("Product Model");
+    static constexpr int ProductModelCount = RegisterTable::count("Product Model");
+    static constexpr int ProductId = RegisterTable::address("Product ID");
+    static constexpr int ProductIdCount = RegisterTable::count("Product ID");
+    static constexpr int ProductSerial = RegisterTable::address("Product SN");
+    static constexpr int ProductSerialCount = RegisterTable::count("Product SN");
+    static constexpr int DriverVersion = RegisterTable::address("Driver Version");
+    static constexpr int DriverVersionCount = RegisterTable::count("Driver Version");
+    static constexpr int HardwareVersion = RegisterTable::address("Hardware Version");
+    static constexpr int HardwareVersionCount = RegisterTable::count("Hardware Version");
+    static constexpr int SoftwareRestart = RegisterTable::address("Software Restart");
+    static constexpr int SoftwareCalibrate = RegisterTable::address("Software Calibrate");
+    static constexpr int RestoreDefaults = RegisterTable::address("Restore");
 
     // Configuration-list registers that behaviour depends on.
-    static constexpr int MultiPosUpdateMode = 287;
-    static constexpr int MultiPosRunMode = 288;
-    static constexpr int MultiPosStartSelect = 289;
-    static constexpr int MultiPosEndSelect = 290;
-    static constexpr int MultiPosResumeMode = 291;
-    static constexpr int MultiPosRunCycleNum = 292;
-    static constexpr int MultiPosRunSelect = 294;
-    static constexpr int PointBlockFirst = 512;  // point n (1..16) at 512 + 16 * (n - 1)
-    static constexpr int PointBlockSize = 16;
-    static constexpr int PointCount = 16;
-    static constexpr int PointModeOffset = 1;
-    static constexpr int PointPositionOffset = 2; // I32
-    static constexpr int PointSpeedOffset = 4;
-    static constexpr int PointForceOffset = 5;
-    static constexpr int PointUpSlopeOffset = 6;
-    static constexpr int PointDownSlopeOffset = 7;
-    static constexpr int PointWaitOffset = 8;
-    static constexpr int MotorPosMin = 1280;     // I32
-    static constexpr int MotorPosMax = 1282;     // I32
-    static constexpr int PosMappingMin = 1284;   // I32
-    static constexpr int PosMappingMax = 1286;   // I32
-    static constexpr int PosWindow = 1288;       // I32
-    static constexpr int SpiEncoderResolution = 1296; // I32
-    static constexpr int MotorSpeedMax = 1313;
-    static constexpr int SpdMappingMin = 1315;
-    static constexpr int SpdMappingMax = 1316;
-    static constexpr int SpdWindow = 1317;
-    static constexpr int ZeroSpdWindow = 1319;
-    static constexpr int MotorCurrentMax = 1331;
-    static constexpr int CurMappingMin = 1332;
-    static constexpr int CurMappingMax = 1333;
-    static constexpr int CurWindow = 1334;
-    static constexpr int OverLimitMin = 1536;    // I32
-    static constexpr int OverLimitMax = 1538;    // I32
-    static constexpr int OverSpeedThreshold = 1540;
-    static constexpr int OverCurrentThreshold = 1541;
-    static constexpr int MotorZeroSpeed = 2306;
-    static constexpr int SlaveId = 2560;
-    static constexpr int BaudRate = 2561;
-    static constexpr int DataFormat = 2562;
-    static constexpr int ResponseCycle = 2564;
+    static constexpr int MultiPosUpdateMode = RegisterTable::address("Multi Pos Update Mode");
+    static constexpr int MultiPosRunMode = RegisterTable::address("Multi Pos Run Mode");
+    static constexpr int MultiPosStartSelect = RegisterTable::address("Multi Pos Start Select");
+    static constexpr int MultiPosEndSelect = RegisterTable::address("Multi Pos End Select");
+    static constexpr int MultiPosResumeMode = RegisterTable::address("Multi Pos Resume Mode");
+    static constexpr int MultiPosRunCycleNum = RegisterTable::address("Multi Pos Run Cycle Num");
+    static constexpr int MultiPosRunSelect = RegisterTable::address("Multi Pos Run Select");
+    // Point n (1..16) at PointBlockFirst + PointBlockSize * (n - 1).
+    static constexpr int PointBlockFirst = RegisterTable::kPointFirst;
+    static constexpr int PointBlockSize = RegisterTable::kPointStride;
+    static constexpr int PointCount = RegisterTable::kPointCount;
+    static constexpr int PointModeOffset = RegisterTable::pointOffset("Pos %1 Mode");
+    static constexpr int PointPositionOffset = RegisterTable::pointOffset("Pos %1"); // I32
+    static constexpr int PointSpeedOffset = RegisterTable::pointOffset("Pos %1 Speed");
+    static constexpr int PointForceOffset = RegisterTable::pointOffset("Pos %1 Force");
+    static constexpr int PointUpSlopeOffset = RegisterTable::pointOffset("Pos %1 Up Slope");
+    static constexpr int PointDownSlopeOffset =
+        RegisterTable::pointOffset("Pos %1 Down Slope");
+    static constexpr int PointWaitOffset = RegisterTable::pointOffset("Pos %1 Wait");
+    static constexpr int MotorPosMin = RegisterTable::address("Motor Pos Min");
+    static constexpr int MotorPosMax = RegisterTable::address("Motor Pos Max");
+    static constexpr int PosMappingMin = RegisterTable::address("Pos Mapping Min");
+    static constexpr int PosMappingMax = RegisterTable::address("Pos Mapping Max");
+    static constexpr int PosWindow = RegisterTable::address("Pos Win");
+    static constexpr int SpiEncoderResolution = RegisterTable::address("SPI Enco Resolution");
+    static constexpr int MotorSpeedMax = RegisterTable::address("Motor Spd Max");
+    static constexpr int SpdMappingMin = RegisterTable::address("Spd Mapping Min");
+    static constexpr int SpdMappingMax = RegisterTable::address("Spd Mapping Max");
+    static constexpr int SpdWindow = RegisterTable::address("Spd Win");
+    static constexpr int ZeroSpdWindow = RegisterTable::address("Zero Spd Win");
+    static constexpr int MotorCurrentMax = RegisterTable::address("Motor Cur Max");
+    static constexpr int CurMappingMin = RegisterTable::address("Cur Mapping Min");
+    static constexpr int CurMappingMax = RegisterTable::address("Cur Mapping Max");
+    static constexpr int CurWindow = RegisterTable::address("Cur Win");
+    static constexpr int OverLimitMin = RegisterTable::address("Over Limit Min");
+    static constexpr int OverLimitMax = RegisterTable::address("Over Limit Max");
+    static constexpr int OverSpeedThreshold = RegisterTable::address("Over Spd Thrd");
+    static constexpr int OverCurrentThreshold = RegisterTable::address("Over Cur Thrd");
+    static constexpr int MotorZeroSpeed = RegisterTable::address("Motor Zero Spd");
+    static constexpr int SlaveId = RegisterTable::address("Slave ID");
+    static constexpr int BaudRate = RegisterTable::address("Baud Rate");
+    static constexpr int DataFormat = RegisterTable::address("Data Format");
+    static constexpr int ResponseCycle = RegisterTable::address("Rersponse Cycle");
 
     // Bits of the status word (StatusBits).
     static constexpr int StatusPosReached = 0x0001;
@@ -210,6 +214,14 @@ public:
     static QList<QPair<int, int>> fullImageReads();
     // The same for the named registers of the given regions only.
     static QList<QPair<int, int>> imageReads(const QList<int> &regions);
+
+    // The register's value decoded from its words (count of them): unsigned for U16
+    // unless its valid values include negative ones, then signed; empty for text.
+    static std::optional<double> decodedValue(const RegisterConfig &reg,
+                                              const QList<int> &words);
+    // Why words are not a value the register may take, in the current language
+    // ("70000 is outside 1 to 10000", "5 is not one of 0, 1, 2"); empty when they are.
+    static QString refusal(const RegisterConfig &reg, const QList<int> &words);
 
     // Serial settings behind the communication registers: the baud rate of a baud
     // code (0 for an unknown code), and the code of a baud rate (-1 when none).

@@ -4,15 +4,14 @@
 #include "communicationinterface.h"
 #include "localizedstring.h"
 #include "machinethread.h"
+#include "registermap.h"
 
 #include <QButtonGroup>
 
-using Tarvik::LocalizedString;
-
 namespace {
 
-const QList<int> PosCtrlModeCodes = {0, 1, 2, 3};
-const QList<int> ZeroCodes = {0, 1, 160};
+constexpr int PosCtrlModeAddress = RegisterTable::address("Motor Pos Ctrl Mode");
+constexpr int AutoZeroAddress = RegisterTable::address("Motor Auto Return Zero");
 
 } // namespace
 
@@ -21,30 +20,27 @@ BaseControlTabWidget::BaseControlTabWidget(QWidget *parent)
 {
     ui->setupUi(this);
 
-    RegisterGroup::fillCodes(ui->cBoxPosCtrlMode, PosCtrlModeCodes,
-                             &LocalizedString::posCtrlModeText);
+    RegisterGroup::fillCodes(ui->cBoxPosCtrlMode, PosCtrlModeAddress);
     pairUp(ui->rBtnCalibCheckEnable, ui->rBtnCalibCheckDisable);
     pairUp(ui->rBtnAutoEnable, ui->rBtnAutoDisable);
     pairUp(ui->rBtnAutoRunEnable, ui->rBtnAutoRunDisable);
-    RegisterGroup::fillCodes(ui->cBoxAutoZero, ZeroCodes, &LocalizedString::zeroText);
+    RegisterGroup::fillCodes(ui->cBoxAutoZero, AutoZeroAddress);
 
-    m_baseParam = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Pos Ctrl Mode")));
+    m_baseParam = RegisterGroup(PosCtrlModeAddress);
     m_baseParam.combo(ui->cBoxPosCtrlMode);
-    m_powerOnSwitch =
-        RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Auto Calib Check")));
+    m_powerOnSwitch = RegisterGroup(RegisterTable::address("Motor Auto Calib Check"));
     m_powerOnSwitch.toggle(ui->rBtnCalibCheckEnable, ui->rBtnCalibCheckDisable)
         .combo(ui->cBoxAutoZero)
         .toggle(ui->rBtnAutoEnable, ui->rBtnAutoDisable);
-    m_buildInDemo = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Buildin Auto Run")));
+    m_buildInDemo = RegisterGroup(RegisterTable::address("Buildin Auto Run"));
     m_buildInDemo.toggle(ui->rBtnAutoRunEnable, ui->rBtnAutoRunDisable);
 
     // The direction register is signed: direction 1 is -1.
-    m_direction = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Direction")));
+    m_direction = RegisterGroup(RegisterTable::address("Motor Direction"));
     m_direction.choices({{ui->LEDMotorDirection1, -1}, {ui->LEDMotorDirection2, 1}});
-    m_movementMode =
-        RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Movement Mode")));
+    m_movementMode = RegisterGroup(RegisterTable::address("Motor Movement Mode"));
     m_movementMode.choices({{ui->LEDMovementAbsolute, 0}, {ui->LEDMovementIncremental, 1}});
-    m_lockRotor = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Lock Rotor Mode")));
+    m_lockRotor = RegisterGroup(RegisterTable::address("Motor Lock Rotor Mode"));
     m_lockRotor.choices(
         {{ui->LEDLRHContinue, 0}, {ui->LEDLRHRelease, 1}, {ui->LEDLRHHold, 2}});
 
@@ -131,8 +127,8 @@ void BaseControlTabWidget::readResult(int, int addr, int num)
 void BaseControlTabWidget::retranslateUi()
 {
     ui->retranslateUi(this);
-    RegisterGroup::retranslateCodes(ui->cBoxPosCtrlMode, &LocalizedString::posCtrlModeText);
-    RegisterGroup::retranslateCodes(ui->cBoxAutoZero, &LocalizedString::zeroText);
+    RegisterGroup::retranslateCodes(ui->cBoxPosCtrlMode, PosCtrlModeAddress);
+    RegisterGroup::retranslateCodes(ui->cBoxAutoZero, AutoZeroAddress);
 }
 
 void BaseControlTabWidget::motorDirection_changed(int direction)

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int BaudCodeCount = 7;
-constexpr int DataFormatCodeCount = 4;
 // The configuration block that Refresh reads, from the slave ID on.
 constexpr int ConfigBlockCount = 8;
 
@@ -17,11 +15,9 @@ CommuniSettingsTabWidget::CommuniSettingsTabWidget(QWidget *parent)
     : BaseWidget(parent), ui(new Ui::CommuniSettingsTabWidget)
 {
     ui->setupUi(this);
-    for (int code = 0; code < DataFormatCodeCount; ++code)
+    for (int code : RegisterGroup::tableEntry(RegisterMap::DataFormat).codes)
         ui->cBoxConfigDataFormat->addItem(dataFormatText(code), QVariant(code));
-    for (int code = 0; code < BaudCodeCount; ++code)
-        ui->cBoxConfigBaud->addItem(QString::number(RegisterMap::baudRateOfCode(code)),
-                                    QVariant(code));
+    RegisterGroup::fillCodes(ui->cBoxConfigBaud, RegisterMap::BaudRate);
     // The device accepts these two only from its own front end.
     ui->cBoxConfigDataFormat->setEnabled(false);
     ui->sBoxConfigReponseCycle->setEnabled(false);

@@ -2,16 +2,19 @@
 #include "ui_curveplantabwidget.h"
 
 #include "communicationinterface.h"
-#include "localizedstring.h"
 #include "registermap.h"
 
-using Tarvik::LocalizedString;
+namespace {
+
+constexpr int ProfileTypeAddress = RegisterTable::address("Motor Profile Type");
+
+} // namespace
 
 CurvePlanTabWidget::CurvePlanTabWidget(QWidget *parent)
     : BaseWidget(parent), ui(new Ui::CurvePlanTabWidget)
 {
     ui->setupUi(this);
-    RegisterGroup::fillCodes(ui->cBoxProfileType, {0, 1, 2}, &LocalizedString::profileTypeText);
+    RegisterGroup::fillCodes(ui->cBoxProfileType, ProfileTypeAddress);
     m_curvePlan = RegisterGroup(RegisterMap::CurvePlanFirst);
     m_curvePlan.combo(ui->cBoxProfileType)
         .spin(ui->sBoxMotorAccMax)
@@ -40,7 +43,7 @@ void CurvePlanTabWidget::readResult(int, int addr, int num)
 void CurvePlanTabWidget::retranslateUi()
 {
     ui->retranslateUi(this);
-    RegisterGroup::retranslateCodes(ui->cBoxProfileType, &LocalizedString::profileTypeText);
+    RegisterGroup::retranslateCodes(ui->cBoxProfileType, ProfileTypeAddress);
 }
 
 void CurvePlanTabWidget::on_btnCurvePlanRefresh_clicked()

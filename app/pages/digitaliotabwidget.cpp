@@ -5,7 +5,6 @@
 #include "communicationinterface.h"
 #include "customdoubleclicklineedit.h"
 #include "global.h"
-#include "localizedstring.h"
 #include "machinethread.h"
 #include "registermap.h"
 
@@ -14,18 +13,10 @@
 #include <QComboBox>
 #include <QMessageBox>
 
-using Tarvik::LocalizedString;
-
 namespace {
 
 constexpr int IoCount = 8;
 const char RegAddrProperty[] = "reg_addr";
-
-const QList<int> DioModeCodes = {0, 1, 2};
-const QList<int> DiFuncCodes = {0, 1, 2, 6, 7, 8, 9, 12, 28, 33, 34, 35};
-const QList<int> DiLogicCodes = {0, 1};
-const QList<int> DoFuncCodes = {0, 1, 2, 3, 4};
-const QList<int> DoLogicCodes = {0, 1};
 
 } // namespace
 
@@ -34,25 +25,25 @@ DigitalIOTabWidget::DigitalIOTabWidget(QWidget *parent)
 {
     ui->setupUi(this);
 
-    m_modeAddr = RegisterGroup::addressOf(QStringLiteral("Digital IO Mode"));
+    m_modeAddr = RegisterTable::address("Digital IO Mode");
     m_diFirst = RegisterGroup::addressOf(QStringLiteral("Func DI 1"));
     m_doFirst = RegisterGroup::addressOf(QStringLiteral("Func DO 1"));
 
     m_block = RegisterGroup(m_modeAddr);
     m_block.readOnlyFromHere()
-        .text(ui->dclEditDIOMode, &LocalizedString::dioModeText)
+        .text(ui->dclEditDIOMode)
         .spin(ui->sBoxDIOWinTime)
         .fillTo(m_diFirst);
     for (int n = 1; n <= IoCount; ++n) {
-        m_block.text(field(QStringLiteral("dclEditFuncDI%1"), n), &LocalizedString::diFuncText)
-            .text(field(QStringLiteral("dclEditLogicDI%1"), n), &LocalizedString::diLogicText);
+        m_block.text(field(QStringLiteral("dclEditFuncDI%1"), n))
+            .text(field(QStringLiteral("dclEditLogicDI%1"), n));
     }
     m_block.fillTo(m_doFirst);
     for (int n = 1; n <= IoCount; ++n) {
-        m_block.text(field(QStringLiteral("dclEditFuncDO%1"), n), &LocalizedString::doFuncText)
-            .text(field(QStringLiteral("dclEditLogicDO%1"), n), &LocalizedString::doLogicText);
+        m_block.text(field(QStringLiteral("dclEditFuncDO%1"), n))
+            .text(field(QStringLiteral("dclEditLogicDO%1"), n));
     }
-    m_params = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("DIO Win Time")));
+    m_params = RegisterGroup(RegisterTable::address("DIO Win Time"));
     m_params.spin(ui->sBoxDIOWinTime);
 
     // Each field carries the address it shows, so one slot serves all 33.
@@ -145,32 +136,25 @@ void DigitalIOTabWidget::showValueDialog()
     const int addr = edit->property(RegAddrProperty).toInt();
 
     QString title;
-    QList<int> codes;
-    RegisterGroup::TextFunction toText = nullptr;
     const int diOffset = addr - m_diFirst;
     const int doOffset = addr - m_doFirst;
     if (addr == m_modeAddr) {
         title = tr("Update DIO Mode");
-        codes = DioModeCodes;
-        toText = &LocalizedString::dioModeText;
     } else if (diOffset >= 0 && diOffset < 2 * IoCount) {
         const int n = diOffset / 2 + 1;
         const bool logic = diOffset % 2;
         title = logic ? tr("Update DI%1 Logic").arg(n) : tr("Update DI%1 Func").arg(n);
-        codes = logic ? DiLogicCodes : DiFuncCodes;
-        toText = logic ? &LocalizedString::diLogicText : &LocalizedString::diFuncText;
     } else if (doOffset >= 0 && doOffset < 2 * IoCount) {
         const int n = doOffset / 2 + 1;
         const bool logic = doOffset % 2;
         title = logic ? tr("Update DO%1 Logic").arg(n) : tr("Update DO%1 Func").arg(n);
-        codes = logic ? DoLogicCodes : DoFuncCodes;
-        toText = logic ? &LocalizedString::doLogicText : &LocalizedString::doFuncText;
     } else {
         return;
     }
 
     ValueDialog dialog(this);
-    RegisterGroup::fillCodes(dialog.comboBox(), codes, toText);
+    // The choices are the codes the register table lets a user write.
+    RegisterGroup::fillCodes(dialog.comboBox(), addr);
     dialog.setCurrentValue(ValueDialog::Combobox, edit->text());
     dialog.setWindowTitle(title);
     if (dialog.exec() != QMessageBox::Yes)

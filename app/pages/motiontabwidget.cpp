@@ -2,7 +2,7 @@
 #include "ui_motiontabwidget.h"
 
 #include "communicationinterface.h"
-#include "localizedstring.h"
+#include "registergroup.h"
 #include "machinethread.h"
 #include "motioncommand.h"
 #include "registermap.h"
@@ -18,8 +18,6 @@
 namespace {
 
 using RM = RegisterMap;
-
-constexpr int MovementModeCount = 5;
 
 // The position control mode register is named in the configuration list only.
 int posCtrlModeAddress()
@@ -83,16 +81,17 @@ MotionTabWidget::MotionTabWidget(QWidget *parent)
     ui->dSBoxPosition->setRange(0, 1000);
     ui->dSBoxPosition->setValue(0);
     ui->hSliderPosition->setRange(0, 1000);
-    const std::array<std::pair<int, int>, 4> ranges{{{1, 100}, {1, 100}, {1, 1000}, {1, 1000}}};
+    // Each input starts at the top of its register's range.
+    const std::array<int, 4> registers{RM::MotionSpeed, RM::MotionForce, RM::MotionUpSlope,
+                                       RM::MotionDownSlope};
     for (size_t i = 0; i < pairs.size(); ++i) {
-        pairs[i].first->setRange(ranges[i].first, ranges[i].second);
-        pairs[i].second->setRange(ranges[i].first, ranges[i].second);
-        pairs[i].first->setValue(ranges[i].second);
+        RegisterGroup::limit(pairs[i].first, registers[i]);
+        RegisterGroup::limit(pairs[i].second, registers[i]);
+        pairs[i].first->setValue(pairs[i].first->maximum());
     }
 
     ui->cBoxMovementMode->clear();
-    for (int code = 0; code < MovementModeCount; ++code)
-        ui->cBoxMovementMode->addItem(Tarvik::LocalizedString::movementModeText(code), code);
+    RegisterGroup::fillCodes(ui->cBoxMovementMode, RM::MotionMode);
 }
 
 MotionTabWidget::~MotionTabWidget()
@@ -223,8 +222,5 @@ void MotionTabWidget::retranslateUi()
     ui->retranslateUi(this);
     if (m_positionUnitShown)
         ui->labelPosUnit->setText(tr("unit"));
-    for (int i = 0; i < ui->cBoxMovementMode->count(); ++i) {
-        const int code = ui->cBoxMovementMode->itemData(i).toInt();
-        ui->cBoxMovementMode->setItemText(i, Tarvik::LocalizedString::movementModeText(code));
-    }
+    RegisterGroup::retranslateCodes(ui->cBoxMovementMode, RM::MotionMode);
 }

@@ -2,18 +2,20 @@
 #include "ui_motorbasetabwidget.h"
 
 #include "communicationinterface.h"
-#include "localizedstring.h"
 #include "machinethread.h"
 #include "registermap.h"
 
-using Tarvik::LocalizedString;
+namespace {
+
+constexpr int EncoderTypeAddress = RegisterTable::address("Enco Type");
+
+} // namespace
 
 MotorBaseTabWidget::MotorBaseTabWidget(QWidget *parent)
     : BaseWidget(parent), ui(new Ui::MotorBaseTabWidget)
 {
     ui->setupUi(this);
-    RegisterGroup::fillCodes(ui->cBoxEncoderType, {0, 1, 2},
-                             &LocalizedString::encoderTypeText);
+    RegisterGroup::fillCodes(ui->cBoxEncoderType, EncoderTypeAddress);
 
     m_position = RegisterGroup(RegisterMap::MotorPosMin);
     m_position.spin(ui->sBoxMotorPosMin)
@@ -33,7 +35,7 @@ MotorBaseTabWidget::MotorBaseTabWidget(QWidget *parent)
 
     // The gear ratio's Refresh reaches on to the end of the encoder block, so one click
     // also brings the encoder values up to date.
-    m_gearRatio = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Revolutions")));
+    m_gearRatio = RegisterGroup(RegisterTable::address("Motor Revolutions"));
     m_gearRatio.spin(ui->sBoxMotorRevolutions).spin(ui->sBoxShaftRevolutions);
     m_gearRatio.refreshCount(m_encoder.end() - m_gearRatio.first());
 
@@ -85,7 +87,7 @@ void MotorBaseTabWidget::readResult(int, int addr, int num)
 void MotorBaseTabWidget::retranslateUi()
 {
     ui->retranslateUi(this);
-    RegisterGroup::retranslateCodes(ui->cBoxEncoderType, &LocalizedString::encoderTypeText);
+    RegisterGroup::retranslateCodes(ui->cBoxEncoderType, EncoderTypeAddress);
 }
 
 void MotorBaseTabWidget::on_btnPosParamRefresh_clicked()

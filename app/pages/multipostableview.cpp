@@ -7,6 +7,7 @@
 #include "customspindelegate.h"
 #include "localizedstring.h"
 #include "multipostablemodel.h"
+#include "registergroup.h"
 #include "registermap.h"
 #include "tarvikdatamodel.h"
 
@@ -26,7 +27,11 @@ namespace {
 
 using RM = RegisterMap;
 
-constexpr int MovementModeCount = 5;
+// The registers of point 1, whose limits every point shares.
+constexpr int pointRegister(int offset)
+{
+    return RegisterMap::PointBlockFirst + offset;
+}
 constexpr int EditedColumnCount = 7; // columns backed by registers
 constexpr int FunctionColumnWidth = 180;
 
@@ -94,8 +99,10 @@ QString MultiPosTableView::headerText(int column)
 QList<QVariantList> MultiPosTableView::movementModeItems()
 {
     QList<QVariantList> items;
-    for (int code = 0; code < MovementModeCount; ++code)
-        items.append({Tarvik::LocalizedString::movementModeText(code), code});
+    const RegisterConfig mode =
+        RegisterGroup::tableEntry(pointRegister(RegisterMap::PointModeOffset));
+    for (int code : mode.codes)
+        items.append({mode.codeText(code), code});
     return items;
 }
 
@@ -179,16 +186,20 @@ void MultiPosTableView::initTable()
     m_modeDelegate = new CustomComboBoxDelegate(this);
     m_modeDelegate->setItems(movementModeItems());
     m_positionDelegate = new CustomDoubleSpinDelegate(this);
-    m_positionDelegate->setMinimum(std::numeric_limits<int>::min());
-    m_positionDelegate->setMaximum(std::numeric_limits<int>::max());
-    m_speedDelegate = new CustomSpinDelegate(this);
-    m_speedDelegate->setRange(0, 100);
-    m_forceDelegate = new CustomSpinDelegate(this);
-    m_forceDelegate->setRange(0, 100);
-    m_slopeDelegate = new CustomSpinDelegate(this);
-    m_slopeDelegate->setRange(0, 1000);
-    m_waitDelegate = new CustomSpinDelegate(this);
-    m_waitDelegate->setRange(0, 65535);
+    const RegisterConfig position =
+        RegisterGroup::tableEntry(pointRegister(RegisterMap::PointPositionOffset));
+    m_positionDelegate->setMinimum(position.minimum);
+    m_positionDelegate->setMaximum(position.maximum);
+    const auto spinFor = [this](int offset) {
+        const RegisterConfig reg = RegisterGroup::tableEntry(pointRegister(offset));
+        auto *delegate = new CustomSpinDelegate(this);
+        delegate->setRange(int(reg.minimum), int(reg.maximum));
+        return delegate;
+    };
+    m_speedDelegate = spinFor(RegisterMap::PointSpeedOffset);
+    m_forceDelegate = spinFor(RegisterMap::PointForceOffset);
+    m_slopeDelegate = spinFor(RegisterMap::PointUpSlopeOffset);
+    m_waitDelegate = spinFor(RegisterMap::PointWaitOffset);
     m_commentDelegate = new CustomLineEditDelegate(this);
 
     const std::array<QAbstractItemDelegate *, Column_Comment + 1> delegates{

@@ -11,6 +11,7 @@
 #include "multipostablemodel.h"
 #include "multipostableview.h"
 #include "multiposteachdialog.h"
+#include "registergroup.h"
 #include "registermap.h"
 #include "tarvikdatamodel.h"
 #include "valuedialog.h"
@@ -31,8 +32,6 @@ constexpr int RunModeCycle = 1;
 constexpr int RunModeSelection = 2;
 constexpr int RunStatusRunning = 1;
 constexpr int RunStatusPaused = 17;
-constexpr int CycleNumMin = -1;
-constexpr int CycleNumMax = 32767;
 constexpr int PointReadBackCount = 7;
 
 int long32(const TarvikDataModel &image, int addr)
@@ -46,17 +45,13 @@ int signed16(const TarvikDataModel &image, int addr)
     return static_cast<qint16>(static_cast<quint16>(image.registerValue(addr)));
 }
 
-void addCodes(QComboBox *box, std::initializer_list<int> codes, QString (*text)(int))
-{
-    for (int code : codes)
-        box->addItem(text(code), code);
-}
-
-// Point numbers 1..16; those the predicate rejects cannot be chosen.
+// The point numbers the register at address takes; those the predicate rejects cannot
+// be chosen.
 template <typename Disabled>
-void addPointNumbers(QComboBox *box, Disabled disabled)
+void addPointNumbers(QComboBox *box, int address, Disabled disabled)
 {
-    for (int n = 1; n <= RM::PointCount; ++n) {
+    const RegisterConfig reg = RegisterGroup::tableEntry(address);
+    for (int n = int(reg.minimum); n <= int(reg.maximum); ++n) {
         box->addItem(QString::number(n), n);
         if (disabled(n)) {
             // Role UserRole - 1 is the item flags of the standard item model.
@@ -90,6 +85,8 @@ MultiPosTabWidget::MultiPosTabWidget(QWidget *parent)
         connect(field, &CustomDoubleClickLineEdit::doubleClickSignal, this,
                 &MultiPosTabWidget::showValueDialog);
     }
+    RegisterGroup::limit(ui->sBoxCurrentCycleNum, RM::MultiPosCurrentCycle);
+    RegisterGroup::limit(ui->sBoxCurrentSelectNum, RM::MultiPosCurrentPoint);
     ui->sBoxCurrentCycleNum->clear();
     ui->sBoxCurrentSelectNum->clear();
 
@@ -250,7 +247,6 @@ void MultiPosTabWidget::showValueDialog()
     if (!field)
         return;
     const int address = field->property("reg_addr").toInt();
-    using LS = Tarvik::LocalizedString;
 
     ValueDialog dialog(this);
     QComboBox *box = dialog.comboBox();
@@ -260,37 +256,37 @@ void MultiPosTabWidget::showValueDialog()
     switch (address) {
     case RM::MultiPosUpdateMode:
         title = tr("Update Mode");
-        addCodes(box, {0, 1, 2}, &LS::updateModeText);
+        RegisterGroup::fillCodes(box, address);
         break;
     case RM::MultiPosRunMode:
         title = tr("Run Mode");
-        addCodes(box, {0, 1, 2}, &LS::runModeText);
+        RegisterGroup::fillCodes(box, address);
         break;
     case RM::MultiPosStartSelect: {
         title = tr("Select Start");
         // Only a number shown in the other field limits the choice.
         const int end = ui->dclEditEndSelect->text().toInt(&ok);
-        addPointNumbers(box, [ok, end](int n) { return ok && n > end; });
+        addPointNumbers(box, address, [ok, end](int n) { return ok && n > end; });
         break;
     }
     case RM::MultiPosEndSelect: {
         title = tr("Select End");
         const int start = ui->dclEditStartSelect->text().toInt(&ok);
-        addPointNumbers(box, [ok, start](int n) { return ok && n < start; });
+        addPointNumbers(box, address, [ok, start](int n) { return ok && n < start; });
         break;
     }
     case RM::MultiPosResumeMode:
         title = tr("Resume Mode");
-        addCodes(box, {0, 1}, &LS::resumeModeText);
+        RegisterGroup::fillCodes(box, address);
         break;
     case RM::MultiPosRunCycleNum:
         title = tr("Cycle Num");
         kind = ValueDialog::Spin;
-        dialog.spinBox()->setRange(CycleNumMin, CycleNumMax);
+        RegisterGroup::limit(dialog.spinBox(), address);
         break;
     case RM::MultiPosRunSelect:
         title = tr("Run Select");
-        addPointNumbers(box, [](int) { return false; });
+        addPointNumbers(box, address, [](int) { return false; });
         break;
     default:
         return;

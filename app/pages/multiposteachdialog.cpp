@@ -2,31 +2,26 @@
 #include "ui_multiposteachdialog.h"
 
 #include "idatamodel.h"
-#include "localizedstring.h"
+#include "registergroup.h"
+#include "registermap.h"
 
 #include <QMessageBox>
 
 #include <array>
 #include <cmath>
 
-namespace {
-
-constexpr int MovementModeCount = 5;
-
-} // namespace
-
 MultiPosTeachDialog::MultiPosTeachDialog(QWidget *parent)
     : FramelessDialog(parent)
     , ui(new Ui::MultiPosTeachDialog)
 {
     ui->setupUi(contentWidget());
-    for (int code = 0; code < MovementModeCount; ++code)
-        ui->cBoxMovementMode->addItem(Tarvik::LocalizedString::movementModeText(code), code);
+    // A taught point is what a motion command would send: the same codes and limits.
+    RegisterGroup::fillCodes(ui->cBoxMovementMode, RegisterMap::MotionMode);
     ui->dsBoxPosition->setSingleStep(0.01);
-    ui->sBoxSpeed->setRange(1, 100);
-    ui->sBoxForce->setRange(1, 100);
-    ui->sBoxUpSlope->setRange(1, 1000);
-    ui->sBoxDownSlope->setRange(1, 1000);
+    RegisterGroup::limit(ui->sBoxSpeed, RegisterMap::MotionSpeed);
+    RegisterGroup::limit(ui->sBoxForce, RegisterMap::MotionForce);
+    RegisterGroup::limit(ui->sBoxUpSlope, RegisterMap::MotionUpSlope);
+    RegisterGroup::limit(ui->sBoxDownSlope, RegisterMap::MotionDownSlope);
     connect(ui->btnOk, &QPushButton::clicked, this, [this] { done(QMessageBox::Yes); });
     connect(ui->btnCancel, &QPushButton::clicked, this, [this] { done(QMessageBox::Cancel); });
     setFocus();

@@ -5,16 +5,13 @@
 #include "communicationinterface.h"
 #include "global.h"
 #include "machinethread.h"
+#include "registermap.h"
 
 #include <QDoubleSpinBox>
 #include <QPushButton>
 
 namespace {
 
-constexpr double GainLimit = 1000000.0;
-constexpr int GainDecimals = 6;
-
-const char *const LoopNames[] = {"PL", "VL", "DCL", "QCL", "WVL"};
 const char *const RowNames[] = {"KP", "KI", "KD", "Min", "Max", "Error", "Integral"};
 
 } // namespace
@@ -23,13 +20,8 @@ PIDTabWidget::PIDTabWidget(QWidget *parent)
     : BaseWidget(parent), ui(new Ui::PIDTabWidget)
 {
     ui->setupUi(this);
-    // Decimals first: the range is rounded to the decimals in force.
-    for (QDoubleSpinBox *box : findChildren<QDoubleSpinBox *>()) {
-        box->setDecimals(GainDecimals);
-        box->setRange(-GainLimit, GainLimit);
-    }
-
-    for (const char *loop : LoopNames) {
+    // Each input takes its range and decimals from the register table.
+    for (const char *loop : RegisterTable::kLoopNames) {
         const QString name = QString::fromLatin1(loop);
         const int first = RegisterGroup::addressOf(QStringLiteral("%1 PID KP").arg(name));
         RegisterGroup group(first);

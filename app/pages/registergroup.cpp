@@ -10,7 +10,10 @@
 #include <QDebug>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QSlider>
 #include <QSpinBox>
+
+#include <limits>
 
 RegisterGroup::RegisterGroup(int first)
     : m_first(first)
@@ -37,6 +40,7 @@ RegisterGroup::Entry &RegisterGroup::append(Kind kind, QWidget *widget)
     if (kind != Kind::Filler) {
         const auto reg = RegisterMap::registerAt(e.address);
         if (reg && reg->address == e.address) {
+            e.named = true;
             e.count = reg->count;
             e.encoding = reg->encoding;
         } else {
@@ -50,6 +54,8 @@ RegisterGroup::Entry &RegisterGroup::append(Kind kind, QWidget *widget)
 RegisterGroup &RegisterGroup::spin(QSpinBox *box)
 {
     Entry &e = append(Kind::Spin, box);
+    if (e.named)
+        limit(box, e.address);
     // Only one- and two-word integers fit a spin box.
     if (e.encoding != RegisterEncoding::I32 && e.encoding != RegisterEncoding::S16) {
         e.encoding = RegisterEncoding::U16;
@@ -61,6 +67,8 @@ RegisterGroup &RegisterGroup::spin(QSpinBox *box)
 RegisterGroup &RegisterGroup::spin(QDoubleSpinBox *box)
 {
     Entry &e = append(Kind::DoubleSpin, box);
+    if (e.named)
+        limit(box, e.address);
     if (e.encoding != RegisterEncoding::F32)
         qWarning() << "RegisterGroup: register" << e.address << "is not a float";
     e.encoding = RegisterEncoding::F32;
@@ -88,7 +96,13 @@ RegisterGroup &RegisterGroup::toggle(QAbstractButton *on, QAbstractButton *off)
 RegisterGroup &RegisterGroup::text(QLineEdit *edit, TextFunction toText)
 {
     Entry &e = append(Kind::Text, edit);
+    if (!toText && e.named)
+        toText = tableEntry(e.address).codeText;
     e.toText = toText;
+    if (!e.toText) {
+        qWarning() << "RegisterGroup: register" << e.address << "has no code texts";
+        e.toText = [](int value) { return QString::number(value); };
+    }
     e.encoding = RegisterEncoding::U16;
     e.count = 1;
     return *this;
@@ -303,4 +317,61 @@ const TarvikDataModel *RegisterGroup::image(const BaseWidget *page)
     if (!model || model->modelType() != TarvikDataModel::ModelType)
         return nullptr;
     return static_cast<const TarvikDataModel *>(model);
+}
+
+namespace {
+
+int clampToInt(double v)
+{
+    if (v <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (v >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return int(v);
+}
+
+} // namespace
+
+RegisterConfig RegisterGroup::tableEntry(int address)
+{
+    const auto reg = RegisterMap::registerAt(address);
+    if (reg && reg->address == address)
+        return *reg;
+    qWarning() << "RegisterGroup: no register table entry at" << address;
+    RegisterConfig plain;
+    plain.address = address;
+    return plain;
+}
+
+void RegisterGroup::limit(QSpinBox *box, int address)
+{
+    const RegisterConfig reg = tableEntry(address);
+    box->setRange(clampToInt(reg.minimum), clampToInt(reg.maximum));
+}
+
+void RegisterGroup::limit(QDoubleSpinBox *box, int address)
+{
+    const RegisterConfig reg = tableEntry(address);
+    box->setDecimals(reg.decimals);
+    box->setRange(reg.minimum, reg.maximum);
+}
+
+void RegisterGroup::limit(QSlider *slider, int address)
+{
+    const RegisterConfig reg = tableEntry(address);
+    slider->setRange(clampToInt(reg.minimum), clampToInt(reg.maximum));
+}
+
+void RegisterGroup::fillCodes(QComboBox *box, int address)
+{
+    const RegisterConfig reg = tableEntry(address);
+    for (int code : reg.codes)
+        box->addItem(reg.codeText ? reg.codeText(code) : QString::number(code), QVariant(code));
+}
+
+void RegisterGroup::retranslateCodes(QComboBox *box, int address)
+{
+    const RegisterConfig reg = tableEntry(address);
+    if (reg.codeText)
+        retranslateCodes(box, reg.codeText);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registerconfig.h"
 #include "registerencoding.h"
 #include "tarvikdatamodel.h"
 
@@ -13,6 +14,7 @@ class QAbstractButton;
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
+class QSlider;
 class QSpinBox;
 class QWidget;
 
@@ -43,7 +45,8 @@ public:
     // A switch register: written as 1 or 0, any non-zero value reads as "on".
     RegisterGroup &toggle(QAbstractButton *on, QAbstractButton *off);
     // A code register shown as the text of its code; an unknown code shows nothing.
-    RegisterGroup &text(QLineEdit *edit, TextFunction toText);
+    // Without a text function the register table's one is used.
+    RegisterGroup &text(QLineEdit *edit, TextFunction toText = nullptr);
     // A register set by one-click buttons: each LED lights while the register,
     // read as signed 16-bit, holds its value.
     RegisterGroup &choices(const QList<Choice> &choices);
@@ -85,6 +88,18 @@ public:
     static void fillCodes(QComboBox *box, const QList<int> &codes, TextFunction toText);
     // Replaces each item text by the text of the item's code in the current language.
     static void retranslateCodes(QComboBox *box, TextFunction toText);
+
+    // The register table's entry at address; a plain 16-bit word when it has none.
+    static RegisterConfig tableEntry(int address);
+    // Limits an input to the valid range of the register at address (and, for a
+    // float, to its decimals), so that every page offers what the table allows.
+    static void limit(QSpinBox *box, int address);
+    static void limit(QDoubleSpinBox *box, int address);
+    static void limit(QSlider *slider, int address);
+    // Fills a combo box with the codes of the register at address, in table order,
+    // each with its text; and re-renders those texts after a language change.
+    static void fillCodes(QComboBox *box, int address);
+    static void retranslateCodes(QComboBox *box, int address);
     // Selects the item whose data is value; no item when none has it.
     static void selectCode(QComboBox *box, int value);
     // The image of a page, or null when the page has none yet.
@@ -100,6 +115,7 @@ private:
         int count = 1;
         RegisterEncoding encoding = RegisterEncoding::U16;
         bool written = true;
+        bool named = false; // the register table has an entry at this address
         QWidget *widget = nullptr;
         QAbstractButton *off = nullptr;
         TextFunction toText = nullptr;

@@ -4,6 +4,7 @@
 #include "customled.h"
 #include "machinedevice.h"
 #include "readout.h"
+#include "registergroup.h"
 #include "machinethread.h"
 #include "registermap.h"
 #include "tarvikdatamodel.h"
@@ -229,7 +230,8 @@ void SiderWidget::readResult(int, int addr, int num)
     }
     if (hit(RegisterMap::EnvTemperature))
         setReadout(ui->dsBoxEnvTemp,
-                   image->registerValue(RegisterMap::EnvTemperature) / 100.0);
+                   image->registerValue(RegisterMap::EnvTemperature)
+                       * RegisterGroup::tableEntry(RegisterMap::EnvTemperature).scale);
 }
 
 void SiderWidget::retranslateUi()

@@ -2,17 +2,19 @@
 #include "ui_zerofunctabwidget.h"
 
 #include "communicationinterface.h"
-#include "localizedstring.h"
 #include "registermap.h"
 
-using Tarvik::LocalizedString;
+namespace {
+
+constexpr int ProfileTypeAddress = RegisterTable::address("Motor Zero Profile Type");
+
+} // namespace
 
 ZeroFuncTabWidget::ZeroFuncTabWidget(QWidget *parent)
     : BaseWidget(parent), ui(new Ui::ZeroFuncTabWidget)
 {
     ui->setupUi(this);
-    RegisterGroup::fillCodes(ui->cBoxZeroProfileType, {0, 1, 2},
-                             &LocalizedString::profileTypeText);
+    RegisterGroup::fillCodes(ui->cBoxZeroProfileType, ProfileTypeAddress);
 
     m_params = RegisterGroup(RegisterMap::ZeroFuncFirst);
     m_params.spin(ui->sBoxZeroDistance)
@@ -25,18 +27,17 @@ ZeroFuncTabWidget::ZeroFuncTabWidget(QWidget *parent)
         .spin(ui->sBoxZeroTimeout)
         .spin(ui->sBoxZeroBaudTimeout);
 
-    m_mode = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Zero Mode")));
+    m_mode = RegisterGroup(RegisterTable::address("Motor Zero Mode"));
     m_mode.choices({{ui->LEDZeroModeTorque, 0}, {ui->LEDZeroModeCondition, 1}});
 
-    m_curvePlanning =
-        RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Motor Zero Profile Type")));
+    m_curvePlanning = RegisterGroup(ProfileTypeAddress);
     m_curvePlanning.combo(ui->cBoxZeroProfileType);
 
     // The word between the two offsets has no input and is written as 0.
-    m_offsets = RegisterGroup(RegisterGroup::addressOf(QStringLiteral("Zero Fwd Offset")));
+    m_offsets = RegisterGroup(RegisterTable::address("Zero Fwd Offset"));
     m_offsets.spin(ui->sBoxZeroFwdOffset)
         .spin(ui->sBoxZeroFwdOffsetTimeout)
-        .fillTo(RegisterGroup::addressOf(QStringLiteral("Zero Rev Offset")))
+        .fillTo(RegisterTable::address("Zero Rev Offset"))
         .spin(ui->sBoxZeroRevOffset)
         .spin(ui->sBoxZeroRevOffsetTimeout);
 
@@ -80,8 +81,7 @@ void ZeroFuncTabWidget::readResult(int, int addr, int num)
 void ZeroFuncTabWidget::retranslateUi()
 {
     ui->retranslateUi(this);
-    RegisterGroup::retranslateCodes(ui->cBoxZeroProfileType,
-                                    &LocalizedString::profileTypeText);
+    RegisterGroup::retranslateCodes(ui->cBoxZeroProfileType, ProfileTypeAddress);
 }
 
 void ZeroFuncTabWidget::zeroDirection_changed(int direction)

@@ -5,6 +5,7 @@
 #include "abouttagwidget.h"
 #include "advancedtagwidget.h"
 #include "appfixture.h"
+#include "deviceregisters.h"
 #include "modaldriver.h"
 #include "dynamiclinechart.h"
 #include "global.h"
@@ -14,7 +15,6 @@
 #include "monitorwidget.h"
 #include "productdatabase.h"
 #include "recipmotionthread.h"
-#include "registermap.h"
 #include "settingsstore.h"
 #include "simconfig.h"
 #include "tarviksimulator.h"
@@ -43,8 +43,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-
-using RM = RegisterMap;
 
 namespace {
 
@@ -153,24 +151,24 @@ void TestAdvancedE2E::initTestCase()
     SimConfig config;
     auto &state = config.state[1];
     const std::array<int, 6> id{0x1234, 0x5678, 0, 0, 0, 0xABCD};
-    for (int i = 0; i < RM::ProductIdCount; ++i)
-        state[RM::ProductId + i] = quint16(id[size_t(i)]);
+    for (int i = 0; i < Dev::ProductIdCount; ++i)
+        state[Dev::ProductId + i] = quint16(id[size_t(i)]);
     const auto putLong = [&state](int addr, int v) {
         const auto w = longWords(v);
         state[addr] = w[0];
         state[addr + 1] = w[1];
     };
-    putLong(RM::PosMappingMin, MapMin);
-    putLong(RM::PosMappingMax, MapMax);
+    putLong(Dev::PosMappingMin, MapMin);
+    putLong(Dev::PosMappingMax, MapMax);
     const auto putText = [&state](int addr, const QByteArray &text, int count) {
         const QVector<quint16> words = textWords(text, count);
         for (int i = 0; i < count; ++i)
             state[addr + i] = words.at(i);
     };
-    putText(RM::ProductModel, "TVK-G40", RM::ProductModelCount);
-    putText(RM::ProductSerial, "SN-0042", RM::ProductSerialCount);
-    putText(RM::DriverVersion, "DRV 2.1.0", RM::DriverVersionCount);
-    putText(RM::HardwareVersion, "HW-B", RM::HardwareVersionCount);
+    putText(Dev::ProductModel, "TVK-G40", Dev::ProductModelCount);
+    putText(Dev::ProductSerial, "SN-0042", Dev::ProductSerialCount);
+    putText(Dev::DriverVersion, "DRV 2.1.0", Dev::DriverVersionCount);
+    putText(Dev::HardwareVersion, "HW-B", Dev::HardwareVersionCount);
 
     m_fx = std::make_unique<AppFixture>();
     QVERIFY(m_fx->start(config));
@@ -201,7 +199,7 @@ QList<QJsonObject> TestAdvancedE2E::motionRequests() const
 {
     QList<QJsonObject> out;
     for (const QJsonObject &r : m_fx->requests()) {
-        if (isWriteAt(r, RM::MotionMode))
+        if (isWriteAt(r, Dev::MotionMode))
             out << r;
     }
     return out;
@@ -250,8 +248,8 @@ void TestAdvancedE2E::aboutShowsIdentity()
 void TestAdvancedE2E::reciprocatingMovesUseMappingLimits()
 {
     m_advanced->findChild<QCheckBox *>("checkBoxRecordData")->setChecked(false);
-    const QVector<quint16> block = m_fx->sim()->registers(1, RM::MotionMode,
-                                                          RM::MotionBlockCount);
+    const QVector<quint16> block = m_fx->sim()->registers(1, Dev::MotionMode,
+                                                          Dev::MotionBlockCount);
     const auto max = longWords(MapMax);
     const auto min = longWords(MapMin);
     const QList<int> forward{block[0], max[0], max[1], block[3], block[4], block[5], block[6], 1};
@@ -266,8 +264,8 @@ void TestAdvancedE2E::reciprocatingMovesUseMappingLimits()
     const QList<QJsonObject> moves = motionRequests();
     QVERIFY(moves.size() >= 3);
     for (int i = 0; i < moves.size(); ++i) {
-        QCOMPARE(moves.at(i).value(QStringLiteral("read_address")).toInt(), RM::MotionMode);
-        QCOMPARE(moves.at(i).value(QStringLiteral("read_count")).toInt(), RM::MotionBlockCount);
+        QCOMPARE(moves.at(i).value(QStringLiteral("read_address")).toInt(), Dev::MotionMode);
+        QCOMPARE(moves.at(i).value(QStringLiteral("read_count")).toInt(), Dev::MotionBlockCount);
         QCOMPARE(valuesOf(moves.at(i)), i % 2 ? reverse : forward);
     }
     QTRY_VERIFY(m_advanced->findChild<QSpinBox *>("sBoxMotionForwardWait")->isEnabled());
@@ -344,8 +342,8 @@ void TestAdvancedE2E::chartReadStopsAndResumesPolling()
         int n = 0;
         for (const QJsonObject &r : m_fx->requests())
             n += r.value(QStringLiteral("function")).toInt() == ModbusRead
-                 && r.value(QStringLiteral("address")).toInt() == RM::LiveBlockFirst
-                 && r.value(QStringLiteral("count")).toInt() == RM::LiveBlockCount;
+                 && r.value(QStringLiteral("address")).toInt() == Dev::LiveBlockFirst
+                 && r.value(QStringLiteral("count")).toInt() == Dev::LiveBlockCount;
         return n;
     };
     QTRY_VERIFY_WITH_TIMEOUT(livePolls() > 0, WaitMs);
@@ -434,15 +432,15 @@ void TestAdvancedE2E::productModelWrite()
     QVERIFY(m_fx->waitIdle());
     QList<QJsonObject> writes;
     for (const QJsonObject &r : m_fx->requests())
-        if (isWriteAt(r, RM::ProductModel))
+        if (isWriteAt(r, Dev::ProductModel))
             writes << r;
     QCOMPARE(writes.size(), 1);
     QList<int> expected;
-    for (quint16 w : textWords(stored, RM::ProductModelCount))
+    for (quint16 w : textWords(stored, Dev::ProductModelCount))
         expected << int(w);
     QCOMPARE(valuesOf(writes.first()), expected);
-    QCOMPARE(m_fx->sim()->registers(1, RM::ProductModel, RM::ProductModelCount),
-             textWords(stored, RM::ProductModelCount));
+    QCOMPARE(m_fx->sim()->registers(1, Dev::ProductModel, Dev::ProductModelCount),
+             textWords(stored, Dev::ProductModelCount));
     QTRY_COMPARE_WITH_TIMEOUT(shown->text(), QString::fromLatin1(stored), WaitMs);
 }
 
@@ -452,10 +450,10 @@ void TestAdvancedE2E::identityEditsAdminOnly_data()
     QTest::addColumn<int>("address");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("newText");
-    QTest::newRow("serial number") << QStringLiteral("dclEditProductSN") << int(RM::ProductSerial)
+    QTest::newRow("serial number") << QStringLiteral("dclEditProductSN") << int(Dev::ProductSerial)
                                    << QStringLiteral("Product SN") << QStringLiteral("SN-7788");
     QTest::newRow("hardware version")
-        << QStringLiteral("dclEditHardwareVer") << int(RM::HardwareVersion)
+        << QStringLiteral("dclEditHardwareVer") << int(Dev::HardwareVersion)
         << QStringLiteral("Hardware Version") << QStringLiteral("HW-C2");
 }
 

@@ -4,9 +4,9 @@
 #include "abouttagwidget.h"
 #include "advancedtagwidget.h"
 #include "bootsplash.h"
+#include "deviceregisters.h"
 #include "productdatabase.h"
 #include "productmodeldialog.h"
-#include "registermap.h"
 #include "settingsstore.h"
 #include "tarvikdatamodel.h"
 
@@ -22,8 +22,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
-
-using RM = RegisterMap;
 
 namespace {
 
@@ -81,11 +79,11 @@ void TestAdvancedUnits::cleanupTestCase()
 void TestAdvancedUnits::productIdText()
 {
     TarvikDataModel image;
-    const unsigned short id[RM::ProductIdCount] = {0x1234, 0x5678, 0, 0, 0, 0xABCD};
-    image.setRegisters(RM::ProductId, RM::ProductIdCount, id);
+    const unsigned short id[Dev::ProductIdCount] = {0x1234, 0x5678, 0, 0, 0, 0xABCD};
+    image.setRegisters(Dev::ProductId, Dev::ProductIdCount, id);
     QCOMPARE(AboutTagWidget::productIdText(image), QStringLiteral("12345678000000000000ABCD"));
-    const unsigned short low[RM::ProductIdCount] = {0xabcd, 0x00ef, 1, 2, 3, 4};
-    image.setRegisters(RM::ProductId, RM::ProductIdCount, low);
+    const unsigned short low[Dev::ProductIdCount] = {0xabcd, 0x00ef, 1, 2, 3, 4};
+    image.setRegisters(Dev::ProductId, Dev::ProductIdCount, low);
     QCOMPARE(AboutTagWidget::productIdText(image), QStringLiteral("ABCD00EF0001000200030004"));
 }
 
@@ -93,20 +91,20 @@ void TestAdvancedUnits::registerTextEndsAtZero()
 {
     TarvikDataModel image;
     // "V1.2" then a zero byte, then leftovers that must not show.
-    const unsigned short words[RM::DriverVersionCount] = {0x5631, 0x2E32, 0x0058, 0x5959};
-    image.setRegisters(RM::DriverVersion, RM::DriverVersionCount, words);
-    QCOMPARE(AboutTagWidget::registerText(image, RM::DriverVersion, RM::DriverVersionCount),
+    const unsigned short words[Dev::DriverVersionCount] = {0x5631, 0x2E32, 0x0058, 0x5959};
+    image.setRegisters(Dev::DriverVersion, Dev::DriverVersionCount, words);
+    QCOMPARE(AboutTagWidget::registerText(image, Dev::DriverVersion, Dev::DriverVersionCount),
              QStringLiteral("V1.2"));
     // Sixteen characters fill the block without any zero byte.
     const QByteArray full("ABCDEFGHIJKLMNOP");
     QList<int> packed;
     for (int i = 0; i < full.size(); i += 2)
         packed << ((uchar(full.at(i)) << 8) | uchar(full.at(i + 1)));
-    unsigned short fullWords[RM::ProductSerialCount];
-    for (int i = 0; i < RM::ProductSerialCount; ++i)
+    unsigned short fullWords[Dev::ProductSerialCount];
+    for (int i = 0; i < Dev::ProductSerialCount; ++i)
         fullWords[i] = static_cast<unsigned short>(packed.at(i));
-    image.setRegisters(RM::ProductSerial, RM::ProductSerialCount, fullWords);
-    QCOMPARE(AboutTagWidget::registerText(image, RM::ProductSerial, RM::ProductSerialCount),
+    image.setRegisters(Dev::ProductSerial, Dev::ProductSerialCount, fullWords);
+    QCOMPARE(AboutTagWidget::registerText(image, Dev::ProductSerial, Dev::ProductSerialCount),
              QString::fromLatin1(full));
 }
 
@@ -130,11 +128,11 @@ void TestAdvancedUnits::modelToRegisters()
     QFETCH(QString, model);
     QFETCH(QByteArray, written);
     const QList<int> words = ProductModelDialog::modelToRegisters(model);
-    QCOMPARE(words.size(), RM::ProductModelCount);
+    QCOMPARE(words.size(), Dev::ProductModelCount);
     for (int w : words)
         QVERIFY(w >= 0 && w <= 0xFFFF);
     QByteArray expected = written;
-    expected.append(QByteArray(2 * RM::ProductModelCount - written.size(), '\0'));
+    expected.append(QByteArray(2 * Dev::ProductModelCount - written.size(), '\0'));
     QCOMPARE(bytesOf(words), expected);
 }
 

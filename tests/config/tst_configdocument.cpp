@@ -31,6 +31,30 @@ std::unique_ptr<TarvikDataModel> patternImage()
     return image;
 }
 
+// The pattern, with every configuration register whose pattern value it may not take
+// set to its lowest valid value instead, as a device would hold them.
+std::unique_ptr<TarvikDataModel> validImage()
+{
+    auto image = patternImage();
+    for (const RegisterConfig &reg : RegisterMap::allRegisters()) {
+        QList<int> words;
+        for (int i = 0; i < reg.count; ++i)
+            words << image->registerValue(reg.address + i);
+        if (RegisterMap::refusal(reg, words).isEmpty())
+            continue;
+        unsigned short w[2] = {0, 0};
+        const int low = reg.codes.isEmpty() ? int(reg.minimum) : reg.codes.constFirst();
+        if (reg.encoding == RegisterEncoding::F32)
+            IDataModel::setFloatABCD(float(reg.minimum), w);
+        else if (reg.encoding == RegisterEncoding::I32)
+            IDataModel::setLongABCD(low, w);
+        else
+            w[0] = static_cast<unsigned short>(low & 0xFFFF);
+        image->setRegisters(reg.address, reg.count, w);
+    }
+    return image;
+}
+
 QJsonObject parsed(const QByteArray &json)
 {
     QJsonObject doc;
@@ -546,6 +570,24 @@ void TestConfigDocument::plan_data()
                        "Register out of range: 0x0BFF",
                        "Register out of range: 0x7FFFFFFF"}
         << 1;
+    // Limits as the device documentation lists them: speed max 1..10000, current max
+    // 1..2000, encoder types 0..2, zero offsets -1000000..1000000.
+    QTest::newRow("values outside the valid range or codes")
+        << file("\"0x05\": {\"0x0521\": {" + cfg + ", \"value\": [0]},"
+                "           \"0x0533\": {" + cfg + ", \"value\": [2001]},"
+                "           \"0x0534\": {" + cfg + ", \"value\": [2000]},"
+                "           \"0x0516\": {" + cfg + ", \"value\": [3]}},"
+                "\"0x09\": {\"0x090C\": {" + cfg + ", \"value\": [15, 16961]},"
+                "           \"0x0910\": {" + cfg + ", \"value\": [15, 16960]}}")
+        << QList<int>{5, 9} << "1332:2000;2320:15,16960"
+        << QStringList{"Value refused for register 0x0516: Enco Type (3 is not one of 0, 1, 2)",
+                       "Value refused for register 0x0521: Motor Spd Max "
+                       "(0 is outside 1 to 10000)",
+                       "Value refused for register 0x0533: Motor Cur Max "
+                       "(2001 is outside 1 to 2000)",
+                       "Value refused for register 0x090C: Zero Fwd Offset "
+                       "(1000001 is outside -1000000 to 1000000)"}
+        << 2;
     QTest::newRow("regions that files never carry")
         << file("\"0x04\": {\"0x0400\": {" + cfg + ", \"value\": [1]}},"
                 "\"0x00\": {\"0x0000\": {" + cfg + ", \"value\": [1]}},"
@@ -606,7 +648,7 @@ void TestConfigDocument::planProgressIndexes()
 
 void TestConfigDocument::planOfOwnExportIsExact()
 {
-    const auto image = patternImage();
+    const auto image = validImage();
     const QJsonObject doc =
         ConfigDocument::build(image.get(), AllFileRegions, QDateTime::currentDateTime());
     QJsonObject reread;

@@ -485,6 +485,7 @@ void TestConfigImport::malformedEntriesSkipped()
     QVERIFY(host.connectTo(*sim));
     sim->clearRequests();
     const quint16 notImported = sim->registers(1, 0x0803, 1).value(0);
+    const quint16 profileBefore = sim->registers(1, 0x0800, 1).value(0);
 
     const QByteArray text =
         "{\"registers\": {\"0x08\": {"
@@ -500,17 +501,24 @@ void TestConfigImport::malformedEntriesSkipped()
     QVERIFY(ConfigDocument::parse(text, &doc, &error));
     const ConfigFileResult r = host.panel->importRegions(doc, {8});
     QVERIFY2(r.success, qPrintable(r.message));
-    QCOMPARE(r.total, 2);
-    QCOMPARE(r.entriesWritten, 2);
-    QCOMPARE(r.errors, QStringList({"Invalid value for register: 0x0801",
+    QCOMPARE(r.total, 1);
+    QCOMPARE(r.entriesWritten, 1);
+    // Profile types are 0, 1 and 2 only; 70000 wraps to 4464, which the jerk limit
+    // (1..10000) takes.
+    const QString refused =
+        QStringLiteral("Value refused for register 0x0800: Motor Profile Type "
+                       "(3 is not one of 0, 1, 2)");
+    QCOMPARE(r.errors, QStringList({refused,
+                                    "Invalid value for register: 0x0801",
                                     "Invalid config for register: 0x0802",
                                     "Register outside its region: 0x08FF",
                                     "Invalid address format: 0xG"}));
     QCOMPARE(r.notImported, QStringList{"0x0803"});
     // What the user is shown lists every skipped entry with its reason.
     QCOMPARE(ConfigManagerWidget::importSummary(r),
-             QString("Entries written: 2 (2 registers)\n"
-                     "Entries skipped: 5\n"
+             QString("Entries written: 1 (1 registers)\n"
+                     "Entries skipped: 6\n"
+                     "  - " + refused + "\n"
                      "  - Invalid value for register: 0x0801\n"
                      "  - Invalid config for register: 0x0802\n"
                      "  - Register outside its region: 0x08FF\n"
@@ -518,10 +526,9 @@ void TestConfigImport::malformedEntriesSkipped()
                      "  - Not marked for import: 0x0803\n"
                      "Entries failed: 0"));
     const QList<QJsonObject> writes = writesIn(*sim);
-    QCOMPARE(writes.size(), 2);
-    QCOMPARE(writes[0].value("address").toInt(), 0x0800);
-    QCOMPARE(writes[1].value("address").toInt(), 0x0804);
-    QCOMPARE(sim->registers(1, 0x0800, 1).value(0), quint16(3));
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes[0].value("address").toInt(), 0x0804);
+    QCOMPARE(sim->registers(1, 0x0800, 1).value(0), profileBefore);
     QCOMPARE(sim->registers(1, 0x0804, 1).value(0), quint16(4464));
     QCOMPARE(sim->registers(1, 0x0803, 1).value(0), notImported);
 
@@ -563,8 +570,9 @@ void TestConfigImport::faultStopsImport()
     QCOMPARE(r.entriesNotSent, 35 + 5 - 15);
     QVERIFY(!host.panel->progressDialog()->isVisible());
 
-    // Nothing after the failed write reached the device, and nothing is left queued.
-    QTest::qWait(300);
+    // Nothing after the failed write reached the device, and nothing is left queued:
+    // once the thread has no command running, nothing more of the import can come.
+    QTRY_VERIFY_WITH_TIMEOUT(host.thread->isIdle(), WaitMs);
     const QList<QJsonObject> writes = writesIn(*sim);
     QCOMPARE(writes.size(), 15);
     QCOMPARE(writes.last().value("address").toInt(), failing);
@@ -603,7 +611,7 @@ void TestConfigImport::cancelStopsImport()
     QCOMPARE(host.thread->count(), 0);
 
     // At most the write that was on the wire when Cancel came still lands.
-    QTest::qWait(500);
+    QTRY_VERIFY_WITH_TIMEOUT(host.thread->isIdle(), WaitMs);
     int onDevice = 0;
     const QList<QJsonObject> writes = writesIn(*sim);
     for (const QJsonObject &w : writes)

@@ -4,6 +4,7 @@
 #include "appfixture.h"
 #include "customdoublespindelegate.h"
 #include "customspindelegate.h"
+#include "deviceregisters.h"
 #include "dynamiclinechart.h"
 #include "idatamodel.h"
 #include "monitorwidget.h"
@@ -11,7 +12,6 @@
 #include "multipostabwidget.h"
 #include "multipostableview.h"
 #include "multiposteachdialog.h"
-#include "registermap.h"
 #include "siderwidget.h"
 #include "simconfig.h"
 #include "tarviksimulator.h"
@@ -33,8 +33,6 @@
 #include <array>
 #include <functional>
 #include <optional>
-
-using RM = RegisterMap;
 
 namespace {
 
@@ -147,9 +145,9 @@ void TestControlE2E::initTestCase()
 {
     SimConfig config;
     // Enabled, in cycle mode with no cycles, so Run has something to refuse.
-    config.state[1][RM::DriveEnable] = 1;
-    config.state[1][RM::MultiPosRunMode] = 1;
-    config.state[1][RM::MultiPosRunCycleNum] = 0;
+    config.state[1][Dev::DriveEnable] = 1;
+    config.state[1][Dev::MultiPosRunMode] = 1;
+    config.state[1][Dev::MultiPosRunCycleNum] = 0;
     m_fx = std::make_unique<AppFixture>();
     QVERIFY(m_fx->start(config));
 
@@ -169,7 +167,7 @@ void TestControlE2E::cleanupTestCase()
 void TestControlE2E::goWritesMotionBlockAndGripperMoves()
 {
     MotionTabWidget *motion = page<MotionTabWidget>();
-    const int start = toLong(m_fx->sim()->registers(1, RM::ActUserPosition, 2));
+    const int start = toLong(m_fx->sim()->registers(1, Dev::ActUserPosition, 2));
     auto *mode = motion->findChild<QComboBox *>("cBoxMovementMode");
     mode->setCurrentIndex(mode->findData(1)); // Relative
     auto *position = motion->findChild<QDoubleSpinBox *>("dSBoxPosition");
@@ -185,16 +183,16 @@ void TestControlE2E::goWritesMotionBlockAndGripperMoves()
     QTest::mouseClick(motion->findChild<QPushButton *>("btnGo"), Qt::LeftButton);
     const auto request = waitForRequest([](const QJsonObject &r) {
         return r.value("function").toInt() == ModbusWriteAndRead
-               && r.value("address").toInt() == RM::MotionMode;
+               && r.value("address").toInt() == Dev::MotionMode;
     });
     QVERIFY(request);
     QCOMPARE(valuesOf(*request), (QList<int>{1} + longWords(250)
                                   + QList<int>{40, 30, 500, 600, 1}));
-    QCOMPARE(request->value("read_address").toInt(), RM::MotionMode);
+    QCOMPARE(request->value("read_address").toInt(), Dev::MotionMode);
     QCOMPARE(request->value("read_count").toInt(), 8);
 
     // The gripper travels 250 user units from where it stood.
-    QTRY_COMPARE_WITH_TIMEOUT(toLong(m_fx->sim()->registers(1, RM::ActUserPosition, 2)),
+    QTRY_COMPARE_WITH_TIMEOUT(toLong(m_fx->sim()->registers(1, Dev::ActUserPosition, 2)),
                               start + 250, 20000);
 }
 
@@ -214,22 +212,26 @@ void TestControlE2E::chartsShowSimulatorValues()
     QTRY_VERIFY_WITH_TIMEOUT(anyNonZero(monitor->currentChart()), WaitMs);
 
     // Standing still at a known position, the newest points are the device's values.
-    QTRY_COMPARE_WITH_TIMEOUT(m_fx->sim()->registers(1, RM::ActMotorSpeed, 1).at(0), quint16(0),
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx->sim()->registers(1, Dev::ActMotorSpeed, 1).at(0), quint16(0),
                               20000);
-    m_fx->sim()->setRegisters(1, RM::ActMotorPosition, {quint16(longWords(-12345)[0]),
+    m_fx->sim()->setRegisters(1, Dev::ActMotorPosition, {quint16(longWords(-12345)[0]),
                                                         quint16(longWords(-12345)[1])});
     auto last = [](DynamicLineChart *c) {
         const QList<QPointF> points = c->mainSeries()->points();
         return points.isEmpty() ? qQNaN() : points.last().y();
     };
     QTRY_COMPARE_WITH_TIMEOUT(last(monitor->positionChart()), -12345.0, WaitMs);
-    const auto live = m_fx->sim()->registers(1, RM::ActMotorSpeed, 2);
+    const auto live = m_fx->sim()->registers(1, Dev::ActMotorSpeed, 2);
     QTRY_COMPARE_WITH_TIMEOUT(last(monitor->speedChart()), double(qint16(live.at(0))), WaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(last(monitor->currentChart()), double(qint16(live.at(1))), WaitMs);
     QCOMPARE(monitor->findChild<QDoubleSpinBox *>("dSBoxActMotorPos")->value(), -12345.0);
 
-    // Polling for a while never lets a chart hold more than its window.
-    QTest::qWait(1500);
+    // Polling for a while (1.5 s of chart time) never lets a chart hold more than its
+    // window.
+    const double from = monitor->positionChart()->mainSeries()->points().last().x();
+    QTRY_VERIFY_WITH_TIMEOUT(monitor->positionChart()->mainSeries()->points().last().x()
+                                 >= from + 1500,
+                             WaitMs);
     for (DynamicLineChart *c :
          {monitor->positionChart(), monitor->speedChart(), monitor->currentChart()}) {
         const QList<QPointF> points = c->mainSeries()->points();
@@ -371,10 +373,13 @@ void TestControlE2E::cycleRunWithZeroCyclesWritesNothing()
         warned = modal->windowTitle() == QStringLiteral("提示");
         clickButton(modal, "btnOk");
     });
-    QTest::mouseClick(tab->findChild<QPushButton *>("btnMultiPosRun"), Qt::LeftButton);
+    auto *run = tab->findChild<QPushButton *>("btnMultiPosRun");
+    QVERIFY(run->isEnabled());
+    QTest::mouseClick(run, Qt::LeftButton);
     QVERIFY(warned);
+    // The warning ran inside the click: had the page enqueued a write, the machine
+    // thread would have run it before it is idle.
     QVERIFY(m_fx->waitIdle());
-    QTest::qWait(300);
     for (const QJsonObject &r : m_fx->requests())
         QVERIFY2(!isWrite(r), qPrintable(QString::number(r.value("address").toInt())));
 }
@@ -392,7 +397,7 @@ void TestControlE2E::cycleCountDialogThenRunAndStop()
     QTest::mouseDClick(field, Qt::LeftButton);
     auto request = waitForRequest([](const QJsonObject &r) {
         return r.value("function").toInt() == ModbusWriteAndRead
-               && r.value("address").toInt() == RM::MultiPosRunCycleNum;
+               && r.value("address").toInt() == Dev::MultiPosRunCycleNum;
     });
     QVERIFY(request);
     QCOMPARE(valuesOf(*request), QList<int>{5});
@@ -403,7 +408,7 @@ void TestControlE2E::cycleCountDialogThenRunAndStop()
     QTest::mouseClick(tab->findChild<QPushButton *>("btnMultiPosRun"), Qt::LeftButton);
     request = waitForRequest([](const QJsonObject &r) {
         return r.value("function").toInt() == ModbusWriteSingle
-               && r.value("address").toInt() == RM::MultiPosRun;
+               && r.value("address").toInt() == Dev::MultiPosRun;
     });
     QVERIFY(request);
     QCOMPARE(valuesOf(*request), QList<int>{1});
@@ -411,7 +416,7 @@ void TestControlE2E::cycleCountDialogThenRunAndStop()
     QTest::mouseClick(tab->findChild<QPushButton *>("btnMultiPosStop"), Qt::LeftButton);
     request = waitForRequest([](const QJsonObject &r) {
         return r.value("function").toInt() == ModbusWriteSingle
-               && r.value("address").toInt() == RM::MultiPosStop;
+               && r.value("address").toInt() == Dev::MultiPosStop;
     });
     QVERIFY(request);
     QCOMPARE(valuesOf(*request), QList<int>{1});

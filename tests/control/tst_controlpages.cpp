@@ -1,6 +1,7 @@
 // The monitor charts, the motion tab and the multi-position tab without a device:
 // what each shows for register values, and what Go, Run and the dialogs produce.
 #include "customled.h"
+#include "deviceregisters.h"
 #include "dynamiclinechart.h"
 #include "dynamiclinechartview.h"
 #include "idatamodel.h"
@@ -11,7 +12,6 @@
 #include "multipostabwidget.h"
 #include "customdoublespindelegate.h"
 #include "customspindelegate.h"
-#include "registermap.h"
 #include "tarvikdatamodel.h"
 #include "valuedialog.h"
 
@@ -35,8 +35,6 @@
 
 #include <array>
 #include <functional>
-
-using RM = RegisterMap;
 
 namespace {
 
@@ -131,9 +129,9 @@ void TestControlPages::speedAndCurrentLimits()
     page.speedChart()->leftAxis()->setRange(-7, 7);
     page.currentChart()->leftAxis()->setRange(-7, 7);
     TarvikDataModel image;
-    setWords(image, RM::MotorSpeedMax, {max});
-    setWords(image, RM::MotorCurrentMax, {max});
-    page.applyRegisters(image, RM::MotorBaseFirst, 125);
+    setWords(image, Dev::MotorSpeedMax, {max});
+    setWords(image, Dev::MotorCurrentMax, {max});
+    page.applyRegisters(image, Dev::MotorBaseFirst, 125);
 
     for (const char *name : {"dSBoxActMotorSpd", "dSBoxActMotorCur"}) {
         auto *box = page.findChild<QDoubleSpinBox *>(name);
@@ -152,17 +150,17 @@ void TestControlPages::positionLimitsNeverCollapseAxis()
 {
     MonitorWidget page;
     TarvikDataModel image;
-    setWords(image, RM::MotorPosMin, longWords(-5000) + longWords(5000) + longWords(0)
+    setWords(image, Dev::MotorPosMin, longWords(-5000) + longWords(5000) + longWords(0)
                                          + longWords(100));
-    page.applyRegisters(image, RM::MotorBaseFirst, 125);
+    page.applyRegisters(image, Dev::MotorBaseFirst, 125);
     QCOMPARE(page.positionChart()->leftAxis()->min(), -5000.0);
     QCOMPARE(page.positionChart()->leftAxis()->max(), 5000.0);
     QCOMPARE(page.positionChart()->rightAxis()->min(), 0.0);
     QCOMPARE(page.positionChart()->rightAxis()->max(), 100.0);
 
     // Minimum equal to the current maximum: the axis keeps its range.
-    setWords(image, RM::MotorPosMin, longWords(5000));
-    page.applyRegisters(image, RM::MotorPosMin, 2);
+    setWords(image, Dev::MotorPosMin, longWords(5000));
+    page.applyRegisters(image, Dev::MotorPosMin, 2);
     QCOMPARE(page.positionChart()->leftAxis()->min(), -5000.0);
 }
 
@@ -170,12 +168,12 @@ void TestControlPages::actualValuesPlotted()
 {
     MonitorWidget page;
     TarvikDataModel image;
-    setWords(image, RM::MotorSpeedMax, {3000});
-    setWords(image, RM::MotorCurrentMax, {1000});
-    page.applyRegisters(image, RM::MotorBaseFirst, 125);
-    setWords(image, RM::ActMotorPosition, longWords(123456) + QList<int>{0xFFF6, 250}
+    setWords(image, Dev::MotorSpeedMax, {3000});
+    setWords(image, Dev::MotorCurrentMax, {1000});
+    page.applyRegisters(image, Dev::MotorBaseFirst, 125);
+    setWords(image, Dev::ActMotorPosition, longWords(123456) + QList<int>{0xFFF6, 250}
                                               + longWords(-42));
-    page.applyRegisters(image, RM::LiveBlockFirst, RM::LiveBlockCount);
+    page.applyRegisters(image, Dev::LiveBlockFirst, Dev::LiveBlockCount);
 
     QCOMPARE(page.positionChart()->mainSeries()->count(), 1);
     QCOMPARE(page.positionChart()->mainSeries()->at(0).y(), 123456.0);
@@ -189,8 +187,8 @@ void TestControlPages::actualValuesPlotted()
     QCOMPARE(page.positionChart()->rightSeries()->count(), 0);
 
     // Only the user position changed: no new chart point.
-    setWords(image, RM::ActUserPosition, longWords(7));
-    page.applyRegisters(image, RM::ActUserPosition, 2);
+    setWords(image, Dev::ActUserPosition, longWords(7));
+    page.applyRegisters(image, Dev::ActUserPosition, 2);
     QCOMPARE(page.positionChart()->mainSeries()->count(), 1);
     QCOMPARE(page.findChild<QDoubleSpinBox *>("dSBoxActUserPos")->value(), 7.0);
 }
@@ -230,14 +228,14 @@ void TestControlPages::chartClearEmptiesAllCharts()
 {
     MonitorWidget page;
     TarvikDataModel image;
-    setWords(image, RM::ActMotorPosition, longWords(1) + QList<int>{2, 3});
-    page.applyRegisters(image, RM::LiveBlockFirst, RM::LiveBlockCount);
-    page.applyRegisters(image, RM::LiveBlockFirst, RM::LiveBlockCount);
+    setWords(image, Dev::ActMotorPosition, longWords(1) + QList<int>{2, 3});
+    page.applyRegisters(image, Dev::LiveBlockFirst, Dev::LiveBlockCount);
+    page.applyRegisters(image, Dev::LiveBlockFirst, Dev::LiveBlockCount);
     QCOMPARE(page.speedChart()->mainSeries()->count(), 2);
     page.chartClear();
     for (DynamicLineChart *c : {page.positionChart(), page.speedChart(), page.currentChart()})
         QCOMPARE(c->mainSeries()->count(), 0);
-    page.applyRegisters(image, RM::LiveBlockFirst, RM::LiveBlockCount);
+    page.applyRegisters(image, Dev::LiveBlockFirst, Dev::LiveBlockCount);
     QCOMPARE(page.currentChart()->mainSeries()->count(), 1);
 }
 
@@ -335,10 +333,10 @@ void TestControlPages::mappingLimitsClampFields()
 {
     MotionTabWidget page;
     TarvikDataModel image;
-    setWords(image, RM::PosMappingMin, longWords(-5000) + longWords(5000));
-    setWords(image, RM::SpdMappingMin, {10, 80});
-    setWords(image, RM::CurMappingMin, {5, 60});
-    page.applyRegisters(image, RM::MotorBaseFirst, 125);
+    setWords(image, Dev::PosMappingMin, longWords(-5000) + longWords(5000));
+    setWords(image, Dev::SpdMappingMin, {10, 80});
+    setWords(image, Dev::CurMappingMin, {5, 60});
+    page.applyRegisters(image, Dev::MotorBaseFirst, 125);
     auto *pos = page.findChild<QDoubleSpinBox *>("dSBoxPosition");
     QCOMPARE(pos->minimum(), -5000.0);
     QCOMPARE(pos->maximum(), 5000.0);
@@ -349,9 +347,10 @@ void TestControlPages::mappingLimitsClampFields()
     QCOMPARE(page.findChild<QSlider *>("hSliderForce")->minimum(), 5);
 
     // The command registers as read back.
-    setWords(image, RM::MotionMode, QList<int>{2} + longWords(-1234) + QList<int>{20, 25, 300, 400});
+    setWords(image, Dev::MotionMode,
+             QList<int>{2} + longWords(-1234) + QList<int>{20, 25, 300, 400});
     setWords(image, 281, {1});
-    page.applyRegisters(image, RM::BaseControlFirst, 125);
+    page.applyRegisters(image, Dev::BaseControlFirst, 125);
     QCOMPARE(page.motionCommand(), (QList<int>{2} + longWords(-1234)
                                     + QList<int>{20, 25, 300, 400, 1}));
     QCOMPARE(page.findChild<QLabel *>("labelPosUnit")->text(), QStringLiteral("unit"));
@@ -361,8 +360,8 @@ void TestControlPages::unknownModeSendsZero()
 {
     MotionTabWidget page;
     TarvikDataModel image;
-    setWords(image, RM::MotionMode, {9});
-    page.applyRegisters(image, RM::MotionMode, 1);
+    setWords(image, Dev::MotionMode, {9});
+    page.applyRegisters(image, Dev::MotionMode, 1);
     QCOMPARE(page.findChild<QComboBox *>("cBoxMovementMode")->currentIndex(), -1);
     QCOMPARE(page.motionCommand().first(), 0);
 }
@@ -413,8 +412,8 @@ void TestControlPages::runModeShowsPage()
 
     MultiPosTabWidget tab;
     TarvikDataModel image;
-    setWords(image, RM::MultiPosRunMode, {mode});
-    tab.applyRegisters(image, RM::BaseControlFirst, 125);
+    setWords(image, Dev::MultiPosRunMode, {mode});
+    tab.applyRegisters(image, Dev::BaseControlFirst, 125);
     QCOMPARE(tab.runMode(), mode);
     QCOMPARE(tab.findChild<QStackedWidget *>("MultiPosStackedWidget")->currentWidget()->objectName(),
              page);
@@ -423,8 +422,8 @@ void TestControlPages::runModeShowsPage()
         QCOMPARE(!tab.findChild<QWidget *>(name)->isHidden(), cycleShown);
 
     // An unknown mode changes no page.
-    setWords(image, RM::MultiPosRunMode, {7});
-    tab.applyRegisters(image, RM::MultiPosRunMode, 1);
+    setWords(image, Dev::MultiPosRunMode, {7});
+    tab.applyRegisters(image, Dev::MultiPosRunMode, 1);
     QCOMPARE(tab.findChild<QStackedWidget *>("MultiPosStackedWidget")->currentWidget()->objectName(),
              page);
 }
@@ -433,8 +432,8 @@ void TestControlPages::statusAndFields()
 {
     MultiPosTabWidget tab;
     TarvikDataModel image;
-    setWords(image, RM::MultiPosUpdateMode, {2, 1, 3, 10, 1, 0xFFFF, 0, 16});
-    tab.applyRegisters(image, RM::BaseControlFirst, 125);
+    setWords(image, Dev::MultiPosUpdateMode, {2, 1, 3, 10, 1, 0xFFFF, 0, 16});
+    tab.applyRegisters(image, Dev::BaseControlFirst, 125);
     QCOMPARE(tab.findChild<QLineEdit *>("dclEditUpdateMode")->text(), QStringLiteral("Delayed"));
     QCOMPARE(tab.findChild<QLineEdit *>("dclEditStartSelect")->text(), QStringLiteral("3"));
     QCOMPARE(tab.findChild<QLineEdit *>("dclEditEndSelect")->text(), QStringLiteral("10"));
@@ -445,16 +444,20 @@ void TestControlPages::statusAndFields()
 
     auto *led = tab.findChild<CustomLED *>("LEDMultiPosRunStatus");
     for (const auto &[status, style] : {std::pair{17, 2}, {1, 1}, {0, 0}, {5, 0}}) {
-        setWords(image, RM::MultiPosRunStatus, {status, 4, 9});
-        tab.applyRegisters(image, RM::LiveBlockFirst, RM::LiveBlockCount);
+        setWords(image, Dev::MultiPosRunStatus, {status, 4, 9});
+        tab.applyRegisters(image, Dev::LiveBlockFirst, Dev::LiveBlockCount);
         QCOMPARE(led->ledStatus(), style);
     }
     QCOMPARE(tab.findChild<QSpinBox *>("sBoxCurrentCycleNum")->value(), 4);
     QCOMPARE(tab.findChild<QSpinBox *>("sBoxCurrentSelectNum")->value(), 9);
+    // The run data shows what the registers can hold: cycles 0..65535, points 1..16.
+    QCOMPARE(tab.findChild<QSpinBox *>("sBoxCurrentCycleNum")->maximum(), 65535);
+    QCOMPARE(tab.findChild<QSpinBox *>("sBoxCurrentSelectNum")->minimum(), 1);
+    QCOMPARE(tab.findChild<QSpinBox *>("sBoxCurrentSelectNum")->maximum(), 16);
 
     // The point table follows region 0x02.
-    setWords(image, RM::PointBlockFirst + 16 * 4 + 1, QList<int>{1} + longWords(250));
-    tab.applyRegisters(image, RM::MultiPosFirst, 125);
+    setWords(image, Dev::PointBlockFirst + 16 * 4 + 1, QList<int>{1} + longWords(250));
+    tab.applyRegisters(image, Dev::MultiPosFirst, 125);
     auto *view = tab.findChild<MultiPosTableView *>("pointTableView");
     QCOMPARE(view->model()->index(4, 0).data().toString(), QStringLiteral("Relative"));
     QCOMPARE(view->model()->index(4, 1).data().toInt(), 250);
@@ -481,8 +484,8 @@ void TestControlPages::cycleRunWithZeroCyclesWarns()
 
     MultiPosTabWidget tab;
     TarvikDataModel image;
-    setWords(image, RM::MultiPosRunMode, {mode});
-    tab.applyRegisters(image, RM::MultiPosRunMode, 1);
+    setWords(image, Dev::MultiPosRunMode, {mode});
+    tab.applyRegisters(image, Dev::MultiPosRunMode, 1);
     tab.findChild<QLineEdit *>("dclEditRunCycleNum")->setText(cycles);
 
     bool shown = false;
@@ -496,7 +499,9 @@ void TestControlPages::cycleRunWithZeroCyclesWarns()
                 text += l->text();
         });
     }
-    tab.findChild<QPushButton *>("btnMultiPosRun")->click();
+    auto *run = tab.findChild<QPushButton *>("btnMultiPosRun");
+    QVERIFY(run->isEnabled());
+    run->click();
     QCOMPARE(shown, warned);
     if (warned) {
         QCOMPARE(title, QStringLiteral("提示"));
@@ -509,8 +514,8 @@ void TestControlPages::selectionListsDisableOutOfRangePoints()
 {
     MultiPosTabWidget tab;
     TarvikDataModel image;
-    setWords(image, RM::MultiPosStartSelect, {3, 10});
-    tab.applyRegisters(image, RM::MultiPosStartSelect, 2);
+    setWords(image, Dev::MultiPosStartSelect, {3, 10});
+    tab.applyRegisters(image, Dev::MultiPosStartSelect, 2);
 
     auto enabledItems = [](QWidget *modal) {
         auto *dialog = qobject_cast<ValueDialog *>(modal);
@@ -557,10 +562,10 @@ void TestControlPages::tableLimitsFollowMapping()
 {
     MultiPosTabWidget tab;
     TarvikDataModel image;
-    setWords(image, RM::PosMappingMin, longWords(-300) + longWords(9000));
-    setWords(image, RM::SpdMappingMin, {5, 90});
-    setWords(image, RM::CurMappingMin, {2, 70});
-    tab.applyRegisters(image, RM::MotorBaseFirst, 125);
+    setWords(image, Dev::PosMappingMin, longWords(-300) + longWords(9000));
+    setWords(image, Dev::SpdMappingMin, {5, 90});
+    setWords(image, Dev::CurMappingMin, {2, 70});
+    tab.applyRegisters(image, Dev::MotorBaseFirst, 125);
     auto *view = tab.findChild<MultiPosTableView *>("pointTableView");
     auto *pos = qobject_cast<CustomDoubleSpinDelegate *>(view->itemDelegateForColumn(1));
     auto *speed = qobject_cast<CustomSpinDelegate *>(view->itemDelegateForColumn(2));

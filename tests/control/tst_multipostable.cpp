@@ -2,10 +2,10 @@
 // them, the button column reports Teach and Go per row, and the table fills from the
 // register image.
 #include "customdoublespindelegate.h"
+#include "deviceregisters.h"
 #include "idatamodel.h"
 #include "multipostablemodel.h"
 #include "multipostableview.h"
-#include "registermap.h"
 #include "tarvikdatamodel.h"
 
 #include <QComboBox>
@@ -212,13 +212,13 @@ void TestMultiPosTable::fillsFromImage()
 {
     TarvikDataModel image;
     // Row 4: Relative, -1000, speed 40, force 30, slopes 500/600, wait 65535.
-    const int b = RegisterMap::PointBlockFirst + 16 * 4;
+    const int b = Dev::PointBlockFirst + 16 * 4;
     const QList<int> pos = longWords(-1000);
     const std::array<unsigned short, 8> words{1, quint16(pos[0]), quint16(pos[1]), 40, 30,
                                               500, 600, 65535};
     image.setRegisters(b + 1, 8, words.data());
     const unsigned short badMode = 0xFFFF;
-    image.setRegisters(RegisterMap::PointBlockFirst + 16 * 9 + 1, 1, &badMode);
+    image.setRegisters(Dev::PointBlockFirst + 16 * 9 + 1, 1, &badMode);
     m_view->model()->setData(m_view->model()->index(4, 7), QStringLiteral("note"));
 
     m_view->fillFromImage(image);

@@ -292,9 +292,12 @@ void TestFaults::repliesStopWhilePolling()
     QTRY_COMPARE(threadNames(), threadsBefore);
     QVERIFY(t->isQueueEmpty());
 
-    // Nothing keeps asking the device once the connection is gone.
+    // Nothing keeps asking the device once the connection is gone: the poll timer
+    // goes on ticking, but it enqueues nothing on the stopped thread.
     const int asked = sim->requests(ReadHolding);
-    QTest::qWait(300);
+    QSignalSpy ticks(MainWidget::pollTimer(), &QTimer::timeout);
+    QTRY_VERIFY(ticks.count() >= 6);
+    QVERIFY(t->isQueueEmpty());
     QCOMPARE(sim->requests(ReadHolding), asked);
 
     // A sound device afterwards: connected and read in full.

@@ -1,6 +1,7 @@
 #include "registermap.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QtTest>
 
 #include <algorithm>
@@ -23,6 +24,10 @@ private slots:
     void fullImageReadsCoverEveryRegion();
     void regionsTable();
     void serialCodes();
+    void limits_data();
+    void limits();
+    void refusals_data();
+    void refusals();
 };
 
 void TestRegisterMap::regionShape_data()
@@ -261,3 +266,114 @@ void TestRegisterMap::serialCodes()
 
 QTEST_APPLESS_MAIN(TestRegisterMap)
 #include "tst_registermap.moc"
+
+// Rows copied from the device's register documentation: address, valid range (or the
+// code list, as a comma-separated string) and the unit the page labels show.
+void TestRegisterMap::limits_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("codes");
+
+    QTest::newRow("motion speed") << 260 << 1.0 << 100.0 << "" << "";
+    QTest::newRow("motion up slope") << 262 << 1.0 << 1000.0 << "‰" << "";
+    QTest::newRow("motion mode") << 257 << 0.0 << 4.0 << "" << "0,1,2,3,4";
+    QTest::newRow("auto return zero") << 275 << 0.0 << 160.0 << "" << "0,1,160";
+    QTest::newRow("motor direction") << 277 << -1.0 << 1.0 << "" << "-1,1";
+    QTest::newRow("lock rotor") << 279 << 0.0 << 2.0 << "" << "0,1,2";
+    QTest::newRow("pos ctrl mode") << 281 << 0.0 << 3.0 << "" << "0,1,2,3";
+    QTest::newRow("update mode") << 287 << 0.0 << 2.0 << "" << "0,1,2";
+    QTest::newRow("start select") << 289 << 1.0 << 16.0 << "" << "";
+    QTest::newRow("resume mode") << 291 << 0.0 << 1.0 << "" << "0,1";
+    QTest::newRow("cycle num") << 292 << -1.0 << 32767.0 << "" << "";
+    QTest::newRow("point 3 mode") << 545 << 0.0 << 4.0 << "" << "0,1,2,3,4";
+    QTest::newRow("point 16 wait") << 760 << 0.0 << 65535.0 << "ms" << "";
+    QTest::newRow("dio mode") << 768 << 0.0 << 2.0 << "" << "0,1,2";
+    QTest::newRow("dio window") << 769 << 1.0 << 1000.0 << "ms" << "";
+    QTest::newRow("DI 3 func") << 788 << 0.0 << 35.0 << "" << "0,1,2,6,7,8,9,12,28,33,34,35";
+    QTest::newRow("DI 1 logic") << 785 << 0.0 << 1.0 << "" << "0,1";
+    QTest::newRow("DO 8 func") << 814 << 0.0 << 4.0 << "" << "0,1,2,3,4";
+    QTest::newRow("env temperature") << 1029 << 0.0 << 65535.0 << "0.01 °C" << "";
+    QTest::newRow("motor pos min") << 1280 << -2147483647.0 << 2147483647.0 << "" << "";
+    QTest::newRow("pos win time") << 1290 << 0.0 << 65535.0 << "ms" << "";
+    QTest::newRow("shaft revolutions") << 1294 << 1.0 << 2147483647.0 << "" << "";
+    QTest::newRow("abz lines") << 1298 << 0.0 << 65535.0 << "lines" << "";
+    QTest::newRow("encoder type") << 1302 << 0.0 << 2.0 << "" << "0,1,2";
+    QTest::newRow("motor speed max") << 1313 << 1.0 << 10000.0 << "0.01 r/s" << "";
+    QTest::newRow("speed window") << 1317 << -65535.0 << 65535.0 << "" << "";
+    QTest::newRow("motor current max") << 1331 << 1.0 << 2000.0 << "0.01 A" << "";
+    QTest::newRow("under temp") << 1544 << -32767.0 << 32767.0 << "0.01 °C" << "";
+    QTest::newRow("over voltage") << 1547 << 0.0 << 65535.0 << "V" << "";
+    QTest::newRow("PL KP") << 1792 << -1000000.0 << 1000000.0 << "" << "";
+    QTest::newRow("WVL integral") << 1868 << -1000000.0 << 1000000.0 << "" << "";
+    QTest::newRow("profile type") << 2048 << 0.0 << 2.0 << "" << "0,1,2";
+    QTest::newRow("acc max") << 2049 << 1.0 << 10000.0 << "0.01 r/s³" << "";
+    QTest::newRow("zero acc") << 2308 << 1.0 << 10000.0 << "0.01 r/s²" << "";
+    QTest::newRow("zero timeout") << 2312 << 0.0 << 65535.0 << "ms" << "";
+    QTest::newRow("zero mode") << 2314 << 0.0 << 1.0 << "" << "0,1";
+    QTest::newRow("zero fwd offset") << 2316 << -1000000.0 << 1000000.0 << "" << "";
+    QTest::newRow("zero command") << 2323 << 1.0 << 160.0 << "" << "1,2,160";
+    QTest::newRow("homing direction") << 2324 << -1.0 << 1.0 << "" << "-1,1";
+    QTest::newRow("slave id") << 2560 << 1.0 << 255.0 << "" << "";
+    QTest::newRow("baud rate") << 2561 << 0.0 << 6.0 << "" << "0,1,2,3,4,5,6";
+    QTest::newRow("data format") << 2562 << 0.0 << 3.0 << "" << "0,1,2,3";
+    QTest::newRow("response cycle") << 2564 << 10.0 << 10000.0 << "" << "";
+}
+
+void TestRegisterMap::limits()
+{
+    QFETCH(int, address);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(QString, unit);
+    QFETCH(QString, codes);
+
+    const std::optional<RegisterConfig> reg = RegisterMap::registerAt(address);
+    QVERIFY(reg);
+    QCOMPARE(reg->address, address);
+    QCOMPARE(reg->minimum, minimum);
+    QCOMPARE(reg->maximum, maximum);
+    QCOMPARE(reg->unitLabel(), unit);
+    QStringList actual;
+    for (int code : reg->codes)
+        actual << QString::number(code);
+    QCOMPARE(actual.join(QLatin1Char(',')), codes);
+}
+
+void TestRegisterMap::refusals_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QList<int>>("words");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("speed max 10000") << 1313 << QList<int>{10000} << false;
+    QTest::newRow("speed max 10001") << 1313 << QList<int>{10001} << true;
+    QTest::newRow("speed max 0") << 1313 << QList<int>{0} << true;
+    QTest::newRow("direction 0xFFFF is -1") << 277 << QList<int>{0xFFFF} << false;
+    QTest::newRow("direction 0") << 277 << QList<int>{0} << true;
+    QTest::newRow("cycle num 0xFFFF is -1") << 292 << QList<int>{0xFFFF} << false;
+    QTest::newRow("cycle num 0xFFFE is -2") << 292 << QList<int>{0xFFFE} << true;
+    QTest::newRow("DI func 12") << 784 << QList<int>{12} << false;
+    QTest::newRow("DI func 13") << 784 << QList<int>{13} << true;
+    QTest::newRow("under temp -32768") << 1544 << QList<int>{0x8000} << true;
+    QTest::newRow("zero offset 1000000") << 2316 << QList<int>{0x000F, 0x4240} << false;
+    QTest::newRow("zero offset 1000001") << 2316 << QList<int>{0x000F, 0x4241} << true;
+    QTest::newRow("pos min -2147483648") << 1280 << QList<int>{0x8000, 0x0000} << true;
+    QTest::newRow("slave id 0") << 2560 << QList<int>{0} << true;
+    QTest::newRow("baud code 7") << 2561 << QList<int>{7} << true;
+    QTest::newRow("product model text") << 2816 << QList<int>(16, 0xFFFF) << false;
+}
+
+void TestRegisterMap::refusals()
+{
+    QFETCH(int, address);
+    QFETCH(QList<int>, words);
+    QFETCH(bool, refused);
+
+    const std::optional<RegisterConfig> reg = RegisterMap::registerAt(address);
+    QVERIFY(reg);
+    const QString reason = RegisterMap::refusal(*reg, words);
+    QCOMPARE(!reason.isEmpty(), refused);
+}

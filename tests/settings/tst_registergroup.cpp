@@ -1,9 +1,9 @@
 // The binding between widgets and register blocks: the words a Set sends, the range a
 // Refresh reads and what a read result shows, checked against the register image.
 #include "customled.h"
+#include "deviceregisters.h"
 #include "localizedstring.h"
 #include "registergroup.h"
-#include "registermap.h"
 #include "tarvikdatamodel.h"
 
 #include <QComboBox>
@@ -14,7 +14,6 @@
 #include <QSpinBox>
 #include <QtTest>
 
-using RM = RegisterMap;
 using Tarvik::LocalizedString;
 
 class TestRegisterGroup : public QObject
@@ -61,19 +60,19 @@ void TestRegisterGroup::packsWordsInAddressOrder_data()
     QTest::addColumn<QList<int>>("words");
 
     QTest::newRow("u16 negative input goes out as its low half")
-        << RM::SpdWindow << "spin" << -5.0 << QList<int>{65531};
-    QTest::newRow("u16 plain") << RM::SpdWindow << "spin" << 500.0 << QList<int>{500};
-    QTest::newRow("s16 negative") << RM::AlarmFirst + 8 << "spin" << -500.0
+        << Dev::SpdWindow << "spin" << -5.0 << QList<int>{65531};
+    QTest::newRow("u16 plain") << Dev::SpdWindow << "spin" << 500.0 << QList<int>{500};
+    QTest::newRow("s16 negative") << Dev::AlarmFirst + 8 << "spin" << -500.0
                                   << QList<int>{0xFE0C};
-    QTest::newRow("i32 -1 is two full words") << RM::OverLimitMin << "spin" << -1.0
+    QTest::newRow("i32 -1 is two full words") << Dev::OverLimitMin << "spin" << -1.0
                                               << QList<int>{0xFFFF, 0xFFFF};
-    QTest::newRow("i32 high word first") << RM::SpiEncoderResolution << "spin" << 131072.0
+    QTest::newRow("i32 high word first") << Dev::SpiEncoderResolution << "spin" << 131072.0
                                          << QList<int>{0x0002, 0x0000};
-    QTest::newRow("i32 lower bound") << RM::OverLimitMin << "spin" << -2147483647.0
+    QTest::newRow("i32 lower bound") << Dev::OverLimitMin << "spin" << -2147483647.0
                                      << QList<int>{0x8000, 0x0001};
-    QTest::newRow("f32 1.5") << RM::PidFirst + 16 << "double" << 1.5
+    QTest::newRow("f32 1.5") << Dev::PidFirst + 16 << "double" << 1.5
                              << QList<int>{0x3FC0, 0x0000};
-    QTest::newRow("f32 -2") << RM::PidFirst << "double" << -2.0 << QList<int>{0xC000, 0x0000};
+    QTest::newRow("f32 -2") << Dev::PidFirst << "double" << -2.0 << QList<int>{0xC000, 0x0000};
 }
 
 void TestRegisterGroup::packsWordsInAddressOrder()
@@ -108,22 +107,22 @@ void TestRegisterGroup::showsReadBackWithEncoding_data()
     QTest::addColumn<int>("shown");
 
     QTest::newRow("s16 0xFE0C is -500")
-        << RM::AlarmFirst + 8 << -32767 << 32767 << QVector<unsigned short>{0xFE0C} << -500;
+        << Dev::AlarmFirst + 8 << -32767 << 32767 << QVector<unsigned short>{0xFE0C} << -500;
     QTest::newRow("u16 0xFFFF is 65535")
-        << RM::AlarmFirst + 11 << 0 << 65535 << QVector<unsigned short>{0xFFFF} << 65535;
+        << Dev::AlarmFirst + 11 << 0 << 65535 << QVector<unsigned short>{0xFFFF} << 65535;
     QTest::newRow("u16 65531 stays unsigned")
-        << RM::SpdWindow << -65535 << 65535 << QVector<unsigned short>{65531} << 65531;
+        << Dev::SpdWindow << -65535 << 65535 << QVector<unsigned short>{65531} << 65531;
     QTest::newRow("u16 above the maximum is clamped")
-        << RM::MotorZeroSpeed << 1 << 10000 << QVector<unsigned short>{20000} << 10000;
+        << Dev::MotorZeroSpeed << 1 << 10000 << QVector<unsigned short>{20000} << 10000;
     QTest::newRow("u16 below the minimum is clamped")
-        << RM::CurvePlanFirst + 1 << 1 << 10000 << QVector<unsigned short>{0} << 1;
-    QTest::newRow("i32 -1") << RM::OverLimitMin << -2147483647 << 2147483647
+        << Dev::CurvePlanFirst + 1 << 1 << 10000 << QVector<unsigned short>{0} << 1;
+    QTest::newRow("i32 -1") << Dev::OverLimitMin << -2147483647 << 2147483647
                             << QVector<unsigned short>{0xFFFF, 0xFFFF} << -1;
     QTest::newRow("i32 minimum of the type is clamped one above")
-        << RM::OverLimitMin << -2147483647 << 2147483647
+        << Dev::OverLimitMin << -2147483647 << 2147483647
         << QVector<unsigned short>{0x8000, 0x0000} << -2147483647;
     QTest::newRow("i32 negative offset beyond range")
-        << RM::ZeroFuncFirst + 16 << -1000000 << 1000000
+        << Dev::ZeroFuncFirst + 16 << -1000000 << 1000000
         << QVector<unsigned short>{0xFFF0, 0x0000} << -1000000;
 }
 
@@ -153,28 +152,28 @@ void TestRegisterGroup::secondWordTriggersTwoWordValues()
     QSpinBox *min = spin(&page, -2147483647, 2147483647);
     QSpinBox *max = spin(&page, -2147483647, 2147483647);
     QSpinBox *mapMin = spin(&page, -2147483647, 2147483647);
-    RegisterGroup group(RM::MotorPosMin);
+    RegisterGroup group(Dev::MotorPosMin);
     group.spin(min).spin(max).spin(mapMin);
 
     TarvikDataModel image;
-    store(image, RM::MotorPosMin, {0x0000, 0x0064, 0x0001, 0x0000, 0x0000, 0x0007});
+    store(image, Dev::MotorPosMin, {0x0000, 0x0064, 0x0001, 0x0000, 0x0000, 0x0007});
 
     // A read of the first word alone reaches the second (the range end is inclusive),
     // so the value is assembled from the new word and the image's older one.
-    group.show(image, RM::MotorPosMin, 1);
+    group.show(image, Dev::MotorPosMin, 1);
     QCOMPARE(min->value(), 100);
     QCOMPARE(max->value(), 0);
 
-    group.show(image, RM::MotorPosMax, 2);
+    group.show(image, Dev::MotorPosMax, 2);
     QCOMPARE(max->value(), 65536);
     QCOMPARE(mapMin->value(), 0);
 
-    group.show(image, RM::PosMappingMin + 1, 1);
+    group.show(image, Dev::PosMappingMin + 1, 1);
     QCOMPARE(mapMin->value(), 7);
 
     // A read elsewhere changes nothing.
     min->setValue(1);
-    group.show(image, RM::MotorBaseFirst + 0x40, 10);
+    group.show(image, Dev::MotorBaseFirst + 0x40, 10);
     QCOMPARE(min->value(), 1);
 }
 
@@ -229,7 +228,7 @@ void TestRegisterGroup::switchesAndIndicators()
 
     auto *led1 = new CustomLED(&page);
     auto *led2 = new CustomLED(&page);
-    RegisterGroup direction(RM::HomingDirection);
+    RegisterGroup direction(Dev::HomingDirection);
     direction.choices({{led1, -1}, {led2, 1}});
     // Indicators are shown, never written.
     QCOMPARE(direction.writeCount(), 0);
@@ -238,13 +237,13 @@ void TestRegisterGroup::switchesAndIndicators()
     const QList<QPair<int, QPair<int, int>>> cases = {
         {0xFFFF, {1, 0}}, {1, {0, 1}}, {0, {0, 0}}, {2, {0, 0}}, {0x8001, {0, 0}}};
     for (const auto &c : cases) {
-        store(image, RM::HomingDirection, {static_cast<unsigned short>(c.first)});
-        direction.show(image, RM::HomingDirection, 1);
+        store(image, Dev::HomingDirection, {static_cast<unsigned short>(c.first)});
+        direction.show(image, Dev::HomingDirection, 1);
         QCOMPARE(led1->ledStatus(), c.second.first);
         QCOMPARE(led2->ledStatus(), c.second.second);
     }
-    store(image, RM::HomingDirection, {1});
-    direction.show(image, RM::HomingDirection, 1);
+    store(image, Dev::HomingDirection, {1});
+    direction.show(image, Dev::HomingDirection, 1);
     direction.clearIndicators();
     QCOMPARE(led2->ledStatus(), 0);
 }
@@ -283,15 +282,15 @@ void TestRegisterGroup::readOnlyTailAndRefreshSpan()
     baud->addItem(QStringLiteral("19200"), 3);
     auto *format = new QComboBox(&page);
     QSpinBox *cycle = spin(&page, 10, 10000);
-    RegisterGroup group(RM::SlaveId);
-    group.spin(slave).combo(baud).readOnlyFromHere().combo(format).fillTo(RM::ResponseCycle)
+    RegisterGroup group(Dev::SlaveId);
+    group.spin(slave).combo(baud).readOnlyFromHere().combo(format).fillTo(Dev::ResponseCycle)
         .spin(cycle).refreshCount(8);
     QCOMPARE(group.writeCount(), 2);
     QCOMPARE(group.readCount(), 8);
 
     TarvikDataModel image;
-    store(image, RM::SlaveId, {0, 3, 9, 0, 50});
-    group.show(image, RM::SlaveId, 8);
+    store(image, Dev::SlaveId, {0, 3, 9, 0, 50});
+    group.show(image, Dev::SlaveId, 8);
     QCOMPARE(slave->value(), 1);
     QCOMPARE(cycle->value(), 50);
     QCOMPARE(format->currentIndex(), -1);
@@ -299,14 +298,14 @@ void TestRegisterGroup::readOnlyTailAndRefreshSpan()
 
     // Fillers inside a written block go out as zeros.
     QWidget other;
-    RegisterGroup encoder(RM::SpiEncoderResolution);
+    RegisterGroup encoder(Dev::SpiEncoderResolution);
     auto *type = new QComboBox(&other);
     RegisterGroup::fillCodes(type, {0, 1, 2}, &LocalizedString::encoderTypeText);
     type->setCurrentIndex(2);
     encoder.spin(spin(&other, 0, 2147483647, 131072)).spin(spin(&other, 0, 65535, 2500))
         .filler().spin(spin(&other, 0, 65535, 10000)).filler().combo(type);
     QCOMPARE(encoder.values(), (QList<int>{2, 0, 2500, 0, 10000, 0, 2}));
-    QCOMPARE(encoder.end(), RM::SpiEncoderResolution + 7);
+    QCOMPARE(encoder.end(), Dev::SpiEncoderResolution + 7);
 }
 
 void TestRegisterGroup::namedAddressesComeFromTheMap()

@@ -12,6 +12,7 @@
 #include "motorbasetabwidget.h"
 #include "passwordstore.h"
 #include "pidtabwidget.h"
+#include "rangehint.h"
 #include "syssettingstabwidget.h"
 #include "zerofunctabwidget.h"
 
@@ -25,6 +26,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
@@ -156,6 +158,9 @@ private slots:
     void adminUnlocksExactlyTheDocumentedControls();
     void initialLook();
     void pidInputsClampAndKeepSixDecimals();
+    void inputLimitsAreTheDevicesOwn_data();
+    void inputLimitsAreTheDevicesOwn();
+    void outOfRangeEntryIsRefusedAndAnnounced();
     void systemCommandsAskForThePassword_data();
     void systemCommandsAskForThePassword();
     void systemCommandsNeedAdministrator();
@@ -317,6 +322,70 @@ void TestSettingsPages::pidInputsClampAndKeepSixDecimals()
     QCOMPARE(kp->text(), QStringLiteral("0.100000"));
 }
 
+// Limits as the device documentation gives them for each register.
+void TestSettingsPages::inputLimitsAreTheDevicesOwn_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+
+    QTest::newRow("speed max") << "MotorBase" << "sBoxMotorSpdMax" << 1 << 10000;
+    QTest::newRow("current max") << "MotorBase" << "sBoxMotorCurMax" << 1 << 2000;
+    QTest::newRow("shaft revolutions") << "MotorBase" << "sBoxShaftRevolutions" << 1
+                                       << 2147483647;
+    QTest::newRow("speed window") << "MotorBase" << "sBoxSpdWin" << -65535 << 65535;
+    QTest::newRow("pos window time") << "MotorBase" << "sBoxPosWinTime" << 0 << 65535;
+    QTest::newRow("under temp") << "AlarmSettings" << "sBoxUnderTempThrd" << -32767 << 32767;
+    QTest::newRow("over limit min") << "AlarmSettings" << "sBoxOverLimitMin" << -2147483647
+                                    << 2147483647;
+    QTest::newRow("acc max") << "CurvePlan" << "sBoxMotorAccMax" << 1 << 10000;
+    QTest::newRow("zero current") << "ZeroFunc" << "sBoxZeroCurMax" << 1 << 2000;
+    QTest::newRow("zero offset") << "ZeroFunc" << "sBoxZeroFwdOffset" << -1000000 << 1000000;
+    QTest::newRow("zero timeout") << "ZeroFunc" << "sBoxZeroTimeout" << 0 << 65535;
+    QTest::newRow("slave id") << "CommuniSettings" << "sBoxConfigSlaveID" << 1 << 255;
+    QTest::newRow("response cycle") << "CommuniSettings" << "sBoxConfigReponseCycle" << 10
+                                    << 10000;
+    QTest::newRow("dio window") << "DigitalIO" << "sBoxDIOWinTime" << 1 << 1000;
+}
+
+void TestSettingsPages::inputLimitsAreTheDevicesOwn()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, input);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+
+    std::unique_ptr<QWidget> w(makePage(page));
+    auto *box = w->findChild<QSpinBox *>(input);
+    QVERIFY(box);
+    QCOMPARE(box->minimum(), minimum);
+    QCOMPARE(box->maximum(), maximum);
+}
+
+void TestSettingsPages::outOfRangeEntryIsRefusedAndAnnounced()
+{
+    RangeHint hint;
+    qApp->installEventFilter(&hint);
+    MotorBaseTabWidget motor;
+    motor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&motor));
+    auto *box = motor.findChild<QSpinBox *>(QStringLiteral("sBoxMotorSpdMax"));
+    QVERIFY(box->isEnabled());
+    box->setFocus();
+    box->selectAll();
+    // 10001 would leave the register's range 1..10000: the last digit is refused and the
+    // range is shown at once.
+    QTest::keyClicks(box, QStringLiteral("10001"));
+    QCOMPARE(box->text(), QStringLiteral("1000"));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Range: %1 to %2")
+                                   .arg(box->locale().toString(1),
+                                        box->locale().toString(10000)));
+    QToolTip::hideText();
+    qApp->removeEventFilter(&hint);
+}
+
 void TestSettingsPages::systemCommandsAskForThePassword_data()
 {
     QTest::addColumn<QString>("button");
@@ -381,9 +450,16 @@ void TestSettingsPages::systemCommandsNeedAdministrator()
     SysSettingsTabWidget sys;
     sys.show();
     BoxDriver driver({});
-    for (const char *name : {"btnCalibrate", "btnRestore"})
-        QTest::mouseClick(sys.findChild<QAbstractButton *>(QLatin1String(name)), Qt::LeftButton);
-    QTest::qWait(50);
+    for (const char *name : {"btnCalibrate", "btnRestore"}) {
+        auto *button = sys.findChild<QAbstractButton *>(QLatin1String(name));
+        QVERIFY(button);
+        // Locked: the button cannot be pressed...
+        QVERIFY(!button->isEnabled());
+        // ...and its action refuses by itself when reached another way. A confirmation
+        // box would run inside the call, so it would have been seen by now.
+        const QByteArray slot = QByteArray("on_") + name + "_clicked";
+        QVERIFY(QMetaObject::invokeMethod(&sys, slot.constData()));
+    }
     QVERIFY(driver.seen.isEmpty());
 }
 

@@ -1,5 +1,5 @@
+#include "deviceregisters.h"
 #include "idatamodel.h"
-#include "registermap.h"
 #include "simdevice.h"
 #include "simprofile.h"
 
@@ -7,8 +7,6 @@
 
 #include <functional>
 #include <memory>
-
-using RM = RegisterMap;
 
 namespace {
 
@@ -89,12 +87,12 @@ void TestSimDevice::init()
 void TestSimDevice::readyOnlyWhileEnabled()
 {
     SimDevice &d = *m_dev;
-    QCOMPARE(d.word(RM::StatusBits) & RM::StatusReady, 0);
-    QCOMPARE(d.write(RM::DriveEnable, {1}), 0);
-    QVERIFY(d.word(RM::StatusBits) & RM::StatusReady);
-    QVERIFY(d.word(RM::StatusBits) & RM::StatusPosReached);
-    QVERIFY(d.word(RM::StatusBits) & RM::StatusSpeedZero);
-    QCOMPARE(d.word(RM::ParamsChanged), quint16(0)); // the drive switch is no parameter
+    QCOMPARE(d.word(Dev::StatusBits) & Dev::StatusReady, 0);
+    QCOMPARE(d.write(Dev::DriveEnable, {1}), 0);
+    QVERIFY(d.word(Dev::StatusBits) & Dev::StatusReady);
+    QVERIFY(d.word(Dev::StatusBits) & Dev::StatusPosReached);
+    QVERIFY(d.word(Dev::StatusBits) & Dev::StatusSpeedZero);
+    QCOMPARE(d.word(Dev::ParamsChanged), quint16(0)); // the drive switch is no parameter
 }
 
 void TestSimDevice::motionReachesTarget_data()
@@ -116,131 +114,131 @@ void TestSimDevice::motionReachesTarget()
     QFETCH(int, mode);
     QFETCH(int, position);
     SimDevice &d = *m_dev;
-    d.write(RM::DriveEnable, {1});
+    d.write(Dev::DriveEnable, {1});
     if (start) {
-        d.write(RM::MotionMode, motion(0, start, 100, 50));
-        QVERIFY(runUntil(d, [&] { return d.word(RM::StatusBits) & RM::StatusPosReached; }));
+        d.write(Dev::MotionMode, motion(0, start, 100, 50));
+        QVERIFY(runUntil(d, [&] { return d.word(Dev::StatusBits) & Dev::StatusPosReached; }));
     }
-    QCOMPARE(d.write(RM::MotionMode, motion(mode, position, 60, 50)), 0);
-    QCOMPARE(d.word(RM::MotionStart), quint16(0)); // the start flag is taken
+    QCOMPARE(d.write(Dev::MotionMode, motion(mode, position, 60, 50)), 0);
+    QCOMPARE(d.word(Dev::MotionStart), quint16(0)); // the start flag is taken
     d.step(10);
     d.step(10);
-    QCOMPARE(d.word(RM::StatusBits) & RM::StatusPosReached, 0);
-    QVERIFY(qint16(d.word(RM::ActMotorSpeed)) != 0);
-    QVERIFY(qint16(d.word(RM::ActMotorCurrent)) != 0);
+    QCOMPARE(d.word(Dev::StatusBits) & Dev::StatusPosReached, 0);
+    QVERIFY(qint16(d.word(Dev::ActMotorSpeed)) != 0);
+    QVERIFY(qint16(d.word(Dev::ActMotorCurrent)) != 0);
     bool sawSpeedReached = false;
     QVERIFY(runUntil(d, [&] {
-        sawSpeedReached = sawSpeedReached || (d.word(RM::StatusBits) & RM::StatusSpeedReached);
-        return d.word(RM::StatusBits) & RM::StatusPosReached;
+        sawSpeedReached = sawSpeedReached || (d.word(Dev::StatusBits) & Dev::StatusSpeedReached);
+        return d.word(Dev::StatusBits) & Dev::StatusPosReached;
     }));
     QVERIFY(sawSpeedReached);
-    QTEST(longAt(d, RM::ActUserPosition), "expectedUser");
+    QTEST(longAt(d, Dev::ActUserPosition), "expectedUser");
     // The user position follows the motor position through the mapping (0..1000 on
     // 0..100000 counts in the built-in profile).
-    QCOMPARE(longAt(d, RM::ActMotorPosition), longAt(d, RM::ActUserPosition) * 100);
-    QCOMPARE(qint16(d.word(RM::ActMotorSpeed)), qint16(0));
-    QVERIFY(d.word(RM::StatusBits) & RM::StatusSpeedZero);
-    QCOMPARE(d.word(RM::StatusBits) & RM::StatusForceReached, 0);
+    QCOMPARE(longAt(d, Dev::ActMotorPosition), longAt(d, Dev::ActUserPosition) * 100);
+    QCOMPARE(qint16(d.word(Dev::ActMotorSpeed)), qint16(0));
+    QVERIFY(d.word(Dev::StatusBits) & Dev::StatusSpeedZero);
+    QCOMPARE(d.word(Dev::StatusBits) & Dev::StatusForceReached, 0);
 }
 
 void TestSimDevice::motionNeedsTheDrive()
 {
     SimDevice &d = *m_dev;
-    d.write(RM::MotionMode, motion(0, 500, 100, 50));
+    d.write(Dev::MotionMode, motion(0, 500, 100, 50));
     for (int i = 0; i < 50; ++i)
         d.step(10);
-    QCOMPARE(longAt(d, RM::ActUserPosition), 0);
+    QCOMPARE(longAt(d, Dev::ActUserPosition), 0);
     // Switching the drive off stops a motion on the spot.
-    d.write(RM::DriveEnable, {1});
-    d.write(RM::MotionMode, motion(0, 900, 100, 50));
+    d.write(Dev::DriveEnable, {1});
+    d.write(Dev::MotionMode, motion(0, 900, 100, 50));
     for (int i = 0; i < 20; ++i)
         d.step(10);
-    d.write(RM::DriveEnable, {0});
-    const int stopped = longAt(d, RM::ActUserPosition);
+    d.write(Dev::DriveEnable, {0});
+    const int stopped = longAt(d, Dev::ActUserPosition);
     QVERIFY(stopped > 0 && stopped < 900);
     for (int i = 0; i < 50; ++i)
         d.step(10);
-    QCOMPARE(longAt(d, RM::ActUserPosition), stopped);
+    QCOMPARE(longAt(d, Dev::ActUserPosition), stopped);
 }
 
 void TestSimDevice::objectStopsTheJawsWithForce()
 {
     SimDevice &d = *m_dev;
     d.setObjectPosition(400);
-    d.write(RM::DriveEnable, {1});
-    d.write(RM::MotionMode, motion(4, 700, 100, 50));
-    QVERIFY(runUntil(d, [&] { return d.word(RM::StatusBits) & RM::StatusForceReached; }));
-    QCOMPARE(longAt(d, RM::ActUserPosition), 400);
-    QCOMPARE(d.word(RM::StatusBits) & RM::StatusPosReached, 0);
+    d.write(Dev::DriveEnable, {1});
+    d.write(Dev::MotionMode, motion(4, 700, 100, 50));
+    QVERIFY(runUntil(d, [&] { return d.word(Dev::StatusBits) & Dev::StatusForceReached; }));
+    QCOMPARE(longAt(d, Dev::ActUserPosition), 400);
+    QCOMPARE(d.word(Dev::StatusBits) & Dev::StatusPosReached, 0);
     // Half of the current mapping range of 300 (0.01 A) at force 50 of 100.
-    QCOMPARE(qint16(d.word(RM::ActMotorCurrent)), qint16(150));
+    QCOMPARE(qint16(d.word(Dev::ActMotorCurrent)), qint16(150));
     // Opening again moves away from the object.
-    d.write(RM::MotionMode, motion(0, 100, 100, 50));
-    QVERIFY(runUntil(d, [&] { return d.word(RM::StatusBits) & RM::StatusPosReached; }));
-    QCOMPARE(longAt(d, RM::ActUserPosition), 100);
-    QCOMPARE(d.word(RM::StatusBits) & RM::StatusForceReached, 0);
+    d.write(Dev::MotionMode, motion(0, 100, 100, 50));
+    QVERIFY(runUntil(d, [&] { return d.word(Dev::StatusBits) & Dev::StatusPosReached; }));
+    QCOMPARE(longAt(d, Dev::ActUserPosition), 100);
+    QCOMPARE(d.word(Dev::StatusBits) & Dev::StatusForceReached, 0);
 }
 
 void TestSimDevice::saveClearsChangedIndicator()
 {
     SimDevice &d = *m_dev;
-    QCOMPARE(d.word(RM::ParamsChanged), quint16(0));
-    d.write(RM::MotionMode, motion(0, 10, 10, 10)); // commands are no parameters
-    QCOMPARE(d.word(RM::ParamsChanged), quint16(0));
-    QCOMPARE(d.write(RM::SpdWindow, {25}), 0);
-    QCOMPARE(d.word(RM::ParamsChanged), quint16(1));
-    QCOMPARE(d.write(RM::SaveParameters, {1}), 0);
-    QCOMPARE(d.word(RM::ParamsChanged), quint16(0));
-    QCOMPARE(d.word(RM::SaveParameters), quint16(0));
-    QCOMPARE(d.word(RM::SpdWindow), quint16(25));
+    QCOMPARE(d.word(Dev::ParamsChanged), quint16(0));
+    d.write(Dev::MotionMode, motion(0, 10, 10, 10)); // commands are no parameters
+    QCOMPARE(d.word(Dev::ParamsChanged), quint16(0));
+    QCOMPARE(d.write(Dev::SpdWindow, {25}), 0);
+    QCOMPARE(d.word(Dev::ParamsChanged), quint16(1));
+    QCOMPARE(d.write(Dev::SaveParameters, {1}), 0);
+    QCOMPARE(d.word(Dev::ParamsChanged), quint16(0));
+    QCOMPARE(d.word(Dev::SaveParameters), quint16(0));
+    QCOMPARE(d.word(Dev::SpdWindow), quint16(25));
 }
 
 void TestSimDevice::alarmResetClearsAlarmWords()
 {
     SimDevice &d = *m_dev;
-    d.write(RM::DriveEnable, {1});
-    d.write(RM::MotionMode, motion(0, 2000, 100, 50)); // beyond the over-limit maximum
-    QVERIFY(d.word(RM::AlarmWordA) & RM::AlarmOverLimitMax);
-    QCOMPARE(d.word(RM::StatusBits) & RM::StatusReady, 0);
+    d.write(Dev::DriveEnable, {1});
+    d.write(Dev::MotionMode, motion(0, 2000, 100, 50)); // beyond the over-limit maximum
+    QVERIFY(d.word(Dev::AlarmWordA) & Dev::AlarmOverLimitMax);
+    QCOMPARE(d.word(Dev::StatusBits) & Dev::StatusReady, 0);
     d.step(100);
-    QCOMPARE(longAt(d, RM::ActUserPosition), 0); // refused
-    d.write(RM::AlarmReset, {1});
-    QCOMPARE(d.word(RM::AlarmWordA), quint16(0));
-    QCOMPARE(d.word(RM::AlarmWordB), quint16(0));
-    QVERIFY(d.word(RM::StatusBits) & RM::StatusReady);
+    QCOMPARE(longAt(d, Dev::ActUserPosition), 0); // refused
+    d.write(Dev::AlarmReset, {1});
+    QCOMPARE(d.word(Dev::AlarmWordA), quint16(0));
+    QCOMPARE(d.word(Dev::AlarmWordB), quint16(0));
+    QVERIFY(d.word(Dev::StatusBits) & Dev::StatusReady);
 
-    d.write(RM::MotionMode, motion(0, -50, 100, 50)); // below the over-limit minimum
-    QVERIFY(d.word(RM::AlarmWordA) & RM::AlarmOverLimitMin);
-    d.write(RM::AlarmReset, {1});
-    QCOMPARE(d.word(RM::AlarmWordA), quint16(0));
+    d.write(Dev::MotionMode, motion(0, -50, 100, 50)); // below the over-limit minimum
+    QVERIFY(d.word(Dev::AlarmWordA) & Dev::AlarmOverLimitMin);
+    d.write(Dev::AlarmReset, {1});
+    QCOMPARE(d.word(Dev::AlarmWordA), quint16(0));
 }
 
 void TestSimDevice::overSpeedRaisesAlarmAndStops()
 {
     SimDevice &d = *m_dev;
-    d.write(RM::OverSpeedThreshold, {300}); // 3 r/s, below full speed of 10 r/s
-    d.write(RM::DriveEnable, {1});
-    d.write(RM::MotionMode, motion(0, 900, 100, 50));
-    QVERIFY(runUntil(d, [&] { return d.word(RM::AlarmWordA) & RM::AlarmOverSpeed; }));
+    d.write(Dev::OverSpeedThreshold, {300}); // 3 r/s, below full speed of 10 r/s
+    d.write(Dev::DriveEnable, {1});
+    d.write(Dev::MotionMode, motion(0, 900, 100, 50));
+    QVERIFY(runUntil(d, [&] { return d.word(Dev::AlarmWordA) & Dev::AlarmOverSpeed; }));
     d.step(10);
-    QCOMPARE(qint16(d.word(RM::ActMotorSpeed)), qint16(0));
-    const int where = longAt(d, RM::ActUserPosition);
+    QCOMPARE(qint16(d.word(Dev::ActMotorSpeed)), qint16(0));
+    const int where = longAt(d, Dev::ActUserPosition);
     QVERIFY(where < 900);
-    d.write(RM::AlarmReset, {1});
-    QCOMPARE(d.word(RM::AlarmWordA), quint16(0));
+    d.write(Dev::AlarmReset, {1});
+    QCOMPARE(d.word(Dev::AlarmWordA), quint16(0));
     // A slow motion stays under the threshold.
-    d.write(RM::MotionMode, motion(0, 900, 20, 50));
-    QVERIFY(runUntil(d, [&] { return d.word(RM::StatusBits) & RM::StatusPosReached; }));
-    QCOMPARE(d.word(RM::AlarmWordA), quint16(0));
-    QCOMPARE(longAt(d, RM::ActUserPosition), 900);
+    d.write(Dev::MotionMode, motion(0, 900, 20, 50));
+    QVERIFY(runUntil(d, [&] { return d.word(Dev::StatusBits) & Dev::StatusPosReached; }));
+    QCOMPARE(d.word(Dev::AlarmWordA), quint16(0));
+    QCOMPARE(longAt(d, Dev::ActUserPosition), 900);
 }
 
 void TestSimDevice::liveRegionIsReadOnly()
 {
     SimDevice &d = *m_dev;
-    QCOMPARE(d.write(RM::AlarmWordA, {5}), 2);
+    QCOMPARE(d.write(Dev::AlarmWordA, {5}), 2);
     QCOMPARE(d.write(1020, {1, 2, 3, 4, 5}), 2);
-    QCOMPARE(d.word(RM::AlarmWordA), quint16(0));
+    QCOMPARE(d.word(Dev::AlarmWordA), quint16(0));
     QCOMPARE(d.word(1020), quint16(0));
     QCOMPARE(d.write(3071, {1, 2}), 2);
 }
@@ -249,126 +247,126 @@ void TestSimDevice::multiPositionSequence()
 {
     SimDevice &d = *m_dev;
     // Points 2..3 in sequence: 800 then 300 (built-in profile), waiting 100 ms each.
-    d.write(RM::MultiPosStartSelect, {2, 3});
-    d.write(RM::MultiPosRunMode, {0});
-    d.write(RM::MultiPosRun, {1}); // refused: drive off
+    d.write(Dev::MultiPosStartSelect, {2, 3});
+    d.write(Dev::MultiPosRunMode, {0});
+    d.write(Dev::MultiPosRun, {1}); // refused: drive off
     d.step(10);
-    QCOMPARE(d.word(RM::MultiPosRunStatus), quint16(0));
-    d.write(RM::DriveEnable, {1});
-    d.write(RM::MultiPosRun, {1});
+    QCOMPARE(d.word(Dev::MultiPosRunStatus), quint16(0));
+    d.write(Dev::DriveEnable, {1});
+    d.write(Dev::MultiPosRun, {1});
     d.step(10);
-    QCOMPARE(d.word(RM::MultiPosRunStatus), quint16(1));
-    QCOMPARE(d.word(RM::MultiPosCurrentPoint), quint16(2));
-    QCOMPARE(d.word(RM::MultiPosCurrentCycle), quint16(1));
-    QVERIFY(runUntil(d, [&] { return d.word(RM::MultiPosCurrentPoint) == 3; }));
-    QCOMPARE(longAt(d, RM::ActUserPosition), 800);
-    QVERIFY(runUntil(d, [&] { return d.word(RM::MultiPosRunStatus) == 0; }));
-    QCOMPARE(longAt(d, RM::ActUserPosition), 300);
+    QCOMPARE(d.word(Dev::MultiPosRunStatus), quint16(1));
+    QCOMPARE(d.word(Dev::MultiPosCurrentPoint), quint16(2));
+    QCOMPARE(d.word(Dev::MultiPosCurrentCycle), quint16(1));
+    QVERIFY(runUntil(d, [&] { return d.word(Dev::MultiPosCurrentPoint) == 3; }));
+    QCOMPARE(longAt(d, Dev::ActUserPosition), 800);
+    QVERIFY(runUntil(d, [&] { return d.word(Dev::MultiPosRunStatus) == 0; }));
+    QCOMPARE(longAt(d, Dev::ActUserPosition), 300);
 
     // Cycle mode: points 1..2 twice, the cycle counter counting.
-    d.write(RM::MultiPosStartSelect, {1, 2});
-    d.write(RM::MultiPosRunMode, {1});
-    d.write(RM::MultiPosRunCycleNum, {2});
-    d.write(RM::MultiPosRun, {1});
-    QVERIFY(runUntil(d, [&] { return d.word(RM::MultiPosCurrentCycle) == 2; }));
-    QCOMPARE(d.word(RM::MultiPosRunStatus), quint16(1));
-    QVERIFY(runUntil(d, [&] { return d.word(RM::MultiPosRunStatus) == 0; }));
-    QCOMPARE(longAt(d, RM::ActUserPosition), 800);
+    d.write(Dev::MultiPosStartSelect, {1, 2});
+    d.write(Dev::MultiPosRunMode, {1});
+    d.write(Dev::MultiPosRunCycleNum, {2});
+    d.write(Dev::MultiPosRun, {1});
+    QVERIFY(runUntil(d, [&] { return d.word(Dev::MultiPosCurrentCycle) == 2; }));
+    QCOMPARE(d.word(Dev::MultiPosRunStatus), quint16(1));
+    QVERIFY(runUntil(d, [&] { return d.word(Dev::MultiPosRunStatus) == 0; }));
+    QCOMPARE(longAt(d, Dev::ActUserPosition), 800);
 
     // Selection mode runs the selected point only.
-    d.write(RM::MultiPosRunMode, {2});
-    d.write(RM::MultiPosRunSelect, {4});
-    d.write(RM::MultiPosRun, {1});
+    d.write(Dev::MultiPosRunMode, {2});
+    d.write(Dev::MultiPosRunSelect, {4});
+    d.write(Dev::MultiPosRun, {1});
     d.step(10);
-    QCOMPARE(d.word(RM::MultiPosCurrentPoint), quint16(4));
-    QVERIFY(runUntil(d, [&] { return d.word(RM::MultiPosRunStatus) == 0; }));
-    QCOMPARE(longAt(d, RM::ActUserPosition), 600);
+    QCOMPARE(d.word(Dev::MultiPosCurrentPoint), quint16(4));
+    QVERIFY(runUntil(d, [&] { return d.word(Dev::MultiPosRunStatus) == 0; }));
+    QCOMPARE(longAt(d, Dev::ActUserPosition), 600);
 }
 
 void TestSimDevice::multiPositionStopAndResume()
 {
     SimDevice &d = *m_dev;
-    d.write(RM::DriveEnable, {1});
-    d.write(RM::MultiPosRunMode, {1});
-    d.write(RM::MultiPosRunCycleNum, {0xFFFF}); // endless
-    d.write(RM::MultiPosResumeMode, {0});       // continue where it stopped
-    d.write(RM::MultiPosStartSelect, {1, 4});
-    d.write(RM::MultiPosRun, {1});
-    QVERIFY(runUntil(d, [&] { return d.word(RM::MultiPosCurrentPoint) == 3; }));
-    d.write(RM::MultiPosStop, {1});
-    QCOMPARE(d.word(RM::MultiPosRunStatus), quint16(17));
-    const int where = longAt(d, RM::ActUserPosition);
+    d.write(Dev::DriveEnable, {1});
+    d.write(Dev::MultiPosRunMode, {1});
+    d.write(Dev::MultiPosRunCycleNum, {0xFFFF}); // endless
+    d.write(Dev::MultiPosResumeMode, {0});       // continue where it stopped
+    d.write(Dev::MultiPosStartSelect, {1, 4});
+    d.write(Dev::MultiPosRun, {1});
+    QVERIFY(runUntil(d, [&] { return d.word(Dev::MultiPosCurrentPoint) == 3; }));
+    d.write(Dev::MultiPosStop, {1});
+    QCOMPARE(d.word(Dev::MultiPosRunStatus), quint16(17));
+    const int where = longAt(d, Dev::ActUserPosition);
     for (int i = 0; i < 50; ++i)
         d.step(10);
-    QCOMPARE(longAt(d, RM::ActUserPosition), where);
-    d.write(RM::MultiPosRun, {1});
+    QCOMPARE(longAt(d, Dev::ActUserPosition), where);
+    d.write(Dev::MultiPosRun, {1});
     d.step(10);
-    QCOMPARE(d.word(RM::MultiPosRunStatus), quint16(1));
-    QCOMPARE(d.word(RM::MultiPosCurrentPoint), quint16(3));
-    QVERIFY(runUntil(d, [&] { return d.word(RM::MultiPosCurrentCycle) == 3; }, 60000));
+    QCOMPARE(d.word(Dev::MultiPosRunStatus), quint16(1));
+    QCOMPARE(d.word(Dev::MultiPosCurrentPoint), quint16(3));
+    QVERIFY(runUntil(d, [&] { return d.word(Dev::MultiPosCurrentCycle) == 3; }, 60000));
 }
 
 void TestSimDevice::zeroCommands()
 {
     SimDevice &d = *m_dev;
-    d.write(RM::DriveEnable, {1});
-    d.write(RM::MotionMode, motion(0, 500, 100, 50));
-    QVERIFY(runUntil(d, [&] { return d.word(RM::StatusBits) & RM::StatusPosReached; }));
+    d.write(Dev::DriveEnable, {1});
+    d.write(Dev::MotionMode, motion(0, 500, 100, 50));
+    QVERIFY(runUntil(d, [&] { return d.word(Dev::StatusBits) & Dev::StatusPosReached; }));
     // Forward zero run toward the minimum (homing direction -1 in the profile).
-    d.write(RM::ZeroCommand, {RM::ZeroForwardRun});
-    QCOMPARE(d.word(RM::ZeroCommand), quint16(0));
+    d.write(Dev::ZeroCommand, {Dev::ZeroForwardRun});
+    QCOMPARE(d.word(Dev::ZeroCommand), quint16(0));
     d.step(10);
     d.step(10);
-    QVERIFY(longAt(d, RM::ActMotorPosition) < 50000);
-    QVERIFY(runUntil(d, [&] { return d.word(RM::StatusBits) & RM::StatusPosReached; }));
-    QCOMPARE(longAt(d, RM::ActMotorPosition), 0);
+    QVERIFY(longAt(d, Dev::ActMotorPosition) < 50000);
+    QVERIFY(runUntil(d, [&] { return d.word(Dev::StatusBits) & Dev::StatusPosReached; }));
+    QCOMPARE(longAt(d, Dev::ActMotorPosition), 0);
     // Set origin: the current position becomes motor position 0.
-    d.write(RM::MotionMode, motion(0, 250, 100, 50));
-    QVERIFY(runUntil(d, [&] { return d.word(RM::StatusBits) & RM::StatusPosReached; }));
-    QCOMPARE(longAt(d, RM::ActMotorPosition), 25000);
-    d.write(RM::ZeroCommand, {RM::ZeroSetOrigin});
-    QCOMPARE(longAt(d, RM::ActMotorPosition), 0);
+    d.write(Dev::MotionMode, motion(0, 250, 100, 50));
+    QVERIFY(runUntil(d, [&] { return d.word(Dev::StatusBits) & Dev::StatusPosReached; }));
+    QCOMPARE(longAt(d, Dev::ActMotorPosition), 25000);
+    d.write(Dev::ZeroCommand, {Dev::ZeroSetOrigin});
+    QCOMPARE(longAt(d, Dev::ActMotorPosition), 0);
     // Reciprocating run: to the far end (maximum) first, then home.
-    d.write(RM::ZeroCommand, {RM::ZeroReciprocatingRun});
+    d.write(Dev::ZeroCommand, {Dev::ZeroReciprocatingRun});
     bool reachedFar = false;
     QVERIFY(runUntil(d, [&] {
-        reachedFar = reachedFar || longAt(d, RM::ActMotorPosition) == 100000;
-        return reachedFar && (d.word(RM::StatusBits) & RM::StatusPosReached);
+        reachedFar = reachedFar || longAt(d, Dev::ActMotorPosition) == 100000;
+        return reachedFar && (d.word(Dev::StatusBits) & Dev::StatusPosReached);
     }, 60000));
-    QCOMPARE(longAt(d, RM::ActMotorPosition), 0);
+    QCOMPARE(longAt(d, Dev::ActMotorPosition), 0);
 }
 
 void TestSimDevice::restartDropsUnsavedChanges()
 {
     SimDevice &d = *m_dev;
-    d.write(RM::DriveEnable, {1});
-    d.write(RM::SpdWindow, {33});
-    d.write(RM::SaveParameters, {1});
-    d.write(RM::SpdWindow, {44});
-    d.write(RM::MotionMode, motion(0, 300, 100, 50));
-    QVERIFY(runUntil(d, [&] { return d.word(RM::StatusBits) & RM::StatusPosReached; }));
-    d.write(RM::MotionMode, motion(0, 2000, 100, 50));
-    QVERIFY(d.word(RM::AlarmWordA) != 0);
-    d.write(RM::SoftwareRestart, {1});
-    QCOMPARE(d.word(RM::SpdWindow), quint16(33));
-    QCOMPARE(d.word(RM::ParamsChanged), quint16(0));
-    QCOMPARE(d.word(RM::AlarmWordA), quint16(0));
-    QCOMPARE(d.word(RM::DriveEnable), quint16(0)); // "Motor Auto Enable" is off
-    QCOMPARE(d.word(RM::SoftwareRestart), quint16(0));
-    QCOMPARE(longAt(d, RM::ActUserPosition), 300); // the encoder keeps its position
+    d.write(Dev::DriveEnable, {1});
+    d.write(Dev::SpdWindow, {33});
+    d.write(Dev::SaveParameters, {1});
+    d.write(Dev::SpdWindow, {44});
+    d.write(Dev::MotionMode, motion(0, 300, 100, 50));
+    QVERIFY(runUntil(d, [&] { return d.word(Dev::StatusBits) & Dev::StatusPosReached; }));
+    d.write(Dev::MotionMode, motion(0, 2000, 100, 50));
+    QVERIFY(d.word(Dev::AlarmWordA) != 0);
+    d.write(Dev::SoftwareRestart, {1});
+    QCOMPARE(d.word(Dev::SpdWindow), quint16(33));
+    QCOMPARE(d.word(Dev::ParamsChanged), quint16(0));
+    QCOMPARE(d.word(Dev::AlarmWordA), quint16(0));
+    QCOMPARE(d.word(Dev::DriveEnable), quint16(0)); // "Motor Auto Enable" is off
+    QCOMPARE(d.word(Dev::SoftwareRestart), quint16(0));
+    QCOMPARE(longAt(d, Dev::ActUserPosition), 300); // the encoder keeps its position
 }
 
 void TestSimDevice::restoreReloadsProfile()
 {
     SimDevice &d = *m_dev;
-    const quint16 factory = d.word(RM::SpdWindow);
-    d.write(RM::SpdWindow, {quint16(factory + 7)});
-    d.write(RM::SaveParameters, {1});
-    d.write(RM::RestoreDefaults, {1});
-    QCOMPARE(d.word(RM::SpdWindow), factory);
-    QCOMPARE(d.word(RM::ParamsChanged), quint16(0));
-    d.write(RM::SoftwareRestart, {1});
-    QCOMPARE(d.word(RM::SpdWindow), factory); // restored values are the stored ones
+    const quint16 factory = d.word(Dev::SpdWindow);
+    d.write(Dev::SpdWindow, {quint16(factory + 7)});
+    d.write(Dev::SaveParameters, {1});
+    d.write(Dev::RestoreDefaults, {1});
+    QCOMPARE(d.word(Dev::SpdWindow), factory);
+    QCOMPARE(d.word(Dev::ParamsChanged), quint16(0));
+    d.write(Dev::SoftwareRestart, {1});
+    QCOMPARE(d.word(Dev::SpdWindow), factory); // restored values are the stored ones
 }
 
 void TestSimDevice::temperatureNearRoom()
@@ -376,8 +374,8 @@ void TestSimDevice::temperatureNearRoom()
     SimDevice &d = *m_dev;
     for (int i = 0; i < 500; ++i) {
         d.step(100);
-        QVERIFY(d.word(RM::EnvTemperature) >= 2400);
-        QVERIFY(d.word(RM::EnvTemperature) <= 2600);
+        QVERIFY(d.word(Dev::EnvTemperature) >= 2400);
+        QVERIFY(d.word(Dev::EnvTemperature) <= 2600);
     }
 }
 
@@ -404,19 +402,19 @@ void TestSimDevice::temperatureThresholdRaisesAlarm()
     SimDevice &d = *m_dev;
     QCOMPARE(qint16(d.word(address)), qint16(factory));
     d.step(100);
-    QCOMPARE(d.word(RM::AlarmWordA) & 0x0180, 0);
+    QCOMPARE(d.word(Dev::AlarmWordA) & 0x0180, 0);
 
     d.write(address, {quint16(qint16(limit))});
     d.step(100);
-    QVERIFY(d.word(RM::AlarmWordA) & bit);
+    QVERIFY(d.word(Dev::AlarmWordA) & bit);
     // It stays while the temperature is beyond the limit, and goes with the limit.
-    d.write(RM::AlarmReset, {1});
+    d.write(Dev::AlarmReset, {1});
     d.step(100);
-    QVERIFY(d.word(RM::AlarmWordA) & bit);
+    QVERIFY(d.word(Dev::AlarmWordA) & bit);
     d.write(address, {quint16(qint16(factory))});
-    d.write(RM::AlarmReset, {1});
+    d.write(Dev::AlarmReset, {1});
     d.step(100);
-    QCOMPARE(d.word(RM::AlarmWordA) & 0x0180, 0);
+    QCOMPARE(d.word(Dev::AlarmWordA) & 0x0180, 0);
 }
 
 QTEST_APPLESS_MAIN(TestSimDevice)

@@ -1,4 +1,4 @@
-#include "registermap.h"
+#include "deviceregisters.h"
 #include "simprocess.h"
 #include "simtestsupport.h"
 
@@ -12,8 +12,6 @@
 
 #include <csignal>
 #include <memory>
-
-using RM = RegisterMap;
 
 namespace {
 
@@ -99,32 +97,32 @@ void TestSimProgram::mbpollOverTcp()
     const int port = sim.port(QStringLiteral("tcp"));
     QVERIFY(port > 0);
 
-    MbpollResult r = mbpoll(tcpArgs(port, 1, RM::ProductModel, 2));
+    MbpollResult r = mbpoll(tcpArgs(port, 1, Dev::ProductModel, 2));
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.output.contains("0x5456"), qPrintable(r.output)); // "TV"
-    r = mbpoll(tcpArgs(port, 2, RM::SlaveId));
+    r = mbpoll(tcpArgs(port, 2, Dev::SlaveId));
     QVERIFY2(r.output.contains("0x0002"), qPrintable(r.output));
 
-    r = mbpoll(writeArgs(port, 1, RM::DriveEnable, {1}));
+    r = mbpoll(writeArgs(port, 1, Dev::DriveEnable, {1}));
     QCOMPARE(r.exitCode, 0);
-    r = mbpoll(writeArgs(port, 1, RM::MotionMode, {0, 0, 400, 100, 60, 1000, 1000, 1}));
+    r = mbpoll(writeArgs(port, 1, Dev::MotionMode, {0, 0, 400, 100, 60, 1000, 1000, 1}));
     QCOMPARE(r.exitCode, 0);
     bool reached = false;
     for (int i = 0; i < 100 && !reached; ++i) {
         r = mbpoll({"-m", "tcp", "-p", QString::number(port), "-a", "1", "-0", "-r",
-                    QString::number(RM::StatusBits), "-c", "1", "-1", "127.0.0.1"});
-        reached = r.values.value(RM::StatusBits) & RM::StatusPosReached;
+                    QString::number(Dev::StatusBits), "-c", "1", "-1", "127.0.0.1"});
+        reached = r.values.value(Dev::StatusBits) & Dev::StatusPosReached;
         if (!reached)
             QTest::qWait(50);
     }
     QVERIFY(reached);
     r = mbpoll({"-m", "tcp", "-p", QString::number(port), "-a", "1", "-0", "-r",
-                QString::number(RM::ActUserPosition + 1), "-c", "1", "-1", "127.0.0.1"});
-    QCOMPARE(r.values.value(RM::ActUserPosition + 1), 400);
+                QString::number(Dev::ActUserPosition + 1), "-c", "1", "-1", "127.0.0.1"});
+    QCOMPARE(r.values.value(Dev::ActUserPosition + 1), 400);
     // Device 2 did not move.
     r = mbpoll({"-m", "tcp", "-p", QString::number(port), "-a", "2", "-0", "-r",
-                QString::number(RM::ActUserPosition + 1), "-c", "1", "-1", "127.0.0.1"});
-    QCOMPARE(r.values.value(RM::ActUserPosition + 1), 0);
+                QString::number(Dev::ActUserPosition + 1), "-c", "1", "-1", "127.0.0.1"});
+    QCOMPARE(r.values.value(Dev::ActUserPosition + 1), 0);
 
     // The log holds exactly what the client sent.
     const QList<QJsonObject> lines = logLines(log);
@@ -135,9 +133,9 @@ void TestSimProgram::mbpollOverTcp()
         if (o.value("function").toInt() == 16)
             block = o;
     }
-    QCOMPARE(single.value("address").toInt(), RM::DriveEnable);
+    QCOMPARE(single.value("address").toInt(), Dev::DriveEnable);
     QCOMPARE(single.value("values").toVariant().toList(), QVariantList{1});
-    QCOMPARE(block.value("address").toInt(), RM::MotionMode);
+    QCOMPARE(block.value("address").toInt(), Dev::MotionMode);
     QCOMPARE(block.value("count").toInt(), 8);
     QCOMPARE(block.value("values").toVariant().toList().value(2).toInt(), 400);
     QCOMPARE(block.value("id").toInt(), 1);
@@ -179,12 +177,13 @@ void TestSimProgram::faultsFromTheCommandLine()
     SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
     QVERIFY(sim.start({"--tcp", "127.0.0.1:0", "--fault", "exception-at=2560:2", "--fault",
                        "silent-after=2"}));
-    MbpollResult r = mbpoll(tcpArgs(sim.port(QStringLiteral("tcp")), 1, RM::SlaveId));
+    MbpollResult r = mbpoll(tcpArgs(sim.port(QStringLiteral("tcp")), 1, Dev::SlaveId));
     QVERIFY2(r.output.contains("Illegal data address", Qt::CaseInsensitive),
              qPrintable(r.output));
-    r = mbpoll(tcpArgs(sim.port(QStringLiteral("tcp")), 1, RM::BaudRate));
+    r = mbpoll(tcpArgs(sim.port(QStringLiteral("tcp")), 1, Dev::BaudRate));
     QCOMPARE(r.exitCode, 0);
-    r = mbpoll(QStringList{"-o", "0.5"} + tcpArgs(sim.port(QStringLiteral("tcp")), 1, RM::BaudRate));
+    r = mbpoll(QStringList{"-o", "0.5"}
+               + tcpArgs(sim.port(QStringLiteral("tcp")), 1, Dev::BaudRate));
     QVERIFY2(r.output.contains("timed out", Qt::CaseInsensitive), qPrintable(r.output));
     QCOMPARE(sim.stop(), 0);
 }
@@ -199,7 +198,7 @@ void TestSimProgram::stateSnapshotFile()
     state.close();
     SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
     QVERIFY(sim.start({"--tcp", "127.0.0.1:0", "--state", state.fileName()}));
-    const MbpollResult r = mbpoll(tcpArgs(sim.port(QStringLiteral("tcp")), 1, RM::AlarmWordA, 2));
+    const MbpollResult r = mbpoll(tcpArgs(sim.port(QStringLiteral("tcp")), 1, Dev::AlarmWordA, 2));
     QVERIFY2(r.output.contains("0x0005") && r.output.contains("0x1000"), qPrintable(r.output));
     const MbpollResult pos = mbpoll({"-m", "tcp", "-p", QString::number(sim.port(QStringLiteral("tcp"))), "-a",
                                      "1", "-0", "-r", "1049", "-c", "1", "-1", "127.0.0.1"});
@@ -219,7 +218,7 @@ void TestSimProgram::endsCleanlyOnSignals()
     QFETCH(int, sig);
     SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
     QVERIFY(sim.start({"--tcp", "127.0.0.1:0"}));
-    QCOMPARE(mbpoll(tcpArgs(sim.port(QStringLiteral("tcp")), 1, RM::SlaveId)).exitCode, 0);
+    QCOMPARE(mbpoll(tcpArgs(sim.port(QStringLiteral("tcp")), 1, Dev::SlaveId)).exitCode, 0);
     QCOMPARE(sim.stop(sig), 0);
 }
 

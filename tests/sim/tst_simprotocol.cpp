@@ -1,3 +1,4 @@
+#include "deviceregisters.h"
 #include "mbapframeparser.h"
 #include "modbuspdu.h"
 #include "registermap.h"
@@ -305,18 +306,18 @@ void TestSimProtocol::defaultProfileCoversTheMap()
 
     QVector<quint16> image;
     QVERIFY(SimProfile::parseProfile(json, &image, &error));
-    QCOMPARE(image.size(), RegisterMap::RegisterCount);
+    QCOMPARE(image.size(), Dev::RegisterCount);
     char text[40] = {};
     const unsigned short *w = reinterpret_cast<const unsigned short *>(image.constData());
-    IDataModel::ascii2Str(w, RegisterMap::ProductModel, RegisterMap::ProductModelCount, text);
+    IDataModel::ascii2Str(w, Dev::ProductModel, Dev::ProductModelCount, text);
     QVERIFY(QByteArray(text).startsWith("TVK"));
-    IDataModel::spliceStr(w, RegisterMap::ProductId, RegisterMap::ProductIdCount, text);
+    IDataModel::spliceStr(w, Dev::ProductId, Dev::ProductIdCount, text);
     QCOMPARE(QByteArray(text).size(), 24);
     // Mapping ranges that make the motion pages usable.
-    QVERIFY(IDataModel::getLongABCD(w + RegisterMap::PosMappingMax)
-            > IDataModel::getLongABCD(w + RegisterMap::PosMappingMin));
-    QVERIFY(image.at(RegisterMap::SpdMappingMax) > image.at(RegisterMap::SpdMappingMin));
-    QVERIFY(image.at(RegisterMap::CurMappingMax) > image.at(RegisterMap::CurMappingMin));
+    QVERIFY(IDataModel::getLongABCD(w + Dev::PosMappingMax)
+            > IDataModel::getLongABCD(w + Dev::PosMappingMin));
+    QVERIFY(image.at(Dev::SpdMappingMax) > image.at(Dev::SpdMappingMin));
+    QVERIFY(image.at(Dev::CurMappingMax) > image.at(Dev::CurMappingMin));
     QVERIFY(IDataModel::getFloatABCD(w + 1792) > 0.0f);
 }
 
@@ -331,6 +332,12 @@ void TestSimProtocol::profileRejectsBadValues_data()
     QTest::newRow("text too long")
         << QByteArray(R"({"registers":{"Hardware Version":"12345678901234567"}})");
     QTest::newRow("bad hex") << QByteArray(R"({"registers":{"Product ID":"12G4"}})");
+    // Values the device does not take: slave ids 1..255, speed max 1..10000, encoder
+    // types 0..2, directions -1 and 1.
+    QTest::newRow("slave id 0") << QByteArray(R"({"registers":{"Slave ID":0}})");
+    QTest::newRow("speed max 10001") << QByteArray(R"({"registers":{"Motor Spd Max":10001}})");
+    QTest::newRow("encoder type 3") << QByteArray(R"({"registers":{"Enco Type":3}})");
+    QTest::newRow("homing direction 0") << QByteArray(R"({"registers":{"Homing Direction":0}})");
     QTest::newRow("word address") << QByteArray(R"({"words":{"3072":1}})");
     QTest::newRow("words run past") << QByteArray(R"({"words":{"3071":[1,2]}})");
 }

@@ -1,4 +1,4 @@
-#include "registermap.h"
+#include "deviceregisters.h"
 #include "simtestsupport.h"
 #include "tarviksimulator.h"
 
@@ -11,8 +11,6 @@
 
 #include <cerrno>
 #include <memory>
-
-using RM = RegisterMap;
 
 namespace {
 
@@ -106,12 +104,12 @@ void TestSimServer::readAndWriteFunctions()
     QVERIFY(c);
 
     uint16_t model[16] = {};
-    QCOMPARE(modbus_read_registers(c.get(), RM::ProductModel, 16, model), 16);
+    QCOMPARE(modbus_read_registers(c.get(), Dev::ProductModel, 16, model), 16);
     QCOMPARE(model[0], uint16_t(('T' << 8) | 'V'));
 
-    QCOMPARE(modbus_write_register(c.get(), RM::SpdWindow, 0x1234), 1);
-    QCOMPARE(readOne(c.get(), RM::SpdWindow), 0x1234);
-    QCOMPARE(sim.registers(1, RM::SpdWindow, 1).value(0), quint16(0x1234));
+    QCOMPARE(modbus_write_register(c.get(), Dev::SpdWindow, 0x1234), 1);
+    QCOMPARE(readOne(c.get(), Dev::SpdWindow), 0x1234);
+    QCOMPARE(sim.registers(1, Dev::SpdWindow, 1).value(0), quint16(0x1234));
 
     const uint16_t words[3] = {7, 8, 9};
     QCOMPARE(modbus_write_registers(c.get(), 2304, 3, words), 3);
@@ -122,12 +120,12 @@ void TestSimServer::readAndWriteFunctions()
     // Function 23: the write happens before the read, as one request.
     const uint16_t on = 1;
     uint16_t live[36] = {};
-    QCOMPARE(modbus_write_and_read_registers(c.get(), RM::DriveEnable, 1, &on,
-                                             RM::LiveBlockFirst, 36, live), 36);
-    QVERIFY(live[RM::StatusBits - RM::LiveBlockFirst] & RM::StatusReady);
+    QCOMPARE(modbus_write_and_read_registers(c.get(), Dev::DriveEnable, 1, &on,
+                                             Dev::LiveBlockFirst, 36, live), 36);
+    QVERIFY(live[Dev::StatusBits - Dev::LiveBlockFirst] & Dev::StatusReady);
     QCOMPARE(live[0], uint16_t(1)); // parameters changed by the writes above
-    QCOMPARE(modbus_write_register(c.get(), RM::SaveParameters, 1), 1);
-    QCOMPARE(readOne(c.get(), RM::ParamsChanged), 0);
+    QCOMPARE(modbus_write_register(c.get(), Dev::SaveParameters, 1), 1);
+    QCOMPARE(readOne(c.get(), Dev::ParamsChanged), 0);
 }
 
 void TestSimServer::exceptionsAtTheLimits_data()
@@ -186,7 +184,7 @@ void TestSimServer::severalIdsAndBroadcast()
     // A broadcast write reaches every device and gets no answer.
     QVERIFY(rawRequest(s, 0, simHex("10 0525 0002 04 0022 0033"), 300).isEmpty());
     for (int id = 2; id <= 4; ++id)
-        QCOMPARE(sim.registers(id, RM::SpdWindow, 2), (QVector<quint16>{0x22, 0x33}));
+        QCOMPARE(sim.registers(id, Dev::SpdWindow, 2), (QVector<quint16>{0x22, 0x33}));
     QCOMPARE(rawRequest(s, 4, simHex("03 0525 0002")), simHex("03 04 0022 0033"));
 }
 
@@ -196,19 +194,19 @@ void TestSimServer::motionOverTheNetwork()
     QVERIFY(sim.start());
     Modbus c = tcpClient(sim.tcpPort());
     QVERIFY(c);
-    QCOMPARE(modbus_write_register(c.get(), RM::DriveEnable, 1), 1);
+    QCOMPARE(modbus_write_register(c.get(), Dev::DriveEnable, 1), 1);
     const uint16_t block[8] = {0, 0, 600, 100, 80, 1000, 1000, 1};
-    QCOMPARE(modbus_write_registers(c.get(), RM::MotionMode, 8, block), 8);
+    QCOMPARE(modbus_write_registers(c.get(), Dev::MotionMode, 8, block), 8);
     uint16_t live[36] = {};
     bool reached = false;
     for (int i = 0; i < 200 && !reached; ++i) {
         QTest::qWait(50);
-        QCOMPARE(modbus_read_registers(c.get(), RM::LiveBlockFirst, 36, live), 36);
-        reached = live[RM::StatusBits - RM::LiveBlockFirst] & RM::StatusPosReached;
+        QCOMPARE(modbus_read_registers(c.get(), Dev::LiveBlockFirst, 36, live), 36);
+        reached = live[Dev::StatusBits - Dev::LiveBlockFirst] & Dev::StatusPosReached;
     }
     QVERIFY(reached);
-    QCOMPARE(live[RM::ActUserPosition + 1 - RM::LiveBlockFirst], uint16_t(600));
-    QCOMPARE(live[RM::ActMotorPosition + 1 - RM::LiveBlockFirst], uint16_t(60000));
+    QCOMPARE(live[Dev::ActUserPosition + 1 - Dev::LiveBlockFirst], uint16_t(600));
+    QCOMPARE(live[Dev::ActMotorPosition + 1 - Dev::LiveBlockFirst], uint16_t(60000));
 }
 
 void TestSimServer::requestLogShowsWhatWasSent()
@@ -243,15 +241,15 @@ void TestSimServer::faultSilentAfter()
     sim.addFault(f);
     Modbus c = tcpClient(sim.tcpPort(), 1, 300);
     QVERIFY(c);
-    QCOMPARE(readOne(c.get(), RM::SlaveId), 1);
-    QCOMPARE(modbus_write_register(c.get(), RM::SpdWindow, 99), 1);
-    QCOMPARE(modbus_write_register(c.get(), RM::SpdWindow, 77), -1);
+    QCOMPARE(readOne(c.get(), Dev::SlaveId), 1);
+    QCOMPARE(modbus_write_register(c.get(), Dev::SpdWindow, 99), 1);
+    QCOMPARE(modbus_write_register(c.get(), Dev::SpdWindow, 77), -1);
     QCOMPARE(errno, ETIMEDOUT);
-    QCOMPARE(sim.registers(1, RM::SpdWindow, 1).value(0), quint16(99)); // not executed
+    QCOMPARE(sim.registers(1, Dev::SpdWindow, 1).value(0), quint16(99)); // not executed
     QCOMPARE(sim.requests().size(), 3); // but received
     sim.clearFaults();
     Modbus again = tcpClient(sim.tcpPort());
-    QCOMPARE(readOne(again.get(), RM::SpdWindow), 99);
+    QCOMPARE(readOne(again.get(), Dev::SpdWindow), 99);
 }
 
 void TestSimServer::faultExceptionAt()
@@ -263,9 +261,9 @@ void TestSimServer::faultExceptionAt()
     Modbus c = tcpClient(sim.tcpPort());
     QVERIFY(c);
     uint16_t live[36];
-    QCOMPARE(modbus_read_registers(c.get(), RM::LiveBlockFirst, 36, live), -1);
+    QCOMPARE(modbus_read_registers(c.get(), Dev::LiveBlockFirst, 36, live), -1);
     QCOMPARE(errno, int(EMBXSFAIL));
-    QCOMPARE(readOne(c.get(), RM::SlaveId), 1);
+    QCOMPARE(readOne(c.get(), Dev::SlaveId), 1);
     QCOMPARE(modbus_read_registers(c.get(), 1046, 2, live), 2);
 
     SimFault code6;
@@ -273,7 +271,7 @@ void TestSimServer::faultExceptionAt()
     sim.setFaults({code6});
     QCOMPARE(modbus_write_register(c.get(), 2561, 3), -1);
     QCOMPARE(errno, int(EMBXSBUSY));
-    QCOMPARE(modbus_read_registers(c.get(), RM::LiveBlockFirst, 36, live), 36);
+    QCOMPARE(modbus_read_registers(c.get(), Dev::LiveBlockFirst, 36, live), 36);
 }
 
 void TestSimServer::faultDropAfter()
@@ -293,7 +291,7 @@ void TestSimServer::faultDropAfter()
     // A new connection is served again, with its own count.
     Modbus c = tcpClient(sim.tcpPort());
     QVERIFY(c);
-    QCOMPARE(readOne(c.get(), RM::SlaveId), 1);
+    QCOMPARE(readOne(c.get(), Dev::SlaveId), 1);
 }
 
 void TestSimServer::faultDelay()
@@ -305,12 +303,12 @@ void TestSimServer::faultDelay()
     sim.setFaults({f});
     Modbus impatient = tcpClient(sim.tcpPort(), 1, 100);
     QVERIFY(impatient);
-    QCOMPARE(readOne(impatient.get(), RM::SlaveId), -1);
+    QCOMPARE(readOne(impatient.get(), Dev::SlaveId), -1);
     QCOMPARE(errno, ETIMEDOUT);
     Modbus patient = tcpClient(sim.tcpPort(), 1, 3000);
     QElapsedTimer t;
     t.start();
-    QCOMPARE(readOne(patient.get(), RM::SlaveId), 1);
+    QCOMPARE(readOne(patient.get(), Dev::SlaveId), 1);
     QVERIFY(t.elapsed() >= 350);
 }
 
@@ -349,7 +347,7 @@ void TestSimServer::garbageClientIsDroppedOthersServed()
     random.waitForBytesWritten(1000);
 
     for (int i = 0; i < 20; ++i)
-        QCOMPARE(readOne(good.get(), RM::SlaveId), 1);
+        QCOMPARE(readOne(good.get(), Dev::SlaveId), 1);
     QVERIFY(sim.isRunning());
 }
 
@@ -392,19 +390,19 @@ void TestSimServer::rtuOnPtyWithBadCrcFault()
     modbus_set_response_timeout(c.get(), 1, 0);
     QCOMPARE(modbus_connect(c.get()), 0);
     // The device reports the line settings it was started with.
-    QCOMPARE(readOne(c.get(), RM::BaudRate), 3);  // 19200
-    QCOMPARE(readOne(c.get(), RM::DataFormat), 3); // even parity, 1 stop bit
+    QCOMPARE(readOne(c.get(), Dev::BaudRate), 3);  // 19200
+    QCOMPARE(readOne(c.get(), Dev::DataFormat), 3); // even parity, 1 stop bit
     uint16_t v = 0;
-    QCOMPARE(modbus_read_registers(c.get(), RM::SlaveId, 1, &v), -1);
+    QCOMPARE(modbus_read_registers(c.get(), Dev::SlaveId, 1, &v), -1);
     QCOMPARE(errno, int(EMBBADCRC));
     modbus_flush(c.get());
-    QCOMPARE(modbus_write_register(c.get(), RM::SpdWindow, 42), 1);
-    QCOMPARE(readOne(c.get(), RM::SpdWindow), 42);
-    QCOMPARE(modbus_read_registers(c.get(), RM::SlaveId, 1, &v), -1); // 6th reply
+    QCOMPARE(modbus_write_register(c.get(), Dev::SpdWindow, 42), 1);
+    QCOMPARE(readOne(c.get(), Dev::SpdWindow), 42);
+    QCOMPARE(modbus_read_registers(c.get(), Dev::SlaveId, 1, &v), -1); // 6th reply
     sim.clearFaults();
     modbus_flush(c.get());
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(readOne(c.get(), RM::SlaveId), 1);
+        QCOMPARE(readOne(c.get(), Dev::SlaveId), 1);
     QCOMPARE(sim.requests().last().value("transport").toString(), QString("rtu"));
 }
 
