@@ -109,7 +109,8 @@ void TestCliUpdate::updateKeepsParameters()
 
     const QList<int> factory = Mbpoll::readRtu(pty.endB(), 1, Direction, 1);
     QCOMPARE(factory.size(), 1);
-    const int changed = factory.first() == 0 ? 1 : 0;
+    // The two directions are the words 0xFFFF (-1) and 1.
+    const int changed = (factory.first() & 0xFFFF) == 1 ? 0xFFFF : 1;
     QVERIFY(Mbpoll::writeRtu(pty.endB(), 1, Direction, {changed}));
     QVERIFY(Mbpoll::writeRtu(pty.endB(), 1, Save, {1}));
 
@@ -143,8 +144,10 @@ void TestCliUpdate::updateKeepsParameters()
     } else {
         QVERIFY2(diffs.isEmpty(), qPrintable(r.out));
     }
-    const int expected = !resets || restore ? changed : factory.first();
-    QCOMPARE(Mbpoll::readRtu(pty.endB(), 1, Direction, 1), QList<int>{expected});
+    const int expected = !resets || restore ? changed : factory.first() & 0xFFFF;
+    const QList<int> after = Mbpoll::readRtu(pty.endB(), 1, Direction, 1);
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after.first() & 0xFFFF, expected);
     if (restore)
         QCOMPARE(r.json.value("stored").toBool(), true);
     QCOMPARE(sim.stop(), 0);

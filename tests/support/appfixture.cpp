@@ -112,7 +112,12 @@ bool AppFixture::disconnect()
     MachineThread *t = thread();
     if (!t)
         return false;
-    QTest::mouseClick(findPage<QPushButton *>(QStringLiteral("btnConnect")), Qt::LeftButton);
+    // The button comes back once the window has heard of the link; a click on it while
+    // it is still disabled would do nothing.
+    auto *button = findPage<QPushButton *>(QStringLiteral("btnConnect"));
+    if (!button || !pumpUntil([button] { return button->isEnabled(); }, 10000))
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
     return pumpUntil([t] { return t->isFinished(); }, 10000);
 }
 

@@ -145,7 +145,7 @@ void TestFirmwareUpdateFlow::updateKeepsParameters()
 
     const int factory = readWord(pty.endB(), kDirection);
     QVERIFY(factory >= 0);
-    const int changed = factory == 0 ? 1 : 0;
+    const int changed = factory == 1 ? 0xFFFF : 1; // the two directions
     QVERIFY(writeWord(pty.endB(), kDirection, changed));
     QVERIFY(writeWord(pty.endB(), kSave, 1));
 
@@ -215,7 +215,7 @@ void TestFirmwareUpdateFlow::failedTransferKeepsBackup()
     QVERIFY(sim.start({"--rtu", pty.endA(), "--boot-loader", "--boot-loader-resets",
                        "--fault", "boot-cancel-after=2"}));
     const int factory = readWord(pty.endB(), kDirection);
-    const int changed = factory == 0 ? 1 : 0;
+    const int changed = factory == 1 ? 0xFFFF : 1; // the two directions
     QVERIFY(writeWord(pty.endB(), kDirection, changed));
     QVERIFY(writeWord(pty.endB(), kSave, 1));
 

@@ -66,7 +66,7 @@ void TestProgramUpdate::updateKeepsParametersAndReconnects()
     rtu->findChild<QComboBox *>(QStringLiteral("cBoxRtuName"))->setCurrentText(line.endA());
 
     const quint16 factory = app.sim()->registers(1, kDirection, 1).value(0);
-    const quint16 changed = factory == 0 ? 1 : 0;
+    const quint16 changed = factory == 1 ? 0xFFFF : 1; // the two directions
     app.sim()->setRegisters(1, kDirection, {changed});
     QVERIFY(connectAndWaitForOp(app));
 

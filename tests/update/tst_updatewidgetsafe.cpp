@@ -119,7 +119,7 @@ void TestUpdateWidgetSafe::updateWithBackup()
     QVERIFY(sim.start(QStringList{"--rtu", pty.endA(), "--boot-loader"} + simArgs));
     const int factory = readWord(pty.endB(), kDirection);
     QVERIFY(factory >= 0);
-    const int changed = factory == 0 ? 1 : 0;
+    const int changed = factory == 1 ? 0xFFFF : 1; // the two directions
     QVERIFY(writeWord(pty.endB(), kDirection, changed));
     QVERIFY(writeWord(pty.endB(), kSave, 1));
 
