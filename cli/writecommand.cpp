@@ -8,7 +8,7 @@
 
 QString WriteCommand::usage() const
 {
-    return QStringLiteral("write ADDR VALUE... [--raw]");
+    return QStringLiteral("write ADDR VALUE... [--raw] [--force]");
 }
 
 QString WriteCommand::summary() const
@@ -16,12 +16,13 @@ QString WriteCommand::summary() const
     return QStringLiteral(
         "Writes the words (decimal, 0x hex or negative for signed registers) from ADDR,\n"
         "reads them back and compares.\n"
-        "  --raw           plain words only\n");
+        "  --raw           plain words only\n"
+        "  --force         also values outside a named register's range or code list\n");
 }
 
 QList<QCommandLineOption> WriteCommand::options() const
 {
-    return {{"raw", ""}};
+    return {{"raw", ""}, {"force", ""}};
 }
 
 bool WriteCommand::checkArguments(const QStringList &positional, QString *error) const
@@ -53,6 +54,11 @@ int WriteCommand::run(CommandContext &ctx) const
     }
     if (*addr + values.size() > 0x10000)
         return ctx.fail(ExitUsage, QStringLiteral("the values run past address 65535"));
+    if (!ctx.isSet("force")) {
+        const QString refused = refusal(*addr, values);
+        if (!refused.isEmpty())
+            return ctx.fail(ExitUsage, refused);
+    }
 
     DeviceLink link(ctx.link());
     int rc = 0;
@@ -90,6 +96,25 @@ int WriteCommand::run(CommandContext &ctx) const
         ctx.printJson(result);
     ctx.print(QStringLiteral("verified"));
     return ExitSuccess;
+}
+
+QString WriteCommand::refusal(int first, const QVector<quint16> &values)
+{
+    // Every named register whose words all lie in the write is checked against the
+    // register table; a write that covers only part of a register is left alone.
+    for (int i = 0; i < values.size(); ++i) {
+        const std::optional<RegisterConfig> reg = RegisterMap::registerAt(first + i);
+        if (!reg || reg->address != first + i || i + reg->count > values.size())
+            continue;
+        QList<int> words;
+        for (int k = 0; k < reg->count; ++k)
+            words << values.at(i + k);
+        const QString why = RegisterMap::refusal(*reg, words);
+        if (!why.isEmpty())
+            return QStringLiteral("%1 %2: %3; nothing was written (--force writes it)")
+                .arg(RegisterText::address(reg->address), reg->name, why);
+    }
+    return QString();
 }
 
 int WriteCommand::maxArguments() const

@@ -16,4 +16,8 @@ public:
 protected:
     int minArguments() const override { return 2; }
     int maxArguments() const override;
+
+private:
+    // Why the register table refuses a value in the write; empty when it refuses none.
+    static QString refusal(int first, const QVector<quint16> &values);
 };

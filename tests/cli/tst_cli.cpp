@@ -87,6 +87,8 @@ private slots:
     void readWriteDecodedAndVerified_data();
     void readWriteDecodedAndVerified();
     void deviceExceptionExitCode();
+    void writeRefusesWhatTheTableRefuses_data();
+    void writeRefusesWhatTheTableRefuses();
     void exportImportDiffRoundTrip();
     void exportLeavesSpecialFilesAlone_data();
     void exportLeavesSpecialFilesAlone();
@@ -296,6 +298,48 @@ void TestCli::deviceExceptionExitCode()
     // or does not stick, and either way the tool says so.
     const CliRun w = CliRun::exec(bus.link + QStringList{"write", hex(RM::StatusBits), "0x55"});
     QVERIFY(w.exitCode == 4 || w.exitCode == 5);
+}
+
+void TestCli::writeRefusesWhatTheTableRefuses_data()
+{
+    QTest::addColumn<QStringList>("write"); // address, words and options
+    QTest::addColumn<bool>("refused");
+    // 277 "Motor Direction" takes only -1 (0xFFFF) and 1; 1313 "Motor Spd Max" 1..10000.
+    QTest::newRow("direction 0") << QStringList{"277", "0"} << true;
+    QTest::newRow("direction -1") << QStringList{"277", "-1"} << false;
+    QTest::newRow("direction 0 forced") << QStringList{"277", "0", "--force"} << false;
+    QTest::newRow("speed 10000") << QStringList{"1313", "10000"} << false;
+    QTest::newRow("speed 10001") << QStringList{"1313", "10001"} << true;
+    QTest::newRow("five registers, each valid")
+        << QStringList{"277", "1", "1", "1", "1", "1"} << false;
+    QTest::newRow("a refused word after valid ones")
+        << QStringList{"1312", "0", "0"} << true;
+}
+
+void TestCli::writeRefusesWhatTheTableRefuses()
+{
+    QFETCH(QStringList, write);
+    QFETCH(bool, refused);
+    Bus bus;
+    QVERIFY(startSim("tcp", {}, &bus));
+    const QString addr = write.first();
+    const auto words = [&] {
+        const CliRun r = CliRun::exec(bus.link + QStringList{"read", addr, "--raw", "--json"});
+        return r.json.value("registers").toArray();
+    };
+    const QJsonArray before = words();
+    QCOMPARE(before.size(), 1);
+
+    const CliRun w = CliRun::exec(bus.link + QStringList{"write"} + write);
+    if (refused) {
+        QCOMPARE(w.exitCode, 2);
+        QVERIFY2(w.err.contains("nothing was written"), qPrintable(w.err));
+        QCOMPARE(words(), before);
+    } else {
+        QVERIFY2(w.exitCode == 0, qPrintable(w.err));
+        QCOMPARE(words().first().toObject().value("words").toArray().first().toInt(),
+                 write.at(1).toInt() & 0xFFFF);
+    }
 }
 
 void TestCli::exportImportDiffRoundTrip()
