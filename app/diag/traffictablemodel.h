@@ -1,0 +1,35 @@
+#pragma once
+
+#include "trafficlog.h"
+
+#include <QAbstractTableModel>
+#include <QVector>
+
+// The matching entries of a traffic log as table rows. Rows remember their entry's
+// sequence number, so an entry that dropped out of the ring shows as empty instead of
+// as its successor until the next rebuild.
+class TrafficTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { Column_Time, Column_Device, Column_Function, Column_Range, Column_Values,
+                  Column_RoundTrip, Column_Result, Column_Request, Column_Reply, ColumnCount };
+
+    explicit TrafficTableModel(const TrafficLog *log, QObject *parent = nullptr);
+
+    void rebuild(const TrafficLog::Filter &filter);
+    void retranslate();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The entry of a row, or null when it has dropped out.
+    const TrafficEntry *entry(int row) const;
+
+private:
+    const TrafficLog *m_log;
+    QVector<qint64> m_rows; // sequence numbers
+};
