@@ -775,6 +775,26 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>The import was cancelled; %1 registers were written before</source>
         <translation>The import was cancelled; %1 registers were written before</translation>
     </message>
+    <message>
+        <source>Compare with file...</source>
+        <translation>Compare with file...</translation>
+    </message>
+    <message>
+        <source>Changes since connecting...</source>
+        <translation>Changes since connecting...</translation>
+    </message>
+    <message>
+        <source>Compare with file</source>
+        <translation>Compare with file</translation>
+    </message>
+    <message>
+        <source>The file cannot be compared</source>
+        <translation>The file cannot be compared</translation>
+    </message>
+    <message>
+        <source>Changes since connecting</source>
+        <translation>Changes since connecting</translation>
+    </message>
 </context>
 <context>
     <name>ConnectTagWidget</name>
@@ -1045,6 +1065,45 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>DynamicLineChartView</name>
+    <message>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>The picture could not be made</source>
+        <translation>The picture could not be made</translation>
+    </message>
+    <message>
+        <source>Export visible window as PNG...</source>
+        <translation>Export visible window as PNG...</translation>
+    </message>
+    <message>
+        <source>Export visible window as CSV...</source>
+        <translation>Export visible window as CSV...</translation>
+    </message>
+    <message>
+        <source>Export chart</source>
+        <translation>Export chart</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>The chart was not exported</source>
+        <translation>The chart was not exported</translation>
+    </message>
+</context>
+<context>
     <name>FileSaver</name>
     <message>
         <location filename="../../app/filesaver.cpp" line="+9" />
@@ -1090,6 +1149,33 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+44" />
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>LiveRecorder</name>
+    <message>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Elapsed (s)</source>
+        <translation>Elapsed (s)</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing</source>
+        <translation>The file is not open for writing</translation>
+    </message>
+    <message>
+        <source>No register chosen</source>
+        <translation>No register chosen</translation>
+    </message>
+    <message>
+        <source>%1 is not a live register</source>
+        <translation>%1 is not a live register</translation>
+    </message>
+    <message>
+        <source>Writing the file failed: %1</source>
+        <translation>Writing the file failed: %1</translation>
     </message>
 </context>
 <context>
@@ -1213,6 +1299,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>Live reading is paused; only the status word is read.</translation>
+    </message>
+    <message>
+        <source>Sent frames</source>
+        <translation>Sent frames</translation>
+    </message>
+    <message>
+        <source>Traffic</source>
+        <translation>Traffic</translation>
     </message>
 </context>
 <context>
@@ -2104,6 +2198,200 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>ParameterApplySession</name>
+    <message>
+        <source>The device is not connected</source>
+        <translation>The device is not connected</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>Pending</translation>
+    </message>
+    <message>
+        <source>Writing</source>
+        <translation>Writing</translation>
+    </message>
+    <message>
+        <source>Written and verified</source>
+        <translation>Written and verified</translation>
+    </message>
+    <message>
+        <source>Written, read-back differs</source>
+        <translation>Written, read-back differs</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Not written</source>
+        <translation>Not written</translation>
+    </message>
+    <message>
+        <source>The write was refused</source>
+        <translation>The write was refused</translation>
+    </message>
+    <message>
+        <source>Written, but reading it back failed: %1</source>
+        <translation>Written, but reading it back failed: %1</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>The device keeps a different value</source>
+        <translation>The device keeps a different value</translation>
+    </message>
+    <message>
+        <source>The connection ended</source>
+        <translation>The connection ended</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>Not sent</source>
+        <translation>Not sent</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterCompareDialog</name>
+    <message>
+        <source>Changes since connecting</source>
+        <translation>Changes since connecting</translation>
+    </message>
+    <message>
+        <source>Compare with file</source>
+        <translation>Compare with file</translation>
+    </message>
+    <message>
+        <source>The device now, compared with its values when the program connected</source>
+        <translation>The device now, compared with its values when the program connected</translation>
+    </message>
+    <message>
+        <source>The device compared with the file %1</source>
+        <translation>The device compared with the file %1</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Only differing</source>
+        <translation>Only differing</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Read again</source>
+        <translation>Read again</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Device value</source>
+        <translation>Device value</translation>
+    </message>
+    <message>
+        <source>Value at connection</source>
+        <translation>Value at connection</translation>
+    </message>
+    <message>
+        <source>File value</source>
+        <translation>File value</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Apply selected</source>
+        <translation>Apply selected</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Save differences...</source>
+        <translation>Save differences...</translation>
+    </message>
+    <message>
+        <source>The device is not connected</source>
+        <translation>The device is not connected</translation>
+    </message>
+    <message>
+        <source>Reading the device...</source>
+        <translation>Reading the device...</translation>
+    </message>
+    <message>
+        <source>The connection ended</source>
+        <translation>The connection ended</translation>
+    </message>
+    <message>
+        <source>Reading the device failed: %1</source>
+        <translation>Reading the device failed: %1</translation>
+    </message>
+    <message>
+        <source>a read was not answered</source>
+        <translation>a read was not answered</translation>
+    </message>
+    <message>
+        <source>Entries of the file not compared: %1</source>
+        <translation>Entries of the file not compared: %1</translation>
+    </message>
+    <message>
+        <source>Differs</source>
+        <translation>Differs</translation>
+    </message>
+    <message>
+        <source>Same</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>%1 entries compared, %2 differ, %3 checked</source>
+        <translation>%1 entries compared, %2 differ, %3 checked</translation>
+    </message>
+    <message>
+        <source>Verified: %1, read-back differs: %2, failed: %3, not written: %4</source>
+        <translation>Verified: %1, read-back differs: %2, failed: %3, not written: %4</translation>
+    </message>
+    <message>
+        <source>No entry differs</source>
+        <translation>No entry differs</translation>
+    </message>
+    <message>
+        <source>Save differences</source>
+        <translation>Save differences</translation>
+    </message>
+    <message>
+        <source>Saved %1 differing entries to %2</source>
+        <translation>Saved %1 differing entries to %2</translation>
+    </message>
+    <message>
+        <source>Saving failed: %1</source>
+        <translation>Saving failed: %1</translation>
+    </message>
+</context>
+<context>
     <name>ProductModelDialog</name>
     <message>
         <location filename="../../app/forms/productmodeldialog.ui" line="+12" />
@@ -2131,6 +2419,157 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <source>Range: %1 to %2</source>
         <translation>Range: %1 to %2</translation>
+    </message>
+</context>
+<context>
+    <name>RecorderController</name>
+    <message>
+        <source>No file chosen</source>
+        <translation>No file chosen</translation>
+    </message>
+    <message>
+        <source>Cannot open %1 for writing: %2</source>
+        <translation>Cannot open %1 for writing: %2</translation>
+    </message>
+</context>
+<context>
+    <name>RecorderPanel</name>
+    <message>
+        <source>Record to</source>
+        <translation>Record to</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Recorder</source>
+        <translation>Recorder</translation>
+    </message>
+    <message>
+        <source>Registers</source>
+        <translation>Registers</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>By hand</source>
+        <translation>By hand</translation>
+    </message>
+    <message>
+        <source>Bit change</source>
+        <translation>Bit change</translation>
+    </message>
+    <message>
+        <source>Rises to level</source>
+        <translation>Rises to level</translation>
+    </message>
+    <message>
+        <source>Falls to level</source>
+        <translation>Falls to level</translation>
+    </message>
+    <message>
+        <source>By hand or duration</source>
+        <translation>By hand or duration</translation>
+    </message>
+    <message>
+        <source>Trigger register</source>
+        <translation>Trigger register</translation>
+    </message>
+    <message>
+        <source>Bit mask</source>
+        <translation>Bit mask</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>Pre-trigger</source>
+        <translation>Pre-trigger</translation>
+    </message>
+    <message>
+        <source>Duration (0: no limit)</source>
+        <translation>Duration (0: no limit)</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Arm</source>
+        <translation>Arm</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n chosen</source>
+        <translation>
+            <numerusform>%n chosen</numerusform>
+            <numerusform>%n chosen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not started: %1</source>
+        <translation>Not started: %1</translation>
+    </message>
+</context>
+<context>
+    <name>RecorderStatus</name>
+    <message>
+        <source>Not recording</source>
+        <translation>Not recording</translation>
+    </message>
+    <message>
+        <source>Armed, waiting for the trigger</source>
+        <translation>Armed, waiting for the trigger</translation>
+    </message>
+    <message>
+        <source>Recording: %1 s, %2 rows, %3</source>
+        <translation>Recording: %1 s, %2 rows, %3</translation>
+    </message>
+    <message>
+        <source>Stopped: %1</source>
+        <translation>Stopped: %1</translation>
+    </message>
+    <message>
+        <source>Finished: %1 rows, %2 in %3</source>
+        <translation>Finished: %1 rows, %2 in %3</translation>
+    </message>
+    <message>
+        <source>Recorder</source>
+        <translation>Recorder</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterValueText</name>
+    <message>
+        <source>0.01 °C</source>
+        <translation>0.01 °C</translation>
+    </message>
+    <message>
+        <source>0.01 r/s</source>
+        <translation>0.01 r/s</translation>
+    </message>
+    <message>
+        <source>0.01 A</source>
+        <translation>0.01 A</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
     </message>
 </context>
 <context>
@@ -2828,6 +3267,155 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>Delayed</source>
         <comment>UpdateMode_Delayed</comment>
         <translation>Delayed</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficLog</name>
+    <message>
+        <source>03 Read</source>
+        <translation>03 Read</translation>
+    </message>
+    <message>
+        <source>06 Write</source>
+        <translation>06 Write</translation>
+    </message>
+    <message>
+        <source>16 Write multiple</source>
+        <translation>16 Write multiple</translation>
+    </message>
+    <message>
+        <source>23 Write and read</source>
+        <translation>23 Write and read</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>exception %1 (%2)</source>
+        <translation>exception %1 (%2)</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>id %1</source>
+        <translation>id %1</translation>
+    </message>
+    <message>
+        <source>write %1: %2</source>
+        <translation>write %1: %2</translation>
+    </message>
+    <message>
+        <source>read %1</source>
+        <translation>read %1</translation>
+    </message>
+    <message>
+        <source>sent %1</source>
+        <translation>sent %1</translation>
+    </message>
+    <message>
+        <source>received %1</source>
+        <translation>received %1</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficTableModel</name>
+    <message>
+        <source>W %1</source>
+        <translation>W %1</translation>
+    </message>
+    <message>
+        <source>R %1</source>
+        <translation>R %1</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>Registers</source>
+        <translation>Registers</translation>
+    </message>
+    <message>
+        <source>Values</source>
+        <translation>Values</translation>
+    </message>
+    <message>
+        <source>Round trip (ms)</source>
+        <translation>Round trip (ms)</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Request bytes</source>
+        <translation>Request bytes</translation>
+    </message>
+    <message>
+        <source>Reply bytes</source>
+        <translation>Reply bytes</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficView</name>
+    <message>
+        <source>All functions</source>
+        <translation>All functions</translation>
+    </message>
+    <message>
+        <source>Addresses</source>
+        <translation>Addresses</translation>
+    </message>
+    <message>
+        <source>Failures only</source>
+        <translation>Failures only</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Save...</translation>
+    </message>
+    <message>
+        <source>%1 of %2 entries</source>
+        <translation>%1 of %2 entries</translation>
+    </message>
+    <message>
+        <source>Save traffic</source>
+        <translation>Save traffic</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>Saving the traffic failed: %1</source>
+        <translation>Saving the traffic failed: %1</translation>
+    </message>
+    <message>
+        <source>Traffic saved to %1</source>
+        <translation>Traffic saved to %1</translation>
     </message>
 </context>
 <context>

@@ -775,6 +775,26 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>The import was cancelled; %1 registers were written before</source>
         <translation>导入已取消；此前已写入%1个寄存器</translation>
     </message>
+    <message>
+        <source>Compare with file...</source>
+        <translation>与文件比较...</translation>
+    </message>
+    <message>
+        <source>Changes since connecting...</source>
+        <translation>连接以来的更改...</translation>
+    </message>
+    <message>
+        <source>Compare with file</source>
+        <translation>与文件比较</translation>
+    </message>
+    <message>
+        <source>The file cannot be compared</source>
+        <translation>无法比较该文件</translation>
+    </message>
+    <message>
+        <source>Changes since connecting</source>
+        <translation>连接以来的更改</translation>
+    </message>
 </context>
 <context>
     <name>ConnectTagWidget</name>
@@ -1045,6 +1065,45 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>DynamicLineChartView</name>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>数值</translation>
+    </message>
+    <message>
+        <source>The picture could not be made</source>
+        <translation>无法生成图片</translation>
+    </message>
+    <message>
+        <source>Export visible window as PNG...</source>
+        <translation>将可见窗口导出为 PNG...</translation>
+    </message>
+    <message>
+        <source>Export visible window as CSV...</source>
+        <translation>将可见窗口导出为 CSV...</translation>
+    </message>
+    <message>
+        <source>Export chart</source>
+        <translation>导出图表</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>PNG 图片 (*.png)</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV 文件 (*.csv)</translation>
+    </message>
+    <message>
+        <source>The chart was not exported</source>
+        <translation>图表未导出</translation>
+    </message>
+</context>
+<context>
     <name>FileSaver</name>
     <message>
         <location filename="../../app/filesaver.cpp" line="+9" />
@@ -1090,6 +1149,33 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+44" />
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>LiveRecorder</name>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Elapsed (s)</source>
+        <translation>经过时间 (s)</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing</source>
+        <translation>文件未以写入方式打开</translation>
+    </message>
+    <message>
+        <source>No register chosen</source>
+        <translation>未选择寄存器</translation>
+    </message>
+    <message>
+        <source>%1 is not a live register</source>
+        <translation>%1 不是实时寄存器</translation>
+    </message>
+    <message>
+        <source>Writing the file failed: %1</source>
+        <translation>写入文件失败：%1</translation>
     </message>
 </context>
 <context>
@@ -1213,6 +1299,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>实时读取已暂停；仅读取状态字。</translation>
+    </message>
+    <message>
+        <source>Sent frames</source>
+        <translation>发送帧</translation>
+    </message>
+    <message>
+        <source>Traffic</source>
+        <translation>通信记录</translation>
     </message>
 </context>
 <context>
@@ -2104,6 +2198,200 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>ParameterApplySession</name>
+    <message>
+        <source>The device is not connected</source>
+        <translation>设备未连接</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Writing</source>
+        <translation>正在写入</translation>
+    </message>
+    <message>
+        <source>Written and verified</source>
+        <translation>已写入并校验</translation>
+    </message>
+    <message>
+        <source>Written, read-back differs</source>
+        <translation>已写入，回读值不同</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Not written</source>
+        <translation>未写入</translation>
+    </message>
+    <message>
+        <source>The write was refused</source>
+        <translation>写入被拒绝</translation>
+    </message>
+    <message>
+        <source>Written, but reading it back failed: %1</source>
+        <translation>已写入，但回读失败：%1</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>无应答</translation>
+    </message>
+    <message>
+        <source>The device keeps a different value</source>
+        <translation>设备保留了不同的值</translation>
+    </message>
+    <message>
+        <source>The connection ended</source>
+        <translation>连接已结束</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Not sent</source>
+        <translation>未发送</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterCompareDialog</name>
+    <message>
+        <source>Changes since connecting</source>
+        <translation>连接以来的更改</translation>
+    </message>
+    <message>
+        <source>Compare with file</source>
+        <translation>与文件比较</translation>
+    </message>
+    <message>
+        <source>The device now, compared with its values when the program connected</source>
+        <translation>设备当前值与程序连接时的值比较</translation>
+    </message>
+    <message>
+        <source>The device compared with the file %1</source>
+        <translation>设备与文件 %1 比较</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Only differing</source>
+        <translation>仅不同项</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Read again</source>
+        <translation>重新读取</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>区域</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>寄存器</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Device value</source>
+        <translation>设备值</translation>
+    </message>
+    <message>
+        <source>Value at connection</source>
+        <translation>连接时的值</translation>
+    </message>
+    <message>
+        <source>File value</source>
+        <translation>文件值</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Apply selected</source>
+        <translation>应用所选</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Save differences...</source>
+        <translation>保存差异...</translation>
+    </message>
+    <message>
+        <source>The device is not connected</source>
+        <translation>设备未连接</translation>
+    </message>
+    <message>
+        <source>Reading the device...</source>
+        <translation>正在读取设备...</translation>
+    </message>
+    <message>
+        <source>The connection ended</source>
+        <translation>连接已结束</translation>
+    </message>
+    <message>
+        <source>Reading the device failed: %1</source>
+        <translation>读取设备失败：%1</translation>
+    </message>
+    <message>
+        <source>a read was not answered</source>
+        <translation>有读取未得到应答</translation>
+    </message>
+    <message>
+        <source>Entries of the file not compared: %1</source>
+        <translation>文件中未比较的条目：%1</translation>
+    </message>
+    <message>
+        <source>Differs</source>
+        <translation>不同</translation>
+    </message>
+    <message>
+        <source>Same</source>
+        <translation>相同</translation>
+    </message>
+    <message>
+        <source>%1 entries compared, %2 differ, %3 checked</source>
+        <translation>已比较 %1 个条目，%2 个不同，已勾选 %3 个</translation>
+    </message>
+    <message>
+        <source>Verified: %1, read-back differs: %2, failed: %3, not written: %4</source>
+        <translation>已校验：%1，回读不同：%2，失败：%3，未写入：%4</translation>
+    </message>
+    <message>
+        <source>No entry differs</source>
+        <translation>没有不同的条目</translation>
+    </message>
+    <message>
+        <source>Save differences</source>
+        <translation>保存差异</translation>
+    </message>
+    <message>
+        <source>Saved %1 differing entries to %2</source>
+        <translation>已将 %1 个不同条目保存到 %2</translation>
+    </message>
+    <message>
+        <source>Saving failed: %1</source>
+        <translation>保存失败：%1</translation>
+    </message>
+</context>
+<context>
     <name>ProductModelDialog</name>
     <message>
         <location filename="../../app/forms/productmodeldialog.ui" line="+12" />
@@ -2131,6 +2419,156 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <source>Range: %1 to %2</source>
         <translation>范围：%1 至 %2</translation>
+    </message>
+</context>
+<context>
+    <name>RecorderController</name>
+    <message>
+        <source>No file chosen</source>
+        <translation>未选择文件</translation>
+    </message>
+    <message>
+        <source>Cannot open %1 for writing: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>RecorderPanel</name>
+    <message>
+        <source>Record to</source>
+        <translation>记录到</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV 文件 (*.csv)</translation>
+    </message>
+    <message>
+        <source>Recorder</source>
+        <translation>记录器</translation>
+    </message>
+    <message>
+        <source>Registers</source>
+        <translation>寄存器</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>By hand</source>
+        <translation>手动</translation>
+    </message>
+    <message>
+        <source>Bit change</source>
+        <translation>位变化</translation>
+    </message>
+    <message>
+        <source>Rises to level</source>
+        <translation>上升到阈值</translation>
+    </message>
+    <message>
+        <source>Falls to level</source>
+        <translation>下降到阈值</translation>
+    </message>
+    <message>
+        <source>By hand or duration</source>
+        <translation>手动或按时长</translation>
+    </message>
+    <message>
+        <source>Trigger register</source>
+        <translation>触发寄存器</translation>
+    </message>
+    <message>
+        <source>Bit mask</source>
+        <translation>位掩码</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>阈值</translation>
+    </message>
+    <message>
+        <source>Pre-trigger</source>
+        <translation>预触发</translation>
+    </message>
+    <message>
+        <source>Duration (0: no limit)</source>
+        <translation>时长（0：不限）</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>记录</translation>
+    </message>
+    <message>
+        <source>Arm</source>
+        <translation>待触发</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n chosen</source>
+        <translation>
+            <numerusform>已选 %n 个</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not started: %1</source>
+        <translation>未开始：%1</translation>
+    </message>
+</context>
+<context>
+    <name>RecorderStatus</name>
+    <message>
+        <source>Not recording</source>
+        <translation>未记录</translation>
+    </message>
+    <message>
+        <source>Armed, waiting for the trigger</source>
+        <translation>已就绪，等待触发</translation>
+    </message>
+    <message>
+        <source>Recording: %1 s, %2 rows, %3</source>
+        <translation>正在记录：%1 s，%2 行，%3</translation>
+    </message>
+    <message>
+        <source>Stopped: %1</source>
+        <translation>已停止：%1</translation>
+    </message>
+    <message>
+        <source>Finished: %1 rows, %2 in %3</source>
+        <translation>已完成：%1 行，%2，文件 %3</translation>
+    </message>
+    <message>
+        <source>Recorder</source>
+        <translation>记录器</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterValueText</name>
+    <message>
+        <source>0.01 °C</source>
+        <translation>0.01 °C</translation>
+    </message>
+    <message>
+        <source>0.01 r/s</source>
+        <translation>0.01 r/s</translation>
+    </message>
+    <message>
+        <source>0.01 A</source>
+        <translation>0.01 A</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
     </message>
 </context>
 <context>
@@ -2828,6 +3266,155 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>Delayed</source>
         <comment>UpdateMode_Delayed</comment>
         <translation>延时更新</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficLog</name>
+    <message>
+        <source>03 Read</source>
+        <translation>03 读</translation>
+    </message>
+    <message>
+        <source>06 Write</source>
+        <translation>06 写</translation>
+    </message>
+    <message>
+        <source>16 Write multiple</source>
+        <translation>16 写多个</translation>
+    </message>
+    <message>
+        <source>23 Write and read</source>
+        <translation>23 写并读</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>exception %1 (%2)</source>
+        <translation>异常 %1（%2）</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>id %1</source>
+        <translation>站号 %1</translation>
+    </message>
+    <message>
+        <source>write %1: %2</source>
+        <translation>写 %1：%2</translation>
+    </message>
+    <message>
+        <source>read %1</source>
+        <translation>读 %1</translation>
+    </message>
+    <message>
+        <source>sent %1</source>
+        <translation>发送 %1</translation>
+    </message>
+    <message>
+        <source>received %1</source>
+        <translation>接收 %1</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficTableModel</name>
+    <message>
+        <source>W %1</source>
+        <translation>写 %1</translation>
+    </message>
+    <message>
+        <source>R %1</source>
+        <translation>读 %1</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>功能码</translation>
+    </message>
+    <message>
+        <source>Registers</source>
+        <translation>寄存器</translation>
+    </message>
+    <message>
+        <source>Values</source>
+        <translation>数值</translation>
+    </message>
+    <message>
+        <source>Round trip (ms)</source>
+        <translation>往返时间 (ms)</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Request bytes</source>
+        <translation>请求字节</translation>
+    </message>
+    <message>
+        <source>Reply bytes</source>
+        <translation>应答字节</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficView</name>
+    <message>
+        <source>All functions</source>
+        <translation>全部功能码</translation>
+    </message>
+    <message>
+        <source>Addresses</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Failures only</source>
+        <translation>仅失败</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>保存...</translation>
+    </message>
+    <message>
+        <source>%1 of %2 entries</source>
+        <translation>%1 / %2 条</translation>
+    </message>
+    <message>
+        <source>Save traffic</source>
+        <translation>保存通信记录</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>文本文件 (*.txt)</translation>
+    </message>
+    <message>
+        <source>Saving the traffic failed: %1</source>
+        <translation>保存通信记录失败：%1</translation>
+    </message>
+    <message>
+        <source>Traffic saved to %1</source>
+        <translation>通信记录已保存到 %1</translation>
     </message>
 </context>
 <context>
