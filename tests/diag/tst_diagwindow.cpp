@@ -8,6 +8,8 @@
 #include "communicationinterface.h"
 #include "config/configmanagerwidget.h"
 #include "connecttagwidget.h"
+#include "dynamiclinechart.h"
+#include "dynamiclinechartview.h"
 #include "languagetable.h"
 #include "machinedevice.h"
 #include "machinethread.h"
@@ -25,6 +27,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QImage>
+#include <QLineSeries>
 #include <QJsonDocument>
 #include <QPushButton>
 #include <QSpinBox>
@@ -76,6 +80,8 @@ class TestDiagWindow : public QObject
 private slots:
     void cleanup() { AppTranslator::instance()->load(LanguageTable::index("en_GB")); }
     void compareAndApplyChangesExactlyTheCheckedEntries();
+    void cancelStopsAfterTheEntryInFlight();
+    void chartExportsItsVisibleWindow();
     void triggeredRecordingHoldsPreTriggerRowsAndTheChange();
     void trafficViewShowsExceptionReply();
     void languageSwitch();
@@ -167,6 +173,55 @@ void TestDiagWindow::compareAndApplyChangesExactlyTheCheckedEntries()
     QCOMPARE(regs.keys(), QStringList({"0x05"}));
     QCOMPARE(regs.value("0x05").toObject().keys(), QStringList({"0x0533"}));
     QVERIFY(app.disconnect());
+}
+
+void TestDiagWindow::cancelStopsAfterTheEntryInFlight()
+{
+    AppFixture app;
+    QVERIFY(app.start());
+    QVERIFY(app.connectTcp());
+    const QByteArray file = R"({"registers": {
+        "0x05": {"0x0521": {"config": {"import": true}, "value": [1234]},
+                 "0x0533": {"config": {"import": true}, "value": [2345]}},
+        "0x06": {"0x0604": {"config": {"import": true}, "value": [3456]},
+                 "0x0605": {"config": {"import": true}, "value": [4567]}}}})";
+    ParameterCompareDialog dialog(app.thread(), 1, QJsonDocument::fromJson(file).object(),
+                                  {5, 6}, "test.cfg", app.window());
+    dialog.refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isReading(), WaitMs);
+    QCOMPARE(dialog.checkedEntries().size(), 4);
+    app.clearRequests();
+    QTest::mouseClick(dialog.findChild<QPushButton *>("btnApplySelected"), Qt::LeftButton);
+    // Cancel while the first entry is on its way.
+    QTest::mouseClick(dialog.findChild<QPushButton *>("btnCancelApply"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.session()->isRunning(), WaitMs);
+    QCOMPARE(writesAt(app), (QList<QPair<int, QVector<quint16>>>{{1313, {1234}}}));
+    QCOMPARE(dialog.session()->count(ParameterApplySession::Verified), 1);
+    QCOMPARE(dialog.session()->count(ParameterApplySession::NotSent), 3);
+    QVERIFY(app.disconnect());
+}
+
+void TestDiagWindow::chartExportsItsVisibleWindow()
+{
+    auto *chart = new DynamicLineChart;
+    DynamicLineChartView view(chart);
+    view.resize(400, 200);
+    for (int v : {5, -10, 300})
+        chart->updateData(v);
+    // A point older than the window is not exported.
+    chart->mainSeries()->insert(0, QPointF(QDateTime::currentMSecsSinceEpoch() - 60000, 7));
+    const QByteArray csv = view.visibleCsv();
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(csv.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[1].section(',', 1), QStringLiteral("5"));
+    QCOMPARE(lines[2].section(',', 1), QStringLiteral("-10"));
+    QCOMPARE(lines[3].section(',', 1), QStringLiteral("300"));
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY2(view.exportPng(dir.filePath("c.png"), &error), qPrintable(error));
+    QImage image(dir.filePath("c.png"));
+    QCOMPARE(image.size(), view.size() * view.devicePixelRatio());
 }
 
 void TestDiagWindow::triggeredRecordingHoldsPreTriggerRowsAndTheChange()
