@@ -271,10 +271,13 @@ void RecorderPanel::updateState()
     const bool running = s == LiveRecorder::Armed || s == LiveRecorder::Recording;
     m_startButton->setEnabled(!running);
     m_stopButton->setEnabled(running);
-    for (QWidget *w : {static_cast<QWidget *>(m_channels), static_cast<QWidget *>(m_start),
-                       static_cast<QWidget *>(m_stop), static_cast<QWidget *>(m_file),
-                       static_cast<QWidget *>(m_browse)})
+    // Settings stay as the recording was started with until it ends.
+    const QList<QWidget *> inputs = {m_channels, m_start, m_stop, m_file, m_browse,
+                                     m_register, m_mask, m_level, m_pre, m_duration};
+    for (QWidget *w : inputs)
         w->setEnabled(!running);
+    if (!running)
+        updateInputs();
     m_state->setText(RecorderStatus::stateText());
 }
 

@@ -119,7 +119,7 @@ TrafficView::TrafficView(QWidget *parent)
     m_table->verticalHeader()->setDefaultSectionSize(20);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setWordWrap(false);
-    const int widths[] = {90, 50, 110, 260, 260, 80, 160, 240, 200};
+    const int widths[] = {90, 64, 110, 260, 260, 110, 160, 240, 200};
     for (int c = 0; c < TrafficTableModel::ColumnCount; ++c)
         m_table->setColumnWidth(c, widths[c]);
     layout->addWidget(m_table, 1);
