@@ -149,6 +149,7 @@ void CommunicationInterface::reportTraffic(TrafficRecord &record, qint64 startNs
     // Stamped with the sending time, not the time the answer was complete.
     record.timeMs = QDateTime::currentMSecsSinceEpoch() - record.roundTripUs / 1000;
     record.ok = ok;
+    record.reply = m_communication->lastReply();
     if (ok && read && record.readCount > 0)
         record.read = QVector<quint16>(read, read + record.readCount);
     if (!ok) {

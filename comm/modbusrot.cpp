@@ -85,3 +85,12 @@ int ModbusROT::contextWriteAndRead(int addr, int num, const uint16_t *src, int r
 {
     return modbus_write_and_read_registers(m_ctx, addr, num, src, readAddr, readNum, dest);
 }
+
+QByteArray ModbusROT::lastReply() const
+{
+    if (!m_ctx)
+        return QByteArray();
+    const uint8_t *unit = nullptr;
+    const int length = m_ctx->lastReply(&unit);
+    return QByteArray(reinterpret_cast<const char *>(unit), length);
+}

@@ -91,6 +91,13 @@ public:
     int socket() const { return m_socket; }
     void setSocket(int s) { m_socket = s; }
 
+    // The reply bytes of the last request, as far as they arrived; its length.
+    int lastReply(const uint8_t **unit) const
+    {
+        *unit = m_reply;
+        return m_replyLength;
+    }
+
     int readRegisters(int addr, int nb, uint16_t *dest);
     int writeRegister(int addr, uint16_t value);
     int writeRegisters(int addr, int nb, const uint16_t *src);
@@ -132,6 +139,8 @@ private:
     uint32_t m_byteSec = 0;
     uint32_t m_byteUsec = 500000;
     bool m_debug = false;
+    uint8_t m_reply[MaxUnitLength] = {};
+    int m_replyLength = 0;
 };
 
 // The protocol library's entry points for this context type.

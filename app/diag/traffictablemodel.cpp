@@ -15,16 +15,62 @@ void TrafficTableModel::rebuild(const TrafficLog::Filter &filter)
     const qint64 first = m_log->appended() - m_log->size();
     for (int i = 0; i < m_log->size(); ++i) {
         if (filter.matches(m_log->at(i).record))
-            m_rows.append(first + i);
+            m_rows.append(makeRow(first + i, m_log->at(i)));
     }
+    m_seen = m_log->appended();
     endResetModel();
+}
+
+void TrafficTableModel::update(const TrafficLog::Filter &filter)
+{
+    const qint64 first = m_log->appended() - m_log->size();
+    int gone = 0;
+    while (gone < m_rows.size() && m_rows[gone].seq < first)
+        ++gone;
+    if (gone > 0) {
+        beginRemoveRows(QModelIndex(), 0, gone - 1);
+        m_rows.remove(0, gone);
+        endRemoveRows();
+    }
+    QVector<Row> added;
+    for (qint64 seq = qMax(m_seen, first); seq < m_log->appended(); ++seq) {
+        const TrafficEntry &e = m_log->at(int(seq - first));
+        if (filter.matches(e.record))
+            added.append(makeRow(seq, e));
+    }
+    m_seen = m_log->appended();
+    if (added.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + added.size() - 1));
+    m_rows += added;
+    endInsertRows();
+}
+
+TrafficTableModel::Row TrafficTableModel::makeRow(qint64 seq, const TrafficEntry &e) const
+{
+    const TrafficRecord &r = e.record;
+    QStringList t;
+    t << TrafficLog::timeText(r.timeMs) << QString::number(r.deviceId)
+      << TrafficLog::functionText(r.function);
+    QStringList range, values;
+    if (r.writeAddress >= 0)
+        range << tr("W %1").arg(TrafficLog::rangeText(r.writeAddress, int(r.written.size())));
+    if (r.readAddress >= 0)
+        range << tr("R %1").arg(TrafficLog::rangeText(r.readAddress, r.readCount));
+    if (!r.written.isEmpty())
+        values << tr("W %1").arg(TrafficLog::valuesText(r.writeAddress, r.written));
+    if (!r.read.isEmpty())
+        values << tr("R %1").arg(TrafficLog::valuesText(r.readAddress, r.read));
+    t << range.join(QStringLiteral("; ")) << values.join(QStringLiteral("; "))
+      << QString::number(double(r.roundTripUs) / 1000.0, 'f', 1) << TrafficLog::outcomeText(r)
+      << QString::fromLatin1(e.request.toHex(' ').toUpper())
+      << QString::fromLatin1(r.reply.toHex(' ').toUpper());
+    return Row{seq, t, r.ok};
 }
 
 void TrafficTableModel::retranslate()
 {
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
 }
 
 int TrafficTableModel::rowCount(const QModelIndex &parent) const
@@ -41,7 +87,7 @@ const TrafficEntry *TrafficTableModel::entry(int row) const
 {
     if (row < 0 || row >= m_rows.size())
         return nullptr;
-    const qint64 i = m_rows[row] - (m_log->appended() - m_log->size());
+    const qint64 i = m_rows[row].seq - (m_log->appended() - m_log->size());
     if (i < 0 || i >= m_log->size())
         return nullptr;
     return &m_log->at(int(i));
@@ -49,52 +95,14 @@ const TrafficEntry *TrafficTableModel::entry(int row) const
 
 QVariant TrafficTableModel::data(const QModelIndex &index, int role) const
 {
-    const TrafficEntry *e = entry(index.row());
-    if (!e)
+    if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const TrafficRecord &r = e->record;
-    if (role == Qt::ForegroundRole) {
-        if (!r.ok)
-            return QBrush(QColor(0xE0, 0x40, 0x40));
-        return {};
-    }
+    const Row &row = m_rows[index.row()];
+    if (role == Qt::ForegroundRole)
+        return row.ok ? QVariant() : QVariant(QBrush(QColor(0xE0, 0x40, 0x40)));
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
-    switch (index.column()) {
-    case Column_Time:
-        return TrafficLog::timeText(r.timeMs);
-    case Column_Device:
-        return r.deviceId;
-    case Column_Function:
-        return TrafficLog::functionText(r.function);
-    case Column_Range: {
-        QStringList parts;
-        if (r.writeAddress >= 0)
-            parts << tr("W %1").arg(TrafficLog::rangeText(r.writeAddress, int(r.written.size())));
-        if (r.readAddress >= 0)
-            parts << tr("R %1").arg(TrafficLog::rangeText(r.readAddress, r.readCount));
-        return parts.join(QStringLiteral("; "));
-    }
-    case Column_Values: {
-        QStringList parts;
-        if (!r.written.isEmpty())
-            parts << tr("W %1").arg(TrafficLog::valuesText(r.writeAddress, r.written));
-        if (!r.read.isEmpty())
-            parts << tr("R %1").arg(TrafficLog::valuesText(r.readAddress, r.read));
-        return parts.join(QStringLiteral("; "));
-    }
-    case Column_RoundTrip:
-        return QString::number(double(r.roundTripUs) / 1000.0, 'f', 1);
-    case Column_Result:
-        return TrafficLog::outcomeText(r);
-    case Column_Request:
-        return QString::fromLatin1(e->request.toHex(' ').toUpper());
-    case Column_Reply:
-        return QString::fromLatin1(r.reply.toHex(' ').toUpper());
-    default:
-        break;
-    }
-    return {};
+    return row.texts.value(index.column());
 }
 
 QVariant TrafficTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -18,7 +18,11 @@ public:
 
     explicit TrafficTableModel(const TrafficLog *log, QObject *parent = nullptr);
 
+    // Every matching entry afresh (a new filter, a cleared log, another language).
     void rebuild(const TrafficLog::Filter &filter);
+    // Only what changed since the last call: rows of entries that dropped out of the
+    // ring go, matching new entries come; the rows in between are left alone.
+    void update(const TrafficLog::Filter &filter);
     void retranslate();
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -30,6 +34,15 @@ public:
     const TrafficEntry *entry(int row) const;
 
 private:
+    struct Row
+    {
+        qint64 seq;        // the entry's sequence number in the log
+        QStringList texts; // the columns' texts, made once
+        bool ok;
+    };
+    Row makeRow(qint64 seq, const TrafficEntry &e) const;
+
     const TrafficLog *m_log;
-    QVector<qint64> m_rows; // sequence numbers
+    QVector<Row> m_rows;
+    qint64 m_seen = 0; // appended() at the last rebuild or update
 };

@@ -125,6 +125,7 @@ TrafficView::TrafficView(QWidget *parent)
     layout->addWidget(m_table, 1);
 
     auto refilter = [this] {
+        m_refilter = true;
         m_dirty = true;
         refresh();
     };
@@ -137,7 +138,7 @@ TrafficView::TrafficView(QWidget *parent)
     connect(m_save, &QPushButton::clicked, this, &TrafficView::onSaveClicked);
 
     // The table is redrawn a few times a second, not per request.
-    m_refreshTimer.setInterval(250);
+    m_refreshTimer.setInterval(500);
     connect(&m_refreshTimer, &QTimer::timeout, this, &TrafficView::refresh);
     retranslateUi();
 }
@@ -154,6 +155,10 @@ void TrafficView::retranslateUi()
     m_save->setText(tr("Save..."));
     m_count->setText(tr("%1 of %2 entries").arg(m_model->rowCount()).arg(m_log.size()));
     m_model->retranslate();
+    // The rows' texts are made once; a new language makes them again.
+    m_refilter = true;
+    m_dirty = true;
+    refresh();
 }
 
 void TrafficView::onThreadRegistered()
@@ -197,6 +202,7 @@ void TrafficView::setPaused(bool paused)
 void TrafficView::clear()
 {
     m_log.clear();
+    m_refilter = true;
     m_dirty = true;
     refresh();
 }
@@ -232,7 +238,11 @@ void TrafficView::refresh()
     QScrollBar *bar = m_table->verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum();
     const int keep = bar->value();
-    m_model->rebuild(filter());
+    if (m_refilter)
+        m_model->rebuild(filter());
+    else
+        m_model->update(filter());
+    m_refilter = false;
     if (atEnd)
         m_table->scrollToBottom();
     else

@@ -63,4 +63,5 @@ private:
     bool m_paused = false;
     bool m_watching = false;
     bool m_dirty = false;
+    bool m_refilter = false; // the rows must be made afresh
 };

@@ -84,6 +84,7 @@ private slots:
     void chartExportsItsVisibleWindow();
     void triggeredRecordingHoldsPreTriggerRowsAndTheChange();
     void trafficViewShowsExceptionReply();
+    void trafficViewShowsReplyBytesOverRtuFrames();
     void languageSwitch();
 };
 
@@ -332,6 +333,37 @@ void TestDiagWindow::trafficViewShowsExceptionReply()
     QVERIFY(!t->commInterface() || !t->commInterface()->trafficEnabled());
     app.disconnect();
     peer.stop();
+}
+
+void TestDiagWindow::trafficViewShowsReplyBytesOverRtuFrames()
+{
+    SimConfig config;
+    config.rotPort = 0;
+    AppFixture app;
+    QVERIFY(app.start(config));
+    auto *mode = app.findPage<QComboBox *>("cBoxConnectMode");
+    mode->setCurrentIndex(mode->findData(ConnectTagWidget::ModeModbusROT));
+    QWidget *page = app.findPage<QWidget *>("pageModbusROT");
+    page->findChild<QComboBox *>("cBoxServerIP")->setCurrentText("127.0.0.1");
+    page->findChild<QSpinBox *>("sBoxPort")->setValue(app.sim()->rotPort());
+    QWidget *dock = app.findPage<QWidget *>("consoleDockWidget");
+    dock->show();
+    dock->raise();
+    app.findPage<QTabWidget *>("consoleTabs")->setCurrentIndex(1);
+    auto *view = app.findPage<TrafficView *>("trafficView");
+    QTRY_VERIFY(view->isWatching());
+    QTest::mouseClick(app.findPage<QPushButton *>("btnConnect"), Qt::LeftButton);
+    // The live block: 03 from 0x0400, 36 registers; the reply carries 72 bytes.
+    view->findChild<QSpinBox *>("sBoxTrafficFirst")->setValue(0x0400);
+    view->findChild<QSpinBox *>("sBoxTrafficLast")->setValue(0x0400);
+    TrafficTableModel *model = view->model();
+    QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > 0, WaitMs);
+    QCOMPARE(model->index(0, TrafficTableModel::Column_Request).data().toString(),
+             QStringLiteral("01 03 04 00 00 24 44 E1"));
+    const QString reply = model->index(0, TrafficTableModel::Column_Reply).data().toString();
+    QVERIFY2(reply.startsWith(QStringLiteral("01 03 48 ")), qPrintable(reply));
+    QCOMPARE(reply.split(' ').size(), 3 + 72 + 2);
+    QVERIFY(app.disconnect());
 }
 
 void TestDiagWindow::languageSwitch()
