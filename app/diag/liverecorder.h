@@ -72,7 +72,10 @@ public:
     // Rows that could not be written.
     qint64 rowsLost() const { return m_lost; }
     // Milliseconds since the recording started (0 while armed).
-    qint64 elapsedMs() const { return m_lastMs > m_startMs && m_startMs ? m_lastMs - m_startMs : 0; }
+    qint64 elapsedMs() const
+    {
+        return m_startMs && m_lastMs > m_startMs ? m_lastMs - m_startMs : 0;
+    }
     // Why a recording ended early; empty when it ended as asked.
     QString error() const { return m_error; }
     // Whether the trigger fires between two samples.

@@ -268,7 +268,8 @@ void ParameterCompareDialog::compare()
     else
         m_entries = ParameterComparison::withDocument(m_document, m_regions, image, &skipped);
     if (!skipped.isEmpty())
-        m_status = tr("Entries of the file not compared: %1").arg(skipped.join(QStringLiteral(", ")));
+        m_status = tr("Entries of the file not compared: %1")
+                       .arg(skipped.join(QStringLiteral(", ")));
     delete m_session;
     m_session = nullptr;
     fillTable();

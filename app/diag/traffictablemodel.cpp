@@ -100,9 +100,17 @@ QVariant TrafficTableModel::data(const QModelIndex &index, int role) const
     const Row &row = m_rows[index.row()];
     if (role == Qt::ForegroundRole)
         return row.ok ? QVariant() : QVariant(QBrush(QColor(0xE0, 0x40, 0x40)));
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+    if (role == Qt::ToolTipRole)
+        return row.texts.value(index.column());
+    if (role != Qt::DisplayRole)
         return {};
-    return row.texts.value(index.column());
+    // A cell shows the start of a long text (the tooltip has all of it): laying out a
+    // few hundred characters to elide them on every repaint is what the table would
+    // otherwise spend its time on.
+    const QString &text = row.texts.value(index.column());
+    if (text.size() <= DisplayLength)
+        return text;
+    return QString(text.left(DisplayLength) + QChar(0x2026));
 }
 
 QVariant TrafficTableModel::headerData(int section, Qt::Orientation orientation, int role) const

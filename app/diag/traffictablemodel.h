@@ -16,6 +16,9 @@ public:
     enum Column { Column_Time, Column_Device, Column_Function, Column_Range, Column_Values,
                   Column_RoundTrip, Column_Result, Column_Request, Column_Reply, ColumnCount };
 
+    // Characters a cell shows before "…".
+    static constexpr int DisplayLength = 60;
+
     explicit TrafficTableModel(const TrafficLog *log, QObject *parent = nullptr);
 
     // Every matching entry afresh (a new filter, a cleared log, another language).

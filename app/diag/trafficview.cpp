@@ -137,8 +137,8 @@ TrafficView::TrafficView(QWidget *parent)
     connect(m_clear, &QPushButton::clicked, this, &TrafficView::clear);
     connect(m_save, &QPushButton::clicked, this, &TrafficView::onSaveClicked);
 
-    // The table is redrawn a few times a second, not per request.
-    m_refreshTimer.setInterval(500);
+    // The table is redrawn once a second, not per request.
+    m_refreshTimer.setInterval(1000);
     connect(&m_refreshTimer, &QTimer::timeout, this, &TrafficView::refresh);
     retranslateUi();
 }

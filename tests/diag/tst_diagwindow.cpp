@@ -27,6 +27,9 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QImage>
 #include <QLineSeries>
 #include <QJsonDocument>
@@ -80,8 +83,10 @@ class TestDiagWindow : public QObject
 private slots:
     void cleanup() { AppTranslator::instance()->load(LanguageTable::index("en_GB")); }
     void compareAndApplyChangesExactlyTheCheckedEntries();
+    void compareAndApplyOnTheIndependentDevice();
     void cancelStopsAfterTheEntryInFlight();
     void chartExportsItsVisibleWindow();
+    void trafficRowsFollowTheRing();
     void triggeredRecordingHoldsPreTriggerRowsAndTheChange();
     void trafficViewShowsExceptionReply();
     void trafficViewShowsReplyBytesOverRtuFrames();
@@ -176,6 +181,61 @@ void TestDiagWindow::compareAndApplyChangesExactlyTheCheckedEntries()
     QVERIFY(app.disconnect());
 }
 
+// mbpoll's reading of one holding register of the pymodbus device; -1 when it fails.
+static int mbpollRead(int port, int address)
+{
+    QProcess p;
+    p.start("mbpoll", {"-m", "tcp", "-p", QString::number(port), "-a", "1", "-0", "-r",
+                       QString::number(address), "-c", "1", "-1", "127.0.0.1"});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return -1;
+    const QRegularExpression line(QStringLiteral("\\[%1\\]:\\s+(-?\\d+)").arg(address));
+    const QRegularExpressionMatch m =
+        line.match(QString::fromLocal8Bit(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+void TestDiagWindow::compareAndApplyOnTheIndependentDevice()
+{
+    if (!PyModbusServer::available() || QStandardPaths::findExecutable("mbpoll").isEmpty()) {
+        if (peerRequired())
+            QFAIL("python3-pymodbus or mbpoll is not installed");
+        QSKIP("python3-pymodbus or mbpoll is not installed");
+    }
+    PyModbusServer peer; // every register 0
+    QVERIFY(peer.start(PyModbusServer::Tcp));
+    AppFixture app;
+    QVERIFY(app.start());
+    auto *mode = app.findPage<QComboBox *>("cBoxConnectMode");
+    mode->setCurrentIndex(mode->findData(ConnectTagWidget::ModeModbusTCP));
+    QWidget *page = app.findPage<QWidget *>("pageModbusTCP");
+    page->findChild<QComboBox *>("cBoxServerIP")->setCurrentText("127.0.0.1");
+    page->findChild<QSpinBox *>("sBoxPort")->setValue(peer.port());
+    QTest::mouseClick(app.findPage<QPushButton *>("btnConnect"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(app.thread()->mapperState() == FSM::OP, WaitMs);
+
+    const QByteArray file = R"({"registers": {
+        "0x05": {"0x0521": {"config": {"import": true}, "value": [1234]},
+                 "0x0533": {"config": {"import": true}, "value": [2345]}},
+        "0x06": {"0x0604": {"config": {"import": true}, "value": [3456]}}}})";
+    ParameterCompareDialog dialog(app.thread(), 1, QJsonDocument::fromJson(file).object(),
+                                  {5, 6}, "test.cfg", app.window());
+    dialog.refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isReading(), WaitMs);
+    auto *table = dialog.findChild<QTableWidget *>("tableCompare");
+    QCOMPARE(table->rowCount(), 3);
+    table->item(rowOf(table, 1331), ParameterCompareDialog::Column_Check)
+        ->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(dialog.findChild<QPushButton *>("btnApplySelected"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.session() && !dialog.session()->isRunning(), WaitMs);
+    QCOMPARE(dialog.session()->count(ParameterApplySession::Verified), 2);
+    QCOMPARE(mbpollRead(peer.port(), 1313), 1234);
+    QCOMPARE(mbpollRead(peer.port(), 1331), 0);
+    QCOMPARE(mbpollRead(peer.port(), 1540), 3456);
+    app.disconnect();
+    peer.stop();
+}
+
 void TestDiagWindow::cancelStopsAfterTheEntryInFlight()
 {
     AppFixture app;
@@ -223,6 +283,44 @@ void TestDiagWindow::chartExportsItsVisibleWindow()
     QVERIFY2(view.exportPng(dir.filePath("c.png"), &error), qPrintable(error));
     QImage image(dir.filePath("c.png"));
     QCOMPARE(image.size(), view.size() * view.devicePixelRatio());
+}
+
+void TestDiagWindow::trafficRowsFollowTheRing()
+{
+    TrafficLog log(4);
+    TrafficTableModel model(&log);
+    auto add = [&log](int addr, bool ok) {
+        TrafficEntry e;
+        e.record.function = 0x03;
+        e.record.readAddress = addr;
+        e.record.readCount = 1;
+        e.record.ok = ok;
+        log.append(e);
+    };
+    auto addresses = [&model] {
+        QStringList out;
+        for (int row = 0; row < model.rowCount(); ++row)
+            out << model.index(row, TrafficTableModel::Column_Range).data().toString()
+                       .section(' ', 1, 1);
+        return out;
+    };
+    TrafficLog::Filter failures;
+    failures.failuresOnly = true;
+    add(0x100, false);
+    add(0x101, true);
+    model.rebuild(failures);
+    QCOMPARE(addresses(), QStringList({"0x0100"}));
+    add(0x102, false);
+    add(0x103, true);
+    add(0x104, false); // the ring of four drops 0x0100
+    model.update(failures);
+    QCOMPARE(addresses(), QStringList({"0x0102", "0x0104"}));
+    for (int a = 0x105; a < 0x10B; ++a)
+        add(a, a % 2 == 0); // odd addresses fail
+    model.update(failures);
+    QCOMPARE(addresses(), QStringList({"0x0107", "0x0109"}));
+    model.rebuild(TrafficLog::Filter());
+    QCOMPARE(addresses(), QStringList({"0x0107", "0x0108", "0x0109", "0x010A"}));
 }
 
 void TestDiagWindow::triggeredRecordingHoldsPreTriggerRowsAndTheChange()
@@ -360,7 +458,9 @@ void TestDiagWindow::trafficViewShowsReplyBytesOverRtuFrames()
     QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > 0, WaitMs);
     QCOMPARE(model->index(0, TrafficTableModel::Column_Request).data().toString(),
              QStringLiteral("01 03 04 00 00 24 44 E1"));
-    const QString reply = model->index(0, TrafficTableModel::Column_Reply).data().toString();
+    // The cell shows the start; the whole reply is in the tooltip.
+    const QString reply =
+        model->index(0, TrafficTableModel::Column_Reply).data(Qt::ToolTipRole).toString();
     QVERIFY2(reply.startsWith(QStringLiteral("01 03 48 ")), qPrintable(reply));
     QCOMPARE(reply.split(' ').size(), 3 + 72 + 2);
     QVERIFY(app.disconnect());
