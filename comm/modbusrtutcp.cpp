@@ -1,7 +1,7 @@
 #include "modbusrtutcp.h"
 
-#include "modbuscrc.h"
 #include "protocolmodbusrtu.h"
+#include "rtuframing.h"
 
 #include <modbus.h>
 
@@ -23,55 +23,10 @@
 
 namespace {
 
-constexpr uint8_t FnReadHolding = 0x03;
-constexpr uint8_t FnWriteSingle = 0x06;
-constexpr uint8_t FnWriteMultiple = 0x10;
-constexpr uint8_t FnWriteAndRead = 0x17;
-constexpr uint8_t ExceptionBit = 0x80;
-constexpr int CrcLength = 2;
-// Smallest request: id, function, two words, CRC.
-constexpr int MinRequestLength = 8;
-
 int fail(int code)
 {
     errno = code;
     return -1;
-}
-
-uint16_t wordAt(const uint8_t *p)
-{
-    return static_cast<uint16_t>((p[0] << 8) | p[1]);
-}
-
-// Size of the fields that follow id and function in a reply, before any byte count
-// data: the echo of address and value/count for the writes, the byte count (or the
-// exception code) otherwise.
-int replyFixedFieldLength(uint8_t function)
-{
-    switch (function) {
-    case 0x05:
-    case 0x06:
-    case 0x0F:
-    case 0x10:
-        return 4;
-    case 0x16:
-        return 6;
-    default:
-        return 1;
-    }
-}
-
-// Whether the reply's third byte is a byte count with that many data bytes after it.
-bool replyHasByteCount(uint8_t function)
-{
-    return (function >= 0x01 && function <= 0x04) || function == 0x11 || function == 0x17;
-}
-
-// Exception codes the protocol defines; the others are reported as a bad exception.
-bool isKnownException(uint8_t code)
-{
-    return code >= MODBUS_EXCEPTION_ILLEGAL_FUNCTION && code < MODBUS_EXCEPTION_MAX
-           && code != MODBUS_EXCEPTION_NOT_DEFINED;
 }
 
 int64_t toMs(uint32_t sec, uint32_t usec)
@@ -110,164 +65,7 @@ bool parseIpv4(const std::string &text, in_addr *out)
 
 } // namespace
 
-// ---------------------------------------------------------------------------------
-// Framing and checks (no I/O)
-
-int ModbusRtuTcp::replyBytesMissing(const uint8_t *unit, int length)
-{
-    if (length < 0 || length > MaxUnitLength || (length > 0 && !unit))
-        return fail(EINVAL);
-    if (length < 2)
-        return 2 - length;
-    const uint8_t function = unit[1];
-    const int head = 2 + replyFixedFieldLength(function);
-    if (length < head)
-        return head - length;
-    int total = head + CrcLength;
-    if (replyHasByteCount(function))
-        total += unit[2];
-    if (total > MaxUnitLength || length > total)
-        return fail(EMBBADDATA);
-    return total - length;
-}
-
-int ModbusRtuTcp::requestBytesMissing(const uint8_t *unit, int length)
-{
-    if (length < 0 || length > MaxUnitLength || (length > 0 && !unit))
-        return fail(EINVAL);
-    if (length < 2)
-        return 2 - length;
-    int head = 0;
-    switch (unit[1]) {
-    case FnReadHolding:
-    case FnWriteSingle:
-        // Fixed size: nothing in the unit changes its length.
-        if (length > MinRequestLength)
-            return fail(EMBBADDATA);
-        return MinRequestLength - length;
-    case FnWriteMultiple:
-        head = 7; // id, function, address, count, byte count
-        break;
-    case FnWriteAndRead:
-        head = 11; // id, function, read address/count, write address/count, byte count
-        break;
-    default:
-        return fail(EMBBADDATA);
-    }
-    if (length < head)
-        return head - length;
-    int total = head + CrcLength;
-    if (unit[1] == FnWriteMultiple || unit[1] == FnWriteAndRead)
-        total += unit[head - 1];
-    if (total > MaxUnitLength || length > total)
-        return fail(EMBBADDATA);
-    return total - length;
-}
-
-int ModbusRtuTcp::checkReply(const uint8_t *request, int requestLength, const uint8_t *reply,
-                             int replyLength, uint16_t *dest, bool debug)
-{
-    if (!request || requestLength < MinRequestLength || requestLength > MaxUnitLength)
-        return fail(EINVAL);
-    if (!reply || replyLength < 1 + 1 + CrcLength || replyLength > MaxUnitLength)
-        return fail(EMBBADDATA);
-
-    const uint8_t slave = request[0];
-    if (reply[0] != slave && reply[0] != BroadcastAddress) {
-        if (debug)
-            std::fprintf(stderr, "Request for slave %d ignored (not %d)\n", reply[0], slave);
-        return fail(EMBBADSLAVE);
-    }
-
-    const auto dataLength = static_cast<size_t>(replyLength - CrcLength);
-    if (!ModbusCrc::check(reply, static_cast<size_t>(replyLength))) {
-        if (debug) {
-            // Both values in wire order, so they compare byte for byte with a capture.
-            uint8_t expected[MaxUnitLength];
-            std::memcpy(expected, reply, dataLength);
-            ModbusCrc::append(expected, dataLength);
-            std::fprintf(stderr, "ERROR CRC received 0x%0X != CRC calculated 0x%0X\n",
-                         wordAt(reply + dataLength), wordAt(expected + dataLength));
-        }
-        return fail(EMBBADCRC);
-    }
-
-    const uint8_t function = request[1];
-    if (reply[1] & ExceptionBit) {
-        if (replyLength != 5 || reply[1] - ExceptionBit != function)
-            return fail(EMBBADEXC);
-        const uint8_t code = reply[2];
-        return fail(isKnownException(code) ? MODBUS_ENOBASE + code : EMBBADEXC);
-    }
-
-    const uint16_t a = wordAt(request + 2);
-    const uint16_t b = wordAt(request + 4);
-    switch (function) {
-    case FnReadHolding:
-    case FnWriteAndRead: {
-        // b is the number of registers read in both requests.
-        if (b < 1 || b > MaxReadCount)
-            return fail(EMBMDATA);
-        const int n = b;
-        if (replyLength != 5 + 2 * n || reply[1] != function || reply[2] != 2 * n)
-            return fail(EMBBADDATA);
-        if (!dest)
-            return fail(EINVAL);
-        for (int i = 0; i < n; ++i)
-            dest[i] = wordAt(reply + 3 + 2 * i);
-        return n;
-    }
-    case FnWriteSingle:
-        // A device acknowledges a single write by echoing it; anything else did not
-        // write what was asked.
-        if (replyLength != 8 || reply[1] != function || wordAt(reply + 2) != a
-            || wordAt(reply + 4) != b)
-            return fail(EMBBADDATA);
-        return 1;
-    case FnWriteMultiple:
-        if (b < 1 || b > MaxWriteCount)
-            return fail(EMBMDATA);
-        if (replyLength != 8 || reply[1] != function || wordAt(reply + 2) != a
-            || wordAt(reply + 4) != b)
-            return fail(EMBBADDATA);
-        return b;
-    default:
-        return fail(EINVAL);
-    }
-}
-
-int ModbusRtuTcp::decodeReply(const uint8_t *request, int requestLength, const uint8_t *stream,
-                              size_t streamLength, uint16_t *dest, size_t *consumed)
-{
-    uint8_t unit[MaxUnitLength];
-    int length = 0;
-    size_t pos = 0;
-    if (consumed)
-        *consumed = 0;
-    if (!stream && streamLength > 0)
-        return fail(EINVAL);
-    for (;;) {
-        const int missing = replyBytesMissing(unit, length);
-        if (missing < 0)
-            return -1;
-        if (missing == 0)
-            break;
-        if (pos >= streamLength)
-            return fail(ETIMEDOUT);
-        const size_t take = std::min(static_cast<size_t>(missing), streamLength - pos);
-        std::memcpy(unit + length, stream + pos, take);
-        length += static_cast<int>(take);
-        pos += take;
-        if (consumed)
-            *consumed = pos;
-    }
-    return checkReply(request, requestLength, unit, length, dest);
-}
-
-// ---------------------------------------------------------------------------------
-// Context
-
-ModbusRtuTcp *modbus_new_rtutcp(const char *ip, int port)
+std::unique_ptr<ModbusRtuTcp> ModbusRtuTcp::create(const char *ip, int port)
 {
     // A missing address means "any local address", as the library's TCP context has it.
     const char *text = ip ? ip : "0";
@@ -287,7 +85,7 @@ ModbusRtuTcp *modbus_new_rtutcp(const char *ip, int port)
         errno = EINVAL;
         return nullptr;
     }
-    auto *ctx = new (std::nothrow) ModbusRtuTcp;
+    std::unique_ptr<ModbusRtuTcp> ctx(new (std::nothrow) ModbusRtuTcp);
     if (!ctx) {
         errno = ENOMEM;
         return nullptr;
@@ -297,7 +95,7 @@ ModbusRtuTcp *modbus_new_rtutcp(const char *ip, int port)
     return ctx;
 }
 
-ModbusRtuTcp *modbus_new_rtutcp_pi(const char *node, const char *service)
+std::unique_ptr<ModbusRtuTcp> ModbusRtuTcp::createByName(const char *node, const char *service)
 {
     // A missing node listens on (or connects to) any local address; a missing service
     // is the standard Modbus port.
@@ -326,7 +124,7 @@ ModbusRtuTcp *modbus_new_rtutcp_pi(const char *node, const char *service)
         errno = EINVAL;
         return nullptr;
     }
-    auto *ctx = new (std::nothrow) ModbusRtuTcp;
+    std::unique_ptr<ModbusRtuTcp> ctx(new (std::nothrow) ModbusRtuTcp);
     if (!ctx) {
         errno = ENOMEM;
         return nullptr;
@@ -356,7 +154,7 @@ int64_t ModbusRtuTcp::byteTimeoutMs() const
 
 int ModbusRtuTcp::setSlave(int slave)
 {
-    if ((slave < BroadcastAddress || slave > MaxSlave) && slave != AnySlave)
+    if ((slave < RtuFraming::BroadcastAddress || slave > MaxSlave) && slave != AnySlave)
         return fail(EINVAL);
     m_slave = slave;
     return 0;
@@ -511,7 +309,7 @@ int ModbusRtuTcp::flush()
     if (m_socket < 0)
         return fail(EBADF);
     int dropped = 0;
-    uint8_t chunk[MaxUnitLength];
+    uint8_t chunk[RtuFraming::MaxUnitLength];
     for (;;) {
         const ssize_t n = ::recv(m_socket, chunk, sizeof chunk, MSG_DONTWAIT);
         if (n > 0) {
@@ -528,7 +326,7 @@ int ModbusRtuTcp::receiveReply(uint8_t *unit)
 {
     int length = 0;
     for (;;) {
-        const int missing = replyBytesMissing(unit, length);
+        const int missing = RtuFraming::replyBytesMissing(unit, length);
         if (missing < 0)
             return -1;
         if (missing == 0)
@@ -582,16 +380,16 @@ int ModbusRtuTcp::transact(const uint8_t *request, int requestLength, uint16_t *
         std::fprintf(stderr, "\n");
     if (length < 0)
         return -1;
-    return checkReply(request, requestLength, m_reply, length, dest, m_debug);
+    return RtuFraming::checkReply(request, requestLength, m_reply, length, dest, m_debug);
 }
 
 int ModbusRtuTcp::readRegisters(int addr, int nb, uint16_t *dest)
 {
-    if (nb > MaxReadCount)
+    if (nb > RtuFraming::MaxReadCount)
         return fail(EMBMDATA);
     if (!dest || nb < 1)
         return fail(EINVAL);
-    uint8_t request[MaxUnitLength];
+    uint8_t request[RtuFraming::MaxUnitLength];
     ProtocolModbusRTU builder;
     const int length = builder.readRegisters(m_slave, addr, nb, request);
     if (length < 0)
@@ -601,7 +399,7 @@ int ModbusRtuTcp::readRegisters(int addr, int nb, uint16_t *dest)
 
 int ModbusRtuTcp::writeRegister(int addr, uint16_t value)
 {
-    uint8_t request[MaxUnitLength];
+    uint8_t request[RtuFraming::MaxUnitLength];
     ProtocolModbusRTU builder;
     const int length = builder.writeRegister(m_slave, addr, value, request);
     if (length < 0)
@@ -611,11 +409,11 @@ int ModbusRtuTcp::writeRegister(int addr, uint16_t value)
 
 int ModbusRtuTcp::writeRegisters(int addr, int nb, const uint16_t *src)
 {
-    if (nb > MaxWriteCount)
+    if (nb > RtuFraming::MaxWriteCount)
         return fail(EMBMDATA);
     if (!src || nb < 1)
         return fail(EINVAL);
-    uint8_t request[MaxUnitLength];
+    uint8_t request[RtuFraming::MaxUnitLength];
     ProtocolModbusRTU builder;
     const int length = builder.writeRegisters(m_slave, addr, nb, src, request);
     if (length < 0)
@@ -626,11 +424,11 @@ int ModbusRtuTcp::writeRegisters(int addr, int nb, const uint16_t *src)
 int ModbusRtuTcp::writeAndReadRegisters(int writeAddr, int writeNb, const uint16_t *src,
                                         int readAddr, int readNb, uint16_t *dest)
 {
-    if (writeNb > MaxWriteAndReadWriteCount || readNb > MaxWriteAndReadReadCount)
+    if (writeNb > RtuFraming::MaxWriteAndReadWriteCount || readNb > RtuFraming::MaxWriteAndReadReadCount)
         return fail(EMBMDATA);
     if (!src || !dest || writeNb < 1 || readNb < 1)
         return fail(EINVAL);
-    uint8_t request[MaxUnitLength];
+    uint8_t request[RtuFraming::MaxUnitLength];
     ProtocolModbusRTU builder;
     const int length =
         builder.writeAndReadRegisters(m_slave, writeAddr, writeNb, src, readAddr, readNb, request);
@@ -710,142 +508,4 @@ int ModbusRtuTcp::accept(int *serverSocket)
         std::fprintf(stderr, "The client connection is accepted\n");
     m_socket = s;
     return s;
-}
-
-// ---------------------------------------------------------------------------------
-// Free-function entry points
-
-#define RTUTCP_REQUIRE_CTX(ctx)                                                             \
-    do {                                                                                    \
-        if (!(ctx))                                                                         \
-            return fail(EINVAL);                                                            \
-    } while (0)
-
-int modbus_connect(ModbusRtuTcp *ctx)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->connect();
-}
-
-void modbus_close(ModbusRtuTcp *ctx)
-{
-    if (ctx)
-        ctx->close();
-}
-
-int modbus_flush(ModbusRtuTcp *ctx)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->flush();
-}
-
-void modbus_free(ModbusRtuTcp *ctx)
-{
-    delete ctx;
-}
-
-int modbus_set_slave(ModbusRtuTcp *ctx, int slave)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->setSlave(slave);
-}
-
-int modbus_get_slave(ModbusRtuTcp *ctx)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->slave();
-}
-
-int modbus_set_response_timeout(ModbusRtuTcp *ctx, uint32_t sec, uint32_t usec)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->setResponseTimeout(sec, usec);
-}
-
-int modbus_get_response_timeout(ModbusRtuTcp *ctx, uint32_t *sec, uint32_t *usec)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->responseTimeout(sec, usec);
-}
-
-int modbus_set_byte_timeout(ModbusRtuTcp *ctx, uint32_t sec, uint32_t usec)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->setByteTimeout(sec, usec);
-}
-
-int modbus_get_byte_timeout(ModbusRtuTcp *ctx, uint32_t *sec, uint32_t *usec)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->byteTimeout(sec, usec);
-}
-
-int modbus_set_debug(ModbusRtuTcp *ctx, int flag)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    ctx->setDebug(flag != 0);
-    return 0;
-}
-
-int modbus_get_socket(ModbusRtuTcp *ctx)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->socket();
-}
-
-int modbus_set_socket(ModbusRtuTcp *ctx, int s)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    ctx->setSocket(s);
-    return 0;
-}
-
-int modbus_read_registers(ModbusRtuTcp *ctx, int addr, int nb, uint16_t *dest)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->readRegisters(addr, nb, dest);
-}
-
-int modbus_write_register(ModbusRtuTcp *ctx, int addr, uint16_t value)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->writeRegister(addr, value);
-}
-
-int modbus_write_registers(ModbusRtuTcp *ctx, int addr, int nb, const uint16_t *src)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->writeRegisters(addr, nb, src);
-}
-
-int modbus_write_and_read_registers(ModbusRtuTcp *ctx, int writeAddr, int writeNb,
-                                    const uint16_t *src, int readAddr, int readNb,
-                                    uint16_t *dest)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->writeAndReadRegisters(writeAddr, writeNb, src, readAddr, readNb, dest);
-}
-
-int modbus_rtutcp_listen(ModbusRtuTcp *ctx, int nbConnection)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->listen(nbConnection);
-}
-
-int modbus_rtutcp_accept(ModbusRtuTcp *ctx, int *s)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->accept(s);
-}
-
-int modbus_rtutcp_pi_listen(ModbusRtuTcp *ctx, int nbConnection)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->listen(nbConnection);
-}
-
-int modbus_rtutcp_pi_accept(ModbusRtuTcp *ctx, int *s)
-{
-    RTUTCP_REQUIRE_CTX(ctx);
-    return ctx->accept(s);
 }

@@ -1,76 +1,40 @@
 #pragma once
 
 #include "corvane_global.h"
-#include "modbuslimits.h"
+#include "rtuframing.h"
 
-#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct sockaddr;
-class ModbusRtuTcp;
 
-// Context factories; see the class below.
-CORVANE_EXPORT ModbusRtuTcp *modbus_new_rtutcp(const char *ip, int port);
-CORVANE_EXPORT ModbusRtuTcp *modbus_new_rtutcp_pi(const char *node, const char *service);
-
-// Protocol context for Modbus RTU units (device id, PDU, CRC-16) carried over a plain
-// TCP stream, as some gateways and device modules speak it. The packaged protocol
-// library cannot take a new framing, so this context does the whole client cycle
-// itself; the free functions below mirror the library's entry points so that a
-// transport drives it with the same calls as the library's own contexts.
+// Client (and, for test servers, listening) context for Modbus RTU units (device id, PDU,
+// CRC-16) carried over a plain TCP stream, as some gateways and device modules speak it.
+// The packaged protocol library cannot take a new framing, so this context does the whole
+// client cycle itself, with the unit framing and checks of RtuFraming.
 //
-// Failures return -1 and leave the reason in errno, with the library's EMB* codes for
-// protocol faults so that modbus_strerror() describes them.
-//
-// The reply framing and the reply checks are static and free of I/O: they take byte
-// vectors, so they can be tested and fuzzed without a socket.
+// Failures return -1 and leave the reason in errno, with the protocol library's EMB* codes
+// for protocol faults so that modbus_strerror() describes them; the transport reports them
+// exactly as it reports the library's own contexts' failures.
 class CORVANE_EXPORT ModbusRtuTcp
 {
 public:
-    static constexpr int MaxUnitLength = 260;
-    static constexpr int BroadcastAddress = 0;
     static constexpr int MaxSlave = 247;
     // Addresses no particular device; the value a new context starts with.
     static constexpr int AnySlave = 255;
-    static constexpr int MaxReadCount = ModbusLimits::MaxReadCount;
-    static constexpr int MaxWriteCount = ModbusLimits::MaxWriteCount;
-    static constexpr int MaxWriteAndReadWriteCount = ModbusLimits::MaxWriteAndReadWriteCount;
-    static constexpr int MaxWriteAndReadReadCount = ModbusLimits::MaxWriteAndReadReadCount;
     // Longest dotted IPv4 address text.
     static constexpr int MaxAddressLength = 15;
     static constexpr int MaxNodeLength = 1024;
     static constexpr int MaxServiceLength = 31;
 
-    // Reply framing: how many more bytes the unit in unit[0..length) needs before it
-    // is complete, read phase by phase (id and function; then the fields whose size the
-    // function fixes; then the byte count's data and the CRC). 0 when complete; -1 with
-    // EMBBADDATA when the unit would pass MaxUnitLength. length + result never exceeds
-    // MaxUnitLength, so a reader that asks for exactly the result cannot overrun.
-    static int replyBytesMissing(const uint8_t *unit, int length);
+    // A context for a dotted IPv4 address (null: any local address) and port; null with
+    // errno EINVAL for an empty or over-long address or a port outside 0..65535.
+    static std::unique_ptr<ModbusRtuTcp> create(const char *ip, int port);
+    // The same for a host name or address of either family (null: any local address)
+    // and a service name or port number (null: the standard Modbus port).
+    static std::unique_ptr<ModbusRtuTcp> createByName(const char *node, const char *service);
 
-    // The same for a request unit as a server receives it (functions 03, 06, 16, 23);
-    // -1 with EMBBADDATA for another function or a unit that would pass the limit.
-    static int requestBytesMissing(const uint8_t *unit, int length);
-
-    // Checks a complete reply unit against the request unit it answers: device id,
-    // CRC, exception replies, length, function and quantity. On success copies the
-    // words read (functions 03 and 23) to dest and returns the number of registers read
-    // or written (1 for 06). dest must hold the number of registers the request asks
-    // for and is left untouched on failure. With debug set, rejections are described
-    // on stderr.
-    static int checkReply(const uint8_t *request, int requestLength, const uint8_t *reply,
-                          int replyLength, uint16_t *dest, bool debug = false);
-
-    // Takes a reply from a byte stream exactly as the socket reader does (never more
-    // than the unit needs) and checks it. A stream that ends before the unit is complete
-    // fails with ETIMEDOUT, like a peer that falls silent. *consumed, when given,
-    // receives the number of stream bytes taken.
-    static int decodeReply(const uint8_t *request, int requestLength, const uint8_t *stream,
-                           size_t streamLength, uint16_t *dest, size_t *consumed = nullptr);
-
-    // Contexts are made by modbus_new_rtutcp() / modbus_new_rtutcp_pi() and released by
-    // modbus_free().
     ~ModbusRtuTcp();
     ModbusRtuTcp(const ModbusRtuTcp &) = delete;
     ModbusRtuTcp &operator=(const ModbusRtuTcp &) = delete;
@@ -110,9 +74,6 @@ public:
     int accept(int *serverSocket);
 
 private:
-    friend ModbusRtuTcp *modbus_new_rtutcp(const char *ip, int port);
-    friend ModbusRtuTcp *modbus_new_rtutcp_pi(const char *node, const char *service);
-
     ModbusRtuTcp() = default;
 
     int connectIpv4();
@@ -139,33 +100,6 @@ private:
     uint32_t m_byteSec = 0;
     uint32_t m_byteUsec = 500000;
     bool m_debug = false;
-    uint8_t m_reply[MaxUnitLength] = {};
+    uint8_t m_reply[RtuFraming::MaxUnitLength] = {};
     int m_replyLength = 0;
 };
-
-// The protocol library's entry points for this context type.
-CORVANE_EXPORT int modbus_connect(ModbusRtuTcp *ctx);
-CORVANE_EXPORT void modbus_close(ModbusRtuTcp *ctx);
-CORVANE_EXPORT int modbus_flush(ModbusRtuTcp *ctx);
-CORVANE_EXPORT void modbus_free(ModbusRtuTcp *ctx);
-CORVANE_EXPORT int modbus_set_slave(ModbusRtuTcp *ctx, int slave);
-CORVANE_EXPORT int modbus_get_slave(ModbusRtuTcp *ctx);
-CORVANE_EXPORT int modbus_set_response_timeout(ModbusRtuTcp *ctx, uint32_t sec, uint32_t usec);
-CORVANE_EXPORT int modbus_get_response_timeout(ModbusRtuTcp *ctx, uint32_t *sec,
-                                               uint32_t *usec);
-CORVANE_EXPORT int modbus_set_byte_timeout(ModbusRtuTcp *ctx, uint32_t sec, uint32_t usec);
-CORVANE_EXPORT int modbus_get_byte_timeout(ModbusRtuTcp *ctx, uint32_t *sec, uint32_t *usec);
-CORVANE_EXPORT int modbus_set_debug(ModbusRtuTcp *ctx, int flag);
-CORVANE_EXPORT int modbus_get_socket(ModbusRtuTcp *ctx);
-CORVANE_EXPORT int modbus_set_socket(ModbusRtuTcp *ctx, int s);
-CORVANE_EXPORT int modbus_read_registers(ModbusRtuTcp *ctx, int addr, int nb, uint16_t *dest);
-CORVANE_EXPORT int modbus_write_register(ModbusRtuTcp *ctx, int addr, uint16_t value);
-CORVANE_EXPORT int modbus_write_registers(ModbusRtuTcp *ctx, int addr, int nb,
-                                          const uint16_t *src);
-CORVANE_EXPORT int modbus_write_and_read_registers(ModbusRtuTcp *ctx, int writeAddr,
-                                                   int writeNb, const uint16_t *src,
-                                                   int readAddr, int readNb, uint16_t *dest);
-CORVANE_EXPORT int modbus_rtutcp_listen(ModbusRtuTcp *ctx, int nbConnection);
-CORVANE_EXPORT int modbus_rtutcp_accept(ModbusRtuTcp *ctx, int *s);
-CORVANE_EXPORT int modbus_rtutcp_pi_listen(ModbusRtuTcp *ctx, int nbConnection);
-CORVANE_EXPORT int modbus_rtutcp_pi_accept(ModbusRtuTcp *ctx, int *s);

@@ -82,7 +82,18 @@ int main(int argc, char *argv[])
         {"log", "Append one JSON line per request received.", "FILE"},
         {"object", "An object between the jaws at this user position.", "POS"},
         {"fault", "Inject a fault (repeatable): silent-after=N, bad-crc-every=N, "
-                  "exception-at=ADDR[:CODE], drop-after=N, delay=MS.", "FAULT"},
+                  "exception-at=ADDR[:CODE], drop-after=N, delay=MS, "
+                  "boot-cancel-after=N (the boot loader cancels a transfer after N "
+                  "data blocks).", "FAULT"},
+        {"boot-loader", "After a software restart, wait for a firmware file over YMODEM "
+                        "on the --rtu line (sending 'C' once a second) before serving "
+                        "Modbus again. A file holding TARVIK-DRIVER-VERSION=TEXT sets "
+                        "the driver version to TEXT (up to 16 printable characters)."},
+        {"boot-loader-wait", "Seconds the boot loader waits for a sender, and the longest "
+                             "silence it accepts during a transfer (default 5).",
+         "S", "5"},
+        {"boot-loader-resets", "A received firmware file also resets the parameters to "
+                               "the profile's defaults."},
     });
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
@@ -144,6 +155,15 @@ int main(int argc, char *argv[])
             || !SimProfile::parseState(data, &config.state, &error))
             return usageError("state: " + error);
     }
+    config.bootLoader = parser.isSet("boot-loader");
+    config.bootLoaderResets = parser.isSet("boot-loader-resets");
+    config.bootLoaderWaitSeconds = parser.value("boot-loader-wait").toInt(&ok);
+    if (!ok || config.bootLoaderWaitSeconds < 1 || config.bootLoaderWaitSeconds > 3600)
+        return usageError("--boot-loader-wait expects 1..3600 seconds");
+    if (config.bootLoader && config.rtuDevice.isEmpty())
+        return usageError("--boot-loader needs --rtu");
+    if ((config.bootLoaderResets || parser.isSet("boot-loader-wait")) && !config.bootLoader)
+        return usageError("--boot-loader-resets and --boot-loader-wait need --boot-loader");
     config.logFile = parser.value("log");
     if (parser.isSet("object")) {
         const int pos = parser.value("object").toInt(&ok);

@@ -18,6 +18,14 @@ SimDevice *SimBus::device(int id) const
     return nullptr;
 }
 
+QList<int> SimBus::ids() const
+{
+    QList<int> list;
+    for (const auto &d : m_devices)
+        list << d->id();
+    return list;
+}
+
 QByteArray SimBus::execute(const ModbusRequest &request)
 {
     QMutexLocker lock(&m_mutex);
@@ -68,6 +76,14 @@ void SimBus::poke(int id, int addr, const QVector<quint16> &values)
     for (auto &d : m_devices)
         if (id == 0 || d->id() == id)
             d->poke(addr, values);
+}
+
+void SimBus::restoreProfile(int id)
+{
+    QMutexLocker lock(&m_mutex);
+    for (auto &d : m_devices)
+        if (id == 0 || d->id() == id)
+            d->restoreProfile();
 }
 
 void SimBus::setObjectPosition(std::optional<int> userPosition)

@@ -22,6 +22,7 @@ public:
     SimBus(const QList<int> &ids, const std::vector<QVector<quint16>> &profiles);
 
     bool serves(int id) const { return device(id) != nullptr; }
+    QList<int> ids() const;
 
     // Executes a decoded request. Returns the reply PDU, or an empty array when no
     // reply is due (a broadcast to id 0, or an id that is not on this bus).
@@ -32,6 +33,8 @@ public:
     // id 0 means every device for the setters.
     QVector<quint16> registers(int id, int addr, int count) const;
     void poke(int id, int addr, const QVector<quint16> &values);
+    // Back to the profile's words, stored ones included (see SimDevice).
+    void restoreProfile(int id);
     void setObjectPosition(std::optional<int> userPosition);
 
 private:

@@ -31,6 +31,13 @@ struct SimConfig
     // set there match the ones above, as a device on a real line would (a pty keeps no
     // parity or character size to compare); empty for no such check.
     QString rtuPeerDevice;
+    // A software restart puts the device into its boot loader, which waits this long
+    // for a firmware file over YMODEM on the serial line before the device serves
+    // Modbus again; with resets, a received file also resets the parameters to the
+    // profile's defaults (as a firmware that brings new defaults would).
+    bool bootLoader = false;
+    bool bootLoaderResets = false;
+    int bootLoaderWaitSeconds = 5;
 
     int firstId = 1;
     int lastId = 1;

@@ -30,6 +30,10 @@ public:
     // Stored words become the ones a restart returns to.
     void poke(int addr, const QVector<quint16> &values);
 
+    // Back to the profile's words (the factory settings), stored ones included; the
+    // drive switch and the live values stay.
+    void restoreProfile();
+
     // Advances the simulation by ms milliseconds.
     void step(int ms);
 
@@ -59,7 +63,6 @@ private:
     bool startPoint();
     void startZero(int command);
     void restart();
-    void restoreProfile();
     void updateLive();
     void moveMotor(double dt);
 

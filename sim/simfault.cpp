@@ -23,6 +23,8 @@ bool SimFault::parse(const QString &text, SimFault *fault, QString *error)
         f.kind = DropAfter;
     else if (key == "delay")
         f.kind = Delay;
+    else if (key == "boot-cancel-after")
+        f.kind = BootCancelAfter;
     else if (key == "exception-at") {
         f.kind = ExceptionAt;
         const int colon = arg.indexOf(':');
@@ -58,6 +60,7 @@ QString SimFault::toString() const
     case ExceptionAt: return QString("exception-at=%1:%2").arg(value).arg(code);
     case DropAfter: return QString("drop-after=%1").arg(value);
     case Delay: return QString("delay=%1").arg(value);
+    case BootCancelAfter: return QString("boot-cancel-after=%1").arg(value);
     }
     return QString();
 }

@@ -12,6 +12,7 @@ struct SimFault
         ExceptionAt,  // requests touching register value get exception code
         DropAfter,    // close a TCP connection after answering value requests on it
         Delay,        // send every reply value milliseconds late
+        BootCancelAfter, // the boot loader cancels a transfer after value data blocks
     };
 
     Kind kind = SilentAfter;
@@ -19,7 +20,7 @@ struct SimFault
     int code = 4;
 
     // Parses "silent-after=N", "bad-crc-every=N", "exception-at=ADDR[:CODE]",
-    // "drop-after=N" or "delay=MS". On failure returns false and sets error.
+    // "drop-after=N", "delay=MS" or "boot-cancel-after=N". On failure returns false and sets error.
     static bool parse(const QString &text, SimFault *fault, QString *error);
     QString toString() const;
 };

@@ -1,10 +1,13 @@
 #include "simserver.h"
 
 #include "modbuspdu.h"
+#include "registermap.h"
+#include "registertextcodec.h"
 #include "serialline.h"
 #include "simbus.h"
 #include "simrequestlog.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -16,6 +19,9 @@
 namespace {
 // Simulated time never jumps by more than this, even when the thread was held up.
 constexpr int kMaxStepMs = 100;
+// From the restart write to the boot loader's first 'C': the time the device needs to
+// reset, and room for the write's reply to leave first.
+constexpr int kBootStartMs = 100;
 } // namespace
 
 SimServer::SimServer(const SimConfig &config, SimBus *bus, SimRequestLog *log,
@@ -51,7 +57,20 @@ bool SimServer::start(QString *error)
         auto *session = new StreamSession(
             StreamSession::Rtu, "rtu", this,
             [line = m_serial](const QByteArray &b) { line->write(b); }, [] {}, m_serial);
-        connect(m_serial, &SerialLine::received, session, &StreamSession::feed);
+        if (m_config.bootLoader) {
+            m_bootLoader = new SimBootLoader(
+                [line = m_serial](const QByteArray &b) { line->write(b); }, this);
+            connect(m_bootLoader, &SimBootLoader::finished, this,
+                    &SimServer::bootLoaderFinished);
+        }
+        // While the device restarts, the line carries nothing it would understand;
+        // while its boot loader runs, everything on the line is for the loader.
+        connect(m_serial, &SerialLine::received, session, [this, session](const QByteArray &b) {
+            if (m_bootState == BootActive && m_bootLoader)
+                m_bootLoader->feed(b);
+            else if (m_bootState == BootOff)
+                session->feed(b);
+        });
         m_listening << QString("rtu %1").arg(m_config.rtuDevice);
     }
     m_clock.start();
@@ -70,6 +89,9 @@ void SimServer::shutdown()
         delete s;
     }
     m_listeners.clear();
+    delete m_bootLoader;
+    m_bootLoader = nullptr;
+    m_bootState = BootOff;
     delete m_serial;
     m_serial = nullptr;
     m_listening.clear();
@@ -182,6 +204,9 @@ SimServer::Reply SimServer::process(const QString &transport, int unitId,
     m_log->append(record);
 
     Reply reply;
+    // A device in its boot loader (or on its way there) does not speak Modbus.
+    if (m_bootState != BootOff)
+        return reply;
     int badCrcEvery = 0;
     {
         QMutexLocker lock(&m_faultMutex);
@@ -203,15 +228,86 @@ SimServer::Reply SimServer::process(const QString &transport, int unitId,
                 badCrcEvery = f.value;
                 break;
             case SimFault::DropAfter:
+            case SimFault::BootCancelAfter:
                 break;
             }
         }
     }
     reply.pdu = m_bus->execute(request);
     reply.answer = !reply.pdu.isEmpty();
+    const bool refused = reply.answer && (quint8(reply.pdu.at(0)) & 0x80);
+    if (m_bootLoader && request.writes() && request.exception == 0 && !refused
+        && (reply.answer || unitId == 0) && request.touches(RegisterMap::SoftwareRestart)
+        && request.values.value(RegisterMap::SoftwareRestart - request.address) != 0)
+        enterBootLoader(unitId);
     if (reply.answer && rtu && badCrcEvery > 0) {
         QMutexLocker lock(&m_faultMutex);
         reply.badCrc = ++m_rtuReplyCount % badCrcEvery == 0;
     }
     return reply;
+}
+
+void SimServer::enterBootLoader(int id)
+{
+    m_bootIds = id == 0 ? m_bus->ids() : QList<int>{id};
+    m_bootState = BootPending;
+    QTimer::singleShot(kBootStartMs, this, &SimServer::startBootLoader);
+}
+
+void SimServer::startBootLoader()
+{
+    if (m_bootState != BootPending || !m_bootLoader)
+        return;
+    int cancelAfter = -1;
+    for (const SimFault &f : faults())
+        if (f.kind == SimFault::BootCancelAfter)
+            cancelAfter = f.value;
+    m_bootState = BootActive;
+    QJsonObject record;
+    record["time"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    record["transport"] = "rtu";
+    record["event"] = "boot-loader-start";
+    m_log->append(record);
+    m_bootLoader->start(m_config.bootLoaderWaitSeconds, cancelAfter);
+}
+
+void SimServer::bootLoaderFinished(SimBootLoader::Result result, const QString &fileName,
+                                   const QByteArray &data)
+{
+    using RM = RegisterMap;
+    const QString version = result == SimBootLoader::Received ? SimBootLoader::versionIn(data)
+                                                              : QString();
+    // Only a complete file is new firmware; after anything else the old one starts
+    // again with the parameters it had.
+    if (result == SimBootLoader::Received) {
+        for (int id : std::as_const(m_bootIds)) {
+            QVector<quint16> words = m_bus->registers(id, RM::DriverVersion,
+                                                      RM::DriverVersionCount);
+            if (!version.isEmpty())
+                words = RegisterTextCodec::encode(version, RM::DriverVersionCount);
+            if (m_config.bootLoaderResets)
+                m_bus->restoreProfile(id);
+            m_bus->poke(id, RM::DriverVersion, words);
+        }
+    }
+    QJsonObject record;
+    record["time"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    record["transport"] = "rtu";
+    record["event"] = "boot-loader-end";
+    record["result"] = SimBootLoader::resultName(result);
+    if (result == SimBootLoader::Received) {
+        record["file"] = fileName;
+        record["size"] = double(data.size());
+        record["md5"] = QString::fromLatin1(
+            QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+        record["driver_version"] = version;
+        record["reset"] = m_config.bootLoaderResets;
+    }
+    QJsonArray ids;
+    for (int id : std::as_const(m_bootIds))
+        ids.append(id);
+    record["ids"] = ids;
+    m_log->append(record);
+    m_bootIds.clear();
+    m_bootState = BootOff;
 }

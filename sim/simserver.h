@@ -1,5 +1,6 @@
 #pragma once
 
+#include "simbootloader.h"
 #include "simconfig.h"
 #include "streamsession.h"
 
@@ -57,12 +58,22 @@ private:
     bool listenTcp(const QString &host, int port, StreamSession::Framing framing,
                    const QString &transport, QString *error);
     void tick();
+    // Boot loader: entered after a software restart written to ids (0: every device),
+    // started a moment later so the write's reply goes out first.
+    void enterBootLoader(int id);
+    void startBootLoader();
+    void bootLoaderFinished(SimBootLoader::Result result, const QString &fileName,
+                           const QByteArray &data);
 
     SimConfig m_config;
     SimBus *m_bus;
     SimRequestLog *m_log;
     QList<QTcpServer *> m_listeners;
     SerialLine *m_serial = nullptr;
+    SimBootLoader *m_bootLoader = nullptr;
+    enum BootState { BootOff, BootPending, BootActive };
+    BootState m_bootState = BootOff;
+    QList<int> m_bootIds;
     QTimer m_tick;
     QElapsedTimer m_clock;
     qint64 m_lastTick = 0;

@@ -1129,6 +1129,77 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>FirmwareUpdateFlow</name>
+    <message>
+        <source>No Modbus connection: the parameters cannot be backed up</source>
+        <translation>No Modbus connection: the parameters cannot be backed up</translation>
+    </message>
+    <message>
+        <source>Cannot read the device&apos;s identity: %1</source>
+        <translation>Cannot read the device&apos;s identity: %1</translation>
+    </message>
+    <message>
+        <source>Cannot read the parameters: %1</source>
+        <translation>Cannot read the parameters: %1</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>Cannot save the backup %1: %2</source>
+        <translation>Cannot save the backup %1: %2</translation>
+    </message>
+    <message>
+        <source>No Modbus connection: the restart command cannot be sent</source>
+        <translation>No Modbus connection: the restart command cannot be sent</translation>
+    </message>
+    <message>
+        <source>The restart command was not accepted: %1</source>
+        <translation>The restart command was not accepted: %1</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>Cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>Stopped by the user</source>
+        <translation>Stopped by the user</translation>
+    </message>
+    <message>
+        <source>The boot loader did not ask for the firmware within %1 s on %2</source>
+        <translation>The boot loader did not ask for the firmware within %1 s on %2</translation>
+    </message>
+    <message>
+        <source>No Modbus connection to restore</source>
+        <translation>No Modbus connection to restore</translation>
+    </message>
+    <message>
+        <source>The device did not answer within %1 s after the update: %2</source>
+        <translation>The device did not answer within %1 s after the update: %2</translation>
+    </message>
+    <message>
+        <source>There is no backup to compare with</source>
+        <translation>There is no backup to compare with</translation>
+    </message>
+    <message>
+        <source>%1: no Modbus connection</source>
+        <translation>%1: no Modbus connection</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: the device keeps a different value</source>
+        <translation>%1: the device keeps a different value</translation>
+    </message>
+    <message>
+        <source>Saving to power-off storage: %1</source>
+        <translation>Saving to power-off storage: %1</translation>
+    </message>
+</context>
+<context>
     <name>ImportProgressDialog</name>
     <message>
         <location filename="../../app/forms/importprogressdialog.ui" line="+14" />
@@ -3564,6 +3635,88 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+1" />
         <source>Please wait for the motor to start automatically!</source>
         <translation>Please wait for the motor to start automatically!</translation>
+    </message>
+    <message>
+        <source>The device must be in its boot loader to receive the firmware. With a Modbus connection, the parameters are backed up first and can be restored after the update.</source>
+        <translation>The device must be in its boot loader to receive the firmware. With a Modbus connection, the parameters are backed up first and can be restored after the update.</translation>
+    </message>
+    <message>
+        <source>Send the restart command first and wait for the boot loader</source>
+        <translation>Send the restart command first and wait for the boot loader</translation>
+    </message>
+    <message>
+        <source>Backing up the parameters...</source>
+        <translation>Backing up the parameters...</translation>
+    </message>
+    <message>
+        <source>Backing up the parameters, restarting the device and waiting for its boot loader...</source>
+        <translation>Backing up the parameters, restarting the device and waiting for its boot loader...</translation>
+    </message>
+    <message>
+        <source>Waiting for the device to answer again (up to %1 s)...</source>
+        <translation>Waiting for the device to answer again (up to %1 s)...</translation>
+    </message>
+    <message>
+        <source>Restoring the parameters...</source>
+        <translation>Restoring the parameters...</translation>
+    </message>
+    <message>
+        <source>The backup of the parameters is kept in %1</source>
+        <translation>The backup of the parameters is kept in %1</translation>
+    </message>
+    <message>
+        <source>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</source>
+        <translation>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</translation>
+    </message>
+    <message>
+        <source>The firmware was not sent.</source>
+        <translation>The firmware was not sent.</translation>
+    </message>
+    <message>
+        <source>Driver version: %1 → %2</source>
+        <translation>Driver version: %1 → %2</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>The firmware was sent, but the device could not be checked</source>
+        <translation>The firmware was sent, but the device could not be checked</translation>
+    </message>
+    <message>
+        <source>All parameters match the backup.</source>
+        <translation>All parameters match the backup.</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>and %n more</numerusform>
+            <numerusform>and %n more</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n parameter(s) differ from the backup. Restore them?</source>
+        <translation>
+            <numerusform>%n parameter differs from the backup. Restore it?</numerusform>
+            <numerusform>%n parameters differ from the backup. Restore them?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 of %2 parameters restored and read back.</source>
+        <translation>%1 of %2 parameters restored and read back.</translation>
+    </message>
+    <message>
+        <source>They were saved to power-off storage.</source>
+        <translation>They were saved to power-off storage.</translation>
+    </message>
+    <message>
+        <source>Parameters restored</source>
+        <translation>Parameters restored</translation>
+    </message>
+    <message>
+        <source>Not every parameter was restored</source>
+        <translation>Not every parameter was restored</translation>
     </message>
 </context>
 <context>

@@ -1129,6 +1129,77 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>FirmwareUpdateFlow</name>
+    <message>
+        <source>No Modbus connection: the parameters cannot be backed up</source>
+        <translation>没有 Modbus 连接：无法备份参数</translation>
+    </message>
+    <message>
+        <source>Cannot read the device&apos;s identity: %1</source>
+        <translation>无法读取设备标识：%1</translation>
+    </message>
+    <message>
+        <source>Cannot read the parameters: %1</source>
+        <translation>无法读取参数：%1</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1</source>
+        <translation>无法创建文件夹 %1</translation>
+    </message>
+    <message>
+        <source>Cannot save the backup %1: %2</source>
+        <translation>无法保存备份 %1：%2</translation>
+    </message>
+    <message>
+        <source>No Modbus connection: the restart command cannot be sent</source>
+        <translation>没有 Modbus 连接：无法发送重启命令</translation>
+    </message>
+    <message>
+        <source>The restart command was not accepted: %1</source>
+        <translation>重启命令未被接受：%1</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <source>Stopped by the user</source>
+        <translation>已被用户停止</translation>
+    </message>
+    <message>
+        <source>The boot loader did not ask for the firmware within %1 s on %2</source>
+        <translation>引导程序在 %1 秒内未在 %2 上请求固件</translation>
+    </message>
+    <message>
+        <source>No Modbus connection to restore</source>
+        <translation>没有可恢复的 Modbus 连接</translation>
+    </message>
+    <message>
+        <source>The device did not answer within %1 s after the update: %2</source>
+        <translation>升级后设备在 %1 秒内无应答：%2</translation>
+    </message>
+    <message>
+        <source>There is no backup to compare with</source>
+        <translation>没有可供比较的备份</translation>
+    </message>
+    <message>
+        <source>%1: no Modbus connection</source>
+        <translation>%1：没有 Modbus 连接</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1: the device keeps a different value</source>
+        <translation>%1：设备保留了不同的值</translation>
+    </message>
+    <message>
+        <source>Saving to power-off storage: %1</source>
+        <translation>保存到掉电存储：%1</translation>
+    </message>
+</context>
+<context>
     <name>ImportProgressDialog</name>
     <message>
         <location filename="../../app/forms/importprogressdialog.ui" line="+14" />
@@ -3563,6 +3634,86 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+1" />
         <source>Please wait for the motor to start automatically!</source>
         <translation>请等待电机自动启动！</translation>
+    </message>
+    <message>
+        <source>The device must be in its boot loader to receive the firmware. With a Modbus connection, the parameters are backed up first and can be restored after the update.</source>
+        <translation>设备必须处于引导程序中才能接收固件。有 Modbus 连接时，会先备份参数，升级后可以恢复。</translation>
+    </message>
+    <message>
+        <source>Send the restart command first and wait for the boot loader</source>
+        <translation>先发送重启命令并等待引导程序</translation>
+    </message>
+    <message>
+        <source>Backing up the parameters...</source>
+        <translation>正在备份参数...</translation>
+    </message>
+    <message>
+        <source>Backing up the parameters, restarting the device and waiting for its boot loader...</source>
+        <translation>正在备份参数、重启设备并等待其引导程序...</translation>
+    </message>
+    <message>
+        <source>Waiting for the device to answer again (up to %1 s)...</source>
+        <translation>正在等待设备重新应答（最多 %1 秒）...</translation>
+    </message>
+    <message>
+        <source>Restoring the parameters...</source>
+        <translation>正在恢复参数...</translation>
+    </message>
+    <message>
+        <source>The backup of the parameters is kept in %1</source>
+        <translation>参数备份保存在 %1</translation>
+    </message>
+    <message>
+        <source>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</source>
+        <translation>重启命令需要与设备的 Modbus 连接。请先连接，或让设备进入引导程序后不发送重启命令直接升级。</translation>
+    </message>
+    <message>
+        <source>The firmware was not sent.</source>
+        <translation>固件未发送。</translation>
+    </message>
+    <message>
+        <source>Driver version: %1 → %2</source>
+        <translation>驱动版本：%1 → %2</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>The firmware was sent, but the device could not be checked</source>
+        <translation>固件已发送，但无法检查设备</translation>
+    </message>
+    <message>
+        <source>All parameters match the backup.</source>
+        <translation>所有参数与备份一致。</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>以及另外 %n 项</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n parameter(s) differ from the backup. Restore them?</source>
+        <translation>
+            <numerusform>%n 个参数与备份不同。是否恢复？</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 of %2 parameters restored and read back.</source>
+        <translation>已恢复并回读 %2 个参数中的 %1 个。</translation>
+    </message>
+    <message>
+        <source>They were saved to power-off storage.</source>
+        <translation>已保存到掉电存储。</translation>
+    </message>
+    <message>
+        <source>Parameters restored</source>
+        <translation>参数已恢复</translation>
+    </message>
+    <message>
+        <source>Not every parameter was restored</source>
+        <translation>并非所有参数都已恢复</translation>
     </message>
 </context>
 <context>

@@ -3,16 +3,48 @@
 #include "ui_syssettingstabwidget.h"
 #include "updatewidget.h"
 
+#include "communicationinterface.h"
+#include "connecttagwidget.h"
 #include "framelessmessagebox.h"
 #include "global.h"
+#include "machinedevice.h"
+#include "machinethread.h"
 #include "registermap.h"
+#include "transportdevicelink.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 SysSettingsTabWidget::SysSettingsTabWidget(QWidget *parent)
     : BaseWidget(parent), ui(new Ui::SysSettingsTabWidget)
 {
     ui->setupUi(this);
+    // A firmware update takes the device's connection over: its settings are copied for
+    // the update's own link, and the program's connection ends so the line is free.
+    ui->widgetUpdate->setLinkSource(
+        [this](std::function<bool()> *released) -> std::unique_ptr<UpdateDeviceLink> {
+            MachineThread *t = thread();
+            CommunicationInterface *ci = commInterface();
+            if (!t || t->mapperState() != FSM::OP || !ci)
+                return nullptr;
+            std::unique_ptr<TransportDeviceLink> link = TransportDeviceLink::copyOf(
+                ci->communication(), MachineDevice::instance()->deviceId);
+            if (!link)
+                return nullptr;
+            QPointer<MachineThread> guard(t);
+            m_connectionLent = true;
+            t->stop();
+            *released = [guard] { return guard.isNull() || guard->isFinished(); };
+            return link;
+        });
+    // Afterwards the program connects again the way it was connected.
+    connect(ui->widgetUpdate, &UpdateWidget::linkReleased, this, [this] {
+        if (!m_connectionLent)
+            return;
+        m_connectionLent = false;
+        if (auto *connectPage = window()->findChild<ConnectTagWidget *>())
+            connectPage->connectHandler();
+    });
     // Locked until the administrator signs in.
     adminChanged(Global::isAdmin());
 }

@@ -32,4 +32,6 @@ private:
     bool confirmWithPassword(const QString &text, const QString &informativeText);
 
     Ui::SysSettingsTabWidget *ui;
+    // The program's connection was ended for a firmware update and is to be made again.
+    bool m_connectionLent = false;
 };

@@ -6,12 +6,28 @@
 #include "filesaver.h"
 #include "framelessmessagebox.h"
 #include "framelessprogressdialog.h"
+#include "settingsstore.h"
+#include "updatedevicelink.h"
 
+#include <QCheckBox>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSettings>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+// How long the program's own connection gets to let go of the line.
+constexpr int kReleaseWaitMs = 5000;
+// How long the boot loader gets to ask for the file after the restart command.
+constexpr int kBootLoaderWaitMs = 10000;
+} // namespace
 
 UpdateWidget::UpdateWidget(QWidget *parent) : QWidget(parent), ui(new Ui::UpdateWidget)
 {
@@ -19,6 +35,26 @@ UpdateWidget::UpdateWidget(QWidget *parent) : QWidget(parent), ui(new Ui::Update
     ui->cBoxBaud->setCurrentText(QStringLiteral("115200"));
     ui->btnUpdate->setEnabled(false);
 
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("labelBootLoaderHint"));
+    m_hint->setWordWrap(true);
+    m_restartFirst = new QCheckBox(this);
+    m_restartFirst->setObjectName(QStringLiteral("chkRestartFirst"));
+    m_stepLabel = new QLabel(this);
+    m_stepLabel->setObjectName(QStringLiteral("labelUpdateStep"));
+    m_stepLabel->setWordWrap(true);
+    m_stepLabel->hide();
+    ui->gridLayoutUpdate->addWidget(m_hint, 3, 0, 1, 5);
+    ui->gridLayoutUpdate->addWidget(m_restartFirst, 4, 0, 1, 6);
+    ui->gridLayoutUpdate->addWidget(m_stepLabel, 5, 0, 1, 6);
+    retranslateUi();
+
+    connect(&m_watcher, &QFutureWatcher<bool>::finished, this, [this] {
+        std::function<void(bool)> done;
+        done.swap(m_whenDone);
+        if (done)
+            done(m_watcher.result());
+    });
     connect(&m_transmit, &YmodemFileTransmit::transmitStatus, this,
             &UpdateWidget::transmitStatus);
     connect(&m_scanner, &SerialPortScanner::portsFound, this, &UpdateWidget::updatePortList);
@@ -30,6 +66,9 @@ UpdateWidget::UpdateWidget(QWidget *parent) : QWidget(parent), ui(new Ui::Update
 
 UpdateWidget::~UpdateWidget()
 {
+    // A step on the pool thread uses the flow and the link: it has to end first.
+    m_flow.requestStop();
+    m_watcher.waitForFinished();
     m_transmit.cancel();
     delete ui;
 }
@@ -38,6 +77,79 @@ void UpdateWidget::retranslateUi()
 {
     ui->retranslateUi(this);
     ui->btnOpen->setText(m_port.isOpen() ? tr("Close") : tr("Open"));
+    m_hint->setText(tr("The device must be in its boot loader to receive the firmware. "
+                       "With a Modbus connection, the parameters are backed up first and "
+                       "can be restored after the update."));
+    m_restartFirst->setText(
+        tr("Send the restart command first and wait for the boot loader"));
+    m_stepLabel->setText(stepText());
+}
+
+QString UpdateWidget::backupDirectory() const
+{
+    if (!m_backupDirectory.isEmpty())
+        return m_backupDirectory;
+    const QFileInfo settings(SettingsStore::instance()->settings()->fileName());
+    return settings.absoluteDir().filePath(QStringLiteral("backups"));
+}
+
+QString UpdateWidget::stepText() const
+{
+    switch (m_step) {
+    case StepIdle:
+        break;
+    case StepBackup:
+        return tr("Backing up the parameters...");
+    case StepBackupRestart:
+        return tr("Backing up the parameters, restarting the device and waiting for its "
+                  "boot loader...");
+    case StepReconnect:
+        return tr("Waiting for the device to answer again (up to %1 s)...")
+            .arg(m_reconnectMs / 1000);
+    case StepRestore:
+        return tr("Restoring the parameters...");
+    }
+    return QString();
+}
+
+void UpdateWidget::setStep(Step step)
+{
+    m_step = step;
+    m_stepLabel->setText(stepText());
+    m_stepLabel->setVisible(step != StepIdle);
+    if (step != StepIdle)
+        emit showMessage(stepText());
+}
+
+void UpdateWidget::setBusy(bool busy)
+{
+    m_updating = busy;
+    ui->btnOpen->setEnabled(!busy);
+    ui->btnUpdate->setEnabled(!busy && !ui->lEditMD5->text().isEmpty() && m_port.isOpen());
+    m_restartFirst->setEnabled(!busy);
+}
+
+void UpdateWidget::runInBackground(std::function<bool()> work, std::function<void(bool)> done)
+{
+    m_whenDone = std::move(done);
+    m_watcher.setFuture(QtConcurrent::run(std::move(work)));
+}
+
+void UpdateWidget::releaseLink()
+{
+    if (!m_link)
+        return;
+    m_link.reset();
+    m_flow.setLink(nullptr);
+    emit linkReleased();
+}
+
+QString UpdateWidget::backupNote() const
+{
+    if (m_flow.backupPath().isEmpty())
+        return QString();
+    return tr("The backup of the parameters is kept in %1")
+        .arg(QDir::toNativeSeparators(m_flow.backupPath()));
 }
 
 QString UpdateWidget::systemPortName(const QString &name)
@@ -193,9 +305,69 @@ void UpdateWidget::on_disconnect()
 void UpdateWidget::on_btnUpdate_clicked()
 {
     if (m_updating) {
-        m_transmit.cancel();
+        if (m_transmit.isRunning())
+            m_transmit.cancel();
         return;
     }
+    const bool restartFirst = m_restartFirst->isChecked();
+    std::function<bool()> released;
+    m_link = m_linkSource ? m_linkSource(&released) : nullptr;
+    m_flow.setLink(m_link.get());
+    if (!m_link) {
+        if (restartFirst) {
+            showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"),
+                    tr("The restart command needs a Modbus connection to the device. "
+                       "Connect first, or put the device into its boot loader and update "
+                       "without the restart command."));
+            return;
+        }
+        startTransfer();
+        return;
+    }
+
+    // The flow may open the panel port itself while it waits for the boot loader.
+    m_port.close();
+    const QString portName = systemPortName(ui->cBoxRtuName->currentText());
+    const qint32 baud = ui->cBoxBaud->currentText().toInt();
+    const QString folder = backupDirectory();
+    setBusy(true);
+    setStep(restartFirst ? StepBackupRestart : StepBackup);
+    runInBackground(
+        [this, released, restartFirst, portName, baud, folder] {
+            QDeadlineTimer deadline(kReleaseWaitMs);
+            while (released && !released() && !deadline.hasExpired())
+                QThread::msleep(20);
+            if (!m_flow.backup(folder))
+                return false;
+            if (!restartFirst) {
+                m_link->close();
+                return true;
+            }
+            return m_flow.restartIntoBootLoader()
+                   && m_flow.waitForBootLoader(portName, baud, kBootLoaderWaitMs);
+        },
+        [this](bool ok) { afterBackup(ok); });
+}
+
+void UpdateWidget::afterBackup(bool ok)
+{
+    setStep(StepIdle);
+    setBusy(false);
+    if (ok) {
+        startTransfer();
+        return;
+    }
+    on_disconnect();
+    QString details = m_flow.errorString() + QLatin1Char('\n')
+                      + tr("The firmware was not sent.");
+    if (!backupNote().isEmpty())
+        details += QLatin1Char('\n') + backupNote();
+    releaseLink();
+    showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"), details);
+}
+
+void UpdateWidget::startTransfer()
+{
     // The sender opens the port itself.
     m_port.close();
     m_transmit.setFile(filePath());
@@ -203,6 +375,7 @@ void UpdateWidget::on_btnUpdate_clicked()
     m_transmit.setSerialBaudRate(ui->cBoxBaud->currentText().toInt());
     if (!m_transmit.begin()) {
         on_disconnect();
+        releaseLink();
         showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"),
                 failureDetails());
         return;
@@ -234,13 +407,106 @@ void UpdateWidget::transmitStatus(YmodemFileTransmit::Status status)
         m_progressDialog->done(QDialog::Rejected);
     }
     on_disconnect();
+    if (m_link && status == Ymodem::Finished) {
+        // The device starts its new firmware; it is checked against the backup once it
+        // answers again.
+        setBusy(true);
+        setStep(StepReconnect);
+        const int timeout = m_reconnectMs;
+        runInBackground([this, timeout] { return m_flow.reconnect(timeout) && m_flow.compare(); },
+                        [this](bool ok) { afterVerification(ok); });
+        return;
+    }
     if (status == Ymodem::Finished) {
         showBox(FramelessMessageBox::Information, tr("Info"), tr("Update succeeded"),
                 tr("Please wait for the motor to start automatically!"));
     } else {
-        showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"),
-                failureDetails());
+        QString details = failureDetails();
+        if (!backupNote().isEmpty())
+            details += QLatin1Char('\n') + backupNote();
+        releaseLink();
+        showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"), details);
     }
+}
+
+void UpdateWidget::afterVerification(bool ok)
+{
+    setStep(StepIdle);
+    setBusy(false);
+    ui->btnUpdate->setEnabled(false);
+    const QString versions = tr("Driver version: %1 → %2")
+                                 .arg(m_flow.identityBefore().driverVersion,
+                                      ok ? m_flow.identityAfter().driverVersion
+                                         : tr("unknown"));
+    if (!ok) {
+        showBox(FramelessMessageBox::Warning, tr("Warning"),
+                tr("The firmware was sent, but the device could not be checked"),
+                m_flow.errorString() + QLatin1Char('\n') + backupNote());
+        releaseLink();
+        return;
+    }
+    if (m_flow.differences().isEmpty()) {
+        showBox(FramelessMessageBox::Information, tr("Info"), tr("Update succeeded"),
+                versions + QLatin1Char('\n')
+                    + tr("All parameters match the backup.") + QLatin1Char('\n')
+                    + backupNote());
+        releaseLink();
+        return;
+    }
+    offerRestore();
+}
+
+void UpdateWidget::offerRestore()
+{
+    const QList<FirmwareUpdateFlow::Difference> diffs = m_flow.differences();
+    // A box cannot list a whole region; the backup file has every entry.
+    constexpr int kNamesShown = 12;
+    QStringList names;
+    for (const FirmwareUpdateFlow::Difference &d : diffs.mid(0, kNamesShown))
+        names << d.name;
+    if (diffs.size() > kNamesShown)
+        names << tr("and %n more", "", int(diffs.size()) - kNamesShown);
+    const QString versions = tr("Driver version: %1 → %2")
+                                 .arg(m_flow.identityBefore().driverVersion,
+                                      m_flow.identityAfter().driverVersion);
+    FramelessMessageBox box(this);
+    box.setIcon(FramelessMessageBox::Question);
+    box.setWindowTitle(tr("Update succeeded"));
+    box.setText(tr("%n parameter(s) differ from the backup. Restore them?", "",
+                   int(diffs.size())));
+    box.setInformativeText(versions + QLatin1Char('\n') + names.join(QStringLiteral(", "))
+                           + QLatin1Char('\n') + backupNote());
+    if (box.exec() != FramelessMessageBox::ResultCode_Confirmed) {
+        releaseLink();
+        return;
+    }
+    setBusy(true);
+    setStep(StepRestore);
+    auto result = std::make_shared<FirmwareUpdateFlow::RestoreResult>();
+    runInBackground(
+        [this, diffs, result] {
+            *result = m_flow.restore(diffs, true);
+            m_flow.link()->close();
+            return result->failed.isEmpty();
+        },
+        [this, result, total = int(diffs.size())](bool ok) {
+            setStep(StepIdle);
+            setBusy(false);
+            ui->btnUpdate->setEnabled(false);
+            QString details = tr("%1 of %2 parameters restored and read back.")
+                                  .arg(result->restored)
+                                  .arg(total);
+            if (result->stored)
+                details += QLatin1Char('\n') + tr("They were saved to power-off storage.");
+            if (!ok)
+                details += QLatin1Char('\n') + result->failed.join(QLatin1Char('\n'));
+            details += QLatin1Char('\n') + backupNote();
+            releaseLink();
+            showBox(ok ? FramelessMessageBox::Information : FramelessMessageBox::Warning,
+                    ok ? tr("Info") : tr("Warning"),
+                    ok ? tr("Parameters restored") : tr("Not every parameter was restored"),
+                    details);
+        });
 }
 
 QString UpdateWidget::failureDetails() const

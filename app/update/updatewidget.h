@@ -1,13 +1,22 @@
 #pragma once
 
+#include "firmwareupdateflow.h"
 #include "serialportscanner.h"
 #include "ymodemfiletransmit.h"
 
+#include <QFutureWatcher>
 #include <QMap>
 #include <QPointer>
 #include <QSerialPort>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class UpdateDeviceLink;
 
 namespace Ui {
 class UpdateWidget;
@@ -17,13 +26,26 @@ class FramelessProgressDialog;
 
 // The firmware update panel of the system tab: pick a port and baud rate, load a
 // firmware file, check (and save) its MD5, and send it to the device's boot loader
-// with YMODEM while a modal progress dialog is shown. It does not use the Modbus
-// connection; the device must already be waiting for a transfer on that port.
+// with YMODEM while a modal progress dialog is shown. The device must be in its boot
+// loader on that port.
+//
+// When the program has a Modbus connection to the device (see setLinkSource), the
+// update keeps the device's parameters: before the transfer it saves a backup of every
+// parameter region into the backup folder, optionally sends the software restart
+// command and waits for the boot loader; after the transfer it reconnects with the same
+// settings, shows the old and new driver versions and offers to restore the parameters
+// that differ from the backup.
 class UpdateWidget : public QWidget
 {
     Q_OBJECT
 
 public:
+    // Gives the device's Modbus side for an update, or nullptr when there is no
+    // connection. It may end the program's own connection so the link can use the line;
+    // it then sets `released` to a test that says when the line is free.
+    using LinkSource =
+        std::function<std::unique_ptr<UpdateDeviceLink>(std::function<bool()> *released)>;
+
     explicit UpdateWidget(QWidget *parent = nullptr);
     ~UpdateWidget() override;
 
@@ -44,6 +66,14 @@ public:
     bool isUpdating() const { return m_updating; }
     YmodemFileTransmit *transmitter() { return &m_transmit; }
 
+    void setLinkSource(LinkSource source) { m_linkSource = std::move(source); }
+    // Where backups go; by default the folder "backups" beside the settings file.
+    void setBackupDirectory(const QString &path) { m_backupDirectory = path; }
+    QString backupDirectory() const;
+    const FirmwareUpdateFlow *flow() const { return &m_flow; }
+    // The time the device gets to answer again after the transfer.
+    void setReconnectTimeoutMs(int ms) { m_reconnectMs = ms; }
+
     // The name the operating system knows a port by.
     static QString systemPortName(const QString &name);
 
@@ -51,6 +81,9 @@ signals:
     void showMessage(QString msg);
     void filePathChanged();
     void MD5TextChanged();
+    // The update is done with the link the link source gave (whatever the outcome):
+    // the line is free for the program's own connection again.
+    void linkReleased();
 
 public slots:
     void on_btnExport_clicked();
@@ -64,7 +97,20 @@ public slots:
     void on_disconnect();
 
 private:
+    enum Step { StepIdle, StepBackup, StepBackupRestart, StepReconnect, StepRestore };
+
     void updateButtonState();
+    void setStep(Step step);
+    QString stepText() const;
+    void setBusy(bool busy);
+    // Runs work on a pool thread; done gets its result in this thread.
+    void runInBackground(std::function<bool()> work, std::function<void(bool)> done);
+    void startTransfer();
+    void afterBackup(bool ok);
+    void afterVerification(bool ok);
+    void offerRestore();
+    QString backupNote() const;
+    void releaseLink();
     void showBox(int icon, const QString &title, const QString &text,
                  const QString &informative);
     QString filePath() const;
@@ -78,4 +124,16 @@ private:
     QString m_fileDirectory;
     bool m_updating = false;
     QPointer<FramelessProgressDialog> m_progressDialog;
+
+    QLabel *m_hint = nullptr;
+    QCheckBox *m_restartFirst = nullptr;
+    QLabel *m_stepLabel = nullptr;
+    Step m_step = StepIdle;
+    LinkSource m_linkSource;
+    std::unique_ptr<UpdateDeviceLink> m_link;
+    FirmwareUpdateFlow m_flow;
+    QFutureWatcher<bool> m_watcher;
+    std::function<void(bool)> m_whenDone;
+    QString m_backupDirectory;
+    int m_reconnectMs = FirmwareUpdateFlow::DefaultReconnectMs;
 };

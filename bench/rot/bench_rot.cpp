@@ -10,6 +10,7 @@
 #include "modbuscrc.h"
 #include "modbusrot.h"
 #include "modbusrtutcp.h"
+#include "rtuframing.h"
 
 #include <modbus.h>
 
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -126,10 +128,10 @@ class RotServer
 public:
     bool start()
     {
-        m_ctx = modbus_new_rtutcp("127.0.0.1", 0);
+        m_ctx = ModbusRtuTcp::create("127.0.0.1", 0);
         if (!m_ctx)
             return false;
-        m_listen = modbus_rtutcp_listen(m_ctx, 1);
+        m_listen = m_ctx->listen(1);
         if (m_listen < 0)
             return false;
         port = boundPort(m_listen);
@@ -145,21 +147,21 @@ public:
             m_thread.join();
         if (m_listen >= 0)
             ::close(m_listen);
-        modbus_free(m_ctx);
+        m_ctx.reset();
     }
     int port = 0;
 
 private:
     void serve()
     {
-        if (!waitReadable(m_listen, ServerWaitMs) || modbus_rtutcp_accept(m_ctx, &m_listen) < 0)
+        if (!waitReadable(m_listen, ServerWaitMs) || m_ctx->accept(&m_listen) < 0)
             return;
-        const int s = modbus_get_socket(m_ctx);
-        uint8_t unit[ModbusRtuTcp::MaxUnitLength];
+        const int s = m_ctx->socket();
+        uint8_t unit[RtuFraming::MaxUnitLength];
         for (;;) {
             int length = 0;
             int missing = 0;
-            while ((missing = ModbusRtuTcp::requestBytesMissing(unit, length)) > 0) {
+            while ((missing = RtuFraming::requestBytesMissing(unit, length)) > 0) {
                 const ssize_t n = ::recv(s, unit + length, static_cast<size_t>(missing), 0);
                 if (n <= 0)
                     return; // the client closed the connection
@@ -172,7 +174,7 @@ private:
                 return;
         }
     }
-    ModbusRtuTcp *m_ctx = nullptr;
+    std::unique_ptr<ModbusRtuTcp> m_ctx;
     int m_listen = -1;
     uint8_t m_reply[16] = {};
     int m_replyLength = 0;

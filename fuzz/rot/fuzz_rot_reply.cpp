@@ -5,7 +5,7 @@
 // also taken as a raw request unit and as a raw reply unit, so the checks see
 // requests and replies that no builder would make. Every buffer handed over is
 // allocated to its exact size, so AddressSanitizer catches a read or write past it.
-#include "modbusrtutcp.h"
+#include "rtuframing.h"
 #include "protocolmodbusrtu.h"
 
 #include <algorithm>
@@ -32,31 +32,31 @@ int readCountOf(const uint8_t *request)
 std::vector<uint8_t> buildRequest(uint8_t selector, uint8_t c1, uint8_t c2)
 {
     ProtocolModbusRTU builder;
-    uint8_t frame[ModbusRtuTcp::MaxUnitLength];
-    uint16_t values[ModbusRtuTcp::MaxWriteCount];
-    for (int i = 0; i < ModbusRtuTcp::MaxWriteCount; ++i)
+    uint8_t frame[RtuFraming::MaxUnitLength];
+    uint16_t values[RtuFraming::MaxWriteCount];
+    for (int i = 0; i < RtuFraming::MaxWriteCount; ++i)
         values[i] = static_cast<uint16_t>(i * 0x0101);
     const int slave = (selector >> 2) % 4 == 3 ? 0 : (selector >> 2) % 4;
     const int addr = (c1 << 4) | c2;
     int length = -1;
     switch (selector & 3) {
     case 0:
-        length = builder.readRegisters(slave, addr, 1 + c1 % ModbusRtuTcp::MaxReadCount, frame);
+        length = builder.readRegisters(slave, addr, 1 + c1 % RtuFraming::MaxReadCount, frame);
         break;
     case 1:
         length = builder.writeRegister(slave, addr, static_cast<uint16_t>(c1 << 8 | c2), frame);
         break;
     case 2:
-        length = builder.writeRegisters(slave, addr, 1 + c1 % ModbusRtuTcp::MaxWriteCount,
+        length = builder.writeRegisters(slave, addr, 1 + c1 % RtuFraming::MaxWriteCount,
                                         values, frame);
         break;
     default:
         length = builder.writeAndReadRegisters(
-            slave, addr, 1 + c1 % ModbusRtuTcp::MaxWriteAndReadWriteCount, values, addr,
-            1 + c2 % ModbusRtuTcp::MaxWriteAndReadReadCount, frame);
+            slave, addr, 1 + c1 % RtuFraming::MaxWriteAndReadWriteCount, values, addr,
+            1 + c2 % RtuFraming::MaxWriteAndReadReadCount, frame);
         break;
     }
-    require(length >= 8 && length <= ModbusRtuTcp::MaxUnitLength);
+    require(length >= 8 && length <= RtuFraming::MaxUnitLength);
     return std::vector<uint8_t>(frame, frame + length);
 }
 
@@ -65,7 +65,7 @@ std::unique_ptr<uint16_t[]> destFor(const std::vector<uint8_t> &request, int *wo
 {
     *words = 1;
     if (request.size() >= 8 && (request[1] == 0x03 || request[1] == 0x17))
-        *words = std::clamp(readCountOf(request.data()), 1, ModbusRtuTcp::MaxReadCount);
+        *words = std::clamp(readCountOf(request.data()), 1, RtuFraming::MaxReadCount);
     return std::unique_ptr<uint16_t[]>(new uint16_t[static_cast<size_t>(*words)]);
 }
 
@@ -107,48 +107,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int words = 0;
     auto dest = destFor(request, &words);
     size_t consumed = 0;
-    int result = ModbusRtuTcp::decodeReply(request.data(), static_cast<int>(request.size()),
+    int result = RtuFraming::decodeReply(request.data(), static_cast<int>(request.size()),
                                            streamLength ? stream.get() : nullptr, streamLength,
                                            dest.get(), &consumed);
-    require(consumed <= streamLength && consumed <= size_t(ModbusRtuTcp::MaxUnitLength));
+    require(consumed <= streamLength && consumed <= size_t(RtuFraming::MaxUnitLength));
     checkResult(request, result, words);
 
     // 2. The framing step by step, as a reader that gets one byte per read.
     int have = 0;
     for (size_t i = 0; i < streamLength; ++i) {
-        const int missing = ModbusRtuTcp::replyBytesMissing(stream.get(), have);
+        const int missing = RtuFraming::replyBytesMissing(stream.get(), have);
         if (missing <= 0)
             break;
-        require(have + missing <= ModbusRtuTcp::MaxUnitLength);
+        require(have + missing <= RtuFraming::MaxUnitLength);
         ++have;
     }
     have = 0;
     for (size_t i = 0; i < streamLength; ++i) {
-        const int missing = ModbusRtuTcp::requestBytesMissing(stream.get(), have);
+        const int missing = RtuFraming::requestBytesMissing(stream.get(), have);
         if (missing <= 0)
             break;
-        require(have + missing <= ModbusRtuTcp::MaxUnitLength);
+        require(have + missing <= RtuFraming::MaxUnitLength);
         ++have;
     }
 
     // 3. The stream as a whole reply unit, however long, in an exact-size buffer.
     const int unitLength =
-        static_cast<int>(std::min(streamLength, size_t(ModbusRtuTcp::MaxUnitLength + 4)));
+        static_cast<int>(std::min(streamLength, size_t(RtuFraming::MaxUnitLength + 4)));
     if (unitLength > 0) {
         std::unique_ptr<uint8_t[]> unit(new uint8_t[static_cast<size_t>(unitLength)]);
         std::memcpy(unit.get(), stream.get(), static_cast<size_t>(unitLength));
-        result = ModbusRtuTcp::checkReply(request.data(), static_cast<int>(request.size()),
+        result = RtuFraming::checkReply(request.data(), static_cast<int>(request.size()),
                                           unit.get(), unitLength, dest.get());
         checkResult(request, result, words);
     }
 
     // 4. The stream as a request nobody built, answered by the start of the stream.
     if (streamLength >= 8) {
-        const size_t requestLength = std::min(streamLength, size_t(ModbusRtuTcp::MaxUnitLength));
+        const size_t requestLength = std::min(streamLength, size_t(RtuFraming::MaxUnitLength));
         const std::vector<uint8_t> raw(stream.get(), stream.get() + requestLength);
         int rawWords = 0;
         auto rawDest = destFor(raw, &rawWords);
-        result = ModbusRtuTcp::decodeReply(raw.data(), static_cast<int>(raw.size()),
+        result = RtuFraming::decodeReply(raw.data(), static_cast<int>(raw.size()),
                                            stream.get() + 1, streamLength - 1, rawDest.get());
         if (result >= 0 && (raw[1] == 0x03 || raw[1] == 0x17))
             require(result <= rawWords);

@@ -2,6 +2,7 @@
 // serves RTU units over TCP (a Python implementation, started per test case run).
 #include "modbusrot.h"
 #include "modbusrtutcp.h"
+#include "rtuframing.h"
 
 #include <modbus.h>
 
@@ -19,10 +20,7 @@ namespace {
 
 constexpr int ImageRegisters = 3072;
 
-struct CtxDeleter {
-    void operator()(ModbusRtuTcp *ctx) const { modbus_free(ctx); }
-};
-using Ctx = std::unique_ptr<ModbusRtuTcp, CtxDeleter>;
+using Ctx = std::unique_ptr<ModbusRtuTcp>;
 
 } // namespace
 
@@ -84,11 +82,11 @@ void TestRotPymodbus::cleanupTestCase()
 
 void TestRotPymodbus::init()
 {
-    m_ctx.reset(modbus_new_rtutcp("127.0.0.1", m_port));
+    m_ctx = ModbusRtuTcp::create("127.0.0.1", m_port);
     QVERIFY(m_ctx);
-    QCOMPARE(modbus_connect(m_ctx.get()), 0);
-    QCOMPARE(modbus_set_slave(m_ctx.get(), 1), 0);
-    QCOMPARE(modbus_set_response_timeout(m_ctx.get(), 2, 0), 0);
+    QCOMPARE(m_ctx->connect(), 0);
+    QCOMPARE(m_ctx->setSlave(1), 0);
+    QCOMPARE(m_ctx->setResponseTimeout(2, 0), 0);
 }
 
 void TestRotPymodbus::cleanup()
@@ -98,25 +96,25 @@ void TestRotPymodbus::cleanup()
 
 void TestRotPymodbus::singleWriteReadsBack()
 {
-    QCOMPARE(modbus_write_register(m_ctx.get(), 0x0100, 0xBEEF), 1);
-    QCOMPARE(modbus_write_register(m_ctx.get(), 0x0101, 0x0042), 1);
+    QCOMPARE(m_ctx->writeRegister(0x0100, 0xBEEF), 1);
+    QCOMPARE(m_ctx->writeRegister(0x0101, 0x0042), 1);
     uint16_t words[2] = {};
-    QCOMPARE(modbus_read_registers(m_ctx.get(), 0x0100, 2, words), 2);
+    QCOMPARE(m_ctx->readRegisters(0x0100, 2, words), 2);
     QCOMPARE(words[0], uint16_t(0xBEEF));
     QCOMPARE(words[1], uint16_t(0x0042));
 }
 
 void TestRotPymodbus::multipleWriteReadsBack()
 {
-    uint16_t values[ModbusRtuTcp::MaxWriteCount];
-    for (int i = 0; i < ModbusRtuTcp::MaxWriteCount; ++i)
+    uint16_t values[RtuFraming::MaxWriteCount];
+    for (int i = 0; i < RtuFraming::MaxWriteCount; ++i)
         values[i] = uint16_t(0x1000 + 7 * i);
-    QCOMPARE(modbus_write_registers(m_ctx.get(), 0x0200, ModbusRtuTcp::MaxWriteCount, values),
-             ModbusRtuTcp::MaxWriteCount);
-    uint16_t words[ModbusRtuTcp::MaxReadCount] = {};
-    QCOMPARE(modbus_read_registers(m_ctx.get(), 0x0200, ModbusRtuTcp::MaxReadCount, words),
-             ModbusRtuTcp::MaxReadCount);
-    for (int i = 0; i < ModbusRtuTcp::MaxWriteCount; ++i)
+    QCOMPARE(m_ctx->writeRegisters(0x0200, RtuFraming::MaxWriteCount, values),
+             RtuFraming::MaxWriteCount);
+    uint16_t words[RtuFraming::MaxReadCount] = {};
+    QCOMPARE(m_ctx->readRegisters(0x0200, RtuFraming::MaxReadCount, words),
+             RtuFraming::MaxReadCount);
+    for (int i = 0; i < RtuFraming::MaxWriteCount; ++i)
         QCOMPARE(words[i], values[i]);
 }
 
@@ -125,7 +123,7 @@ void TestRotPymodbus::writeAndReadInOneRequest()
     const uint16_t values[3] = {11, 22, 33};
     uint16_t words[5] = {};
     // The write happens before the read, so the read sees the new values.
-    QCOMPARE(modbus_write_and_read_registers(m_ctx.get(), 0x0301, 3, values, 0x0300, 5, words),
+    QCOMPARE(m_ctx->writeAndReadRegisters(0x0301, 3, values, 0x0300, 5, words),
              5);
     QCOMPARE(words[0], uint16_t(0));
     QCOMPARE(words[1], uint16_t(11));
@@ -153,13 +151,13 @@ void TestRotPymodbus::limitsOfTheImage()
     QFETCH(int, expectedErrno);
     uint16_t words[16] = {};
     errno = 0;
-    QCOMPARE(modbus_read_registers(m_ctx.get(), addr, count, words), result);
+    QCOMPARE(m_ctx->readRegisters(addr, count, words), result);
     if (result < 0)
         QCOMPARE(errno, expectedErrno);
     // An exception is a complete reply: the connection stays usable.
-    QCOMPARE(modbus_read_registers(m_ctx.get(), 0, 1, words), 1);
+    QCOMPARE(m_ctx->readRegisters(0, 1, words), 1);
     errno = 0;
-    QCOMPARE(modbus_write_register(m_ctx.get(), addr + count - 1, 5), result < 0 ? -1 : 1);
+    QCOMPARE(m_ctx->writeRegister(addr + count - 1, 5), result < 0 ? -1 : 1);
     if (result < 0)
         QCOMPARE(errno, expectedErrno);
 }
@@ -208,11 +206,11 @@ void TestRotPymodbus::transportExceptionClosesIt()
 
 void TestRotPymodbus::unservedDeviceTimesOut()
 {
-    QCOMPARE(modbus_set_slave(m_ctx.get(), 2), 0);
-    QCOMPARE(modbus_set_response_timeout(m_ctx.get(), 0, 300000), 0);
+    QCOMPARE(m_ctx->setSlave(2), 0);
+    QCOMPARE(m_ctx->setResponseTimeout(0, 300000), 0);
     uint16_t word = 0;
     errno = 0;
-    QCOMPARE(modbus_read_registers(m_ctx.get(), 0, 1, &word), -1);
+    QCOMPARE(m_ctx->readRegisters(0, 1, &word), -1);
     QCOMPARE(errno, ETIMEDOUT);
 }
 

@@ -3,6 +3,7 @@
 #include "modbuscrc.h"
 #include "modbusrot.h"
 #include "modbusrtutcp.h"
+#include "rtuframing.h"
 
 #include <modbus.h>
 
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -158,10 +160,10 @@ void TestRtuTcpReply::checkReply()
     QFETCH(int, expectedErrno);
     QFETCH(QByteArray, words);
 
-    uint16_t dest[ModbusRtuTcp::MaxReadCount];
+    uint16_t dest[RtuFraming::MaxReadCount];
     std::fill(std::begin(dest), std::end(dest), uint16_t(0xEEEE));
     errno = 0;
-    QCOMPARE(ModbusRtuTcp::checkReply(bytes(request), request.size(), bytes(reply),
+    QCOMPARE(RtuFraming::checkReply(bytes(request), request.size(), bytes(reply),
                                       reply.size(), dest),
              result);
     if (result < 0) {
@@ -200,9 +202,9 @@ void TestRtuTcpReply::replyBytesMissing()
 {
     QFETCH(QByteArray, unit);
     QFETCH(int, missing);
-    QCOMPARE(ModbusRtuTcp::replyBytesMissing(bytes(unit), unit.size()), missing);
+    QCOMPARE(RtuFraming::replyBytesMissing(bytes(unit), unit.size()), missing);
     if (missing > 0)
-        QVERIFY(unit.size() + missing <= ModbusRtuTcp::MaxUnitLength);
+        QVERIFY(unit.size() + missing <= RtuFraming::MaxUnitLength);
 }
 
 void TestRtuTcpReply::requestBytesMissing_data()
@@ -224,7 +226,7 @@ void TestRtuTcpReply::requestBytesMissing()
 {
     QFETCH(QByteArray, unit);
     QFETCH(int, missing);
-    QCOMPARE(ModbusRtuTcp::requestBytesMissing(bytes(unit), unit.size()), missing);
+    QCOMPARE(RtuFraming::requestBytesMissing(bytes(unit), unit.size()), missing);
 }
 
 void TestRtuTcpReply::debugDescribesRejections()
@@ -233,7 +235,7 @@ void TestRtuTcpReply::debugDescribesRejections()
     uint16_t word = 0;
     const QByteArray other = withCrc("02 03 02 12 34");
     QCOMPARE(captureStderr([&] {
-                 ModbusRtuTcp::checkReply(bytes(request), request.size(), bytes(other),
+                 RtuFraming::checkReply(bytes(request), request.size(), bytes(other),
                                           other.size(), &word, true);
              }),
              QByteArray("Request for slave 2 ignored (not 1)\n"));
@@ -243,14 +245,14 @@ void TestRtuTcpReply::debugDescribesRejections()
     // Both values as their two bytes appear on the wire.
     const int computed = (uint8_t(good[5]) << 8) | uint8_t(good[6]);
     QCOMPARE(captureStderr([&] {
-                 ModbusRtuTcp::checkReply(bytes(request), request.size(), bytes(bad),
+                 RtuFraming::checkReply(bytes(request), request.size(), bytes(bad),
                                           bad.size(), &word, true);
              }),
              QString::asprintf("ERROR CRC received 0x0 != CRC calculated 0x%0X\n", computed)
                  .toLatin1());
     // Without the debug flag nothing is written.
     QCOMPARE(captureStderr([&] {
-                 ModbusRtuTcp::checkReply(bytes(request), request.size(), bytes(bad),
+                 RtuFraming::checkReply(bytes(request), request.size(), bytes(bad),
                                           bad.size(), &word);
              }),
              QByteArray());
@@ -262,7 +264,7 @@ void TestRtuTcpReply::decodeReplyTakesOnlyOneUnit()
     const QByteArray stream = withCrc("01 03 02 12 34") + withCrc("01 03 02 56 78");
     uint16_t word = 0;
     size_t consumed = 0;
-    QCOMPARE(ModbusRtuTcp::decodeReply(bytes(request), request.size(), bytes(stream),
+    QCOMPARE(RtuFraming::decodeReply(bytes(request), request.size(), bytes(stream),
                                        static_cast<size_t>(stream.size()), &word, &consumed),
              1);
     QCOMPARE(word, uint16_t(0x1234));
@@ -283,7 +285,7 @@ void TestRtuTcpReply::decodeReplyOfShortStreamTimesOut()
     const QByteArray request = withCrc("01 03 00 00 00 01");
     uint16_t word = 0x7777;
     errno = 0;
-    QCOMPARE(ModbusRtuTcp::decodeReply(bytes(request), request.size(), bytes(stream),
+    QCOMPARE(RtuFraming::decodeReply(bytes(request), request.size(), bytes(stream),
                                        static_cast<size_t>(stream.size()), &word),
              -1);
     QCOMPARE(errno, ETIMEDOUT);
@@ -320,19 +322,18 @@ void TestRtuTcpReply::newContextChecksAddress()
     QFETCH(bool, accepted);
     QFETCH(QByteArray, message);
 
-    ModbusRtuTcp *ctx = nullptr;
+    std::unique_ptr<ModbusRtuTcp> ctx;
     int code = 0;
     const QByteArray written = captureStderr([&] {
         errno = 0;
-        ctx = modbus_new_rtutcp(isNull ? nullptr : ip.constData(), port);
+        ctx = ModbusRtuTcp::create(isNull ? nullptr : ip.constData(), port);
         code = errno;
     });
     QCOMPARE(ctx != nullptr, accepted);
     QCOMPARE(written, message);
     if (ctx) {
-        QCOMPARE(modbus_get_slave(ctx), 255);
-        QCOMPARE(modbus_get_socket(ctx), -1);
-        modbus_free(ctx);
+        QCOMPARE(ctx->slave(), 255);
+        QCOMPARE(ctx->socket(), -1);
     } else {
         QCOMPARE(code, EINVAL);
     }
@@ -362,18 +363,17 @@ void TestRtuTcpReply::newContextByNameChecksStrings()
     QFETCH(QByteArray, service);
     QFETCH(QByteArray, message);
 
-    ModbusRtuTcp *ctx = nullptr;
+    std::unique_ptr<ModbusRtuTcp> ctx;
     int code = 0;
     const QByteArray written = captureStderr([&] {
         errno = 0;
-        ctx = modbus_new_rtutcp_pi(node.constData(), service.constData());
+        ctx = ModbusRtuTcp::createByName(node.constData(), service.constData());
         code = errno;
     });
     QCOMPARE(written, message);
     QCOMPARE(ctx == nullptr, !message.isEmpty());
     if (!ctx)
         QCOMPARE(code, EINVAL);
-    modbus_free(ctx);
 }
 
 void TestRtuTcpReply::slaveRange_data()
@@ -394,46 +394,42 @@ void TestRtuTcpReply::slaveRange()
 {
     QFETCH(int, slave);
     QFETCH(bool, accepted);
-    ModbusRtuTcp *ctx = modbus_new_rtutcp("127.0.0.1", 502);
+    const auto ctx = ModbusRtuTcp::create("127.0.0.1", 502);
     QVERIFY(ctx);
-    QCOMPARE(modbus_set_slave(ctx, 17), 0);
+    QCOMPARE(ctx->setSlave(17), 0);
     errno = 0;
-    QCOMPARE(modbus_set_slave(ctx, slave), accepted ? 0 : -1);
-    QCOMPARE(modbus_get_slave(ctx), accepted ? slave : 17);
+    QCOMPARE(ctx->setSlave(slave), accepted ? 0 : -1);
+    QCOMPARE(ctx->slave(), accepted ? slave : 17);
     if (!accepted)
         QCOMPARE(errno, EINVAL);
-    modbus_free(ctx);
-    QCOMPARE(modbus_set_slave(static_cast<ModbusRtuTcp *>(nullptr), 1), -1);
 }
 
 void TestRtuTcpReply::timeouts()
 {
-    ModbusRtuTcp *ctx = modbus_new_rtutcp("127.0.0.1", 502);
+    const auto ctx = ModbusRtuTcp::create("127.0.0.1", 502);
     QVERIFY(ctx);
     uint32_t sec = 9, usec = 9;
-    QCOMPARE(modbus_get_response_timeout(ctx, &sec, &usec), 0);
+    QCOMPARE(ctx->responseTimeout(&sec, &usec), 0);
     QCOMPARE(sec, 0u);
     QCOMPARE(usec, 500000u);
-    QCOMPARE(modbus_get_byte_timeout(ctx, &sec, &usec), 0);
+    QCOMPARE(ctx->byteTimeout(&sec, &usec), 0);
     QCOMPARE(sec, 0u);
     QCOMPARE(usec, 500000u);
 
-    QCOMPARE(modbus_set_response_timeout(ctx, 3, 0), 0);
-    QCOMPARE(modbus_get_response_timeout(ctx, &sec, &usec), 0);
+    QCOMPARE(ctx->setResponseTimeout(3, 0), 0);
+    QCOMPARE(ctx->responseTimeout(&sec, &usec), 0);
     QCOMPARE(sec, 3u);
     QCOMPARE(usec, 0u);
-    QCOMPARE(modbus_set_response_timeout(ctx, 0, 1000000), -1);
-    QCOMPARE(modbus_set_response_timeout(ctx, 0, 0), -1);
-    QCOMPARE(modbus_get_response_timeout(ctx, &sec, &usec), 0);
+    QCOMPARE(ctx->setResponseTimeout(0, 1000000), -1);
+    QCOMPARE(ctx->setResponseTimeout(0, 0), -1);
+    QCOMPARE(ctx->responseTimeout(&sec, &usec), 0);
     QCOMPARE(sec, 3u);
 
-    QCOMPARE(modbus_set_byte_timeout(ctx, 0, 200000), 0);
-    QCOMPARE(modbus_get_byte_timeout(ctx, &sec, &usec), 0);
+    QCOMPARE(ctx->setByteTimeout(0, 200000), 0);
+    QCOMPARE(ctx->byteTimeout(&sec, &usec), 0);
     QCOMPARE(usec, 200000u);
-    QCOMPARE(modbus_set_byte_timeout(ctx, 0, 0), 0);
-    QCOMPARE(modbus_set_byte_timeout(ctx, 1, 1000000), -1);
-    QCOMPARE(modbus_set_debug(ctx, 1), 0);
-    modbus_free(ctx);
+    QCOMPARE(ctx->setByteTimeout(0, 0), 0);
+    QCOMPARE(ctx->setByteTimeout(1, 1000000), -1);
 }
 
 void TestRtuTcpReply::countLimitsBeforeSending_data()
@@ -461,22 +457,21 @@ void TestRtuTcpReply::countLimitsBeforeSending()
     QFETCH(int, readCount);
     QFETCH(int, expectedErrno);
 
-    ModbusRtuTcp *ctx = modbus_new_rtutcp("127.0.0.1", 502);
+    const auto ctx = ModbusRtuTcp::create("127.0.0.1", 502);
     QVERIFY(ctx);
-    QCOMPARE(modbus_set_slave(ctx, 1), 0);
+    QCOMPARE(ctx->setSlave(1), 0);
     uint16_t src[130] = {};
     uint16_t dest[130] = {};
     errno = 0;
     int result = 0;
     if (function == 0x03)
-        result = modbus_read_registers(ctx, 0, readCount, dest);
+        result = ctx->readRegisters(0, readCount, dest);
     else if (function == 0x10)
-        result = modbus_write_registers(ctx, 0, writeCount, src);
+        result = ctx->writeRegisters(0, writeCount, src);
     else
-        result = modbus_write_and_read_registers(ctx, 0, writeCount, src, 0, readCount, dest);
+        result = ctx->writeAndReadRegisters(0, writeCount, src, 0, readCount, dest);
     QCOMPARE(result, -1);
     QCOMPARE(errno, expectedErrno);
-    modbus_free(ctx);
 }
 
 void TestRtuTcpReply::transportWithoutContext()

@@ -35,15 +35,12 @@ QByteArray withCrc(const char *text)
     return unit;
 }
 
-struct CtxDeleter {
-    void operator()(ModbusRtuTcp *ctx) const { modbus_free(ctx); }
-};
-using Ctx = std::unique_ptr<ModbusRtuTcp, CtxDeleter>;
+using Ctx = std::unique_ptr<ModbusRtuTcp>;
 
 Ctx connectedContext(const ScriptedPeer &peer, int slave = 1)
 {
-    Ctx ctx(modbus_new_rtutcp("127.0.0.1", peer.port()));
-    if (!ctx || modbus_connect(ctx.get()) != 0 || modbus_set_slave(ctx.get(), slave) != 0)
+    Ctx ctx = ModbusRtuTcp::create("127.0.0.1", peer.port());
+    if (!ctx || ctx->connect() != 0 || ctx->setSlave(slave) != 0)
         return nullptr;
     return ctx;
 }
@@ -114,10 +111,10 @@ void TestRtuTcpScripted::readSendsExactUnitAndDecodes()
     Ctx ctx = connectedContext(peer);
     QVERIFY(ctx);
     uint16_t words[2] = {0, 0};
-    QCOMPARE(modbus_read_registers(ctx.get(), 0x0100, 2, words), 2);
+    QCOMPARE(ctx->readRegisters(0x0100, 2, words), 2);
     QCOMPARE(words[0], uint16_t(0x1234));
     QCOMPARE(words[1], uint16_t(0xABCD));
-    modbus_close(ctx.get());
+    ctx->close();
     QCOMPARE(peer.finish(), withCrc("01 03 01 00 00 02"));
 }
 
@@ -150,12 +147,12 @@ void TestRtuTcpScripted::badReplyFails()
     QVERIFY(ctx);
     uint16_t words[2] = {0x5555, 0x5555};
     errno = 0;
-    QCOMPARE(modbus_read_registers(ctx.get(), 0, 1, words), -1);
+    QCOMPARE(ctx->readRegisters(0, 1, words), -1);
     QCOMPARE(errno, expectedErrno);
     // Nothing of a rejected reply reaches the caller.
     QCOMPARE(words[0], uint16_t(0x5555));
     QVERIFY(QByteArray(modbus_strerror(expectedErrno)).size() > 0);
-    modbus_close(ctx.get());
+    ctx->close();
     peer.finish();
 }
 
@@ -165,18 +162,18 @@ void TestRtuTcpScripted::truncatedReplyEndsAfterByteTimeout()
     peer.start(8, {hex("01 03 02")});
     Ctx ctx = connectedContext(peer);
     QVERIFY(ctx);
-    QCOMPARE(modbus_set_response_timeout(ctx.get(), 3, 0), 0);
+    QCOMPARE(ctx->setResponseTimeout(3, 0), 0);
     uint16_t word = 0;
     QElapsedTimer timer;
     timer.start();
     errno = 0;
-    QCOMPARE(modbus_read_registers(ctx.get(), 0, 1, &word), -1);
+    QCOMPARE(ctx->readRegisters(0, 1, &word), -1);
     const qint64 elapsed = timer.elapsed();
     QCOMPARE(errno, ETIMEDOUT);
     // The reply had begun, so the 0.5 s byte timeout ends it, not the 3 s response one.
     QVERIFY2(elapsed >= 400, qPrintable(QString::number(elapsed)));
     QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
-    modbus_close(ctx.get());
+    ctx->close();
     peer.finish();
 }
 
@@ -186,29 +183,29 @@ void TestRtuTcpScripted::peerClosingFailsAtOnce()
     peer.start(8, {}, ScriptedPeer::After::Close);
     Ctx ctx = connectedContext(peer);
     QVERIFY(ctx);
-    QCOMPARE(modbus_set_response_timeout(ctx.get(), 3, 0), 0);
+    QCOMPARE(ctx->setResponseTimeout(3, 0), 0);
     uint16_t word = 0;
     QElapsedTimer timer;
     timer.start();
     errno = 0;
-    QCOMPARE(modbus_read_registers(ctx.get(), 0, 1, &word), -1);
+    QCOMPARE(ctx->readRegisters(0, 1, &word), -1);
     QCOMPARE(errno, ECONNRESET);
     QVERIFY(timer.elapsed() < 2000);
     // A further request on the dead connection fails too, without killing the process.
     errno = 0;
-    QCOMPARE(modbus_write_register(ctx.get(), 0, 1), -1);
+    QCOMPARE(ctx->writeRegister(0, 1), -1);
     QVERIFY(errno != 0);
     peer.finish();
 }
 
 void TestRtuTcpScripted::connectToClosedPortFails()
 {
-    Ctx ctx(modbus_new_rtutcp("127.0.0.1", closedPort()));
+    Ctx ctx = ModbusRtuTcp::create("127.0.0.1", closedPort());
     QVERIFY(ctx);
     errno = 0;
-    QCOMPARE(modbus_connect(ctx.get()), -1);
+    QCOMPARE(ctx->connect(), -1);
     QCOMPARE(errno, ECONNREFUSED);
-    QCOMPARE(modbus_get_socket(ctx.get()), -1);
+    QCOMPARE(ctx->socket(), -1);
 }
 
 void TestRtuTcpScripted::addressLength_data()

@@ -2,6 +2,7 @@
 #include "modbuspdu.h"
 #include "registermap.h"
 #include "rtuframeparser.h"
+#include "simbootloader.h"
 #include "simfault.h"
 #include "simprofile.h"
 
@@ -39,6 +40,8 @@ private slots:
     void mbapParser();
     void faultSyntax_data();
     void faultSyntax();
+    void firmwareVersionMarker_data();
+    void firmwareVersionMarker();
     void defaultProfileCoversTheMap();
     void profileRejectsBadValues_data();
     void profileRejectsBadValues();
@@ -235,6 +238,8 @@ void TestSimProtocol::faultSyntax_data()
     QTest::newRow("exception code 0") << "exception-at=5:0" << false << 0 << 0 << 0;
     QTest::newRow("drop") << "drop-after=2" << true << int(SimFault::DropAfter) << 2 << 4;
     QTest::newRow("delay") << "delay=250" << true << int(SimFault::Delay) << 250 << 4;
+    QTest::newRow("boot cancel") << "boot-cancel-after=0" << true
+                                 << int(SimFault::BootCancelAfter) << 0 << 4;
     QTest::newRow("negative") << "delay=-1" << false << 0 << 0 << 0;
     QTest::newRow("unknown") << "explode=1" << false << 0 << 0 << 0;
     QTest::newRow("no value") << "delay" << false << 0 << 0 << 0;
@@ -257,6 +262,31 @@ void TestSimProtocol::faultSyntax()
     SimFault again;
     QVERIFY(SimFault::parse(f.toString(), &again, &error));
     QCOMPARE(again.value, f.value);
+}
+
+void TestSimProtocol::firmwareVersionMarker_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("version");
+    QTest::newRow("none") << QByteArray("\x01\x02" "firmware") << QString();
+    QTest::newRow("line") << QByteArray("ab\nTARVIK-DRIVER-VERSION=V2.1.0\ncd")
+                          << QStringLiteral("V2.1.0");
+    QTest::newRow("binary around") << QByteArray("\xffTARVIK-DRIVER-VERSION=X9\0\xff", 27)
+                                   << QStringLiteral("X9");
+    QTest::newRow("ends at space") << QByteArray("TARVIK-DRIVER-VERSION=V1 beta")
+                                   << QStringLiteral("V1");
+    QTest::newRow("16 at most") << QByteArray("TARVIK-DRIVER-VERSION=0123456789ABCDEFGH")
+                                << QStringLiteral("0123456789ABCDEF");
+    QTest::newRow("empty text") << QByteArray("TARVIK-DRIVER-VERSION=\n") << QString();
+    QTest::newRow("at the end") << QByteArray("xxTARVIK-DRIVER-VERSION=") << QString();
+    QTest::newRow("first one") << QByteArray("TARVIK-DRIVER-VERSION=A TARVIK-DRIVER-VERSION=B")
+                               << QStringLiteral("A");
+}
+
+void TestSimProtocol::firmwareVersionMarker()
+{
+    QFETCH(QByteArray, file);
+    QTEST(SimBootLoader::versionIn(file), "version");
 }
 
 void TestSimProtocol::defaultProfileCoversTheMap()

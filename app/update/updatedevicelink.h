@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// The Modbus side of a firmware update: one device reached with blocking requests, as
+// the update flow needs it before and after the transfer. The program and the
+// command-line tool each supply one over their own connection settings.
+class UpdateDeviceLink
+{
+public:
+    virtual ~UpdateDeviceLink() = default;
+
+    // Opens the line or connects to the host; false with failure() set.
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    // Any number of registers (split into requests the protocol allows).
+    virtual bool read(int addr, int count, QVector<quint16> *words) = 0;
+    virtual bool write(int addr, const QVector<quint16> &words) = 0;
+    // Why the last operation failed, naming its cause.
+    virtual QString failure() const = 0;
+    // The serial line the device is on (its boot loader listens there), empty when
+    // the device is reached over the network.
+    virtual QString serialPort() const { return QString(); }
+    virtual qint32 serialBaudRate() const { return 0; }
+};

@@ -1,0 +1,265 @@
+// The update flow against the virtual gripper's boot loader on a socat pty pair.
+// Device state is set up and checked with libmodbus at the device's documented
+// addresses: 277 motor direction (region 0x01, file entry "0x0115"), 282 save to
+// power-off storage, 2848..2855 driver version.
+
+#include "firmwareupdateflow.h"
+#include "ptypair.h"
+#include "simprocess.h"
+#include "transportdevicelink.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <modbus.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kSave = 282;
+constexpr int kDirection = 277;
+
+struct ModbusDeleter
+{
+    void operator()(modbus_t *ctx) const
+    {
+        modbus_close(ctx);
+        modbus_free(ctx);
+    }
+};
+using Modbus = std::unique_ptr<modbus_t, ModbusDeleter>;
+
+// One request with a connection of its own; -1 when the device does not answer.
+int readWord(const QString &tty, int addr)
+{
+    Modbus ctx(modbus_new_rtu(tty.toLocal8Bit().constData(), 115200, 'N', 8, 1));
+    uint16_t w = 0;
+    if (!ctx)
+        return -1;
+    modbus_set_slave(ctx.get(), 1);
+    modbus_set_response_timeout(ctx.get(), 0, 500000);
+    if (modbus_connect(ctx.get()) != 0 || modbus_read_registers(ctx.get(), addr, 1, &w) != 1)
+        return -1;
+    return w;
+}
+
+bool writeWord(const QString &tty, int addr, int value)
+{
+    Modbus ctx(modbus_new_rtu(tty.toLocal8Bit().constData(), 115200, 'N', 8, 1));
+    if (!ctx)
+        return false;
+    modbus_set_slave(ctx.get(), 1);
+    modbus_set_response_timeout(ctx.get(), 0, 500000);
+    return modbus_connect(ctx.get()) == 0
+           && modbus_write_register(ctx.get(), addr, uint16_t(value)) == 1;
+}
+
+QString writeFirmware(const QTemporaryDir &dir, const QByteArray &version, int size)
+{
+    QByteArray data(size, '\x5A');
+    data.replace(size / 3, 0, "TARVIK-DRIVER-VERSION=" + version + "\n");
+    const QString path = dir.filePath(QStringLiteral("driver.bin"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        return QString();
+    return path;
+}
+
+RTUConnectParam lineOf(const QString &tty)
+{
+    RTUConnectParam p;
+    p.portName = tty;
+    p.baudRate = 115200;
+    return p;
+}
+
+} // namespace
+
+class TestFirmwareUpdateFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fileNamePart_data();
+    void fileNamePart();
+    void updateKeepsParameters_data();
+    void updateKeepsParameters();
+    void failedTransferKeepsBackup();
+    void deviceWithoutBootLoader();
+};
+
+void TestFirmwareUpdateFlow::initTestCase()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
+        QFAIL("socat is not installed");
+}
+
+void TestFirmwareUpdateFlow::fileNamePart_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("part");
+    QTest::newRow("plain") << "TV-2024_001.a" << "TV-2024_001.a";
+    QTest::newRow("path") << "../etc/passwd" << "_etc_passwd";
+    QTest::newRow("dots only") << ".." << "unknown";
+    QTest::newRow("empty") << "" << "unknown";
+    QTest::newRow("spaces and colon") << " SN 12:34 " << "SN_12_34";
+    QTest::newRow("not latin") << QString::fromUtf8("夹爪7") << "__7";
+    QTest::newRow("long") << QString(100, QLatin1Char('x')) << QString(64, QLatin1Char('x'));
+}
+
+void TestFirmwareUpdateFlow::fileNamePart()
+{
+    QFETCH(QString, serial);
+    QFETCH(QString, part);
+    QCOMPARE(FirmwareUpdateFlow::fileNamePart(serial), part);
+    const QDateTime t(QDate(2026, 3, 4), QTime(5, 6, 7));
+    QCOMPARE(FirmwareUpdateFlow::backupFileName(serial, t), part + "-20260304-050607.cfg");
+}
+
+void TestFirmwareUpdateFlow::updateKeepsParameters_data()
+{
+    QTest::addColumn<bool>("resets");
+    QTest::newRow("firmware keeps parameters") << false;
+    QTest::newRow("firmware resets parameters") << true;
+}
+
+void TestFirmwareUpdateFlow::updateKeepsParameters()
+{
+    QFETCH(bool, resets);
+    QTemporaryDir dir;
+    PtyPair pty;
+    QVERIFY(pty.start());
+    QStringList args{"--rtu", pty.endA(), "--boot-loader"};
+    if (resets)
+        args << "--boot-loader-resets";
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    QVERIFY(sim.start(args));
+
+    const int factory = readWord(pty.endB(), kDirection);
+    QVERIFY(factory >= 0);
+    const int changed = factory == 0 ? 1 : 0;
+    QVERIFY(writeWord(pty.endB(), kDirection, changed));
+    QVERIFY(writeWord(pty.endB(), kSave, 1));
+
+    TransportDeviceLink link(lineOf(pty.endB()), 1);
+    FirmwareUpdateFlow flow;
+    flow.setLink(&link);
+    const QString backups = dir.filePath(QStringLiteral("backups"));
+    QVERIFY2(flow.backup(backups), qPrintable(flow.errorString()));
+    const QString oldVersion = flow.identityBefore().driverVersion;
+
+    // The backup holds the changed word under its region and entry.
+    QVERIFY(flow.backupPath().startsWith(QDir(backups).absolutePath() + '/'));
+    QVERIFY(QRegularExpression("^[A-Za-z0-9._-]+-\\d{8}-\\d{6}\\.cfg$")
+                .match(QFileInfo(flow.backupPath()).fileName()).hasMatch());
+    QFile saved(flow.backupPath());
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QJsonObject doc = QJsonDocument::fromJson(saved.readAll()).object();
+    QCOMPARE(doc["registers"]["0x01"]["0x0115"]["value"].toArray(), QJsonArray{changed});
+
+    QVERIFY2(flow.restartIntoBootLoader(), qPrintable(flow.errorString()));
+    QVERIFY2(flow.waitForBootLoader(pty.endB(), 115200, 5000), qPrintable(flow.errorString()));
+    const QString firmware = writeFirmware(dir, "V5.1-test", 6000);
+    QVERIFY(!firmware.isEmpty());
+    QCOMPARE(flow.transfer(firmware, pty.endB(), 115200), Ymodem::Finished);
+    QVERIFY2(flow.reconnect(), qPrintable(flow.errorString()));
+    QCOMPARE(flow.identityAfter().driverVersion, QStringLiteral("V5.1-test"));
+    QVERIFY(oldVersion != flow.identityAfter().driverVersion);
+
+    QVERIFY2(flow.compare(), qPrintable(flow.errorString()));
+    const QList<FirmwareUpdateFlow::Difference> diffs = flow.differences();
+    if (!resets) {
+        QVERIFY(diffs.isEmpty());
+        QCOMPARE(readWord(pty.endB(), kDirection), changed);
+    } else {
+        QCOMPARE(readWord(pty.endB(), kDirection), factory);
+        const auto it = std::find_if(diffs.begin(), diffs.end(), [](const auto &d) {
+            return d.address == kDirection;
+        });
+        QVERIFY(it != diffs.end());
+        QCOMPARE(it->backup, QVector<quint16>{quint16(changed)});
+        QCOMPARE(it->current, QVector<quint16>{quint16(factory)});
+        const FirmwareUpdateFlow::RestoreResult r = flow.restore(diffs, true);
+        QVERIFY2(r.failed.isEmpty(), qPrintable(r.failed.join('\n')));
+        QCOMPARE(r.restored, diffs.size());
+        QVERIFY(r.stored);
+        link.close();
+        QCOMPARE(readWord(pty.endB(), kDirection), changed);
+        // Nothing differs any more, and a restart keeps the restored values.
+        QVERIFY(flow.compare());
+        QVERIFY(flow.differences().isEmpty());
+        link.close();
+        QVERIFY(writeWord(pty.endB(), 2872, 1));
+        QVERIFY(flow.reconnect());
+        link.close();
+        QCOMPARE(readWord(pty.endB(), kDirection), changed);
+    }
+    link.close();
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestFirmwareUpdateFlow::failedTransferKeepsBackup()
+{
+    QTemporaryDir dir;
+    PtyPair pty;
+    QVERIFY(pty.start());
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    QVERIFY(sim.start({"--rtu", pty.endA(), "--boot-loader", "--boot-loader-resets",
+                       "--fault", "boot-cancel-after=2"}));
+    const int factory = readWord(pty.endB(), kDirection);
+    const int changed = factory == 0 ? 1 : 0;
+    QVERIFY(writeWord(pty.endB(), kDirection, changed));
+    QVERIFY(writeWord(pty.endB(), kSave, 1));
+
+    TransportDeviceLink link(lineOf(pty.endB()), 1);
+    FirmwareUpdateFlow flow;
+    flow.setLink(&link);
+    QVERIFY2(flow.backup(dir.filePath("backups")), qPrintable(flow.errorString()));
+    const QString before = flow.identityBefore().driverVersion;
+    QVERIFY(flow.restartIntoBootLoader());
+    QVERIFY(flow.waitForBootLoader(pty.endB(), 115200, 5000));
+    const QString firmware = writeFirmware(dir, "V6", 20000);
+    QCOMPARE(flow.transfer(firmware, pty.endB(), 115200), Ymodem::Aborted);
+    QVERIFY(!flow.errorString().isEmpty());
+
+    QVERIFY(QFileInfo(flow.backupPath()).isFile());
+    // The old firmware starts again with the parameters it had.
+    QVERIFY2(flow.reconnect(), qPrintable(flow.errorString()));
+    QCOMPARE(flow.identityAfter().driverVersion, before);
+    link.close();
+    QCOMPARE(readWord(pty.endB(), kDirection), changed);
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestFirmwareUpdateFlow::deviceWithoutBootLoader()
+{
+    QTemporaryDir dir;
+    PtyPair pty;
+    QVERIFY(pty.start());
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    QVERIFY(sim.start({"--rtu", pty.endA()}));
+    TransportDeviceLink link(lineOf(pty.endB()), 1);
+    FirmwareUpdateFlow flow;
+    flow.setLink(&link);
+    QVERIFY(flow.restartIntoBootLoader());
+    QVERIFY(!flow.waitForBootLoader(pty.endB(), 115200, 1500));
+    QVERIFY2(flow.errorString().contains(pty.endB()), qPrintable(flow.errorString()));
+
+    // Without a connection there is nothing to back up, and the cause says so.
+    FirmwareUpdateFlow alone;
+    QVERIFY(!alone.backup(dir.path()));
+    QVERIFY(!alone.errorString().isEmpty());
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(sim.stop(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestFirmwareUpdateFlow)
+#include "tst_firmwareupdateflow.moc"

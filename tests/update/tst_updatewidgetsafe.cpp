@@ -1,0 +1,233 @@
+// The update panel's parameter-keeping update on the offscreen platform, against
+// tarvik-sim's boot loader on a socat pty pair: the panel's port and the Modbus link
+// share the pty end, as a device's serial line would. Buttons are found by object name
+// and clicked; message boxes are read and confirmed as they appear. Device state is
+// set and checked with libmodbus at 277 (motor direction) and 282 (save).
+
+#include "messageboxcloser.h"
+#include "ptypair.h"
+#include "simprocess.h"
+#include "transportdevicelink.h"
+#include "updatewidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QTextEdit>
+#include <QTranslator>
+#include <QtTest>
+
+#include <modbus.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kSave = 282;
+constexpr int kDirection = 277;
+
+struct ModbusDeleter
+{
+    void operator()(modbus_t *ctx) const
+    {
+        modbus_close(ctx);
+        modbus_free(ctx);
+    }
+};
+using Modbus = std::unique_ptr<modbus_t, ModbusDeleter>;
+
+Modbus client(const QString &tty)
+{
+    Modbus ctx(modbus_new_rtu(tty.toLocal8Bit().constData(), 115200, 'N', 8, 1));
+    if (!ctx)
+        return ctx;
+    modbus_set_slave(ctx.get(), 1);
+    modbus_set_response_timeout(ctx.get(), 0, 500000);
+    if (modbus_connect(ctx.get()) != 0)
+        ctx.reset();
+    return ctx;
+}
+
+int readWord(const QString &tty, int addr)
+{
+    Modbus ctx = client(tty);
+    uint16_t w = 0;
+    return ctx && modbus_read_registers(ctx.get(), addr, 1, &w) == 1 ? int(w) : -1;
+}
+
+bool writeWord(const QString &tty, int addr, int value)
+{
+    Modbus ctx = client(tty);
+    return ctx && modbus_write_register(ctx.get(), addr, uint16_t(value)) == 1;
+}
+
+} // namespace
+
+class TestUpdateWidgetSafe : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void updateWithBackup_data();
+    void updateWithBackup();
+    void restartNeedsConnection();
+    void followsLanguageSwitch();
+
+private:
+    template<typename T>
+    static T *child(UpdateWidget &w, const char *name)
+    {
+        T *c = w.findChild<T *>(QString::fromLatin1(name));
+        if (!c)
+            qFatal("no widget %s", name);
+        return c;
+    }
+};
+
+void TestUpdateWidgetSafe::updateWithBackup_data()
+{
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<QString>("firstBox");
+    QTest::addColumn<QString>("lastBox");
+    QTest::addColumn<bool>("valueKept");
+    QTest::newRow("parameters kept")
+        << QStringList{} << "Update succeeded" << "Update succeeded" << true;
+    QTest::newRow("parameters reset, restored")
+        << QStringList{"--boot-loader-resets"} << "differ from the backup"
+        << "Parameters restored" << true;
+    QTest::newRow("transfer fails midway")
+        << QStringList{"--boot-loader-resets", "--fault", "boot-cancel-after=2"}
+        << "Update failed" << "Update failed" << true;
+}
+
+void TestUpdateWidgetSafe::updateWithBackup()
+{
+    QFETCH(QStringList, simArgs);
+    QFETCH(QString, firstBox);
+    QFETCH(QString, lastBox);
+    QFETCH(bool, valueKept);
+
+    QTemporaryDir dir;
+    PtyPair pty;
+    QVERIFY(pty.start());
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    QVERIFY(sim.start(QStringList{"--rtu", pty.endA(), "--boot-loader"} + simArgs));
+    const int factory = readWord(pty.endB(), kDirection);
+    QVERIFY(factory >= 0);
+    const int changed = factory == 0 ? 1 : 0;
+    QVERIFY(writeWord(pty.endB(), kDirection, changed));
+    QVERIFY(writeWord(pty.endB(), kSave, 1));
+
+    QByteArray data(30000, '\x11');
+    data.replace(100, 0, "TARVIK-DRIVER-VERSION=V7.0\n");
+    const QString firmware = dir.filePath(QStringLiteral("driver.bin"));
+    QFile f(firmware);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    f.close();
+
+    UpdateWidget w;
+    const QString backups = dir.filePath(QStringLiteral("backups"));
+    w.setBackupDirectory(backups);
+    int sourceCalls = 0;
+    w.setLinkSource([&](std::function<bool()> *) -> std::unique_ptr<UpdateDeviceLink> {
+        ++sourceCalls;
+        RTUConnectParam p;
+        p.portName = pty.endB();
+        return std::make_unique<TransportDeviceLink>(p, 1);
+    });
+    QSignalSpy released(&w, &UpdateWidget::linkReleased);
+    w.show();
+    MessageBoxCloser closer;
+    w.updatePortList({{pty.endB(), QStringLiteral("pty")}});
+    QTest::mouseClick(child<QPushButton>(w, "btnOpen"), Qt::LeftButton);
+    child<QTextEdit>(w, "textEditFilePath")->setPlainText(firmware);
+    auto *update = child<QPushButton>(w, "btnUpdate");
+    QVERIFY(update->isEnabled());
+    child<QCheckBox>(w, "chkRestartFirst")->setChecked(true);
+
+    QTest::mouseClick(update, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(closer.texts.size() >= 1 && !w.isUpdating(), 90000);
+    // The question box, when there is one, leads to a second box with the result.
+    if (firstBox != lastBox)
+        QTRY_VERIFY_WITH_TIMEOUT(closer.texts.size() == 2 && !w.isUpdating(), 30000);
+    QCOMPARE(sourceCalls, 1);
+    // The line is handed back once, whatever the outcome.
+    QCOMPARE(released.count(), 1);
+    QVERIFY2(closer.texts.first().contains(firstBox), qPrintable(closer.texts.join('|')));
+    QVERIFY2(closer.texts.last().contains(lastBox), qPrintable(closer.texts.join('|')));
+
+    // The backup stays in its folder and every box names it.
+    const QStringList files = QDir(backups).entryList({"*.cfg"}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString backupPath = QDir::toNativeSeparators(QDir(backups).filePath(files.first()));
+    for (const QString &info : std::as_const(closer.informativeTexts))
+        QVERIFY2(info.contains(backupPath), qPrintable(info));
+    if (lastBox != QLatin1String("Update failed"))
+        QVERIFY2(closer.informativeTexts.first().contains(QStringLiteral("→ V7.0")),
+                 qPrintable(closer.informativeTexts.first()));
+
+    // The device answers again with the value it had before the update.
+    int value = -1;
+    for (int i = 0; i < 80 && value < 0; ++i) {
+        value = readWord(pty.endB(), kDirection);
+        if (value < 0)
+            QTest::qWait(100);
+    }
+    QCOMPARE(value, valueKept ? changed : factory);
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestUpdateWidgetSafe::restartNeedsConnection()
+{
+    QTemporaryDir dir;
+    const QString firmware = dir.filePath(QStringLiteral("driver.bin"));
+    QFile f(firmware);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("firmware");
+    f.close();
+    PtyPair pty;
+    QVERIFY(pty.start());
+
+    UpdateWidget w;
+    w.setBackupDirectory(dir.filePath(QStringLiteral("backups")));
+    w.setLinkSource([](std::function<bool()> *) { return std::unique_ptr<UpdateDeviceLink>(); });
+    w.show();
+    MessageBoxCloser closer;
+    w.updatePortList({{pty.endB(), QStringLiteral("pty")}});
+    QTest::mouseClick(child<QPushButton>(w, "btnOpen"), Qt::LeftButton);
+    child<QTextEdit>(w, "textEditFilePath")->setPlainText(firmware);
+    child<QCheckBox>(w, "chkRestartFirst")->setChecked(true);
+    QTest::mouseClick(child<QPushButton>(w, "btnUpdate"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(closer.texts, QStringList{QStringLiteral("Update failed")}, 5000);
+    QVERIFY(closer.informativeTexts.first().contains(QStringLiteral("Modbus connection")));
+    QVERIFY(!w.isUpdating());
+    QVERIFY(!QDir(dir.filePath(QStringLiteral("backups"))).exists());
+}
+
+void TestUpdateWidgetSafe::followsLanguageSwitch()
+{
+    UpdateWidget w;
+    auto *restart = child<QCheckBox>(w, "chkRestartFirst");
+    auto *hint = child<QLabel>(w, "labelBootLoaderHint");
+    QCOMPARE(restart->text(),
+             QStringLiteral("Send the restart command first and wait for the boot loader"));
+    QTranslator zh;
+    QVERIFY(zh.load(QStringLiteral(
+        ":/translations/Resource/translations/zh_CN_TarvikController.qm")));
+    QCoreApplication::installTranslator(&zh);
+    w.retranslateUi();
+    QCOMPARE(restart->text(), QString::fromUtf8("先发送重启命令并等待引导程序"));
+    QVERIFY(hint->text().startsWith(QString::fromUtf8("设备必须处于引导程序中")));
+    QCoreApplication::removeTranslator(&zh);
+    w.retranslateUi();
+    QVERIFY(hint->text().startsWith(QStringLiteral("The device must be in its boot loader")));
+}
+
+QTEST_MAIN(TestUpdateWidgetSafe)
+#include "tst_updatewidgetsafe.moc"
