@@ -1248,6 +1248,54 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>Writing the file failed: %1</source>
         <translation>Writing the file failed: %1</translation>
     </message>
+    <message>
+        <source>Params Changed</source>
+        <translation>Params Changed</translation>
+    </message>
+    <message>
+        <source>Status Bits</source>
+        <translation>Status Bits</translation>
+    </message>
+    <message>
+        <source>Alarm Code A</source>
+        <translation>Alarm Code A</translation>
+    </message>
+    <message>
+        <source>Alarm Code B</source>
+        <translation>Alarm Code B</translation>
+    </message>
+    <message>
+        <source>Env Temperature</source>
+        <translation>Env Temperature</translation>
+    </message>
+    <message>
+        <source>Act Motor Pos</source>
+        <translation>Act Motor Pos</translation>
+    </message>
+    <message>
+        <source>Act Motor Spd</source>
+        <translation>Act Motor Spd</translation>
+    </message>
+    <message>
+        <source>Act Motor Cur</source>
+        <translation>Act Motor Cur</translation>
+    </message>
+    <message>
+        <source>Act User Pos</source>
+        <translation>Act User Pos</translation>
+    </message>
+    <message>
+        <source>Multi Pos Run Status</source>
+        <translation>Multi Pos Run Status</translation>
+    </message>
+    <message>
+        <source>Multi Pos Current Cycle</source>
+        <translation>Multi Pos Current Cycle</translation>
+    </message>
+    <message>
+        <source>Multi Pos Current Select</source>
+        <translation>Multi Pos Current Select</translation>
+    </message>
 </context>
 <context>
     <name>Main</name>

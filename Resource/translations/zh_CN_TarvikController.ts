@@ -1248,6 +1248,54 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>Writing the file failed: %1</source>
         <translation>写入文件失败：%1</translation>
     </message>
+    <message>
+        <source>Params Changed</source>
+        <translation>参数已更改</translation>
+    </message>
+    <message>
+        <source>Status Bits</source>
+        <translation>状态位</translation>
+    </message>
+    <message>
+        <source>Alarm Code A</source>
+        <translation>报警码 A</translation>
+    </message>
+    <message>
+        <source>Alarm Code B</source>
+        <translation>报警码 B</translation>
+    </message>
+    <message>
+        <source>Env Temperature</source>
+        <translation>环境温度</translation>
+    </message>
+    <message>
+        <source>Act Motor Pos</source>
+        <translation>实际电机位置</translation>
+    </message>
+    <message>
+        <source>Act Motor Spd</source>
+        <translation>实际电机速度</translation>
+    </message>
+    <message>
+        <source>Act Motor Cur</source>
+        <translation>实际电机电流</translation>
+    </message>
+    <message>
+        <source>Act User Pos</source>
+        <translation>实际用户位置</translation>
+    </message>
+    <message>
+        <source>Multi Pos Run Status</source>
+        <translation>多位置运行状态</translation>
+    </message>
+    <message>
+        <source>Multi Pos Current Cycle</source>
+        <translation>多位置当前循环</translation>
+    </message>
+    <message>
+        <source>Multi Pos Current Select</source>
+        <translation>多位置当前点</translation>
+    </message>
 </context>
 <context>
     <name>Main</name>

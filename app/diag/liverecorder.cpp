@@ -4,6 +4,7 @@
 #include "registervaluetext.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QIODevice>
 #include <QStringList>
 
@@ -41,6 +42,28 @@ double valueAt(const QVector<quint16> &block, int address)
 
 } // namespace
 
+QString LiveRecorder::channelName(const RegisterConfig &rc)
+{
+    // The live registers' names as users read them; headers of recorded files too, so
+    // a spreadsheet shows them in the language the recording was made in.
+    static const QHash<int, const char *> names = {
+        {RegisterMap::ParamsChanged, QT_TR_NOOP("Params Changed")},
+        {RegisterMap::StatusBits, QT_TR_NOOP("Status Bits")},
+        {RegisterMap::AlarmWordA, QT_TR_NOOP("Alarm Code A")},
+        {RegisterMap::AlarmWordB, QT_TR_NOOP("Alarm Code B")},
+        {RegisterMap::EnvTemperature, QT_TR_NOOP("Env Temperature")},
+        {RegisterMap::ActMotorPosition, QT_TR_NOOP("Act Motor Pos")},
+        {RegisterMap::ActMotorSpeed, QT_TR_NOOP("Act Motor Spd")},
+        {RegisterMap::ActMotorCurrent, QT_TR_NOOP("Act Motor Cur")},
+        {RegisterMap::ActUserPosition, QT_TR_NOOP("Act User Pos")},
+        {RegisterMap::MultiPosRunStatus, QT_TR_NOOP("Multi Pos Run Status")},
+        {RegisterMap::MultiPosCurrentCycle, QT_TR_NOOP("Multi Pos Current Cycle")},
+        {RegisterMap::MultiPosCurrentPoint, QT_TR_NOOP("Multi Pos Current Select")},
+    };
+    const auto it = names.constFind(rc.address);
+    return it == names.constEnd() ? rc.name : tr(it.value());
+}
+
 QList<RegisterConfig> LiveRecorder::liveChannels()
 {
     QList<RegisterConfig> out;
@@ -56,8 +79,8 @@ QString LiveRecorder::headerLine(const QList<RegisterConfig> &channels)
     QStringList fields{tr("Time"), tr("Elapsed (s)")};
     for (const RegisterConfig &rc : channels) {
         const QString unit = RegisterValueText::unit(rc.address);
-        fields << csvField(unit.isEmpty() ? rc.name
-                                          : QStringLiteral("%1 (%2)").arg(rc.name, unit));
+        const QString name = channelName(rc);
+        fields << csvField(unit.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, unit));
     }
     return fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
 }

@@ -82,6 +82,8 @@ public:
     static bool fires(const Trigger &trigger, const QVector<quint16> &before,
                       const QVector<quint16> &now);
 
+    // The register's name in the language shown (the table's name when it has none).
+    static QString channelName(const RegisterConfig &rc);
     static QString headerLine(const QList<RegisterConfig> &channels);
     static QString rowLine(qint64 timeMs, qint64 originMs, const QList<RegisterConfig> &channels,
                            const QVector<quint16> &block);

@@ -49,7 +49,7 @@ RecorderPanel::RecorderPanel(QWidget *parent) : BaseWidget(parent)
     m_channels->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(m_channels);
     for (const RegisterConfig &rc : LiveRecorder::liveChannels()) {
-        QAction *a = menu->addAction(rc.name);
+        QAction *a = menu->addAction(QString());
         a->setCheckable(true);
         a->setChecked(DefaultChannels.contains(rc.address));
         a->setData(rc.address);
@@ -72,7 +72,7 @@ RecorderPanel::RecorderPanel(QWidget *parent) : BaseWidget(parent)
     m_register = new QComboBox(m_box);
     m_register->setObjectName(QStringLiteral("cBoxRecorderRegister"));
     for (const RegisterConfig &rc : LiveRecorder::liveChannels())
-        m_register->addItem(rc.name, rc.address);
+        m_register->addItem(QString(), rc.address);
     m_register->setCurrentIndex(m_register->findData(RegisterMap::StatusBits));
     m_maskLabel = label();
     m_mask = new QSpinBox(m_box);
@@ -182,6 +182,14 @@ void RecorderPanel::retranslateUi()
     m_preLabel->setText(tr("Pre-trigger"));
     m_durationLabel->setText(tr("Duration (0: no limit)"));
     m_fileLabel->setText(tr("File"));
+    for (QAction *a : m_channels->menu()->actions()) {
+        if (const auto rc = RegisterMap::registerAt(a->data().toInt()))
+            a->setText(LiveRecorder::channelName(*rc));
+    }
+    for (int i = 0; i < m_register->count(); ++i) {
+        if (const auto rc = RegisterMap::registerAt(m_register->itemData(i).toInt()))
+            m_register->setItemText(i, LiveRecorder::channelName(*rc));
+    }
     m_stopButton->setText(tr("Stop"));
     updateInputs();
     updateState();
