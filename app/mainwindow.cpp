@@ -17,7 +17,9 @@
 #include "messagehandler.h"
 #include "monitorwidget.h"
 #include "rangehint.h"
+#include "recorderstatus.h"
 #include "settingsstore.h"
+#include "trafficview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHBoxLayout>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QThread>
 #include <QThreadPool>
@@ -115,6 +118,7 @@ void MainWindow::ensureMonitor()
     m_monitorBuilt = true;
     auto *monitor = new MonitorWidget;
     m_monitorDock->widget()->layout()->addWidget(monitor);
+    m_monitorDock->widget()->layout()->addWidget(new RecorderStatus);
     connect(m_mainWidget, &MainWidget::chartClearSignal, monitor, &MonitorWidget::chartClear);
     if (!m_uuid.isEmpty()) {
         QList<BaseWidget *> widgets = monitor->findChildren<BaseWidget *>();
@@ -188,7 +192,16 @@ void MainWindow::buildForm()
     m_console->setReadOnly(true);
     m_console->document()->setMaximumBlockCount(100);
     m_console->setFont(QFont(QStringLiteral("微软雅黑")));
-    consoleLayout->addWidget(m_console);
+    // The sent-frame lines and, beside them, the table of every request and its
+    // outcome; the table watches the bus only while its tab is shown.
+    m_consoleTabs = new QTabWidget(consoleHost);
+    m_consoleTabs->setObjectName(QStringLiteral("consoleTabs"));
+    m_consoleTabs->setDocumentMode(true);
+    m_consoleTabs->addTab(m_console, QString());
+    m_trafficView = new TrafficView;
+    m_consoleTabs->addTab(m_trafficView, QString());
+    consoleLayout->setContentsMargins(0, 0, 0, 0);
+    consoleLayout->addWidget(m_consoleTabs);
     m_consoleDock = new CustomDockWidget(this);
     m_consoleDock->setObjectName(QStringLiteral("consoleDockWidget"));
     m_consoleDock->setWindowTitleFont(dockTitleFont());
@@ -251,6 +264,8 @@ void MainWindow::retranslateUi()
     m_userAction->setText(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "Login")));
     m_monitorDock->setWindowTitle(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "Monitor")));
     m_consoleDock->setWindowTitle(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "Console")));
+    m_consoleTabs->setTabText(0, tr("Sent frames"));
+    m_consoleTabs->setTabText(1, tr("Traffic"));
     m_versionLabel->setText(tr("Version: %1 ").arg(QLatin1String(VersionText)));
     if (m_pausedLabel)
         m_pausedLabel->setText(tr("Live reading is paused; only the status word is read."));

@@ -13,6 +13,8 @@ class CustomToolBar;
 class MainWidget;
 class QAction;
 class QCloseEvent;
+class QTabWidget;
+class TrafficView;
 
 // The program's only top-level window: the main widget in the centre, toolbar,
 // monitor and console docks, status bar. It registers the one machine thread and
@@ -70,6 +72,8 @@ private:
     bool m_firstPaintSeen = false;
     CustomDockWidget *m_consoleDock = nullptr;
     CustomTextEdit *m_console = nullptr;
+    QTabWidget *m_consoleTabs = nullptr;
+    TrafficView *m_trafficView = nullptr;
     CustomToolBar *m_toolBar = nullptr;
     QAction *m_monitorAction = nullptr;
     QAction *m_consoleAction = nullptr;

@@ -4,7 +4,9 @@
 #include "modbustransport.h"
 #include "threadhandoff.h"
 
+#include <QDateTime>
 #include <QDebug>
+#include <QElapsedTimer>
 
 #include <array>
 
@@ -29,6 +31,7 @@ CommunicationInterface::CommunicationInterface(MachineThread *thread)
     qRegisterMetaType<ICommunication::Error>("ICommunication::Error");
     qRegisterMetaType<ICommunication::State>("ICommunication::State");
     qRegisterMetaType<FailureCause>("FailureCause");
+    qRegisterMetaType<TrafficRecord>("TrafficRecord");
 }
 
 CommunicationInterface::CommunicationInterface(ICommunication *communication,
@@ -117,6 +120,45 @@ void CommunicationInterface::disconnectInterface()
     announce(&CommunicationInterface::stateChanged, m_communication->state());
 }
 
+namespace {
+
+qint64 monotonicNs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.nsecsElapsed();
+}
+
+TrafficRecord startRecord(int function, int id)
+{
+    TrafficRecord r;
+    r.function = function;
+    r.deviceId = id;
+    return r;
+}
+
+} // namespace
+
+void CommunicationInterface::reportTraffic(TrafficRecord &record, qint64 startNs, bool ok,
+                                           const unsigned short *read)
+{
+    record.roundTripUs = (monotonicNs() - startNs) / 1000;
+    // Stamped with the sending time, not the time the answer was complete.
+    record.timeMs = QDateTime::currentMSecsSinceEpoch() - record.roundTripUs / 1000;
+    record.ok = ok;
+    record.reply = m_communication->lastReply();
+    if (ok && read && record.readCount > 0)
+        record.read = QVector<quint16>(read, read + record.readCount);
+    if (!ok) {
+        record.cause = m_communication->failureCause();
+        record.cause.error = m_communication->error();
+    }
+    announce(&CommunicationInterface::trafficRecorded, record);
+}
+
 bool CommunicationInterface::readInterface(int id, int addr, int num)
 {
     if (!m_communication || !m_dataModel)
@@ -126,7 +168,16 @@ bool CommunicationInterface::readInterface(int id, int addr, int num)
     std::array<unsigned short, ReadBufferWords> buffer{};
     if (num > ReadBufferWords)
         num = -1; // refused by the transport before anything is stored
-    if (m_communication->read(id, addr, num, buffer.data()) == -1)
+    const bool watch = trafficEnabled();
+    const qint64 start = watch ? monotonicNs() : 0;
+    const bool ok = m_communication->read(id, addr, num, buffer.data()) != -1;
+    if (watch) {
+        TrafficRecord r = startRecord(FailureCause::ReadHolding, id);
+        r.readAddress = addr;
+        r.readCount = num;
+        reportTraffic(r, start, ok, buffer.data());
+    }
+    if (!ok)
         return reportFailure();
     m_dataModel->setRegisters(addr, num, buffer.data());
     announce(&CommunicationInterface::readResult, id, addr, num);
@@ -137,7 +188,15 @@ bool CommunicationInterface::writeInterface(int id, int addr, int value)
 {
     if (!m_communication)
         return false;
+    const bool watch = trafficEnabled();
+    const qint64 start = watch ? monotonicNs() : 0;
     const int r = m_communication->write(id, addr, value);
+    if (watch) {
+        TrafficRecord t = startRecord(FailureCause::WriteSingle, id);
+        t.writeAddress = addr;
+        t.written = {quint16(value)};
+        reportTraffic(t, start, r != -1, nullptr);
+    }
     if (r == -1)
         return reportFailure();
     announce(&CommunicationInterface::writeResult, id, addr, r);
@@ -149,7 +208,16 @@ bool CommunicationInterface::writeInterface(int id, int addr, int num,
 {
     if (!m_communication)
         return false;
+    const bool watch = trafficEnabled();
+    const qint64 start = watch ? monotonicNs() : 0;
     const int r = m_communication->write(id, addr, num, values);
+    if (watch) {
+        TrafficRecord t = startRecord(FailureCause::WriteMultiple, id);
+        t.writeAddress = addr;
+        if (num > 0 && values)
+            t.written = QVector<quint16>(values, values + num);
+        reportTraffic(t, start, r != -1, nullptr);
+    }
     if (r == -1)
         return reportFailure();
     announce(&CommunicationInterface::writeResult, id, addr, r);
@@ -165,8 +233,21 @@ bool CommunicationInterface::writeAndReadInterface(int id, int addr, int num,
     std::array<unsigned short, WriteAndReadBufferWords> buffer{};
     if (readNum > WriteAndReadBufferWords)
         readNum = -1;
-    if (m_communication->writeAndRead(id, addr, num, values, readAddr, readNum, buffer.data())
-        == -1)
+    const bool watch = trafficEnabled();
+    const qint64 start = watch ? monotonicNs() : 0;
+    const bool ok = m_communication->writeAndRead(id, addr, num, values, readAddr, readNum,
+                                                  buffer.data())
+                    != -1;
+    if (watch) {
+        TrafficRecord t = startRecord(FailureCause::WriteAndRead, id);
+        t.writeAddress = addr;
+        if (num > 0 && values)
+            t.written = QVector<quint16>(values, values + num);
+        t.readAddress = readAddr;
+        t.readCount = id == 0 ? 0 : readNum;
+        reportTraffic(t, start, ok, buffer.data());
+    }
+    if (!ok)
         return reportFailure();
     if (id == 0)
         return true;

@@ -3,9 +3,12 @@
 #include "corvane_global.h"
 #include "failurecause.h"
 #include "icommunication.h"
+#include "trafficrecord.h"
 
 #include <QObject>
 #include <QString>
+
+#include <atomic>
 
 class IDataModel;
 class MachineThread;
@@ -39,6 +42,11 @@ public:
     bool writeAndReadInterface(int id, int addr, int num, const unsigned short *values,
                                int readAddr, int readNum);
 
+    // While on, every request is also reported by trafficRecorded(). Off by default;
+    // may be switched from any thread.
+    void setTrafficEnabled(bool on) { m_traffic.store(on, std::memory_order_relaxed); }
+    bool trafficEnabled() const { return m_traffic.load(std::memory_order_relaxed); }
+
     ICommunication::State stateInterface() const;
     ICommunication::Error errorInterface() const;
 
@@ -52,6 +60,8 @@ signals:
     void errorOccurred(ICommunication::Error error);
     // Why the connect or request failed; emitted just before errorOccurred.
     void failureOccurred(FailureCause cause);
+    // One request and its outcome; only while traffic reporting is on.
+    void trafficRecorded(TrafficRecord record);
 
 private:
     bool reportFailure();
@@ -61,7 +71,10 @@ private:
     template <typename... Params, typename... Args>
     void announce(void (CommunicationInterface::*signal)(Params...), Args... args);
 
+    void reportTraffic(TrafficRecord &record, qint64 startNs, bool ok, const unsigned short *read);
+
     ICommunication *m_communication = nullptr;
+    std::atomic<bool> m_traffic{false};
     IDataModel *m_dataModel = nullptr;
     MachineThread *m_thread = nullptr;
 };

@@ -57,6 +57,9 @@ protected:
         return Ops::writeAndRead(m_ctx, addr, num, src, readAddr, readNum, dest);
     }
 
+    // The context, or null; for what a transport reads from it beyond the calls above.
+    Context *context() const { return m_ctx; }
+
     // Takes ownership of a freshly created context; null means "rejected".
     bool adoptContext(Context *ctx)
     {

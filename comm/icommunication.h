@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include "corvane_global.h"
 
 #include <QMetaType>
@@ -58,6 +60,9 @@ public:
     // Why the last connect or request failed, with the request it belongs to; a
     // transport that keeps no more than its Error gives just that.
     virtual FailureCause failureCause() const;
+    // The bytes of the last request's reply as they came off the wire, complete or
+    // not; empty for transports whose protocol library does not show them.
+    virtual QByteArray lastReply() const { return QByteArray(); }
 
     State state() const { return m_state; }
     Error error() const { return m_error; }

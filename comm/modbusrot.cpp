@@ -27,3 +27,12 @@ QString ModbusROT::targetText() const
 {
     return QStringLiteral("%1:%2").arg(m_param.ip).arg(m_param.port);
 }
+
+QByteArray ModbusROT::lastReply() const
+{
+    if (!context())
+        return QByteArray();
+    const uint8_t *unit = nullptr;
+    const int length = context()->lastReply(&unit);
+    return QByteArray(reinterpret_cast<const char *>(unit), length);
+}

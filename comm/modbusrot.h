@@ -18,6 +18,7 @@ public:
 
     using ModbusTransport::write;
     int write(int id, int addr, int num, const unsigned short *src) override;
+    QByteArray lastReply() const override;
 
 protected:
     bool createContext(const ConnectParam *param) override;

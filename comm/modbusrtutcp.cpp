@@ -348,11 +348,14 @@ int ModbusRtuTcp::receiveReply(uint8_t *unit)
                 std::fprintf(stderr, "<%.2X>", unit[length + i]);
         }
         length += static_cast<int>(n);
+        if (unit == m_reply)
+            m_replyLength = length;
     }
 }
 
 int ModbusRtuTcp::transact(const uint8_t *request, int requestLength, uint16_t *dest)
 {
+    m_replyLength = 0;
     if (requestLength < 0)
         return fail(EINVAL);
     if (m_socket < 0)
@@ -371,13 +374,13 @@ int ModbusRtuTcp::transact(const uint8_t *request, int requestLength, uint16_t *
     if (sent != requestLength)
         return fail(EIO);
 
-    uint8_t unit[RtuFraming::MaxUnitLength];
-    const int length = receiveReply(unit);
+    // Received into the context, so the bytes stay there for a traffic view.
+    const int length = receiveReply(m_reply);
     if (m_debug)
         std::fprintf(stderr, "\n");
     if (length < 0)
         return -1;
-    return RtuFraming::checkReply(request, requestLength, unit, length, dest, m_debug);
+    return RtuFraming::checkReply(request, requestLength, m_reply, length, dest, m_debug);
 }
 
 int ModbusRtuTcp::readRegisters(int addr, int nb, uint16_t *dest)

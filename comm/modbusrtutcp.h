@@ -1,6 +1,7 @@
 #pragma once
 
 #include "corvane_global.h"
+#include "rtuframing.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,13 @@ public:
     int socket() const { return m_socket; }
     void setSocket(int s) { m_socket = s; }
 
+    // The reply bytes of the last request, as far as they arrived; its length.
+    int lastReply(const uint8_t **unit) const
+    {
+        *unit = m_reply;
+        return m_replyLength;
+    }
+
     int readRegisters(int addr, int nb, uint16_t *dest);
     int writeRegister(int addr, uint16_t value);
     int writeRegisters(int addr, int nb, const uint16_t *src);
@@ -92,4 +100,6 @@ private:
     uint32_t m_byteSec = 0;
     uint32_t m_byteUsec = 500000;
     bool m_debug = false;
+    uint8_t m_reply[RtuFraming::MaxUnitLength] = {};
+    int m_replyLength = 0;
 };

@@ -4,6 +4,9 @@
 #include "configdocument.h"
 #include "configimportsession.h"
 #include "configmanagerdialog.h"
+#include "communicationinterface.h"
+#include "custompushbutton.h"
+#include "parametercomparedialog.h"
 #include "framelessmessagebox.h"
 #include "fsm.h"
 #include "importprogressdialog.h"
@@ -15,6 +18,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -32,6 +36,17 @@ ConfigManagerWidget::ConfigManagerWidget(QWidget *parent)
       m_progressDialog(new ImportProgressDialog(this))
 {
     ui->setupUi(this);
+    m_btnCompareFile = new CustomPushButton(this);
+    m_btnCompareFile->setObjectName(QStringLiteral("btnCompareFile"));
+    m_btnCompareConnect = new CustomPushButton(this);
+    m_btnCompareConnect->setObjectName(QStringLiteral("btnCompareConnect"));
+    ui->horizontalLayoutConfig->insertWidget(2, m_btnCompareFile);
+    ui->horizontalLayoutConfig->insertWidget(3, m_btnCompareConnect);
+    connect(m_btnCompareFile, &QPushButton::clicked, this,
+            &ConfigManagerWidget::compareWithFile);
+    connect(m_btnCompareConnect, &QPushButton::clicked, this,
+            &ConfigManagerWidget::compareWithConnection);
+    retranslateCompareButtons();
 
     connect(this, &ConfigManagerWidget::updateRegionProgress, m_progressDialog,
             &ImportProgressDialog::updateRegionProgress);
@@ -54,12 +69,80 @@ ConfigManagerWidget::~ConfigManagerWidget()
     delete ui;
 }
 
-void ConfigManagerWidget::onThreadRegistered() {}
+void ConfigManagerWidget::onThreadRegistered()
+{
+    MachineThread *t = thread();
+    if (!t || !t->commInterface())
+        return;
+    // The first value read from each register after connecting is how the device
+    // was found; a new connection starts a new snapshot. The state arrives queued
+    // before any result of the reads that the connection starts.
+    connect(t, &MachineThread::signalMapperStateChanged, this,
+            [this](FSM::MapperState state, QVariantHash, QVariantHash *) {
+                if (state == FSM::OP)
+                    m_snapshot.reset();
+            },
+            Qt::QueuedConnection);
+    connect(t->commInterface(), &CommunicationInterface::readResult, this,
+            [this](int, int addr, int num) {
+                const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+                if (!image || addr < RegisterMap::RegionSize)
+                    return;
+                QVector<quint16> words;
+                for (unsigned short w : image->registers(addr, num))
+                    words.append(quint16(w));
+                m_snapshot.capture(addr, words);
+            });
+}
 
 void ConfigManagerWidget::retranslateUi()
 {
     ui->retranslateUi(this);
     m_progressDialog->retranslateUi();
+    retranslateCompareButtons();
+}
+
+void ConfigManagerWidget::retranslateCompareButtons()
+{
+    m_btnCompareFile->setText(tr("Compare with file..."));
+    m_btnCompareConnect->setText(tr("Changes since connecting..."));
+}
+
+void ConfigManagerWidget::compareWithFile()
+{
+    if (!isConnected()) {
+        showResultBox(true, tr("Compare with file"), notConnectedMessage(), QString());
+        return;
+    }
+    const QString path = QDir::toNativeSeparators(QFileDialog::getOpenFileName(
+        this, tr("Load File"), RecentFolder::folder(QStringLiteral("config")), fileFilter()));
+    if (path.isEmpty())
+        return;
+    RecentFolder::remember(QStringLiteral("config"), path);
+    QJsonObject document;
+    QList<int> present;
+    QString error;
+    if (!ConfigDocument::readFile(path, &document, &error)
+        || !ConfigDocument::regionsPresent(document, &present, &error)) {
+        showResultBox(true, tr("Compare with file"), tr("The file cannot be compared"), error);
+        return;
+    }
+    ParameterCompareDialog dialog(thread(), MachineDevice::instance()->deviceId, document,
+                                  present, QFileInfo(path).fileName(), this);
+    dialog.refresh();
+    dialog.exec();
+}
+
+void ConfigManagerWidget::compareWithConnection()
+{
+    if (!isConnected() || m_snapshot.isEmpty()) {
+        showResultBox(true, tr("Changes since connecting"), notConnectedMessage(), QString());
+        return;
+    }
+    ParameterCompareDialog dialog(thread(), MachineDevice::instance()->deviceId, &m_snapshot,
+                                  this);
+    dialog.refresh();
+    dialog.exec();
 }
 
 void ConfigManagerWidget::finishImport()

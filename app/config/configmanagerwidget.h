@@ -2,6 +2,7 @@
 
 #include "basewidget.h"
 #include "configfileresult.h"
+#include "connectsnapshot.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -9,6 +10,7 @@
 #include <QString>
 
 class ImportProgressDialog;
+class QPushButton;
 
 namespace Ui {
 class ConfigManagerWidget;
@@ -34,6 +36,8 @@ public:
     ConfigFileResult importRegions(const QJsonObject &document, const QList<int> &regions);
 
     ImportProgressDialog *progressDialog() const { return m_progressDialog; }
+    // The values read when the device was connected, for "changes since connecting".
+    const ConnectSnapshot &connectSnapshot() const { return m_snapshot; }
 
 signals:
     void updateRegionProgress(int value);
@@ -49,6 +53,9 @@ public slots:
     void retranslateUi() override;
     void on_btnImport_clicked();
     void on_btnExport_clicked();
+    // Compares the device with a parameter file, or with its values at connection.
+    void compareWithFile();
+    void compareWithConnection();
 
     // Shows an outcome in a dialog that stays until the user closes it.
     void showExportResult(const ConfigFileResult &result, const QString &path);
@@ -59,6 +66,7 @@ public slots:
 
 private:
     void finishImport();
+    void retranslateCompareButtons();
     bool isConnected() const;
     // Asks whether a file made for another device type may be written.
     bool confirmForeignFile(const QString &type);
@@ -69,4 +77,7 @@ private:
     ImportProgressDialog *m_progressDialog;
     QDateTime m_exportTime;
     QString m_directory;
+    ConnectSnapshot m_snapshot;
+    QPushButton *m_btnCompareFile = nullptr;
+    QPushButton *m_btnCompareConnect = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "advancedtagwidget.h"
+#include "recorderpanel.h"
 #include "ui_advancedtagwidget.h"
 
 #include "abouttagwidget.h"
@@ -25,6 +26,9 @@ AdvancedTagWidget::AdvancedTagWidget(QWidget *parent)
     , m_motion(new RecipMotionThread)
 {
     ui->setupUi(this);
+    // The live recorder below the other groups, across both columns.
+    auto *recorder = new RecorderPanel(ui->scrollAreaWidgetContents);
+    ui->gridLayoutContents->addWidget(recorder, ui->gridLayoutContents->rowCount(), 0, 1, 2);
 
     // The digital twin has nothing to open yet; only its text follows the setting.
     ui->btnVisualization->setEnabled(false);

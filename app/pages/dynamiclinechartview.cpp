@@ -1,4 +1,16 @@
 #include "dynamiclinechartview.h"
+#include "dynamiclinechart.h"
+#include "filesaver.h"
+#include "framelessmessagebox.h"
+#include "recentfolder.h"
+
+#include <QBuffer>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPushButton>
 
 #include "dynamiclinechart.h"
 
@@ -130,4 +142,84 @@ void DynamicLineChartView::leaveEvent(QEvent *event)
 {
     QChartView::leaveEvent(event);
     hideCrosshair();
+}
+
+QByteArray DynamicLineChartView::visibleCsv() const
+{
+    auto *dyn = qobject_cast<DynamicLineChart *>(chart());
+    QByteArray out("\xEF\xBB\xBF");
+    QString title;
+    const QList<QAbstractAxis *> vertical = chart() ? chart()->axes(Qt::Vertical)
+                                                    : QList<QAbstractAxis *>();
+    if (!vertical.isEmpty())
+        title = vertical.first()->titleText();
+    out += (tr("Time") + QLatin1Char(',') + (title.isEmpty() ? tr("Value") : title))
+               .toUtf8()
+           + "\r\n";
+    if (!dyn)
+        return out;
+    const qint64 from = dyn->timeAxis()->min().toMSecsSinceEpoch();
+    const qint64 to = dyn->timeAxis()->max().toMSecsSinceEpoch();
+    for (const QPointF &p : dyn->mainSeries()->points()) {
+        const qint64 t = qint64(p.x());
+        if (t < from || t > to)
+            continue;
+        out += QDateTime::fromMSecsSinceEpoch(t)
+                   .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))
+                   .toUtf8()
+               + ',' + QByteArray::number(p.y(), 'g', 10) + "\r\n";
+    }
+    return out;
+}
+
+bool DynamicLineChartView::exportPng(const QString &path, QString *error)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    hideCrosshair();
+    if (!grab().save(&buffer, "PNG")) {
+        *error = tr("The picture could not be made");
+        return false;
+    }
+    return FileSaver::save(path, bytes, error);
+}
+
+bool DynamicLineChartView::exportCsv(const QString &path, QString *error) const
+{
+    return FileSaver::save(path, visibleCsv(), error);
+}
+
+void DynamicLineChartView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    QAction *png = menu.addAction(tr("Export visible window as PNG..."));
+    QAction *csv = menu.addAction(tr("Export visible window as CSV..."));
+    QAction *chosen = menu.exec(event->globalPos());
+    if (!chosen)
+        return;
+    const bool asPng = chosen == png;
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    const QString proposal = QDir(RecentFolder::folder(QStringLiteral("chart")))
+                                 .absoluteFilePath(QStringLiteral("chart_%1.%2")
+                                                       .arg(stamp, asPng ? "png" : "csv"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export chart"), proposal,
+        asPng ? tr("PNG pictures (*.png)") : tr("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    RecentFolder::remember(QStringLiteral("chart"), path);
+    QString error;
+    const bool ok = asPng ? exportPng(path, &error) : exportCsv(path, &error);
+    if (!ok) {
+        FramelessMessageBox box(this);
+        box.setIcon(FramelessMessageBox::Warning);
+        box.setWindowTitle(tr("Export chart"));
+        box.setText(tr("The chart was not exported"));
+        box.setInformativeText(error);
+        box.btnCancel()->hide();
+        box.exec();
+    }
+    Q_UNUSED(csv)
 }

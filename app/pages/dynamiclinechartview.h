@@ -28,9 +28,18 @@ public:
     // The tooltip text for a time and the two axis values.
     static QString tooltipText(qint64 msecsSinceEpoch, double y, double ry);
 
+    // The points of the visible time window as CSV (UTF-8 with a byte-order mark):
+    // ISO time with milliseconds and the value, headed by the value axis title.
+    QByteArray visibleCsv() const;
+    // Saves what the view shows as PNG, or the visible points as CSV; false with the
+    // reason otherwise.
+    bool exportPng(const QString &path, QString *error);
+    bool exportCsv(const QString &path, QString *error) const;
+
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void init();

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -121,6 +122,16 @@ int main(int argc, char **argv)
     monitorDock->show();
     pump(1000);
     const double chartsPercent = cpuPercentOver(30000);
+    // The console dock with its traffic table in front: every request is recorded,
+    // decoded and shown.
+    monitorDock->close();
+    QWidget *consoleDock = window.findChild<QWidget *>(QStringLiteral("consoleDockWidget"));
+    consoleDock->show();
+    consoleDock->raise();
+    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("consoleTabs"));
+    tabs->setCurrentIndex(1);
+    pump(1000);
+    const double trafficPercent = cpuPercentOver(30000);
 
     std::printf("connect.requests: %d\n", requests);
     std::printf("connect.wire_bytes: %d\n", wireBytes);
@@ -129,6 +140,7 @@ int main(int argc, char **argv)
     std::printf("connect.floor_ratio: %.3f\n", populatedMs / floorMs);
     std::printf("poll.cpu_percent: %.2f\n", pollPercent);
     std::printf("poll.cpu_percent_with_charts: %.2f\n", chartsPercent);
+    std::printf("poll.cpu_percent_with_traffic: %.2f\n", trafficPercent);
 
     thread->stop();
     pump(1000);

@@ -1,0 +1,460 @@
+#include "parametercomparedialog.h"
+
+#include "communicationinterface.h"
+#include "configdocument.h"
+#include "connectsnapshot.h"
+#include "filesaver.h"
+#include "framelesshelper.h"
+#include "fsm.h"
+#include "machinethread.h"
+#include "parametercomparison.h"
+#include "recentfolder.h"
+#include "registermap.h"
+#include "registervaluetext.h"
+#include "tarvikdatamodel.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMutex>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+// Lets read callbacks from the machine thread reach the dialog only while it exists.
+struct CompareReadGuard
+{
+    QMutex mutex;
+    ParameterCompareDialog *dialog = nullptr;
+};
+
+namespace {
+
+QString hexAddress(int address)
+{
+    return QStringLiteral("0x%1").arg(address, 4, 16, QLatin1Char('0')).toUpper().replace(
+        QStringLiteral("0X"), QStringLiteral("0x"));
+}
+
+QString valueText(const ParameterDifference &d, const QVector<quint16> &words)
+{
+    return RegisterValueText::withUnit(d.address, d.encoding, words);
+}
+
+} // namespace
+
+ParameterCompareDialog::ParameterCompareDialog(MachineThread *thread, int deviceId,
+                                               const QJsonObject &document,
+                                               const QList<int> &regions,
+                                               const QString &fileName, QWidget *parent)
+    : FramelessDialog(parent), m_thread(thread), m_deviceId(deviceId), m_document(document),
+      m_regions(regions), m_fileName(fileName)
+{
+    build();
+}
+
+ParameterCompareDialog::ParameterCompareDialog(MachineThread *thread, int deviceId,
+                                               const ConnectSnapshot *snapshot,
+                                               QWidget *parent)
+    : FramelessDialog(parent), m_thread(thread), m_deviceId(deviceId),
+      m_regions(ParameterComparison::fileRegions()), m_snapshot(snapshot)
+{
+    build();
+}
+
+ParameterCompareDialog::~ParameterCompareDialog()
+{
+    QMutexLocker lock(&m_guard->mutex);
+    m_guard->dialog = nullptr;
+}
+
+void ParameterCompareDialog::build()
+{
+    setObjectName(QStringLiteral("ParameterCompareDialog"));
+    m_guard = std::make_shared<CompareReadGuard>();
+    m_guard->dialog = this;
+
+    auto *layout = new QVBoxLayout(contentWidget());
+    m_title = new QLabel(contentWidget());
+    m_title->setObjectName(QStringLiteral("labelCompareTitle"));
+    m_title->setWordWrap(true);
+    layout->addWidget(m_title);
+
+    auto *filterRow = new QHBoxLayout;
+    m_filterLabel = new QLabel(contentWidget());
+    m_filter = new QComboBox(contentWidget());
+    m_filter->setObjectName(QStringLiteral("cBoxCompareFilter"));
+    m_filter->addItem(QString(), 0);
+    m_filter->addItem(QString(), 1);
+    filterRow->addWidget(m_filterLabel);
+    filterRow->addWidget(m_filter);
+    filterRow->addStretch(1);
+    m_refresh = new QPushButton(contentWidget());
+    m_refresh->setObjectName(QStringLiteral("btnCompareRefresh"));
+    filterRow->addWidget(m_refresh);
+    layout->addLayout(filterRow);
+
+    m_table = new QTableWidget(0, ColumnCount, contentWidget());
+    m_table->setObjectName(QStringLiteral("tableCompare"));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setMinimumSize(860, 320);
+    layout->addWidget(m_table, 1);
+
+    m_summary = new QLabel(contentWidget());
+    m_summary->setObjectName(QStringLiteral("labelCompareSummary"));
+    m_summary->setWordWrap(true);
+    layout->addWidget(m_summary);
+
+    auto *buttons = new QHBoxLayout;
+    m_save = new QPushButton(contentWidget());
+    m_save->setObjectName(QStringLiteral("btnSaveDifferences"));
+    m_apply = new QPushButton(contentWidget());
+    m_apply->setObjectName(QStringLiteral("btnApplySelected"));
+    m_cancel = new QPushButton(contentWidget());
+    m_cancel->setObjectName(QStringLiteral("btnCancelApply"));
+    m_close = new QPushButton(contentWidget());
+    m_close->setObjectName(QStringLiteral("btnCompareClose"));
+    buttons->addWidget(m_save);
+    buttons->addStretch(1);
+    buttons->addWidget(m_apply);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_close);
+    layout->addLayout(buttons);
+
+    connect(m_filter, &QComboBox::currentIndexChanged, this, [this] { applyFilter(); });
+    connect(m_refresh, &QPushButton::clicked, this, &ParameterCompareDialog::refresh);
+    connect(m_apply, &QPushButton::clicked, this, &ParameterCompareDialog::applySelected);
+    connect(m_cancel, &QPushButton::clicked, this, &ParameterCompareDialog::cancelApply);
+    connect(m_close, &QPushButton::clicked, this, &ParameterCompareDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, &ParameterCompareDialog::onSaveClicked);
+    connect(m_table, &QTableWidget::itemChanged, this, [this] { updateButtons(); });
+
+    retranslateUi();
+    updateButtons();
+    resize(940, 520);
+}
+
+void ParameterCompareDialog::retranslateUi()
+{
+    if (m_snapshot)
+        setWindowTitle(tr("Changes since connecting"));
+    else
+        setWindowTitle(tr("Compare with file"));
+    m_title->setText(m_snapshot
+                         ? tr("The device now, compared with its values when the program "
+                              "connected")
+                         : tr("The device compared with the file %1").arg(m_fileName));
+    m_filterLabel->setText(tr("Show"));
+    m_filter->setItemText(0, tr("Only differing"));
+    m_filter->setItemText(1, tr("All"));
+    m_refresh->setText(tr("Read again"));
+    m_table->setHorizontalHeaderLabels(
+        {QString(), tr("Region"), tr("Register"), tr("Name"), tr("Device value"),
+         m_snapshot ? tr("Value at connection") : tr("File value"), tr("Result")});
+    m_apply->setText(tr("Apply selected"));
+    m_cancel->setText(tr("Cancel"));
+    m_close->setText(tr("Close"));
+    m_save->setText(tr("Save differences..."));
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        updateRow(row);
+    updateButtons();
+}
+
+void ParameterCompareDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    FramelessDialog::changeEvent(event);
+}
+
+void ParameterCompareDialog::reject()
+{
+    // Closing while entries are written would hide their outcome; the writes stop
+    // after the entry in flight and the dialog stays until the session ended.
+    if (m_session && m_session->isRunning()) {
+        cancelApply();
+        return;
+    }
+    FramelessDialog::reject();
+}
+
+void ParameterCompareDialog::refresh()
+{
+    if (m_reading || (m_session && m_session->isRunning()))
+        return;
+    MachineThread *t = m_thread;
+    if (!t || t->mapperState() != FSM::OP) {
+        m_status = tr("The device is not connected");
+        m_entries.clear();
+        fillTable();
+        return;
+    }
+    const QList<QPair<int, int>> reads = RegisterMap::imageReads(m_regions);
+    if (reads.isEmpty()) {
+        onReadsDone(true, QString());
+        return;
+    }
+    m_reading = true;
+    m_status = tr("Reading the device...");
+    updateButtons();
+    const int generation = ++m_readGeneration;
+    std::shared_ptr<CompareReadGuard> guard = m_guard;
+    auto left = std::make_shared<QAtomicInt>(int(reads.size()));
+    auto failed = std::make_shared<QAtomicInt>(0);
+    for (const auto &r : reads) {
+        t->enqueueCommandInfoRead(
+            m_deviceId, r.first, r.second,
+            [guard, left, failed, generation](bool ok, CommandBase *) {
+                if (!ok)
+                    failed->storeRelease(1);
+                if (left->fetchAndSubOrdered(1) != 1)
+                    return;
+                QMutexLocker lock(&guard->mutex);
+                ParameterCompareDialog *d = guard->dialog;
+                if (!d)
+                    return;
+                const bool allOk = failed->loadAcquire() == 0;
+                QMetaObject::invokeMethod(
+                    d,
+                    [d, allOk, generation] {
+                        if (generation == d->m_readGeneration)
+                            d->onReadsDone(allOk, QString());
+                    },
+                    Qt::QueuedConnection);
+            });
+    }
+    // A connection that ends drops the queued reads without calling back.
+    connect(t, &QThread::finished, this,
+            [this, generation] {
+                if (m_reading && generation == m_readGeneration)
+                    onReadsDone(false, tr("The connection ended"));
+            },
+            Qt::QueuedConnection);
+}
+
+void ParameterCompareDialog::onReadsDone(bool ok, const QString &cause)
+{
+    m_reading = false;
+    if (!ok) {
+        // A comparison with stale values would show differences that are not there.
+        m_entries.clear();
+        m_status = tr("Reading the device failed: %1")
+                       .arg(cause.isEmpty() ? tr("a read was not answered") : cause);
+        fillTable();
+        return;
+    }
+    m_status.clear();
+    compare();
+}
+
+void ParameterCompareDialog::compare()
+{
+    const auto *image = m_thread && m_thread->commInterface()
+        ? dynamic_cast<const TarvikDataModel *>(m_thread->commInterface()->dataModel())
+        : nullptr;
+    QStringList skipped;
+    if (m_snapshot)
+        m_entries = ParameterComparison::withSnapshot(*m_snapshot, m_regions, image);
+    else
+        m_entries = ParameterComparison::withDocument(m_document, m_regions, image, &skipped);
+    if (!skipped.isEmpty())
+        m_status = tr("Entries of the file not compared: %1")
+                       .arg(skipped.join(QStringLiteral(", ")));
+    delete m_session;
+    m_session = nullptr;
+    fillTable();
+}
+
+void ParameterCompareDialog::fillTable()
+{
+    QSignalBlocker block(m_table);
+    m_table->setRowCount(int(m_entries.size()));
+    for (int row = 0; row < m_entries.size(); ++row) {
+        const ParameterDifference &d = m_entries[row];
+        auto *check = new QTableWidgetItem;
+        check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        check->setCheckState(d.differs() ? Qt::Checked : Qt::Unchecked);
+        m_table->setItem(row, Column_Check, check);
+        for (int c = Column_Region; c < ColumnCount; ++c)
+            m_table->setItem(row, c, new QTableWidgetItem);
+        updateRow(row);
+    }
+    m_table->resizeColumnsToContents();
+    applyFilter();
+    updateButtons();
+}
+
+void ParameterCompareDialog::updateRow(int row)
+{
+    if (row < 0 || row >= m_entries.size() || !m_table->item(row, Column_Result))
+        return;
+    QSignalBlocker block(m_table);
+    const ParameterDifference &d = m_entries[row];
+    m_table->item(row, Column_Region)->setText(ConfigDocument::regionKey(d.region));
+    m_table->item(row, Column_Register)->setText(
+        QStringLiteral("%1 (%2)").arg(hexAddress(d.address)).arg(d.address));
+    m_table->item(row, Column_Name)->setText(d.name);
+    m_table->item(row, Column_Device)->setText(valueText(d, d.deviceWords));
+    m_table->item(row, Column_Other)->setText(valueText(d, d.otherWords));
+    QString result = d.differs() ? tr("Differs") : tr("Same");
+    if (m_session) {
+        const int sessionRow = int(m_sessionRows.indexOf(row));
+        if (sessionRow >= 0) {
+            const ParameterApplySession::Row &r = m_session->rows().at(sessionRow);
+            result = ParameterApplySession::stateText(r.state);
+            if (!r.cause.isEmpty())
+                result += QStringLiteral(": ") + r.cause;
+        }
+    }
+    m_table->item(row, Column_Result)->setText(result);
+}
+
+void ParameterCompareDialog::applyFilter()
+{
+    const bool onlyDiffering = m_filter->currentData().toInt() == 0;
+    for (int row = 0; row < m_entries.size(); ++row)
+        m_table->setRowHidden(row, onlyDiffering && !m_entries[row].differs()
+                                       && !m_sessionRows.contains(row));
+}
+
+QList<ParameterDifference> ParameterCompareDialog::checkedEntries() const
+{
+    QList<ParameterDifference> out;
+    for (int row = 0; row < m_entries.size(); ++row) {
+        if (m_table->item(row, Column_Check)->checkState() == Qt::Checked)
+            out.append(m_entries[row]);
+    }
+    return out;
+}
+
+void ParameterCompareDialog::updateButtons()
+{
+    const bool running = m_session && m_session->isRunning();
+    const bool connected = m_thread && m_thread->mapperState() == FSM::OP;
+    int checked = 0;
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        checked += m_table->item(row, Column_Check)
+                   && m_table->item(row, Column_Check)->checkState() == Qt::Checked;
+    m_apply->setEnabled(!m_reading && !running && connected && checked > 0);
+    m_cancel->setEnabled(running);
+    m_refresh->setEnabled(!m_reading && !running);
+    m_save->setEnabled(!m_reading && !running
+                       && !ParameterComparison::differing(m_entries).isEmpty());
+    m_filter->setEnabled(!m_reading);
+
+    QStringList lines;
+    if (!m_status.isEmpty())
+        lines << m_status;
+    if (!m_reading) {
+        lines << tr("%1 entries compared, %2 differ, %3 checked")
+                     .arg(m_entries.size())
+                     .arg(ParameterComparison::differing(m_entries).size())
+                     .arg(checked);
+    }
+    if (m_session) {
+        lines << tr("Verified: %1, read-back differs: %2, failed: %3, not written: %4")
+                     .arg(m_session->count(ParameterApplySession::Verified))
+                     .arg(m_session->count(ParameterApplySession::Mismatch))
+                     .arg(m_session->count(ParameterApplySession::Failed))
+                     .arg(m_session->count(ParameterApplySession::NotSent));
+    }
+    m_summary->setText(lines.join(QLatin1Char('\n')));
+}
+
+void ParameterCompareDialog::applySelected()
+{
+    if (m_reading || (m_session && m_session->isRunning()))
+        return;
+    QList<ParameterDifference> chosen;
+    m_sessionRows.clear();
+    for (int row = 0; row < m_entries.size(); ++row) {
+        if (m_table->item(row, Column_Check)->checkState() == Qt::Checked) {
+            chosen.append(m_entries[row]);
+            m_sessionRows.append(row);
+        }
+    }
+    if (chosen.isEmpty())
+        return;
+    delete m_session;
+    m_session = new ParameterApplySession(m_thread, m_deviceId, chosen, this);
+    connect(m_session, &ParameterApplySession::rowChanged, this, [this](int sessionRow) {
+        const int row = m_sessionRows.value(sessionRow, -1);
+        if (row >= 0) {
+            m_entries[row].deviceWords = m_session->rows().at(sessionRow).entry.deviceWords;
+            updateRow(row);
+        }
+        updateButtons();
+    });
+    connect(m_session, &ParameterApplySession::finished, this,
+            &ParameterCompareDialog::onApplyFinished);
+    m_session->start();
+    applyFilter();
+    updateButtons();
+}
+
+void ParameterCompareDialog::cancelApply()
+{
+    if (m_session)
+        m_session->cancel();
+}
+
+void ParameterCompareDialog::onApplyFinished()
+{
+    QSignalBlocker block(m_table);
+    // Rows that verified now agree; their check goes off so a second Apply does not
+    // write them again.
+    for (int i = 0; i < m_sessionRows.size(); ++i) {
+        if (m_session->rows().at(i).state == ParameterApplySession::Verified)
+            m_table->item(m_sessionRows[i], Column_Check)->setCheckState(Qt::Unchecked);
+    }
+    for (int row = 0; row < m_entries.size(); ++row)
+        updateRow(row);
+    updateButtons();
+}
+
+bool ParameterCompareDialog::saveDifferences(const QString &path, QString *error) const
+{
+    const QList<ParameterDifference> diff = ParameterComparison::differing(m_entries);
+    if (diff.isEmpty()) {
+        *error = tr("No entry differs");
+        return false;
+    }
+    if (path.isEmpty()) {
+        *error = ConfigDocument::emptyPathMessage();
+        return false;
+    }
+    const QJsonObject doc =
+        ParameterComparison::document(diff, true, QDateTime::currentDateTime());
+    return FileSaver::save(path, ConfigDocument::toJson(doc), error);
+}
+
+void ParameterCompareDialog::onSaveClicked()
+{
+    const QString proposal = QDir(RecentFolder::folder(QStringLiteral("config")))
+                                 .absoluteFilePath(QStringLiteral("differences_%1.cfg").arg(
+                                     QDateTime::currentDateTime().toString(
+                                         QStringLiteral("yyyyMMddhhmmss"))));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save differences"), proposal,
+                                                      QStringLiteral("Tarvik Config(*.cfg)"));
+    if (path.isEmpty())
+        return;
+    RecentFolder::remember(QStringLiteral("config"), path);
+    QString error;
+    if (saveDifferences(QDir::toNativeSeparators(path), &error))
+        m_status = tr("Saved %1 differing entries to %2")
+                       .arg(ParameterComparison::differing(m_entries).size())
+                       .arg(QDir::toNativeSeparators(path));
+    else
+        m_status = tr("Saving failed: %1").arg(error);
+    updateButtons();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "registerencoding.h"
+
+#include <QString>
+#include <QVector>
+
+// One entry of a parameter comparison: a named register, the words the device holds
+// and the words of the other side (a parameter file, or the device as it was found
+// when the program connected).
+struct ParameterDifference
+{
+    int region = 0;
+    int address = 0;
+    QString name;
+    RegisterEncoding encoding = RegisterEncoding::U16;
+    QVector<quint16> deviceWords;
+    QVector<quint16> otherWords;
+
+    bool differs() const { return deviceWords != otherWords; }
+    int count() const { return int(otherWords.size()); }
+};

@@ -1,0 +1,275 @@
+#include "trafficview.h"
+
+#include "communicationinterface.h"
+#include "filesaver.h"
+#include "global.h"
+#include "imodbus.h"
+#include "machinethread.h"
+#include "recentfolder.h"
+#include "traffictablemodel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+// The request as the console shows it: the frame builder of the connection's mode.
+QByteArray requestBytes(const TrafficRecord &r)
+{
+    IModbus *builder = Global::frameBuilder();
+    if (!builder)
+        return {};
+    std::array<unsigned char, 260> frame{};
+    int n = -1;
+    const auto *words = reinterpret_cast<const unsigned short *>(r.written.constData());
+    switch (r.function) {
+    case FailureCause::ReadHolding:
+        n = builder->modbus_read_registers(r.deviceId, r.readAddress, r.readCount, frame.data());
+        break;
+    case FailureCause::WriteSingle:
+        if (!r.written.isEmpty())
+            n = builder->modbus_write_register(r.deviceId, r.writeAddress, r.written[0],
+                                               frame.data());
+        break;
+    case FailureCause::WriteMultiple:
+        n = builder->modbus_write_registers(r.deviceId, r.writeAddress, int(r.written.size()),
+                                            words, frame.data());
+        break;
+    case FailureCause::WriteAndRead:
+        n = builder->modbus_write_and_read_registers(r.deviceId, r.writeAddress,
+                                                     int(r.written.size()), words,
+                                                     r.readAddress, r.readCount, frame.data());
+        break;
+    default:
+        break;
+    }
+    if (n <= 0)
+        return {};
+    return QByteArray(reinterpret_cast<const char *>(frame.data()), n);
+}
+
+QSpinBox *addressBox(QWidget *parent, const char *name, int value)
+{
+    auto *box = new QSpinBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setRange(0, 0xFFFF);
+    box->setDisplayIntegerBase(16);
+    box->setPrefix(QStringLiteral("0x"));
+    box->setValue(value);
+    return box;
+}
+
+} // namespace
+
+TrafficView::TrafficView(QWidget *parent)
+    : BaseWidget(parent), m_model(new TrafficTableModel(&m_log, this))
+{
+    setObjectName(QStringLiteral("trafficView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QHBoxLayout;
+    m_function = new QComboBox(this);
+    m_function->setObjectName(QStringLiteral("cBoxTrafficFunction"));
+    for (int f : {0, 0x03, 0x06, 0x10, 0x17})
+        m_function->addItem(QString(), f);
+    m_rangeLabel = new QLabel(this);
+    m_first = addressBox(this, "sBoxTrafficFirst", 0);
+    m_last = addressBox(this, "sBoxTrafficLast", 0xFFFF);
+    m_failuresOnly = new QCheckBox(this);
+    m_failuresOnly->setObjectName(QStringLiteral("checkBoxTrafficFailures"));
+    m_pause = new QPushButton(this);
+    m_pause->setObjectName(QStringLiteral("btnTrafficPause"));
+    m_clear = new QPushButton(this);
+    m_clear->setObjectName(QStringLiteral("btnTrafficClear"));
+    m_save = new QPushButton(this);
+    m_save->setObjectName(QStringLiteral("btnTrafficSave"));
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("labelTrafficCount"));
+    bar->addWidget(m_function);
+    bar->addWidget(m_rangeLabel);
+    bar->addWidget(m_first);
+    bar->addWidget(new QLabel(QStringLiteral("-"), this));
+    bar->addWidget(m_last);
+    bar->addWidget(m_failuresOnly);
+    bar->addStretch(1);
+    bar->addWidget(m_count);
+    bar->addWidget(m_pause);
+    bar->addWidget(m_clear);
+    bar->addWidget(m_save);
+    layout->addLayout(bar);
+
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("tableTraffic"));
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(20);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setWordWrap(false);
+    const int widths[] = {90, 64, 110, 260, 260, 110, 160, 240, 200};
+    for (int c = 0; c < TrafficTableModel::ColumnCount; ++c)
+        m_table->setColumnWidth(c, widths[c]);
+    layout->addWidget(m_table, 1);
+
+    auto refilter = [this] {
+        m_refilter = true;
+        m_dirty = true;
+        refresh();
+    };
+    connect(m_function, &QComboBox::currentIndexChanged, this, refilter);
+    connect(m_first, &QSpinBox::valueChanged, this, refilter);
+    connect(m_last, &QSpinBox::valueChanged, this, refilter);
+    connect(m_failuresOnly, &QCheckBox::toggled, this, refilter);
+    connect(m_pause, &QPushButton::clicked, this, [this] { setPaused(!m_paused); });
+    connect(m_clear, &QPushButton::clicked, this, &TrafficView::clear);
+    connect(m_save, &QPushButton::clicked, this, &TrafficView::onSaveClicked);
+
+    // The table is redrawn once a second, not per request.
+    m_refreshTimer.setInterval(1000);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &TrafficView::refresh);
+    retranslateUi();
+}
+
+void TrafficView::retranslateUi()
+{
+    m_function->setItemText(0, tr("All functions"));
+    for (int i = 1; i < m_function->count(); ++i)
+        m_function->setItemText(i, TrafficLog::functionText(m_function->itemData(i).toInt()));
+    m_rangeLabel->setText(tr("Addresses"));
+    m_failuresOnly->setText(tr("Failures only"));
+    m_pause->setText(m_paused ? tr("Resume") : tr("Pause"));
+    m_clear->setText(tr("Clear"));
+    m_save->setText(tr("Save..."));
+    m_count->setText(tr("%1 of %2 entries").arg(m_model->rowCount()).arg(m_log.size()));
+    m_model->retranslate();
+    // The rows' texts are made once; a new language makes them again.
+    m_refilter = true;
+    m_dirty = true;
+    refresh();
+}
+
+void TrafficView::onThreadRegistered()
+{
+    MachineThread *t = thread();
+    if (!t || !t->commInterface())
+        return;
+    connect(t->commInterface(), &CommunicationInterface::trafficRecorded, this,
+            &TrafficView::addRecord, Qt::QueuedConnection);
+    updateWatch();
+}
+
+TrafficLog::Filter TrafficView::filter() const
+{
+    TrafficLog::Filter f;
+    f.function = m_function->currentData().toInt();
+    f.first = m_first->value();
+    f.last = m_last->value();
+    f.failuresOnly = m_failuresOnly->isChecked();
+    return f;
+}
+
+void TrafficView::addRecord(const TrafficRecord &record)
+{
+    // Records already on their way when the view was paused or hidden are kept: they
+    // happened.
+    TrafficEntry e;
+    e.record = record;
+    e.request = requestBytes(record);
+    m_log.append(e);
+    m_dirty = true;
+}
+
+void TrafficView::setPaused(bool paused)
+{
+    m_paused = paused;
+    m_pause->setText(m_paused ? tr("Resume") : tr("Pause"));
+    updateWatch();
+}
+
+void TrafficView::clear()
+{
+    m_log.clear();
+    m_refilter = true;
+    m_dirty = true;
+    refresh();
+}
+
+void TrafficView::showEvent(QShowEvent *event)
+{
+    BaseWidget::showEvent(event);
+    updateWatch();
+    m_refreshTimer.start();
+    refresh();
+}
+
+void TrafficView::hideEvent(QHideEvent *event)
+{
+    BaseWidget::hideEvent(event);
+    m_refreshTimer.stop();
+    updateWatch();
+}
+
+void TrafficView::updateWatch()
+{
+    m_watching = isVisible() && !m_paused;
+    MachineThread *t = thread();
+    if (t && t->commInterface())
+        t->commInterface()->setTrafficEnabled(m_watching);
+}
+
+void TrafficView::refresh()
+{
+    if (!m_dirty || !isVisible())
+        return;
+    m_dirty = false;
+    QScrollBar *bar = m_table->verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    const int keep = bar->value();
+    if (m_refilter)
+        m_model->rebuild(filter());
+    else
+        m_model->update(filter());
+    m_refilter = false;
+    if (atEnd)
+        m_table->scrollToBottom();
+    else
+        bar->setValue(keep);
+    m_count->setText(tr("%1 of %2 entries").arg(m_model->rowCount()).arg(m_log.size()));
+}
+
+bool TrafficView::saveTo(const QString &path, QString *error) const
+{
+    return FileSaver::save(path, m_log.toText(filter()).toUtf8(), error);
+}
+
+void TrafficView::onSaveClicked()
+{
+    const QString proposal =
+        QDir(RecentFolder::folder(QStringLiteral("traffic")))
+            .absoluteFilePath(QStringLiteral("traffic_%1.txt")
+                                  .arg(QDateTime::currentDateTime().toString(
+                                      QStringLiteral("yyyyMMddhhmmss"))));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save traffic"), proposal,
+                                                      tr("Text files (*.txt)"));
+    if (path.isEmpty())
+        return;
+    RecentFolder::remember(QStringLiteral("traffic"), path);
+    QString error;
+    if (!saveTo(QDir::toNativeSeparators(path), &error))
+        showStatusMessage(tr("Saving the traffic failed: %1").arg(error), 0);
+    else
+        showStatusMessage(tr("Traffic saved to %1").arg(QDir::toNativeSeparators(path)), 3000);
+}
