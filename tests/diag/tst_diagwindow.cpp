@@ -105,11 +105,11 @@ void TestDiagWindow::compareAndApplyChangesExactlyTheCheckedEntries()
     const QVector<quint16> before1540 = app.sim()->registers(1, 1540, 2);
     const QByteArray file = R"({"metadata": {"device_type": "Tarvik"}, "registers": {
         "0x05": {"0x0521": {"config": {"import": true}, "value": [1234]},
-                 "0x0533": {"config": {"import": true}, "value": [2345]}},
+                 "0x0533": {"config": {"import": true}, "value": [1500]}},
         "0x06": {"0x0604": {"config": {"import": true}, "value": [3456]},
                  "0x0605": {"config": {"import": true}, "value": [4567]}}}})";
     const QJsonObject document = QJsonDocument::fromJson(file).object();
-    QVERIFY(before1313[0] != 1234 && before1331[0] != 2345 && before1540[0] != 3456
+    QVERIFY(before1313[0] != 1234 && before1331[0] != 1500 && before1540[0] != 3456
             && before1540[1] != 4567);
 
     ParameterCompareDialog dialog(app.thread(), 1, document, {5, 6}, "test.cfg",
@@ -216,7 +216,7 @@ void TestDiagWindow::compareAndApplyOnTheIndependentDevice()
 
     const QByteArray file = R"({"registers": {
         "0x05": {"0x0521": {"config": {"import": true}, "value": [1234]},
-                 "0x0533": {"config": {"import": true}, "value": [2345]}},
+                 "0x0533": {"config": {"import": true}, "value": [1500]}},
         "0x06": {"0x0604": {"config": {"import": true}, "value": [3456]}}}})";
     ParameterCompareDialog dialog(app.thread(), 1, QJsonDocument::fromJson(file).object(),
                                   {5, 6}, "test.cfg", app.window());
@@ -243,7 +243,7 @@ void TestDiagWindow::cancelStopsAfterTheEntryInFlight()
     QVERIFY(app.connectTcp());
     const QByteArray file = R"({"registers": {
         "0x05": {"0x0521": {"config": {"import": true}, "value": [1234]},
-                 "0x0533": {"config": {"import": true}, "value": [2345]}},
+                 "0x0533": {"config": {"import": true}, "value": [1500]}},
         "0x06": {"0x0604": {"config": {"import": true}, "value": [3456]},
                  "0x0605": {"config": {"import": true}, "value": [4567]}}}})";
     ParameterCompareDialog dialog(app.thread(), 1, QJsonDocument::fromJson(file).object(),
