@@ -68,13 +68,12 @@ bool writeReg(const QString &tty, int addr, int value)
 // The device answers again after its boot loader (bounded wait).
 QVector<quint16> readWhenBack(const QString &tty, int addr, int count)
 {
-    for (int i = 0; i < 60; ++i) {
-        const QVector<quint16> words = readRegs(tty, addr, count);
-        if (!words.isEmpty())
-            return words;
-        QTest::qWait(100);
-    }
-    return {};
+    QVector<quint16> words;
+    const bool back = QTest::qWaitFor([&] {
+        words = readRegs(tty, addr, count);
+        return !words.isEmpty();
+    }, 6000);
+    return back ? words : QVector<quint16>();
 }
 
 QString versionText(const QVector<quint16> &words)

@@ -31,10 +31,8 @@ bool connectAndWaitForOp(AppFixture &app)
     QTest::mouseClick(app.findPage<QPushButton *>(QStringLiteral("btnConnect")),
                       Qt::LeftButton);
     MachineThread *t = app.thread();
-    QDeadlineTimer deadline(15000);
-    while (!deadline.hasExpired() && t->mapperState() != FSM::OP)
-        QTest::qWait(10);
-    return t->mapperState() == FSM::OP && app.waitIdle();
+    return QTest::qWaitFor([t] { return t->mapperState() == FSM::OP; }, 15000)
+           && app.waitIdle();
 }
 
 } // namespace

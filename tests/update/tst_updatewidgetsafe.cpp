@@ -174,11 +174,7 @@ void TestUpdateWidgetSafe::updateWithBackup()
 
     // The device answers again with the value it had before the update.
     int value = -1;
-    for (int i = 0; i < 80 && value < 0; ++i) {
-        value = readWord(pty.endB(), kDirection);
-        if (value < 0)
-            QTest::qWait(100);
-    }
+    QTRY_VERIFY_WITH_TIMEOUT((value = readWord(pty.endB(), kDirection)) >= 0, 8000);
     QCOMPARE(value, valueKept ? changed : factory);
     QCOMPARE(sim.stop(), 0);
 }
