@@ -3,9 +3,9 @@
 
 #include "cliprocess.h"
 #include "configdocument.h"
+#include "deviceregisters.h"
 #include "ptypair.h"
 #include "pymodbusserver.h"
-#include "registermap.h"
 #include "scriptedreceiver.h"
 #include "simprocess.h"
 #include "ymodempeer.h"
@@ -21,8 +21,6 @@
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-
-using RM = RegisterMap;
 
 namespace {
 
@@ -218,8 +216,8 @@ void TestCli::infoDecodesStatusAndAlarms()
     QFile f(state);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(QStringLiteral("{\"words\": {\"%1\": %2, \"%3\": %4}}")
-                .arg(RM::AlarmWordA).arg(RM::AlarmOverLimitMax | RM::AlarmOverCurrent)
-                .arg(RM::AlarmWordB).arg(RM::AlarmObjectFalling)
+                .arg(Dev::AlarmWordA).arg(Dev::AlarmOverLimitMax | Dev::AlarmOverCurrent)
+                .arg(Dev::AlarmWordB).arg(Dev::AlarmObjectFalling)
                 .toUtf8());
     f.close();
     Bus bus;
@@ -254,33 +252,33 @@ void TestCli::readWriteDecodedAndVerified()
     QVERIFY(startSim(transport, {}, &bus));
 
     // A signed 32-bit register written as two words reads back decoded.
-    const CliRun w = CliRun::exec(bus.link + QStringList{"write", hex(RM::MotorPosMax),
+    const CliRun w = CliRun::exec(bus.link + QStringList{"write", hex(Dev::MotorPosMax),
                                                          "0xFFFF", "0xFC18", "--json"});
     QVERIFY2(w.exitCode == 0, qPrintable(w.err));
     QVERIFY(w.json.value("mismatches").toArray().isEmpty());
 
     const CliRun r = CliRun::exec(
-        bus.link + QStringList{"read", QString::number(RM::MotorPosMax), "--json"});
+        bus.link + QStringList{"read", QString::number(Dev::MotorPosMax), "--json"});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QJsonArray rows = r.json.value("registers").toArray();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().toObject().value("value").toInt(), -1000);
     QCOMPARE(rows.first().toObject().value("words").toArray(), QJsonArray({65535, 64536}));
     QCOMPARE(rows.first().toObject().value("name").toString(),
-             RM::registerAt(RM::MotorPosMax)->name);
+             QStringLiteral("Motor Pos Max"));
 
     // A negative value is a value, not an option, and a signed register shows it so.
-    const CliRun neg = CliRun::exec(bus.link + QStringList{"write", hex(RM::HomingDirection),
+    const CliRun neg = CliRun::exec(bus.link + QStringList{"write", hex(Dev::HomingDirection),
                                                            "-1", "--json"});
     QVERIFY2(neg.exitCode == 0, qPrintable(neg.err));
     QCOMPARE(neg.json["registers"][0]["value"].toInt(), -1);
     QCOMPARE(neg.json["registers"][0]["words"].toArray(), QJsonArray({65535}));
 
     // Text and plain words; a string register decodes as text.
-    const CliRun model = CliRun::exec(bus.link + QStringList{"read", hex(RM::ProductModel)});
+    const CliRun model = CliRun::exec(bus.link + QStringList{"read", hex(Dev::ProductModel)});
     QCOMPARE(model.exitCode, 0);
     QVERIFY(model.out.contains("\"TVK-G40-80\""));
-    const CliRun raw = CliRun::exec(bus.link + QStringList{"read", hex(RM::MotorPosMax), "2",
+    const CliRun raw = CliRun::exec(bus.link + QStringList{"read", hex(Dev::MotorPosMax), "2",
                                                            "--raw", "--json"});
     QCOMPARE(raw.json.value("registers").toArray().size(), 2);
     QVERIFY(!raw.json.value("registers").toArray().first().toObject().contains("value"));
@@ -296,7 +294,7 @@ void TestCli::deviceExceptionExitCode()
 
     // A register the device keeps to itself reads back unchanged: the write is refused
     // or does not stick, and either way the tool says so.
-    const CliRun w = CliRun::exec(bus.link + QStringList{"write", hex(RM::StatusBits), "0x55"});
+    const CliRun w = CliRun::exec(bus.link + QStringList{"write", hex(Dev::StatusBits), "0x55"});
     QVERIFY(w.exitCode == 4 || w.exitCode == 5);
 }
 
@@ -351,9 +349,9 @@ void TestCli::exportImportDiffRoundTrip()
     const QString file = dir.filePath("gripper.cfg");
 
     // Make device A differ from the defaults in two regions.
-    QCOMPARE(CliRun::exec(a.link + QStringList{"write", hex(RM::MotorSpeedMax), "1234"}).exitCode,
+    QCOMPARE(CliRun::exec(a.link + QStringList{"write", hex(Dev::MotorSpeedMax), "1234"}).exitCode,
              0);
-    QCOMPARE(CliRun::exec(a.link + QStringList{"write", hex(RM::OverSpeedThreshold), "777"})
+    QCOMPARE(CliRun::exec(a.link + QStringList{"write", hex(Dev::OverSpeedThreshold), "777"})
                  .exitCode,
              0);
     const CliRun ex = CliRun::exec(a.link + QStringList{"export", file, "--json"});
@@ -364,8 +362,8 @@ void TestCli::exportImportDiffRoundTrip()
     QJsonObject doc;
     QString error;
     QVERIFY2(ConfigDocument::readFile(file, &doc, &error), qPrintable(error));
-    const QJsonArray speed = doc["registers"][ConfigDocument::regionKey(RM::RegionMotorBase)]
-                                [ConfigDocument::entryKey(RM::MotorSpeedMax)]["value"].toArray();
+    const QJsonArray speed = doc["registers"][QStringLiteral("0x05")]
+                                [QStringLiteral("0x0521")]["value"].toArray();
     QCOMPARE(speed, QJsonArray({1234}));
 
     // B differs in exactly those two entries, by name.
@@ -375,8 +373,8 @@ void TestCli::exportImportDiffRoundTrip()
     for (const QJsonValue &d : before.json.value("differences").toArray())
         names << d.toObject().value("name").toString();
     names.sort();
-    QStringList expected{RM::registerAt(RM::MotorSpeedMax)->name,
-                         RM::registerAt(RM::OverSpeedThreshold)->name};
+    QStringList expected{QStringLiteral("Motor Spd Max"),
+                         QStringLiteral("Over Spd Thrd")};
     expected.sort();
     QCOMPARE(names, expected);
 
@@ -523,7 +521,7 @@ void TestCli::writeReadBackMismatchInJson()
     // write is one object with the error and its exit code.
     Bus bus;
     QVERIFY(startSim("tcp", {}, &bus));
-    const CliRun r = CliRun::exec(bus.link + QStringList{"write", hex(RM::StatusBits), "0x55",
+    const CliRun r = CliRun::exec(bus.link + QStringList{"write", hex(Dev::StatusBits), "0x55",
                                                          "--json"});
     QVERIFY(r.exitCode == 4 || r.exitCode == 5);
     QCOMPARE(r.json.value("ok"), QJsonValue(false));
@@ -537,7 +535,7 @@ void TestCli::importStopsAtFaultAndReportsWritten()
     QVERIFY(startSim("tcp", {}, &a));
     QTemporaryDir dir;
     const QString file = dir.filePath("two.cfg");
-    QCOMPARE(CliRun::exec(a.link + QStringList{"write", hex(RM::MotorSpeedMax), "1500"}).exitCode,
+    QCOMPARE(CliRun::exec(a.link + QStringList{"write", hex(Dev::MotorSpeedMax), "1500"}).exitCode,
              0);
     QCOMPARE(CliRun::exec(a.link + QStringList{"export", file, "--regions", "0x05,0x06"})
                  .exitCode,
@@ -547,17 +545,17 @@ void TestCli::importStopsAtFaultAndReportsWritten()
     // has been written, nothing after it.
     Bus b;
     QVERIFY(startSim("tcp", {"--fault", QStringLiteral("exception-at=%1:4")
-                                            .arg(RM::OverSpeedThreshold)},
+                                            .arg(Dev::OverSpeedThreshold)},
                      &b));
     const CliRun r = CliRun::exec(b.link + QStringList{"import", file, "--json"});
     QCOMPARE(r.exitCode, 4);
     QCOMPARE(r.json.value("failed_entry").toString(),
-             ConfigDocument::entryKey(RM::OverSpeedThreshold));
+             QStringLiteral("0x0604"));
     const QStringList written = r.json.value("written").toVariant().toStringList();
-    QVERIFY(written.contains(ConfigDocument::entryKey(RM::MotorSpeedMax)));
-    QVERIFY(!written.contains(ConfigDocument::entryKey(RM::OverSpeedThreshold)));
+    QVERIFY(written.contains(QStringLiteral("0x0521")));
+    QVERIFY(!written.contains(QStringLiteral("0x0604")));
     QVERIFY(r.err.contains("device failure"));
-    const CliRun speed = CliRun::exec(b.link + QStringList{"read", hex(RM::MotorSpeedMax),
+    const CliRun speed = CliRun::exec(b.link + QStringList{"read", hex(Dev::MotorSpeedMax),
                                                            "--json"});
     QCOMPARE(speed.json["registers"][0]["value"].toInt(), 1500);
 }
@@ -575,7 +573,7 @@ void TestCli::saveSendsTheStorageCommand()
     bool seen = false;
     for (const QByteArray &line : lines) {
         const QJsonObject o = QJsonDocument::fromJson(line).object();
-        if (o.value("function").toInt() == 6 && o.value("address").toInt() == RM::SaveParameters
+        if (o.value("function").toInt() == 6 && o.value("address").toInt() == Dev::SaveParameters
             && o.value("values").toArray() == QJsonArray({1}))
             seen = true;
     }

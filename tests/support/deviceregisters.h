@@ -115,5 +115,8 @@ constexpr int StatusReady = 0x0010;
 constexpr int AlarmOverLimitMin = 0x0001;
 constexpr int AlarmOverLimitMax = 0x0002;
 constexpr int AlarmOverSpeed = 0x0008;
+constexpr int AlarmOverCurrent = 0x0010;
+// Alarm word B bits.
+constexpr int AlarmObjectFalling = 0x1000;
 
 } // namespace Dev
