@@ -51,8 +51,15 @@ QJsonArray CliFormat::registerRows(int first, const QVector<quint16> &words, boo
             if (!raw && reg->address == addr && addr + reg->count <= end) {
                 n = reg->count;
                 const QVector<quint16> w = words.mid(addr - first, n);
-                row.insert("value", RegisterText::decodedJson(*reg, w));
+                const QJsonValue value = RegisterText::decodedJson(*reg, w);
+                row.insert("value", value);
                 row.insert("text", RegisterText::decoded(*reg, w));
+                // The register table's unit ("0.01 A": counts of that) and the meaning
+                // of a code, as the program's pages show them.
+                if (!reg->unitLabel().isEmpty())
+                    row.insert("unit", reg->unitLabel());
+                if (reg->codeText && value.isDouble() && reg->codes.contains(value.toInt()))
+                    row.insert("meaning", reg->codeText(value.toInt()));
             } else if (reg->count > 1) {
                 row.insert("part", QStringLiteral("word %1 of %2")
                                        .arg(addr - reg->address + 1).arg(reg->count));
@@ -76,8 +83,14 @@ void CliFormat::printRows(const QJsonArray &rows)
         if (row.contains("part"))
             name += QStringLiteral(" (%1)").arg(row.value("part").toString());
         QString value;
-        if (row.contains("text"))
-            value = row.value("text").toString() + QStringLiteral("  [%1]").arg(wordList(words));
+        if (row.contains("text")) {
+            value = row.value("text").toString();
+            if (row.contains("unit"))
+                value += QLatin1Char(' ') + row.value("unit").toString();
+            if (row.contains("meaning"))
+                value += QStringLiteral(" (%1)").arg(row.value("meaning").toString());
+            value += QStringLiteral("  [%1]").arg(wordList(words));
+        }
         else
             value = RegisterText::word(words.value(0));
         std::printf("%s  %-28s %s\n", qPrintable(RegisterText::address(row["address"].toInt())),

@@ -282,6 +282,14 @@ void TestCli::readWriteDecodedAndVerified()
                                                            "--raw", "--json"});
     QCOMPARE(raw.json.value("registers").toArray().size(), 2);
     QVERIFY(!raw.json.value("registers").toArray().first().toObject().contains("value"));
+
+    // Units and code meanings as the pages show them: 1313 "Motor Spd Max" counts
+    // 0.01 r/s; 281 "Motor Pos Ctrl Mode" code 2 is "Gear".
+    QVERIFY(CliRun::exec(bus.link + QStringList{"write", "281", "2"}).exitCode == 0);
+    const CliRun units = CliRun::exec(bus.link + QStringList{"read", "1313", "--json"});
+    QCOMPARE(units.json["registers"][0]["unit"].toString(), QStringLiteral("0.01 r/s"));
+    const CliRun mode = CliRun::exec(bus.link + QStringList{"read", "281"});
+    QVERIFY2(mode.out.contains("2 (Gear)"), qPrintable(mode.out));
 }
 
 void TestCli::deviceExceptionExitCode()
