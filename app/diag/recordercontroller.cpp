@@ -70,7 +70,14 @@ void RecorderController::addSample(qint64 timeMs, const QVector<quint16> &block)
         ++m_samples;
     m_recorder.addSample(timeMs, block);
     finishIfDone();
-    emit changed();
+    // The dock and the panel show state, time, rows and size: a change of state at once,
+    // the counts four times a second. Repainting them on every 50 ms poll cost more CPU
+    // than the recording itself.
+    constexpr qint64 RefreshMs = 250;
+    if (m_recorder.state() != before || timeMs - m_notifiedMs >= RefreshMs) {
+        m_notifiedMs = timeMs;
+        emit changed();
+    }
 }
 
 void RecorderController::finishIfDone()

@@ -49,4 +49,6 @@ private:
     QPointer<CommunicationInterface> m_iface;
     QMetaObject::Connection m_connection;
     qint64 m_samples = 0;
+    // Sample time of the last refresh the dock and the panel were told of.
+    qint64 m_notifiedMs = 0;
 };
