@@ -654,10 +654,8 @@ struct RunningCli
     }
     bool waitForEnd(int timeoutMs)
     {
-        QDeadlineTimer deadline(timeoutMs);
-        while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
-            QTest::qWait(20);
-        return process.state() == QProcess::NotRunning;
+        return QTest::qWaitFor([this] { return process.state() == QProcess::NotRunning; },
+                               timeoutMs);
     }
     ~RunningCli()
     {

@@ -426,11 +426,10 @@ void TestYmodemPeer::receiverRemovesPartialFile()
     QVERIFY(receiver.begin());
     QByteArray got;
     auto await = [&](int bytes) {
-        QDeadlineTimer deadline(10000);
-        while (got.size() < bytes && !deadline.hasExpired()) {
-            QTest::qWait(5);
+        (void)QTest::qWaitFor([&] {
             got += line.readAll();
-        }
+            return got.size() >= bytes;
+        }, 10000);
         const QByteArray out = got.left(bytes);
         got.remove(0, bytes);
         return out;
