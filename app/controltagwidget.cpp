@@ -1,7 +1,7 @@
 #include "controltagwidget.h"
 
-#include "motiontabwidget.h"
-#include "multipostabwidget.h"
+#include "app/pages/motiontabwidget.h"
+#include "app/pages/multipostabwidget.h"
 #include "ui_controltagwidget.h"
 
 ControlTagWidget::ControlTagWidget(QWidget *parent)

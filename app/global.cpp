@@ -1,6 +1,6 @@
 #include "global.h"
 
-#include "imodbus.h"
+#include "comm/imodbus.h"
 
 Global::Global() = default;
 

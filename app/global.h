@@ -1,6 +1,6 @@
 #pragma once
 
-#include "velura.h"
+#include "velura/velura.h"
 
 #include <QObject>
 

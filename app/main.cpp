@@ -1,11 +1,11 @@
-#include "apptranslator.h"
 #include "bootsplash.h"
-#include "commonstylemanager.h"
-#include "framelessmessagebox.h"
 #include "mainwindow.h"
-#include "productdatabase.h"
-#include "settingsstore.h"
-#include "timezonepin.h"
+#include "shell/apptranslator.h"
+#include "shell/productdatabase.h"
+#include "shell/settingsstore.h"
+#include "shell/timezonepin.h"
+#include "velura/commonstylemanager.h"
+#include "velura/framelessmessagebox.h"
 
 #include <QApplication>
 #include <QDebug>

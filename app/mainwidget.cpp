@@ -1,15 +1,15 @@
 #include "mainwidget.h"
 
-#include "abouttagwidget.h"
-#include "advancedtagwidget.h"
-#include "communicationinterface.h"
-#include "connecttagwidget.h"
+#include "app/connect/connecttagwidget.h"
+#include "app/pages/abouttagwidget.h"
+#include "app/pages/advancedtagwidget.h"
+#include "app/pages/siderwidget.h"
+#include "comm/communicationinterface.h"
+#include "comm/machinethread.h"
 #include "controltagwidget.h"
-#include "machinedevice.h"
-#include "machinethread.h"
-#include "registermap.h"
+#include "model/machinedevice.h"
+#include "model/registermap.h"
 #include "settingstagwidget.h"
-#include "siderwidget.h"
 #include "ui_mainwidget.h"
 
 #include <QScrollArea>

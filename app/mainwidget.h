@@ -1,7 +1,7 @@
 #pragma once
 
-#include "basewidget.h"
-#include "failurecause.h"
+#include "app/pages/basewidget.h"
+#include "comm/failurecause.h"
 
 class AboutTagWidget;
 class AdvancedTagWidget;

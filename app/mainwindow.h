@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framelesswindow.h"
-#include "velura.h"
+#include "velura/framelesswindow.h"
+#include "velura/velura.h"
 
 #include <QString>
 

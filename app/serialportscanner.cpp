@@ -1,6 +1,6 @@
 #include "serialportscanner.h"
 
-#include "threadhandoff.h"
+#include "comm/threadhandoff.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,16 +1,16 @@
 #include "settingstagwidget.h"
 
-#include "alarmsettingstabwidget.h"
-#include "basecontroltabwidget.h"
-#include "communisettingstabwidget.h"
-#include "curveplantabwidget.h"
-#include "digitaliotabwidget.h"
-#include "motorbasetabwidget.h"
-#include "pidtabwidget.h"
-#include "syssettingstabwidget.h"
-#include "updatewidget.h"
+#include "app/pages/alarmsettingstabwidget.h"
+#include "app/pages/basecontroltabwidget.h"
+#include "app/pages/communisettingstabwidget.h"
+#include "app/pages/curveplantabwidget.h"
+#include "app/pages/digitaliotabwidget.h"
+#include "app/pages/motorbasetabwidget.h"
+#include "app/pages/pidtabwidget.h"
+#include "app/pages/syssettingstabwidget.h"
+#include "app/pages/zerofunctabwidget.h"
+#include "app/update/updatewidget.h"
 #include "ui_settingstagwidget.h"
-#include "zerofunctabwidget.h"
 
 #include <functional>
 

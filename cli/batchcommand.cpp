@@ -5,7 +5,7 @@
 #include "batchtargetfile.h"
 #include "commandcontext.h"
 #include "commandtable.h"
-#include "filesaver.h"
+#include "model/filesaver.h"
 #include "registertext.h"
 #include "tarvikctl.h"
 

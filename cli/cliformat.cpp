@@ -1,6 +1,6 @@
 #include "cliformat.h"
 
-#include "registermap.h"
+#include "model/registermap.h"
 #include "registertext.h"
 
 #include <QJsonObject>

@@ -1,10 +1,10 @@
 #include "commandcontext.h"
 
-#include "configdocument.h"
 #include "devicelink.h"
-#include "registermap.h"
+#include "model/configdocument.h"
+#include "model/registermap.h"
+#include "model/tarvikdatamodel.h"
 #include "registertext.h"
-#include "tarvikdatamodel.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>

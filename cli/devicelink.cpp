@@ -1,11 +1,11 @@
 #include "devicelink.h"
 
-#include "failurecause.h"
-#include "modbusrot.h"
-#include "modbusrtu.h"
-#include "modbustcp.h"
+#include "comm/failurecause.h"
+#include "comm/private/modbusrot.h"
+#include "comm/private/modbusrtu.h"
+#include "comm/private/modbustcp.h"
+#include "model/registermap.h"
 #include "probetransport.h"
-#include "registermap.h"
 #include "registertext.h"
 
 #include <modbus.h>

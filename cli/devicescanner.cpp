@@ -1,7 +1,7 @@
 #include "devicescanner.h"
 
 #include "devicelink.h"
-#include "registermap.h"
+#include "model/registermap.h"
 #include "registertext.h"
 
 namespace {

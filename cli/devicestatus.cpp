@@ -1,6 +1,6 @@
 #include "devicestatus.h"
 
-#include "registermap.h"
+#include "model/registermap.h"
 
 namespace {
 

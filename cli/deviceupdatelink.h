@@ -1,7 +1,7 @@
 #pragma once
 
 #include "devicelink.h"
-#include "updatedevicelink.h"
+#include "transfer/updatedevicelink.h"
 
 // The update flow's Modbus side over tarvikctl's own link, keeping the exit code that
 // the last failure calls for.

@@ -2,12 +2,12 @@
 
 #include "cliformat.h"
 #include "commandcontext.h"
-#include "configdocument.h"
 #include "devicelink.h"
 #include "entrydifference.h"
 #include "entrywriter.h"
+#include "model/configdocument.h"
+#include "model/tarvikdatamodel.h"
 #include "progressbar.h"
-#include "tarvikdatamodel.h"
 
 #include <QJsonArray>
 

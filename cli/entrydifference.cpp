@@ -1,7 +1,7 @@
 #include "entrydifference.h"
 
 #include "cliformat.h"
-#include "tarvikdatamodel.h"
+#include "model/tarvikdatamodel.h"
 
 QString EntryDifference::name() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "configimportplan.h"
+#include "model/configimportplan.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "configwrite.h"
+#include "model/configwrite.h"
 
 #include <QList>
 #include <QStringList>

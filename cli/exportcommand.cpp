@@ -1,11 +1,11 @@
 #include "exportcommand.h"
 
 #include "commandcontext.h"
-#include "configdocument.h"
 #include "devicelink.h"
-#include "filesaver.h"
+#include "model/configdocument.h"
+#include "model/filesaver.h"
+#include "model/tarvikdatamodel.h"
 #include "progressbar.h"
-#include "tarvikdatamodel.h"
 
 #include <QDateTime>
 #include <QJsonArray>

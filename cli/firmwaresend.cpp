@@ -1,9 +1,9 @@
 #include "firmwaresend.h"
 
+#include "comm/rtuconnectparam.h"
 #include "interruptguard.h"
 #include "progressbar.h"
-#include "rtuconnectparam.h"
-#include "ymodemfiletransmit.h"
+#include "transfer/ymodemfiletransmit.h"
 
 #include <QTimer>
 

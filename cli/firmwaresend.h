@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ymodem.h"
+#include "model/ymodem.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "commandcontext.h"
 #include "devicelink.h"
 #include "devicestatus.h"
-#include "registermap.h"
+#include "model/registermap.h"
 #include "registertext.h"
 
 #include <QJsonArray>

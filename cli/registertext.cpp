@@ -1,7 +1,7 @@
 #include "registertext.h"
 
-#include "idatamodel.h"
-#include "registertextcodec.h"
+#include "comm/idatamodel.h"
+#include "model/registertextcodec.h"
 
 #include <QByteArray>
 

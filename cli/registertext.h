@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registerconfig.h"
+#include "model/registerconfig.h"
 
 #include <QJsonValue>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "commandcontext.h"
 #include "devicelink.h"
-#include "registermap.h"
+#include "model/registermap.h"
 
 QString SaveCommand::usage() const
 {

@@ -1,9 +1,9 @@
 #include "tarvikctl.h"
 
+#include "comm/connectparam.h"
 #include "command.h"
 #include "commandcontext.h"
 #include "commandtable.h"
-#include "connectparam.h"
 #include "registertext.h"
 
 #include <QCommandLineParser>

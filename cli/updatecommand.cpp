@@ -1,13 +1,13 @@
 #include "updatecommand.h"
 
 #include "cliformat.h"
+#include "comm/rtuconnectparam.h"
 #include "commandcontext.h"
 #include "deviceupdatelink.h"
 #include "firmwaresend.h"
-#include "firmwareupdateflow.h"
 #include "interruptguard.h"
 #include "registertext.h"
-#include "rtuconnectparam.h"
+#include "transfer/firmwareupdateflow.h"
 
 #include <QCryptographicHash>
 #include <QFile>

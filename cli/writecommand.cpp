@@ -3,7 +3,7 @@
 #include "cliformat.h"
 #include "commandcontext.h"
 #include "devicelink.h"
-#include "registermap.h"
+#include "model/registermap.h"
 #include "registertext.h"
 
 QString WriteCommand::usage() const

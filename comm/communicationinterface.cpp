@@ -1,7 +1,7 @@
 #include "communicationinterface.h"
 
+#include "comm/private/modbustransport.h"
 #include "idatamodel.h"
-#include "modbustransport.h"
 #include "threadhandoff.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "imodbus.h"
 
-#include "protocolmodbusrtu.h"
-#include "protocolmodbustcp.h"
+#include "comm/private/protocolmodbusrtu.h"
+#include "comm/private/protocolmodbustcp.h"
 
 IModbus::IModbus() = default;
 IModbus::~IModbus() = default;

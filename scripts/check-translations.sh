@@ -22,10 +22,11 @@ fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# Where the texts of each catalogue folder come from.
-source_dir_for() {
+# Where the texts of each catalogue folder come from: the program's catalogues cover
+# its widgets and the widget-free libraries it is made of.
+source_dirs_for() {
     case "$1" in
-        Resource/translations) echo app ;;
+        Resource/translations) echo app model transfer shell ;;
         *) dirname "$1" ;;
     esac
 }
@@ -62,7 +63,8 @@ status=0
 count=0
 for dir in comm/translations velura/translations Resource/translations; do
     [ -d "$dir" ] || continue
-    src=$(source_dir_for "$dir")
+    read -r -a srcs <<<"$(source_dirs_for "$dir")"
+    src="${srcs[*]}"
     copies=()
     work="$tmp/$(echo "$dir" | tr / _)"
     mkdir -p "$work"
@@ -78,12 +80,17 @@ for dir in comm/translations velura/translations Resource/translations; do
         cp "$ts" "$work/"
         copies+=("$work/$(basename "$ts")")
     done
-    [ -d "$src" ] && [ ${#copies[@]} -gt 0 ] || continue
+    [ ${#copies[@]} -gt 0 ] || continue
+    paths=()
+    for s in "${srcs[@]}"; do
+        [ -d "$s" ] && paths+=("$root/$s")
+    done
+    [ ${#paths[@]} -gt 0 ] || continue
 
     # One scan of the sources updates every copy of this folder's catalogues.
     if ! "$LUPDATE" -silent -recursive -no-obsolete -locations none \
-            "$root/$src" -ts "${copies[@]}" >"$work/lupdate.log" 2>&1; then
-        echo "$dir: lupdate over $src/ failed:"
+            "${paths[@]}" -ts "${copies[@]}" >"$work/lupdate.log" 2>&1; then
+        echo "$dir: lupdate over $src failed:"
         sed 's/^/    /' "$work/lupdate.log"
         status=1
         continue
@@ -91,7 +98,7 @@ for dir in comm/translations velura/translations Resource/translations; do
     for copy in "${copies[@]}"; do
         missing=$(problems_of "$copy")
         if [ -n "$missing" ]; then
-            echo "$dir/$(basename "$copy"): texts in $src/ that the catalogue lacks:"
+            echo "$dir/$(basename "$copy"): texts in $src that the catalogue lacks:"
             echo "$missing" | sed 's/^/    /'
             status=1
         fi

@@ -5,9 +5,9 @@
 #
 # FUZZ_JOBS=N runs N targets at a time (default 1); each target still gets SECONDS.
 #
-# A target is an executable named fuzz_* defined in fuzz/<area>/CMakeLists.txt; its
-# seeds are in fuzz/<area>/corpus/<target>/ when that folder exists, else in
-# fuzz/<area>/corpus/. New inputs go to BUILD_DIR/fuzz-corpus/<target>/ and crashing
+# A target is an executable named fuzz_* built from fuzz/<area>/<target>.cpp (listed in
+# fuzz/CMakeLists.txt); its seeds are in fuzz/<area>/corpus/<target>/ when that folder
+# exists, else in fuzz/<area>/corpus/. New inputs go to BUILD_DIR/fuzz-corpus/<target>/ and crashing
 # inputs to BUILD_DIR/fuzz-artifacts/, so the source tree stays as it is.
 # Exits non-zero when any target finds a crash or fails to build.
 set -euo pipefail
@@ -49,7 +49,7 @@ run_target() {
         echo "== $target: executable not found"
         return 1
     fi
-    area=$(basename "$(dirname "$exe")")
+    area=$(basename "$(dirname "$(find "$root/fuzz" -name "$target.cpp" | head -n 1)")")
     seeds="$root/fuzz/$area/corpus/$target"
     [ -d "$seeds" ] || seeds="$root/fuzz/$area/corpus"
     work="$dir/fuzz-corpus/$target"

@@ -46,7 +46,7 @@ tsan_tests=(
     # engine
     tst_codecs tst_framebuilder tst_transports tst_communicationinterface
     tst_machinethread tst_communicationmanager
-    tst_rtutcpreply tst_rtutcpscripted tst_rotpymodbus
+    tst_rotreply tst_rotscripted tst_rotpymodbus
     # pages on the page base, and the reciprocating motion's pacing thread
     tst_controlpages tst_settingspages tst_registergroup tst_advancedunits
     tst_recipmotionthread

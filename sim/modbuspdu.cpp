@@ -1,6 +1,6 @@
 #include "modbuspdu.h"
 
-#include "modbuscrc.h"
+#include "comm/modbuscrc.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "modbuslimits.h"
+#include "comm/modbuslimits.h"
 #include "modbusrequest.h"
-#include "registermap.h"
+#include "model/registermap.h"
 
 #include <QByteArray>
 #include <QVector>

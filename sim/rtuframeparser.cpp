@@ -1,6 +1,6 @@
 #include "rtuframeparser.h"
 
-#include "modbuscrc.h"
+#include "comm/modbuscrc.h"
 #include "modbuspdu.h"
 
 #include <algorithm>

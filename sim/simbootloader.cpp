@@ -1,6 +1,6 @@
 #include "simbootloader.h"
 
-#include "ymodem.h"
+#include "model/ymodem.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "simdevice.h"
 
-#include "idatamodel.h"
-#include "registermap.h"
+#include "comm/idatamodel.h"
+#include "model/registermap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registermap.h"
+#include "model/registermap.h"
 
 #include <QVector>
 

@@ -1,8 +1,8 @@
 #include "simprofile.h"
 
-#include "idatamodel.h"
-#include "registermap.h"
-#include "registertextcodec.h"
+#include "comm/idatamodel.h"
+#include "model/registermap.h"
+#include "model/registertextcodec.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #include "simserver.h"
 
 #include "modbuspdu.h"
-#include "registermap.h"
-#include "registertextcodec.h"
+#include "model/registermap.h"
+#include "model/registertextcodec.h"
 #include "serialline.h"
 #include "simbus.h"
 #include "simrequestlog.h"

@@ -1,11 +1,11 @@
 #include "tarviksimulator.h"
 
-#include "registermap.h"
+#include "comm/threadhandoff.h"
+#include "model/registermap.h"
 #include "simbus.h"
 #include "simprofile.h"
 #include "simrequestlog.h"
 #include "simserver.h"
-#include "threadhandoff.h"
 
 #include <QThread>
 

@@ -492,7 +492,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ConfigDocument</name>
     <message>
-        <location filename="../../app/config/configdocument.cpp" line="+164"/>
+        <location filename="../../model/configdocument.cpp" line="+164"/>
         <source>Nothing to export: no register values have been read from a device</source>
         <translation>Nothing to export: no register values have been read from a device</translation>
     </message>
@@ -1131,7 +1131,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>FileSaver</name>
     <message>
-        <location filename="../../app/config/filesaver.cpp" line="+9"/>
+        <location filename="../../model/filesaver.cpp" line="+9"/>
         <source>File path is empty</source>
         <translation>File path is empty</translation>
     </message>
@@ -1156,7 +1156,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>FirmwareUpdateFlow</name>
     <message>
-        <location filename="../../app/update/firmwareupdateflow.cpp" line="+105"/>
+        <location filename="../../transfer/firmwareupdateflow.cpp" line="+105"/>
         <source>No Modbus connection: the parameters cannot be backed up</source>
         <translation>No Modbus connection: the parameters cannot be backed up</translation>
     </message>
@@ -1270,7 +1270,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>LiveRecorder</name>
     <message>
-        <location filename="../../app/diag/liverecorder.cpp" line="+79"/>
+        <location filename="../../model/liverecorder.cpp" line="+79"/>
         <source>Time</source>
         <translation>Time</translation>
     </message>
@@ -1364,19 +1364,19 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <name>Main</name>
     <message>
         <location filename="../../app/main.cpp" line="+32"/>
-        <location filename="../../app/settingswarning.cpp" line="+9"/>
+        <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../../app/settingswarning.cpp" line="+5"/>
+        <location filename="../../shell/settingswarning.cpp" line="+5"/>
         <source>This program requires administrator privileges</source>
         <translation>This program requires administrator privileges</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../../app/settingswarning.cpp" line="+5"/>
+        <location filename="../../shell/settingswarning.cpp" line="+5"/>
         <source>Please right click to run as administrator</source>
         <translation>Please right click to run as administrator</translation>
     </message>
@@ -2396,7 +2396,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterApplySession</name>
     <message>
-        <location filename="../../app/diag/parameterapplysession.cpp" line="+46"/>
+        <location filename="../../model/parameterapplysession.cpp" line="+46"/>
         <source>The device is not connected</source>
         <translation>The device is not connected</translation>
     </message>
@@ -2668,7 +2668,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RecorderController</name>
     <message>
-        <location filename="../../app/diag/recordercontroller.cpp" line="+37"/>
+        <location filename="../../model/recordercontroller.cpp" line="+37"/>
         <source>No file chosen</source>
         <translation>No file chosen</translation>
     </message>
@@ -2836,7 +2836,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RegisterMap</name>
     <message>
-        <location filename="../../app/model/registermap.cpp" line="+313"/>
+        <location filename="../../model/registermap.cpp" line="+313"/>
         <source>%1 is not one of %2</source>
         <translation>%1 is not one of %2</translation>
     </message>
@@ -2849,7 +2849,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RegisterValueText</name>
     <message>
-        <location filename="../../app/model/registervaluetext.cpp" line="+19"/>
+        <location filename="../../model/registervaluetext.cpp" line="+19"/>
         <source>0.01 °C</source>
         <translation>0.01 °C</translation>
     </message>
@@ -3239,7 +3239,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Tarvik::LocalizedString</name>
     <message>
-        <location filename="../../app/model/localizedstring.cpp" line="+23"/>
+        <location filename="../../model/localizedstring.cpp" line="+23"/>
         <source>Undefine</source>
         <comment>DIFunc</comment>
         <translation>Undefine</translation>
@@ -3584,7 +3584,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>TrafficLog</name>
     <message>
-        <location filename="../../app/diag/trafficlog.cpp" line="+54"/>
+        <location filename="../../model/trafficlog.cpp" line="+54"/>
         <source>03 Read</source>
         <translation>03 Read</translation>
     </message>
@@ -4094,7 +4094,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>YmodemFileReceive</name>
     <message>
-        <location filename="../../app/update/ymodemfilereceive.cpp" line="+41"/>
+        <location filename="../../transfer/ymodemfilereceive.cpp" line="+41"/>
         <source>The peer sent no usable file name</source>
         <translation>The peer sent no usable file name</translation>
     </message>
@@ -4112,7 +4112,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>YmodemFileTransmit</name>
     <message>
-        <location filename="../../app/update/ymodemfiletransmit.cpp" line="+48"/>
+        <location filename="../../transfer/ymodemfiletransmit.cpp" line="+48"/>
         <source>Cannot read %1: %2</source>
         <translation>Cannot read %1: %2</translation>
     </message>
@@ -4130,7 +4130,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>YmodemSerialTransfer</name>
     <message>
-        <location filename="../../app/update/ymodemserialtransfer.cpp" line="+81"/>
+        <location filename="../../transfer/ymodemserialtransfer.cpp" line="+81"/>
         <source>A transfer is already running</source>
         <translation>A transfer is already running</translation>
     </message>

@@ -492,7 +492,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ConfigDocument</name>
     <message>
-        <location filename="../../app/config/configdocument.cpp" line="+164"/>
+        <location filename="../../model/configdocument.cpp" line="+164"/>
         <source>Nothing to export: no register values have been read from a device</source>
         <translation>没有可导出的内容：尚未从设备读取寄存器值</translation>
     </message>
@@ -1131,7 +1131,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>FileSaver</name>
     <message>
-        <location filename="../../app/config/filesaver.cpp" line="+9"/>
+        <location filename="../../model/filesaver.cpp" line="+9"/>
         <source>File path is empty</source>
         <translation>文件路径为空</translation>
     </message>
@@ -1156,7 +1156,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>FirmwareUpdateFlow</name>
     <message>
-        <location filename="../../app/update/firmwareupdateflow.cpp" line="+105"/>
+        <location filename="../../transfer/firmwareupdateflow.cpp" line="+105"/>
         <source>No Modbus connection: the parameters cannot be backed up</source>
         <translation>没有 Modbus 连接：无法备份参数</translation>
     </message>
@@ -1270,7 +1270,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>LiveRecorder</name>
     <message>
-        <location filename="../../app/diag/liverecorder.cpp" line="+79"/>
+        <location filename="../../model/liverecorder.cpp" line="+79"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -1364,19 +1364,19 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <name>Main</name>
     <message>
         <location filename="../../app/main.cpp" line="+32"/>
-        <location filename="../../app/settingswarning.cpp" line="+9"/>
+        <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../../app/settingswarning.cpp" line="+5"/>
+        <location filename="../../shell/settingswarning.cpp" line="+5"/>
         <source>This program requires administrator privileges</source>
         <translation>本程序需要管理员权限</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../../app/settingswarning.cpp" line="+5"/>
+        <location filename="../../shell/settingswarning.cpp" line="+5"/>
         <source>Please right click to run as administrator</source>
         <translation>请右键单击，以管理员身份运行</translation>
     </message>
@@ -2396,7 +2396,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterApplySession</name>
     <message>
-        <location filename="../../app/diag/parameterapplysession.cpp" line="+46"/>
+        <location filename="../../model/parameterapplysession.cpp" line="+46"/>
         <source>The device is not connected</source>
         <translation>设备未连接</translation>
     </message>
@@ -2668,7 +2668,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RecorderController</name>
     <message>
-        <location filename="../../app/diag/recordercontroller.cpp" line="+37"/>
+        <location filename="../../model/recordercontroller.cpp" line="+37"/>
         <source>No file chosen</source>
         <translation>未选择文件</translation>
     </message>
@@ -2835,7 +2835,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RegisterMap</name>
     <message>
-        <location filename="../../app/model/registermap.cpp" line="+313"/>
+        <location filename="../../model/registermap.cpp" line="+313"/>
         <source>%1 is not one of %2</source>
         <translation>%1 不是 %2 之一</translation>
     </message>
@@ -2848,7 +2848,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RegisterValueText</name>
     <message>
-        <location filename="../../app/model/registervaluetext.cpp" line="+19"/>
+        <location filename="../../model/registervaluetext.cpp" line="+19"/>
         <source>0.01 °C</source>
         <translation>0.01 °C</translation>
     </message>
@@ -3238,7 +3238,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Tarvik::LocalizedString</name>
     <message>
-        <location filename="../../app/model/localizedstring.cpp" line="+23"/>
+        <location filename="../../model/localizedstring.cpp" line="+23"/>
         <source>Undefine</source>
         <comment>DIFunc</comment>
         <translation>未定义</translation>
@@ -3583,7 +3583,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>TrafficLog</name>
     <message>
-        <location filename="../../app/diag/trafficlog.cpp" line="+54"/>
+        <location filename="../../model/trafficlog.cpp" line="+54"/>
         <source>03 Read</source>
         <translation>03 读</translation>
     </message>
@@ -4091,7 +4091,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>YmodemFileReceive</name>
     <message>
-        <location filename="../../app/update/ymodemfilereceive.cpp" line="+41"/>
+        <location filename="../../transfer/ymodemfilereceive.cpp" line="+41"/>
         <source>The peer sent no usable file name</source>
         <translation>对方未发送可用的文件名</translation>
     </message>
@@ -4109,7 +4109,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>YmodemFileTransmit</name>
     <message>
-        <location filename="../../app/update/ymodemfiletransmit.cpp" line="+48"/>
+        <location filename="../../transfer/ymodemfiletransmit.cpp" line="+48"/>
         <source>Cannot read %1: %2</source>
         <translation>无法读取 %1：%2</translation>
     </message>
@@ -4127,7 +4127,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>YmodemSerialTransfer</name>
     <message>
-        <location filename="../../app/update/ymodemserialtransfer.cpp" line="+81"/>
+        <location filename="../../transfer/ymodemserialtransfer.cpp" line="+81"/>
         <source>A transfer is already running</source>
         <translation>已有传输正在进行</translation>
     </message>

@@ -1,8 +1,8 @@
 #include "configmanagerdialog.h"
 #include "ui_configmanagerdialog.h"
 
-#include "framelesshelper.h"
-#include "registermap.h"
+#include "model/registermap.h"
+#include "velura/framelesshelper.h"
 
 #include <QCheckBox>
 #include <QLabel>

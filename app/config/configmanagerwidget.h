@@ -1,8 +1,8 @@
 #pragma once
 
-#include "basewidget.h"
-#include "configfileresult.h"
-#include "connectsnapshot.h"
+#include "app/pages/basewidget.h"
+#include "model/configfileresult.h"
+#include "model/connectsnapshot.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #include "importprogressdialog.h"
 #include "ui_importprogressdialog.h"
 
-#include "framelesshelper.h"
+#include "velura/framelesshelper.h"
 
 #include <QCloseEvent>
 #include <QMessageBox>

@@ -1,13 +1,13 @@
 #include "connecttagwidget.h"
 
-#include "communicationinterface.h"
-#include "global.h"
-#include "imodbus.h"
-#include "machinethread.h"
+#include "app/global.h"
+#include "comm/communicationinterface.h"
+#include "comm/imodbus.h"
+#include "comm/machinethread.h"
 #include "modbusrotwidget.h"
 #include "modbusrtuwidget.h"
 #include "modbustcpwidget.h"
-#include "settingsstore.h"
+#include "shell/settingsstore.h"
 #include "ui_connecttagwidget.h"
 #include "virtualgripperwidget.h"
 

@@ -1,6 +1,6 @@
 #include "modbusrotwidget.h"
 
-#include "rotcpconnectparam.h"
+#include "comm/rotcpconnectparam.h"
 #include "ui_modbusrotwidget.h"
 
 #include <QSettings>

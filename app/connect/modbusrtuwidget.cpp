@@ -1,6 +1,6 @@
 #include "modbusrtuwidget.h"
 
-#include "rtuconnectparam.h"
+#include "comm/rtuconnectparam.h"
 #include "ui_modbusrtuwidget.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serialportscanner.h"
+#include "app/serialportscanner.h"
 #include "transportsettingswidget.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "modbustcpwidget.h"
 
-#include "tcpconnectparam.h"
+#include "comm/tcpconnectparam.h"
 #include "ui_modbustcpwidget.h"
 
 #include <QSettings>

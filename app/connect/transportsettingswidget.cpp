@@ -1,8 +1,8 @@
 #include "transportsettingswidget.h"
 
-#include "communicationinterface.h"
-#include "machinedevice.h"
-#include "tarvikdatamodel.h"
+#include "comm/communicationinterface.h"
+#include "model/machinedevice.h"
+#include "model/tarvikdatamodel.h"
 
 #include <QComboBox>
 #include <QSettings>

@@ -1,7 +1,7 @@
 #include "virtualgripperwidget.h"
 
-#include "tarviksimulator.h"
-#include "tcpconnectparam.h"
+#include "comm/tcpconnectparam.h"
+#include "sim/tarviksimulator.h"
 #include "ui_virtualgripperwidget.h"
 
 #include <QDebug>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framelessdialog.h"
-#include "parameterapplysession.h"
-#include "parameterdifference.h"
+#include "model/parameterapplysession.h"
+#include "model/parameterdifference.h"
+#include "velura/framelessdialog.h"
 
 #include <QJsonObject>
 #include <QList>

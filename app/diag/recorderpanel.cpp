@@ -1,11 +1,11 @@
 #include "recorderpanel.h"
 
-#include "machinethread.h"
-#include "recentfolder.h"
-#include "recordercontroller.h"
+#include "comm/machinethread.h"
+#include "model/recordercontroller.h"
+#include "model/registermap.h"
+#include "model/registervaluetext.h"
 #include "recorderstatus.h"
-#include "registermap.h"
-#include "registervaluetext.h"
+#include "shell/recentfolder.h"
 
 #include <QAction>
 #include <QComboBox>

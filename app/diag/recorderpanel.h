@@ -1,7 +1,7 @@
 #pragma once
 
-#include "basewidget.h"
-#include "liverecorder.h"
+#include "app/pages/basewidget.h"
+#include "model/liverecorder.h"
 
 class QComboBox;
 class QDoubleSpinBox;

@@ -1,6 +1,6 @@
 #include "recorderstatus.h"
 
-#include "recordercontroller.h"
+#include "model/recordercontroller.h"
 
 #include <QEvent>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "liverecorder.h"
+#include "model/liverecorder.h"
 
 #include <QCoreApplication>
 #include <QWidget>

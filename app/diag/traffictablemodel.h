@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trafficlog.h"
+#include "model/trafficlog.h"
 
 #include <QAbstractTableModel>
 #include <QVector>

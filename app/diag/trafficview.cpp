@@ -1,11 +1,11 @@
 #include "trafficview.h"
 
-#include "communicationinterface.h"
-#include "filesaver.h"
-#include "global.h"
-#include "imodbus.h"
-#include "machinethread.h"
-#include "recentfolder.h"
+#include "app/global.h"
+#include "comm/communicationinterface.h"
+#include "comm/imodbus.h"
+#include "comm/machinethread.h"
+#include "model/filesaver.h"
+#include "shell/recentfolder.h"
 #include "traffictablemodel.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "basewidget.h"
-#include "trafficlog.h"
+#include "app/pages/basewidget.h"
+#include "model/trafficlog.h"
 
 #include <QTimer>
 

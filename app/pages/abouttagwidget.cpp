@@ -2,15 +2,15 @@
 #include "adminlock.h"
 #include "ui_abouttagwidget.h"
 
-#include "communicationinterface.h"
-#include "framelessmessagebox.h"
-#include "global.h"
-#include "productdatabase.h"
+#include "app/global.h"
+#include "comm/communicationinterface.h"
+#include "model/registermap.h"
+#include "model/registertextcodec.h"
+#include "model/tarvikdatamodel.h"
 #include "productmodeldialog.h"
-#include "registermap.h"
-#include "registertextcodec.h"
-#include "tarvikdatamodel.h"
+#include "shell/productdatabase.h"
 #include "valuedialog.h"
+#include "velura/framelessmessagebox.h"
 
 #include <QMessageBox>
 

@@ -1,17 +1,17 @@
 #include "advancedtagwidget.h"
-#include "recorderpanel.h"
+#include "app/diag/recorderpanel.h"
 #include "ui_advancedtagwidget.h"
 
 #include "abouttagwidget.h"
-#include "apptranslator.h"
-#include "languagetable.h"
-#include "machinethread.h"
-#include "motioncommand.h"
-#include "productdatabase.h"
-#include "recipmotionthread.h"
-#include "registermap.h"
-#include "settingsstore.h"
-#include "tarvikdatamodel.h"
+#include "comm/machinethread.h"
+#include "model/motioncommand.h"
+#include "model/recipmotionthread.h"
+#include "model/registermap.h"
+#include "model/tarvikdatamodel.h"
+#include "shell/apptranslator.h"
+#include "shell/languagetable.h"
+#include "shell/productdatabase.h"
+#include "shell/settingsstore.h"
 
 #include <QCloseEvent>
 

@@ -1,8 +1,8 @@
 #include "alarmsettingstabwidget.h"
 #include "ui_alarmsettingstabwidget.h"
 
-#include "communicationinterface.h"
-#include "registermap.h"
+#include "comm/communicationinterface.h"
+#include "model/registermap.h"
 
 AlarmSettingsTabWidget::AlarmSettingsTabWidget(QWidget *parent)
     : BaseWidget(parent), ui(new Ui::AlarmSettingsTabWidget)

@@ -1,10 +1,10 @@
 #include "basecontroltabwidget.h"
 #include "ui_basecontroltabwidget.h"
 
-#include "communicationinterface.h"
-#include "localizedstring.h"
-#include "machinethread.h"
-#include "registermap.h"
+#include "comm/communicationinterface.h"
+#include "comm/machinethread.h"
+#include "model/localizedstring.h"
+#include "model/registermap.h"
 
 #include <QButtonGroup>
 

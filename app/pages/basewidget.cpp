@@ -1,13 +1,13 @@
 #include "basewidget.h"
 #include "readout.h"
 
-#include "apptranslator.h"
-#include "communicationinterface.h"
-#include "communicationmanager.h"
-#include "global.h"
-#include "imodbus.h"
-#include "machinedevice.h"
-#include "machinethread.h"
+#include "app/global.h"
+#include "comm/communicationinterface.h"
+#include "comm/communicationmanager.h"
+#include "comm/imodbus.h"
+#include "comm/machinethread.h"
+#include "model/machinedevice.h"
+#include "shell/apptranslator.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fsm.h"
-#include "icommunication.h"
+#include "comm/fsm.h"
+#include "comm/icommunication.h"
 
 #include <QList>
 #include <QString>

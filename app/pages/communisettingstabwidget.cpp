@@ -1,8 +1,8 @@
 #include "communisettingstabwidget.h"
 #include "ui_communisettingstabwidget.h"
 
-#include "communicationinterface.h"
-#include "registermap.h"
+#include "comm/communicationinterface.h"
+#include "model/registermap.h"
 
 namespace {
 

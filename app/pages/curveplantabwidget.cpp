@@ -1,8 +1,8 @@
 #include "curveplantabwidget.h"
 #include "ui_curveplantabwidget.h"
 
-#include "communicationinterface.h"
-#include "registermap.h"
+#include "comm/communicationinterface.h"
+#include "model/registermap.h"
 
 namespace {
 

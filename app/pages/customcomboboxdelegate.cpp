@@ -1,6 +1,6 @@
 #include "customcomboboxdelegate.h"
 
-#include "customcombobox.h"
+#include "velura/customcombobox.h"
 
 CustomComboBoxDelegate::CustomComboBoxDelegate(QObject *parent)
     : QStyledItemDelegate(parent)

@@ -1,6 +1,6 @@
 #include "customdoublespindelegate.h"
 
-#include "customdoublespinbox.h"
+#include "velura/customdoublespinbox.h"
 
 CustomDoubleSpinDelegate::CustomDoubleSpinDelegate(QObject *parent)
     : QStyledItemDelegate(parent)

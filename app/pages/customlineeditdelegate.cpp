@@ -1,6 +1,6 @@
 #include "customlineeditdelegate.h"
 
-#include "customlineedit.h"
+#include "velura/customlineedit.h"
 
 CustomLineEditDelegate::CustomLineEditDelegate(QObject *parent)
     : QStyledItemDelegate(parent)

@@ -1,6 +1,6 @@
 #include "customspindelegate.h"
 
-#include "customspinbox.h"
+#include "velura/customspinbox.h"
 
 CustomSpinDelegate::CustomSpinDelegate(QObject *parent)
     : QStyledItemDelegate(parent)

@@ -2,11 +2,11 @@
 #include "adminlock.h"
 #include "ui_digitaliotabwidget.h"
 
-#include "communicationinterface.h"
-#include "customdoubleclicklineedit.h"
-#include "global.h"
-#include "machinethread.h"
-#include "registermap.h"
+#include "app/global.h"
+#include "comm/communicationinterface.h"
+#include "comm/machinethread.h"
+#include "model/registermap.h"
+#include "velura/customdoubleclicklineedit.h"
 
 #include "valuedialog.h"
 

@@ -1,8 +1,8 @@
 #include "dynamiclinechartview.h"
 #include "dynamiclinechart.h"
-#include "filesaver.h"
-#include "framelessmessagebox.h"
-#include "recentfolder.h"
+#include "model/filesaver.h"
+#include "shell/recentfolder.h"
+#include "velura/framelessmessagebox.h"
 
 #include <QBuffer>
 #include <QContextMenuEvent>

@@ -1,14 +1,14 @@
 #include "monitorwidget.h"
 #include "ui_monitorwidget.h"
 
-#include "communicationinterface.h"
+#include "app/global.h"
+#include "comm/communicationinterface.h"
+#include "comm/machinethread.h"
 #include "dynamiclinechart.h"
 #include "dynamiclinechartview.h"
-#include "global.h"
-#include "machinethread.h"
+#include "model/registermap.h"
+#include "model/tarvikdatamodel.h"
 #include "readout.h"
-#include "registermap.h"
-#include "tarvikdatamodel.h"
 
 #include <QValueAxis>
 

@@ -1,12 +1,12 @@
 #include "motiontabwidget.h"
 #include "ui_motiontabwidget.h"
 
-#include "communicationinterface.h"
+#include "comm/communicationinterface.h"
+#include "comm/machinethread.h"
+#include "model/motioncommand.h"
+#include "model/registermap.h"
+#include "model/tarvikdatamodel.h"
 #include "registergroup.h"
-#include "machinethread.h"
-#include "motioncommand.h"
-#include "registermap.h"
-#include "tarvikdatamodel.h"
 
 #include <QIcon>
 #include <QScroller>

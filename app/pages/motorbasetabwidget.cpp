@@ -1,9 +1,9 @@
 #include "motorbasetabwidget.h"
 #include "ui_motorbasetabwidget.h"
 
-#include "communicationinterface.h"
-#include "machinethread.h"
-#include "registermap.h"
+#include "comm/communicationinterface.h"
+#include "comm/machinethread.h"
+#include "model/registermap.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customtablemodel.h"
+#include "velura/customtablemodel.h"
 
 // The model of the point table: every cell editable except the button column, which
 // is not selectable either; numbers centred, comments left as typed.

@@ -3,13 +3,13 @@
 #include "customcomboboxdelegate.h"
 #include "customdoublespindelegate.h"
 #include "customlineeditdelegate.h"
-#include "custompushbutton.h"
 #include "customspindelegate.h"
-#include "localizedstring.h"
+#include "model/localizedstring.h"
+#include "model/registermap.h"
+#include "model/tarvikdatamodel.h"
 #include "multipostablemodel.h"
 #include "registergroup.h"
-#include "registermap.h"
-#include "tarvikdatamodel.h"
+#include "velura/custompushbutton.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

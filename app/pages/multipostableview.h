@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customtableview.h"
+#include "velura/customtableview.h"
 
 #include <QList>
 

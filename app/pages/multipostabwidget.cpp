@@ -1,20 +1,20 @@
 #include "multipostabwidget.h"
 #include "ui_multipostabwidget.h"
 
-#include "communicationinterface.h"
+#include "comm/communicationinterface.h"
+#include "comm/machinethread.h"
 #include "customdoublespindelegate.h"
 #include "customspindelegate.h"
-#include "framelessmessagebox.h"
-#include "localizedstring.h"
-#include "machinethread.h"
-#include "motioncommand.h"
+#include "model/localizedstring.h"
+#include "model/motioncommand.h"
+#include "model/registermap.h"
+#include "model/tarvikdatamodel.h"
 #include "multipostablemodel.h"
 #include "multipostableview.h"
 #include "multiposteachdialog.h"
 #include "registergroup.h"
-#include "registermap.h"
-#include "tarvikdatamodel.h"
 #include "valuedialog.h"
+#include "velura/framelessmessagebox.h"
 
 #include <QComboBox>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
 #include "multiposteachdialog.h"
 #include "ui_multiposteachdialog.h"
 
-#include "idatamodel.h"
+#include "comm/idatamodel.h"
+#include "model/registermap.h"
 #include "registergroup.h"
-#include "registermap.h"
 
 #include <QMessageBox>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framelessdialog.h"
 #include "teachdata.h"
+#include "velura/framelessdialog.h"
 
 #include <QList>
 

@@ -2,10 +2,10 @@
 #include "adminlock.h"
 #include "ui_pidtabwidget.h"
 
-#include "communicationinterface.h"
-#include "global.h"
-#include "machinethread.h"
-#include "registermap.h"
+#include "app/global.h"
+#include "comm/communicationinterface.h"
+#include "comm/machinethread.h"
+#include "model/registermap.h"
 
 #include <QDoubleSpinBox>
 #include <QPushButton>

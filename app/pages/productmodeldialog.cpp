@@ -1,10 +1,10 @@
 #include "productmodeldialog.h"
 #include "ui_productmodeldialog.h"
 
-#include "framelesshelper.h"
-#include "productdatabase.h"
-#include "registermap.h"
-#include "registertextcodec.h"
+#include "model/registermap.h"
+#include "model/registertextcodec.h"
+#include "shell/productdatabase.h"
+#include "velura/framelesshelper.h"
 
 #include <QMessageBox>
 

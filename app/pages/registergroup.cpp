@@ -1,9 +1,9 @@
 #include "registergroup.h"
 
 #include "basewidget.h"
-#include "customled.h"
-#include "registermap.h"
-#include "tarvikdatamodel.h"
+#include "model/registermap.h"
+#include "model/tarvikdatamodel.h"
+#include "velura/customled.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

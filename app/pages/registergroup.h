@@ -1,8 +1,8 @@
 #pragma once
 
-#include "registerconfig.h"
-#include "registerencoding.h"
-#include "tarvikdatamodel.h"
+#include "model/registerconfig.h"
+#include "model/registerencoding.h"
+#include "model/tarvikdatamodel.h"
 
 #include <QList>
 #include <QString>

@@ -1,14 +1,14 @@
 #include "siderwidget.h"
 
-#include "communicationinterface.h"
-#include "customled.h"
-#include "machinedevice.h"
+#include "comm/communicationinterface.h"
+#include "comm/machinethread.h"
+#include "model/machinedevice.h"
+#include "model/registermap.h"
+#include "model/tarvikdatamodel.h"
 #include "readout.h"
 #include "registergroup.h"
-#include "machinethread.h"
-#include "registermap.h"
-#include "tarvikdatamodel.h"
 #include "ui_siderwidget.h"
+#include "velura/customled.h"
 
 namespace {
 

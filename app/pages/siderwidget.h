@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basewidget.h"
-#include "failurecause.h"
+#include "comm/failurecause.h"
 
 namespace Ui {
 class SiderWidget;

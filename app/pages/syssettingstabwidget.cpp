@@ -1,16 +1,16 @@
 #include "syssettingstabwidget.h"
 #include "adminlock.h"
+#include "app/update/updatewidget.h"
 #include "ui_syssettingstabwidget.h"
-#include "updatewidget.h"
 
-#include "communicationinterface.h"
-#include "connecttagwidget.h"
-#include "framelessmessagebox.h"
-#include "global.h"
-#include "machinedevice.h"
-#include "machinethread.h"
-#include "registermap.h"
-#include "transportdevicelink.h"
+#include "app/connect/connecttagwidget.h"
+#include "app/global.h"
+#include "comm/communicationinterface.h"
+#include "comm/machinethread.h"
+#include "model/machinedevice.h"
+#include "model/registermap.h"
+#include "transfer/transportdevicelink.h"
+#include "velura/framelessmessagebox.h"
 
 #include <QMessageBox>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "valuedialog.h"
 #include "ui_valuedialog.h"
 
-#include "framelesshelper.h"
-#include "registertextcodec.h"
+#include "model/registertextcodec.h"
+#include "velura/framelesshelper.h"
 
 #include <QMessageBox>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framelessdialog.h"
+#include "velura/framelessdialog.h"
 
 #include <QList>
 #include <QVariant>

@@ -1,8 +1,8 @@
 #include "zerofunctabwidget.h"
 #include "ui_zerofunctabwidget.h"
 
-#include "communicationinterface.h"
-#include "registermap.h"
+#include "comm/communicationinterface.h"
+#include "model/registermap.h"
 
 namespace {
 

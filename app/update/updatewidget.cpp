@@ -1,13 +1,13 @@
 #include "updatewidget.h"
 
-#include "recentfolder.h"
+#include "shell/recentfolder.h"
 #include "ui_updatewidget.h"
 
-#include "filesaver.h"
-#include "framelessmessagebox.h"
-#include "framelessprogressdialog.h"
-#include "settingsstore.h"
-#include "updatedevicelink.h"
+#include "model/filesaver.h"
+#include "shell/settingsstore.h"
+#include "transfer/updatedevicelink.h"
+#include "velura/framelessmessagebox.h"
+#include "velura/framelessprogressdialog.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "firmwareupdateflow.h"
-#include "serialportscanner.h"
-#include "ymodemfiletransmit.h"
+#include "app/serialportscanner.h"
+#include "transfer/firmwareupdateflow.h"
+#include "transfer/ymodemfiletransmit.h"
 
 #include <QFutureWatcher>
 #include <QMap>

@@ -2,7 +2,7 @@
 // tarvik-sim programs on eight TCP ports, divided by the same over one of them (medians
 // of several runs; each run is the whole tarvikctl process).
 
-#include "simprocess.h"
+#include "tests/support/simprocess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

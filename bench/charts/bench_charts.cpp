@@ -2,12 +2,12 @@
 // new point every 50 ms: the real window against the in-process simulated gripper.
 // The simulator's own thread is left out of the CPU figure, since it stands in for
 // the device.
-#include "appfixture.h"
-#include "dynamiclinechart.h"
-#include "monitorwidget.h"
-#include "simconfig.h"
+#include "app/pages/dynamiclinechart.h"
+#include "app/pages/monitorwidget.h"
+#include "sim/simconfig.h"
+#include "tests/support/appfixture.h"
 
-#include "timezonepin.h"
+#include "shell/timezonepin.h"
 
 #include <QApplication>
 #include <QDir>

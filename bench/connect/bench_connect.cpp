@@ -1,14 +1,14 @@
 // Connect-to-populated time and the CPU the program spends polling, against the
 // virtual gripper running as a process of its own (so its work is not counted).
-#include "communicationinterface.h"
-#include "communicationmanager.h"
-#include "machinethread.h"
-#include "machinework.h"
-#include "registermap.h"
-#include "mainwindow.h"
+#include "app/mainwindow.h"
+#include "comm/communicationinterface.h"
+#include "comm/communicationmanager.h"
+#include "comm/machinethread.h"
+#include "comm/private/machinework.h"
+#include "model/registermap.h"
 
-#include "simprocess.h"
-#include "timezonepin.h"
+#include "shell/timezonepin.h"
+#include "tests/support/simprocess.h"
 
 #include <QApplication>
 #include <QComboBox>

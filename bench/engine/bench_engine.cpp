@@ -1,11 +1,11 @@
 // Engine benchmark: how much the machine thread adds to a bus request beyond its
 // 25 ms spacing, and how long a connection takes to reach OP.
-#include "communicationinterface.h"
-#include "idatamodel.h"
-#include "machinethread.h"
-#include "machinework.h"
-#include "tcpconnectparam.h"
-#include "testmodbusserver.h"
+#include "comm/communicationinterface.h"
+#include "comm/idatamodel.h"
+#include "comm/machinethread.h"
+#include "comm/private/machinework.h"
+#include "comm/tcpconnectparam.h"
+#include "tests/support/testmodbusserver.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -2,8 +2,8 @@
 // four threads at once into a temporary log folder (each line is opened, written,
 // flushed and closed on its own). A console listener is connected, as in the
 // program, so the hand-over to the GUI thread is part of the cost.
-#include "logsink.h"
-#include "messagehandler.h"
+#include "shell/logsink.h"
+#include "shell/messagehandler.h"
 
 #include <QCoreApplication>
 #include <QDir>

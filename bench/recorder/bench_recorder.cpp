@@ -2,15 +2,15 @@
 // shown, first without and then with every live register recorded to CSV, and the
 // polls that did not become a row. The virtual gripper runs as a process of its own.
 // Usage: bench_recorder [seconds per run, default 60]
-#include "communicationinterface.h"
-#include "communicationmanager.h"
-#include "liverecorder.h"
-#include "machinethread.h"
-#include "mainwindow.h"
-#include "recordercontroller.h"
-#include "registermap.h"
-#include "simprocess.h"
-#include "timezonepin.h"
+#include "app/mainwindow.h"
+#include "comm/communicationinterface.h"
+#include "comm/communicationmanager.h"
+#include "comm/machinethread.h"
+#include "model/liverecorder.h"
+#include "model/recordercontroller.h"
+#include "model/registermap.h"
+#include "shell/timezonepin.h"
+#include "tests/support/simprocess.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,10 +7,10 @@
 // Without a server address the bench starts its own on 127.0.0.1, one per protocol,
 // each answering in a thread with equally little work per request. Prints
 // "name: value" lines, the last one rot.latency_ratio (ROT median / TCP median).
-#include "modbuscrc.h"
-#include "modbusrot.h"
-#include "modbusrtutcp.h"
-#include "rtuframing.h"
+#include "comm/modbuscrc.h"
+#include "comm/private/modbusrot.h"
+#include "comm/private/modbusrotcontext.h"
+#include "comm/private/rtuframing.h"
 
 #include <modbus.h>
 
@@ -128,7 +128,7 @@ class RotServer
 public:
     bool start()
     {
-        m_ctx = ModbusRtuTcp::create("127.0.0.1", 0);
+        m_ctx = ModbusRotContext::create("127.0.0.1", 0);
         if (!m_ctx)
             return false;
         m_listen = m_ctx->listen(1);
@@ -174,7 +174,7 @@ private:
                 return;
         }
     }
-    std::unique_ptr<ModbusRtuTcp> m_ctx;
+    std::unique_ptr<ModbusRotContext> m_ctx;
     int m_listen = -1;
     uint8_t m_reply[16] = {};
     int m_replyLength = 0;

@@ -8,10 +8,10 @@
 // painted window, loading of the program and its libraries included; there the program
 // is compared with a separate minimal program (bench_minimal_window), which loads only
 // Qt Widgets.
-#include "apptranslator.h"
-#include "mainwindow.h"
-#include "productdatabase.h"
-#include "settingsstore.h"
+#include "app/mainwindow.h"
+#include "shell/apptranslator.h"
+#include "shell/productdatabase.h"
+#include "shell/settingsstore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

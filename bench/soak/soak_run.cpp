@@ -5,12 +5,12 @@
 // communication errors, connections lost, and warnings or worse logged by the program.
 //
 //   soak_run [MINUTES]     (default 30)
-#include "communicationinterface.h"
-#include "communicationmanager.h"
-#include "machinethread.h"
-#include "mainwindow.h"
-#include "simprocess.h"
-#include "timezonepin.h"
+#include "app/mainwindow.h"
+#include "comm/communicationinterface.h"
+#include "comm/communicationmanager.h"
+#include "comm/machinethread.h"
+#include "shell/timezonepin.h"
+#include "tests/support/simprocess.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -13,8 +13,8 @@
 //
 // Both ends of a pty pair have no wire time, so the figures are the programs' own
 // overhead. Exits non-zero when a transfer fails or a received file differs.
-#include "ptypair.h"
-#include "ymodemfiletransmit.h"
+#include "tests/support/ptypair.h"
+#include "transfer/ymodemfiletransmit.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

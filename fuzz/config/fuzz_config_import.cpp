@@ -5,8 +5,8 @@
 // Whatever the text, the plan may only hold writes that one request can carry, inside
 // the register image and inside a chosen region that files carry, and every skipped
 // entry must be listed.
-#include "configdocument.h"
-#include "registermap.h"
+#include "model/configdocument.h"
+#include "model/registermap.h"
 
 #include <QJsonObject>
 

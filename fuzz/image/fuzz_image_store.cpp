@@ -5,8 +5,8 @@
 // signed count (little-endian), then for a store as many words as the count asks (the
 // input's end pads with zeros). Addresses and counts are taken as they come, so ranges
 // that start before the image, end after it or wrap a 32-bit sum are all tried.
-#include "idatamodel.h"
-#include "tarvikdatamodel.h"
+#include "comm/idatamodel.h"
+#include "model/tarvikdatamodel.h"
 
 #include <cmath>
 #include <cstddef>

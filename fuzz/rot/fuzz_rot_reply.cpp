@@ -5,8 +5,8 @@
 // also taken as a raw request unit and as a raw reply unit, so the checks see
 // requests and replies that no builder would make. Every buffer handed over is
 // allocated to its exact size, so AddressSanitizer catches a read or write past it.
-#include "rtuframing.h"
-#include "protocolmodbusrtu.h"
+#include "comm/private/protocolmodbusrtu.h"
+#include "comm/private/rtuframing.h"
 
 #include <algorithm>
 #include <cstddef>

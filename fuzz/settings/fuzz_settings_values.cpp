@@ -5,8 +5,8 @@
 // text. Whatever the file holds, the language read back must name a catalogue, a second
 // store on the same file must read what the first one read (the defaults written for
 // missing keys included), and values stored afterwards must read back as stored.
-#include "languagetable.h"
-#include "settingsstore.h"
+#include "shell/languagetable.h"
+#include "shell/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -5,7 +5,7 @@
 // Files live in memory; the handler aborts when a name that would leave the receive
 // folder gets through, when more than the announced size is written, or when the
 // engine hands over a data area of an unexpected length.
-#include "ymodem.h"
+#include "model/ymodem.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,14 +5,14 @@
 // available screen.
 // It runs the real window in a fresh working directory, so the user's settings and
 // database are neither read nor changed, and exits once the picture is written.
-#include "apptranslator.h"
-#include "communicationmanager.h"
-#include "customtabwidget.h"
-#include "fsm.h"
-#include "machinethread.h"
-#include "mainwindow.h"
-#include "productdatabase.h"
-#include "settingsstore.h"
+#include "app/mainwindow.h"
+#include "comm/communicationmanager.h"
+#include "comm/fsm.h"
+#include "comm/machinethread.h"
+#include "shell/apptranslator.h"
+#include "shell/productdatabase.h"
+#include "shell/settingsstore.h"
+#include "velura/customtabwidget.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,14 +1,14 @@
 // The advanced and about pages' parts that need no device: product identity texts,
 // the packing of a product model, the model list from the database, the page's chart,
 // language and boot controls, and the boot animation.
-#include "abouttagwidget.h"
-#include "advancedtagwidget.h"
-#include "bootsplash.h"
-#include "deviceregisters.h"
-#include "productdatabase.h"
-#include "productmodeldialog.h"
-#include "settingsstore.h"
-#include "tarvikdatamodel.h"
+#include "app/bootsplash.h"
+#include "app/pages/abouttagwidget.h"
+#include "app/pages/advancedtagwidget.h"
+#include "app/pages/productmodeldialog.h"
+#include "model/tarvikdatamodel.h"
+#include "shell/productdatabase.h"
+#include "shell/settingsstore.h"
+#include "tests/support/deviceregisters.h"
 
 #include <QApplication>
 #include <QComboBox>

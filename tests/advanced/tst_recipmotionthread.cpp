@@ -1,7 +1,7 @@
 // The pacing thread of the reciprocating motion on its own: the order of the move
 // requests, stopping out of a long pause, a stop racing the start, a restart right
 // after a stop, and the count that a stop hands over.
-#include "recipmotionthread.h"
+#include "model/recipmotionthread.h"
 
 #include <QCoreApplication>
 #include <QtTest>

@@ -2,13 +2,13 @@
 // pty pair and RTU over TCP; lrzsz rb receiving firmware.
 
 #include "cliprocess.h"
-#include "configdocument.h"
-#include "deviceregisters.h"
-#include "ptypair.h"
-#include "pymodbusserver.h"
-#include "scriptedreceiver.h"
-#include "simprocess.h"
-#include "ymodempeer.h"
+#include "model/configdocument.h"
+#include "tests/support/deviceregisters.h"
+#include "tests/support/ptypair.h"
+#include "tests/support/pymodbusserver.h"
+#include "tests/support/simprocess.h"
+#include "tests/ymodem/scriptedreceiver.h"
+#include "tests/ymodem/ymodempeer.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -3,8 +3,8 @@
 
 #include "cliprocess.h"
 #include "mbpoll.h"
-#include "pymodbusserver.h"
-#include "simprocess.h"
+#include "tests/support/pymodbusserver.h"
+#include "tests/support/simprocess.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -3,10 +3,10 @@
 // protocol addresses.
 
 #include "cliprocess.h"
-#include "freeport.h"
 #include "mbpoll.h"
-#include "pymodbusserver.h"
-#include "simprocess.h"
+#include "tests/support/freeport.h"
+#include "tests/support/pymodbusserver.h"
+#include "tests/support/simprocess.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 
 #include "cliprocess.h"
 #include "mbpoll.h"
-#include "ptypair.h"
-#include "simprocess.h"
+#include "tests/support/ptypair.h"
+#include "tests/support/simprocess.h"
 
 #include <QDir>
 #include <QFile>

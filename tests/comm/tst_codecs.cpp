@@ -1,4 +1,4 @@
-#include "idatamodel.h"
+#include "comm/idatamodel.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "communicationinterface.h"
-#include "idatamodel.h"
-#include "modbustcp.h"
-#include "testmodbusserver.h"
+#include "comm/communicationinterface.h"
+#include "comm/idatamodel.h"
+#include "comm/private/modbustcp.h"
+#include "tests/support/testmodbusserver.h"
 
 #include <QSignalSpy>
 #include <QTranslator>

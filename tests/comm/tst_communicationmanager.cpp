@@ -1,5 +1,5 @@
-#include "communicationmanager.h"
-#include "machinethread.h"
+#include "comm/communicationmanager.h"
+#include "comm/machinethread.h"
 
 #include <QMutex>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "imodbus.h"
-#include "modbuscrc.h"
+#include "comm/imodbus.h"
+#include "comm/modbuscrc.h"
 
 #include <QtTest>
 

@@ -1,17 +1,16 @@
-#include "commandread.h"
-#include "commandwriteandread.h"
-#include "communicationinterface.h"
-#include "freeport.h"
-#include "idatamodel.h"
-#include "machinedata.h"
-#include "machinethread.h"
-#include "modbustcp.h"
-#include "ptypair.h"
-#include "pymodbusserver.h"
-#include "rotcpconnectparam.h"
-#include "rtuconnectparam.h"
-#include "tcpconnectparam.h"
-#include "testmodbusserver.h"
+#include "comm/communicationinterface.h"
+#include "comm/idatamodel.h"
+#include "comm/machinethread.h"
+#include "comm/private/commandread.h"
+#include "comm/private/commandwriteandread.h"
+#include "comm/private/modbustcp.h"
+#include "comm/rotcpconnectparam.h"
+#include "comm/rtuconnectparam.h"
+#include "comm/tcpconnectparam.h"
+#include "tests/support/freeport.h"
+#include "tests/support/ptypair.h"
+#include "tests/support/pymodbusserver.h"
+#include "tests/support/testmodbusserver.h"
 
 #include <QMutex>
 #include <QSignalSpy>
@@ -178,7 +177,6 @@ class TestMachineThread : public QObject
 private slots:
     void init();
     void cleanup();
-    void stateTexts();
     void systemPortNames_data();
     void systemPortNames();
     void noListener();
@@ -249,17 +247,6 @@ void TestMachineThread::waitFinished()
     QTRY_VERIFY_WITH_TIMEOUT(m_thread->isFinished(), 10000);
     m_thread->wait();
     QCoreApplication::processEvents();
-}
-
-void TestMachineThread::stateTexts()
-{
-    QCOMPARE(MachineData::toStateString(FSM::INIT), QStringLiteral("INIT"));
-    QCOMPARE(MachineData::toStateString(FSM::PRE_OP), QStringLiteral("PRE OP"));
-    QCOMPARE(MachineData::toStateString(FSM::SAFE_OP), QStringLiteral("SAFE OP"));
-    QCOMPARE(MachineData::toStateString(FSM::ERR_QUIT), QStringLiteral("ERR QUIT"));
-    QCOMPARE(MachineData::toStateString(FSM::PRE_QUIT), QStringLiteral("PRE QUIT"));
-    QCOMPARE(MachineData::toStateString(FSM::QUIT), QStringLiteral("QUIT"));
-    QCOMPARE(MachineData::toStateString(FSM::MapperState(10)), QString());
 }
 
 void TestMachineThread::systemPortNames_data()

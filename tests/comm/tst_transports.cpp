@@ -1,9 +1,9 @@
-#include "freeport.h"
-#include "modbusrtu.h"
-#include "modbustcp.h"
-#include "ptypair.h"
-#include "pymodbusserver.h"
-#include "testmodbusserver.h"
+#include "comm/private/modbusrtu.h"
+#include "comm/private/modbustcp.h"
+#include "tests/support/freeport.h"
+#include "tests/support/ptypair.h"
+#include "tests/support/pymodbusserver.h"
+#include "tests/support/testmodbusserver.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "config/configmanagerdialog.h"
-#include "config/importprogressdialog.h"
+#include "app/config/configmanagerdialog.h"
+#include "app/config/importprogressdialog.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "configdocument.h"
-#include "registermap.h"
-#include "tarvikdatamodel.h"
+#include "model/configdocument.h"
+#include "model/registermap.h"
+#include "model/tarvikdatamodel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,21 +1,21 @@
 // The control pages in the real window, connected over Modbus TCP to the simulated
 // gripper: what reaches the device for Go, cell edits, teaching and Run, and what the
 // charts show of the device's live values.
-#include "appfixture.h"
-#include "customdoublespindelegate.h"
-#include "customspindelegate.h"
-#include "deviceregisters.h"
-#include "dynamiclinechart.h"
-#include "idatamodel.h"
-#include "monitorwidget.h"
-#include "motiontabwidget.h"
-#include "multipostabwidget.h"
-#include "multipostableview.h"
-#include "multiposteachdialog.h"
-#include "siderwidget.h"
-#include "simconfig.h"
-#include "tarviksimulator.h"
-#include "valuedialog.h"
+#include "app/pages/customdoublespindelegate.h"
+#include "app/pages/customspindelegate.h"
+#include "app/pages/dynamiclinechart.h"
+#include "app/pages/monitorwidget.h"
+#include "app/pages/motiontabwidget.h"
+#include "app/pages/multipostableview.h"
+#include "app/pages/multipostabwidget.h"
+#include "app/pages/multiposteachdialog.h"
+#include "app/pages/siderwidget.h"
+#include "app/pages/valuedialog.h"
+#include "comm/idatamodel.h"
+#include "sim/simconfig.h"
+#include "sim/tarviksimulator.h"
+#include "tests/support/appfixture.h"
+#include "tests/support/deviceregisters.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,19 +1,19 @@
 // The monitor charts, the motion tab and the multi-position tab without a device:
 // what each shows for register values, and what Go, Run and the dialogs produce.
-#include "customled.h"
-#include "deviceregisters.h"
-#include "dynamiclinechart.h"
-#include "dynamiclinechartview.h"
-#include "idatamodel.h"
-#include "monitorwidget.h"
-#include "motiontabwidget.h"
-#include "multipostablemodel.h"
-#include "multipostableview.h"
-#include "multipostabwidget.h"
-#include "customdoublespindelegate.h"
-#include "customspindelegate.h"
-#include "tarvikdatamodel.h"
-#include "valuedialog.h"
+#include "app/pages/customdoublespindelegate.h"
+#include "app/pages/customspindelegate.h"
+#include "app/pages/dynamiclinechart.h"
+#include "app/pages/dynamiclinechartview.h"
+#include "app/pages/monitorwidget.h"
+#include "app/pages/motiontabwidget.h"
+#include "app/pages/multipostablemodel.h"
+#include "app/pages/multipostableview.h"
+#include "app/pages/multipostabwidget.h"
+#include "app/pages/valuedialog.h"
+#include "comm/idatamodel.h"
+#include "model/tarvikdatamodel.h"
+#include "tests/support/deviceregisters.h"
+#include "velura/customled.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // The point table: committed cells become write requests for the registers behind
 // them, the button column reports Teach and Go per row, and the table fills from the
 // register image.
-#include "customdoublespindelegate.h"
-#include "deviceregisters.h"
-#include "idatamodel.h"
-#include "multipostablemodel.h"
-#include "multipostableview.h"
-#include "tarvikdatamodel.h"
+#include "app/pages/customdoublespindelegate.h"
+#include "app/pages/multipostablemodel.h"
+#include "app/pages/multipostableview.h"
+#include "comm/idatamodel.h"
+#include "model/tarvikdatamodel.h"
+#include "tests/support/deviceregisters.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,6 +1,6 @@
 // The value edit dialog: what each editor kind turns into as register words, and the
 // result codes of its buttons.
-#include "valuedialog.h"
+#include "app/pages/valuedialog.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

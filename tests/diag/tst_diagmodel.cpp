@@ -1,13 +1,13 @@
 // The widget-free parts of the diagnosis tools, from data: the snapshot taken at
 // connection, the comparison of the image with a parameter file and the file of the
 // differing entries, and the decoding of register values.
-#include "connectsnapshot.h"
-#include "liverecorder.h"
-#include "trafficlog.h"
-#include "parametercomparison.h"
-#include "registermap.h"
-#include "registervaluetext.h"
-#include "tarvikdatamodel.h"
+#include "model/connectsnapshot.h"
+#include "model/liverecorder.h"
+#include "model/parametercomparison.h"
+#include "model/registermap.h"
+#include "model/registervaluetext.h"
+#include "model/tarvikdatamodel.h"
+#include "model/trafficlog.h"
 
 #include <QBuffer>
 #include <QJsonArray>

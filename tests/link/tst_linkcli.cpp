@@ -1,9 +1,9 @@
 // tarvikctl on an untrustworthy line: an independent device (pymodbus) whose replies
 // come late, and tarvik-sim sending damaged replies, with and without retries.
-#include "cliprocess.h"
 #include "linkpeer.h"
-#include "ptypair.h"
-#include "simprocess.h"
+#include "tests/cli/cliprocess.h"
+#include "tests/support/ptypair.h"
+#include "tests/support/simprocess.h"
 
 #include <QJsonArray>
 #include <QtTest>

@@ -1,13 +1,13 @@
-#include "communicationinterface.h"
-#include "failurecause.h"
-#include "freeport.h"
+#include "comm/communicationinterface.h"
+#include "comm/failurecause.h"
+#include "comm/idatamodel.h"
+#include "comm/private/modbusrot.h"
+#include "comm/private/modbusrtu.h"
+#include "comm/private/modbustcp.h"
 #include "linkpeer.h"
-#include "modbusrot.h"
-#include "modbusrtu.h"
-#include "modbustcp.h"
-#include "ptypair.h"
-#include "testmodbusserver.h"
-#include "idatamodel.h"
+#include "tests/support/freeport.h"
+#include "tests/support/ptypair.h"
+#include "tests/support/testmodbusserver.h"
 
 #include <QtTest>
 

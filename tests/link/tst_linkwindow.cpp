@@ -2,15 +2,15 @@
 // answered, a failure's cause kept in view, a dead device noticed with live reading
 // off, read-outs that stop looking live, broadcast enabling, and the connection
 // settings remembered across a restart.
-#include "appfixture.h"
-#include "connecttagwidget.h"
-#include "customled.h"
-#include "customtextedit.h"
-#include "machinethread.h"
-#include "mainwindow.h"
-#include "settingsstore.h"
-#include "simconfig.h"
-#include "tarviksimulator.h"
+#include "app/connect/connecttagwidget.h"
+#include "app/mainwindow.h"
+#include "comm/machinethread.h"
+#include "shell/settingsstore.h"
+#include "sim/simconfig.h"
+#include "sim/tarviksimulator.h"
+#include "tests/support/appfixture.h"
+#include "velura/customled.h"
+#include "velura/customtextedit.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -2,17 +2,17 @@
 // text of every page, tab, dock and dialog: English must hold no Chinese, and Chinese
 // must not keep a text that English showed in the same place (names that stay English,
 // such as Modbus, units, register addresses and model names, excepted).
-#include "appfixture.h"
-#include "apptranslator.h"
-#include "configmanagerdialog.h"
-#include "configmanagerwidget.h"
-#include "customtabwidget.h"
-#include "importprogressdialog.h"
-#include "languagetable.h"
-#include "mainwindow.h"
-#include "multiposteachdialog.h"
-#include "productmodeldialog.h"
-#include "valuedialog.h"
+#include "app/config/configmanagerdialog.h"
+#include "app/config/configmanagerwidget.h"
+#include "app/config/importprogressdialog.h"
+#include "app/mainwindow.h"
+#include "app/pages/multiposteachdialog.h"
+#include "app/pages/productmodeldialog.h"
+#include "app/pages/valuedialog.h"
+#include "shell/apptranslator.h"
+#include "shell/languagetable.h"
+#include "tests/support/appfixture.h"
+#include "velura/customtabwidget.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

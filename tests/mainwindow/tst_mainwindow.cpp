@@ -1,9 +1,9 @@
-#include "appfixture.h"
-#include "communicationmanager.h"
-#include "global.h"
-#include "machinethread.h"
-#include "mainwindow.h"
-#include "settingsstore.h"
+#include "app/global.h"
+#include "app/mainwindow.h"
+#include "comm/communicationmanager.h"
+#include "comm/machinethread.h"
+#include "shell/settingsstore.h"
+#include "tests/support/appfixture.h"
 
 #include <QAbstractButton>
 #include <QAction>

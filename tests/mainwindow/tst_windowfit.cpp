@@ -1,10 +1,10 @@
 // The window on a 1280 x 720 screen, in both languages: it fits, its status bar is on
 // screen, and every control of the side panel is whole and apart from the others
 // (the panel scrolls instead of squeezing them together).
-#include "appfixture.h"
-#include "apptranslator.h"
-#include "languagetable.h"
-#include "mainwindow.h"
+#include "app/mainwindow.h"
+#include "shell/apptranslator.h"
+#include "shell/languagetable.h"
+#include "tests/support/appfixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

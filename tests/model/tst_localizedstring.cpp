@@ -1,5 +1,5 @@
-#include "localizedstring.h"
-#include "machinedevice.h"
+#include "model/localizedstring.h"
+#include "model/machinedevice.h"
 
 #include <QMetaEnum>
 #include <QtTest>

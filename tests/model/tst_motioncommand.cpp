@@ -1,4 +1,4 @@
-#include "motioncommand.h"
+#include "model/motioncommand.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "registertextcodec.h"
+#include "model/registertextcodec.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "tarvikdatamodel.h"
+#include "model/tarvikdatamodel.h"
 
 #include <QtTest>
 

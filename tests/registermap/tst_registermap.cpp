@@ -1,4 +1,4 @@
-#include "registermap.h"
+#include "model/registermap.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // The RTU-over-TCP client and transport against an independent Modbus server that
 // serves RTU units over TCP (a Python implementation, started per test case run).
-#include "modbusrot.h"
-#include "modbusrtutcp.h"
-#include "rtuframing.h"
+#include "comm/private/modbusrot.h"
+#include "comm/private/modbusrotcontext.h"
+#include "comm/private/rtuframing.h"
 
 #include <modbus.h>
 
@@ -20,7 +20,7 @@ namespace {
 
 constexpr int ImageRegisters = 3072;
 
-using Ctx = std::unique_ptr<ModbusRtuTcp>;
+using Ctx = std::unique_ptr<ModbusRotContext>;
 
 } // namespace
 
@@ -82,7 +82,7 @@ void TestRotPymodbus::cleanupTestCase()
 
 void TestRotPymodbus::init()
 {
-    m_ctx = ModbusRtuTcp::create("127.0.0.1", m_port);
+    m_ctx = ModbusRotContext::create("127.0.0.1", m_port);
     QVERIFY(m_ctx);
     QCOMPARE(m_ctx->connect(), 0);
     QCOMPARE(m_ctx->setSlave(1), 0);

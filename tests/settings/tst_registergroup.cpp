@@ -1,10 +1,10 @@
 // The binding between widgets and register blocks: the words a Set sends, the range a
 // Refresh reads and what a read result shows, checked against the register image.
-#include "customled.h"
-#include "deviceregisters.h"
-#include "localizedstring.h"
-#include "registergroup.h"
-#include "tarvikdatamodel.h"
+#include "app/pages/registergroup.h"
+#include "model/localizedstring.h"
+#include "model/tarvikdatamodel.h"
+#include "tests/support/deviceregisters.h"
+#include "velura/customled.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,16 +1,16 @@
 // The nine settings tabs inside the real window, connected over Modbus TCP to the
 // simulated gripper: every Refresh, Set and one-click button checked against the
 // requests the device received, and the widgets against what it answered.
-#include "appfixture.h"
-#include "modaldriver.h"
-#include "basewidget.h"
-#include "customled.h"
-#include "framelessmessagebox.h"
-#include "global.h"
-#include "machinethread.h"
-#include "mainwindow.h"
-#include "passwordstore.h"
-#include "tarviksimulator.h"
+#include "app/global.h"
+#include "app/mainwindow.h"
+#include "app/pages/basewidget.h"
+#include "comm/machinethread.h"
+#include "sim/tarviksimulator.h"
+#include "tests/support/appfixture.h"
+#include "tests/support/modaldriver.h"
+#include "velura/customled.h"
+#include "velura/framelessmessagebox.h"
+#include "velura/passwordstore.h"
 
 #include <QAbstractButton>
 #include <QApplication>

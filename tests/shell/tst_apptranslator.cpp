@@ -1,8 +1,9 @@
-#include "apptranslator.h"
-#include "communicationinterface.h"
-#include "languagetable.h"
-#include "settingsstore.h"
-#include "settingswarning.h"
+#include "comm/communicationinterface.h"
+#include "shell/apptranslator.h"
+#include "shell/languagetable.h"
+#include "shell/settingsstore.h"
+#include "shell/settingswarning.h"
+#include "velura/framelessbar.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,7 +37,8 @@ private:
     }
     static QString veluraText()
     {
-        return QCoreApplication::translate("FramelessBar", "Minimize");
+        // Through the class, so the test loads the widget library as the program does.
+        return FramelessBar::tr("Minimize");
     }
     static QString qtText() { return QCoreApplication::translate("QPlatformTheme", "Cancel"); }
 

@@ -1,5 +1,5 @@
-#include "logsink.h"
-#include "messagehandler.h"
+#include "shell/logsink.h"
+#include "shell/messagehandler.h"
 
 #include <QCoreApplication>
 #include <QDir>

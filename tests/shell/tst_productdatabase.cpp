@@ -1,4 +1,4 @@
-#include "productdatabase.h"
+#include "shell/productdatabase.h"
 
 #include <QDir>
 #include <QFile>

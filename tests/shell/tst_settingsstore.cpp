@@ -1,5 +1,5 @@
-#include "languagetable.h"
-#include "settingsstore.h"
+#include "shell/languagetable.h"
+#include "shell/settingsstore.h"
 
 #include <QDir>
 #include <QFile>

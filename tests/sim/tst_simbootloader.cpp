@@ -4,9 +4,9 @@
 // ones: 2872 software restart, 282 save to power-off storage, 277 motor direction,
 // 2848..2855 driver version (two ASCII characters a register, first in the high byte).
 
-#include "simprocess.h"
 #include "simtestsupport.h"
-#include "ymodemfiletransmit.h"
+#include "tests/support/simprocess.h"
+#include "transfer/ymodemfiletransmit.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
-#include "deviceregisters.h"
-#include "idatamodel.h"
-#include "simdevice.h"
-#include "simprofile.h"
+#include "comm/idatamodel.h"
+#include "sim/simdevice.h"
+#include "sim/simprofile.h"
+#include "tests/support/deviceregisters.h"
 
 #include <QtTest>
 

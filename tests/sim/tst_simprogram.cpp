@@ -1,6 +1,6 @@
-#include "deviceregisters.h"
-#include "simprocess.h"
 #include "simtestsupport.h"
+#include "tests/support/deviceregisters.h"
+#include "tests/support/simprocess.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,13 +1,13 @@
-#include "deviceregisters.h"
-#include "mbapframeparser.h"
-#include "modbuspdu.h"
-#include "registermap.h"
-#include "rtuframeparser.h"
-#include "simbootloader.h"
-#include "simfault.h"
-#include "simprofile.h"
+#include "model/registermap.h"
+#include "sim/mbapframeparser.h"
+#include "sim/modbuspdu.h"
+#include "sim/rtuframeparser.h"
+#include "sim/simbootloader.h"
+#include "sim/simfault.h"
+#include "sim/simprofile.h"
+#include "tests/support/deviceregisters.h"
 
-#include "idatamodel.h"
+#include "comm/idatamodel.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "deviceregisters.h"
+#include "sim/tarviksimulator.h"
 #include "simtestsupport.h"
-#include "tarviksimulator.h"
+#include "tests/support/deviceregisters.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

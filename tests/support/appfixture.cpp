@@ -1,12 +1,12 @@
 #include "appfixture.h"
 
-#include "registermap.h"
+#include "model/registermap.h"
 
-#include "communicationmanager.h"
-#include "mainwindow.h"
-#include "settingsstore.h"
-#include "machinethread.h"
-#include "tarviksimulator.h"
+#include "app/mainwindow.h"
+#include "comm/communicationmanager.h"
+#include "comm/machinethread.h"
+#include "shell/settingsstore.h"
+#include "sim/tarviksimulator.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fsm.h"
+#include "comm/fsm.h"
 
 #include <QJsonObject>
 #include <QList>

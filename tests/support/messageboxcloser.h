@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framelessmessagebox.h"
-#include "framelessprogressdialog.h"
+#include "velura/framelessmessagebox.h"
+#include "velura/framelessprogressdialog.h"
 
 #include <QApplication>
 #include <QList>

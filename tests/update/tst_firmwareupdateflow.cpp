@@ -3,10 +3,10 @@
 // addresses: 277 motor direction (region 0x01, file entry "0x0115"), 282 save to
 // power-off storage, 2848..2855 driver version.
 
-#include "firmwareupdateflow.h"
-#include "ptypair.h"
-#include "simprocess.h"
-#include "transportdevicelink.h"
+#include "tests/support/ptypair.h"
+#include "tests/support/simprocess.h"
+#include "transfer/firmwareupdateflow.h"
+#include "transfer/transportdevicelink.h"
 
 #include <QDir>
 #include <QFile>

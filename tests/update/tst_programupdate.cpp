@@ -3,14 +3,14 @@
 // tab's update backs up, restarts the device into its boot loader, sends the file,
 // restores the lost parameter and connects the program again.
 
-#include "appfixture.h"
-#include "machinethread.h"
-#include "mainwidget.h"
-#include "messageboxcloser.h"
-#include "modbusrtuwidget.h"
-#include "ptypair.h"
-#include "tarviksimulator.h"
-#include "updatewidget.h"
+#include "app/connect/modbusrtuwidget.h"
+#include "app/mainwidget.h"
+#include "app/update/updatewidget.h"
+#include "comm/machinethread.h"
+#include "sim/tarviksimulator.h"
+#include "tests/support/appfixture.h"
+#include "tests/support/messageboxcloser.h"
+#include "tests/support/ptypair.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,11 +4,11 @@
 // and clicked; message boxes are read and confirmed as they appear. Device state is
 // set and checked with libmodbus at 277 (motor direction) and 282 (save).
 
-#include "messageboxcloser.h"
-#include "ptypair.h"
-#include "simprocess.h"
-#include "transportdevicelink.h"
-#include "updatewidget.h"
+#include "app/update/updatewidget.h"
+#include "tests/support/messageboxcloser.h"
+#include "tests/support/ptypair.h"
+#include "tests/support/simprocess.h"
+#include "transfer/transportdevicelink.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,12 +2,12 @@
 // the password prompt from first use to sign-in, the progress dialog ending by
 // itself, and the title bar following the window.
 
-#include "framelessbar.h"
-#include "framelesshelper.h"
-#include "framelessmessagebox.h"
-#include "framelessprogressdialog.h"
-#include "framelesswindow.h"
-#include "passwordstore.h"
+#include "velura/framelessbar.h"
+#include "velura/framelesshelper.h"
+#include "velura/framelessmessagebox.h"
+#include "velura/framelessprogressdialog.h"
+#include "velura/framelesswindow.h"
+#include "velura/passwordstore.h"
 
 #include <QDir>
 #include <QFile>

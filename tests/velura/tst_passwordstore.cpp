@@ -2,7 +2,7 @@
 // PBKDF2-HMAC-SHA256 values, what lands in the settings file, and how damaged or
 // hostile records are treated.
 
-#include "passwordstore.h"
+#include "velura/passwordstore.h"
 
 #include <QDir>
 #include <QFile>

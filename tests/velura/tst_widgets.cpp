@@ -1,20 +1,20 @@
 // The behaviour the pages rely on: lamps, inputs that let the wheel scroll the page,
 // double-click fields, tab containers, the house table model and docks.
 
-#include "customcombobox.h"
-#include "customdocktitlebar.h"
-#include "customdockwidget.h"
-#include "customdoubleclicklineedit.h"
-#include "customdoublespinbox.h"
-#include "customled.h"
-#include "customslider.h"
-#include "customspinbox.h"
-#include "customstatusbar.h"
-#include "customtablemodel.h"
-#include "customtableview.h"
-#include "customtabwidget.h"
-#include "customtagwidget.h"
-#include "customtoolbar.h"
+#include "velura/customcombobox.h"
+#include "velura/customdocktitlebar.h"
+#include "velura/customdockwidget.h"
+#include "velura/customdoubleclicklineedit.h"
+#include "velura/customdoublespinbox.h"
+#include "velura/customled.h"
+#include "velura/customslider.h"
+#include "velura/customspinbox.h"
+#include "velura/customstatusbar.h"
+#include "velura/customtablemodel.h"
+#include "velura/customtableview.h"
+#include "velura/customtabwidget.h"
+#include "velura/customtagwidget.h"
+#include "velura/customtoolbar.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,13 +1,13 @@
 // The firmware update panel on the offscreen platform: widgets found by object name
 // and clicked, message boxes read and closed as they appear, and a transfer to the
 // program's own receiver on the other end of a pty pair.
-#include "customled.h"
-#include "framelessmessagebox.h"
-#include "framelessprogressdialog.h"
-#include "messageboxcloser.h"
-#include "ptypair.h"
-#include "updatewidget.h"
-#include "ymodemfilereceive.h"
+#include "app/update/updatewidget.h"
+#include "tests/support/messageboxcloser.h"
+#include "tests/support/ptypair.h"
+#include "transfer/ymodemfilereceive.h"
+#include "velura/customled.h"
+#include "velura/framelessmessagebox.h"
+#include "velura/framelessprogressdialog.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // The serial file sender and receiver against lrzsz's rb and sb over socat pty pairs,
 // and the receiver against a hand-written sender that names files outside its folder.
-#include "ptypair.h"
 #include "scriptedreceiver.h"
-#include "ymodemfilereceive.h"
-#include "ymodemfiletransmit.h"
+#include "tests/support/ptypair.h"
+#include "transfer/ymodemfilereceive.h"
+#include "transfer/ymodemfiletransmit.h"
 #include "ymodempeer.h"
 
 #include <QDir>

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "comm/commandbase.h"
+
+class CORVANE_EXPORT CommandRead : public CommandBase
+{
+public:
+    CommandRead() { type = Read; }
+
+    int id = 0;
+    int addr = 0;
+    int num = 0;
+};

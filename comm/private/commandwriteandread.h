@@ -1,0 +1,17 @@
+#pragma once
+
+#include "comm/commandbase.h"
+
+#include <QList>
+
+class CORVANE_EXPORT CommandWriteAndRead : public CommandBase
+{
+public:
+    CommandWriteAndRead() { type = WriteAndRead; }
+
+    int id = 0;
+    int addr = 0;
+    QList<int> values;
+    int readAddr = 0;
+    int readNum = 0;
+};

@@ -1,0 +1,283 @@
+#include "machinework.h"
+
+#include "commandread.h"
+#include "commandwrite.h"
+#include "commandwriteandread.h"
+#include "commandwritemultiple.h"
+#include "comm/communicationinterface.h"
+#include "comm/ithreadcontroller.h"
+#include "modbusrot.h"
+#include "modbusrtu.h"
+#include "modbustcp.h"
+#include "comm/rotcpconnectparam.h"
+#include "comm/rtuconnectparam.h"
+#include "comm/tcpconnectparam.h"
+#include "comm/threadhandoff.h"
+
+#include <QMutexLocker>
+#include <QVector>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// Notifications of all machine threads are serialised, and at most one bus request
+// runs at any time in the whole process.
+QMutex &notificationLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QMutex &executionLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QVector<unsigned short> toWords(const QList<int> &values)
+{
+    QVector<unsigned short> words;
+    words.reserve(values.size());
+    for (int v : values)
+        words.append(static_cast<unsigned short>(v & 0xFFFF));
+    return words;
+}
+
+bool isConnecting(FSM::MapperState s)
+{
+    return s >= FSM::IP && s <= FSM::OP;
+}
+
+} // namespace
+
+MachineWork::MachineWork(IThreadController *controller, QObject *parent)
+    : QObject(parent), m_controller(controller)
+{
+}
+
+void MachineWork::reset()
+{
+    m_state.store(FSM::INIT);
+    m_paused.store(false);
+    m_lastState = FSM::INIT;
+    m_lastArgs.clear();
+}
+
+void MachineWork::enterPause()
+{
+    int s = m_state.load();
+    while (isConnecting(FSM::MapperState(s)) && !m_state.compare_exchange_weak(s, FSM::SAFE_OP)) {
+    }
+}
+
+void MachineWork::advance(FSM::MapperState from, FSM::MapperState to)
+{
+    int expected = from;
+    m_state.compare_exchange_strong(expected, to);
+}
+
+void MachineWork::notify(FSM::MapperState state, const QVariantHash &args, QVariantHash *result)
+{
+    if (state == m_lastState && args == m_lastArgs && !result)
+        return;
+    {
+        QMutexLocker lock(&notificationLock());
+        m_controller->notifyMapperStateChange(state, args, result);
+    }
+    m_lastState = state;
+    m_lastArgs = args;
+}
+
+void MachineWork::sleepMs(int ms)
+{
+    // Nothing cuts these pauses short: a stop is seen at the next step.
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+static bool succeeded(const QVariantHash &result)
+{
+    return result.value(QStringLiteral("success")).toInt() != 0;
+}
+
+int MachineWork::step()
+{
+    CommunicationInterface *iface = m_controller->commInterface();
+    const FSM::MapperState entry = state();
+    switch (entry) {
+    case FSM::INIT: {
+        QVariantHash result;
+        notify(FSM::INIT, {}, &result);
+        setState(iface && succeeded(result) ? FSM::IP : FSM::ERR_QUIT);
+        return 0;
+    }
+    case FSM::IP: {
+        QVariantHash result;
+        notify(FSM::IP, {}, &result);
+        if (iface && succeeded(result) && iface->dataModel())
+            advance(FSM::IP, FSM::PRE_OP);
+        else
+            setState(FSM::ERR_QUIT);
+        return 0;
+    }
+    case FSM::PRE_OP: {
+        QVariantHash result;
+        notify(FSM::PRE_OP, {}, &result);
+        connectStep(result);
+        sleepMs(ConnectSettleMs);
+        return 0;
+    }
+    case FSM::PS:
+        advance(FSM::PS, FSM::SAFE_OP);
+        notify(FSM::PS);
+        return 0;
+    case FSM::SAFE_OP:
+        if (isPaused()) {
+            notify(FSM::SAFE_OP, {{QStringLiteral("isPaused"), true}});
+        } else {
+            advance(FSM::SAFE_OP, FSM::SO);
+            notify(FSM::SAFE_OP);
+        }
+        return 0;
+    case FSM::SO:
+        advance(FSM::SO, FSM::OP);
+        notify(FSM::SO);
+        return 0;
+    case FSM::OP:
+        runCommands();
+        notify(FSM::OP);
+        return 0;
+    case FSM::ERR_QUIT:
+        setState(FSM::PRE_QUIT);
+        notify(FSM::ERR_QUIT);
+        sleepMs(ErrorSettleMs);
+        return 0;
+    case FSM::PRE_QUIT:
+        if (iface && iface->stateInterface() == ICommunication::ConnectedState)
+            iface->disconnectInterface();
+        setState(FSM::QUIT);
+        notify(FSM::PRE_QUIT);
+        return 0;
+    case FSM::QUIT:
+        break;
+    }
+    m_controller->stop();
+    notify(FSM::QUIT);
+    return -1;
+}
+
+void MachineWork::connectStep(const QVariantHash &result)
+{
+    CommunicationInterface *iface = m_controller->commInterface();
+    const auto type = ICommunication::CommunicationType(
+        result.value(QStringLiteral("type")).toInt());
+    const QVariant param = result.value(QStringLiteral("param"));
+    if (!succeeded(result) || !iface) {
+        setState(FSM::ERR_QUIT);
+        return;
+    }
+
+    // Reuse the transport when it is of the requested kind, so a reconnect keeps it.
+    ICommunication *transport = iface->communication();
+    const bool reuse = transport && transport->communicationType() == type;
+    switch (type) {
+    case ICommunication::ModbusRTUType: {
+        const RTUConnectParam p =
+            param.canConvert<RTUConnectParam>() ? param.value<RTUConnectParam>()
+                                                : RTUConnectParam();
+        if (!reuse)
+            iface->setCommunication(transport = new ModbusRTU);
+        auto *own = static_cast<RTUConnectParam *>(transport->connectParam());
+        *own = p;
+        own->portName = RTUConnectParam::systemPortName(p.portName);
+        break;
+    }
+    case ICommunication::ModbusTCPType: {
+        const TCPConnectParam p =
+            param.canConvert<TCPConnectParam>() ? param.value<TCPConnectParam>()
+                                                : TCPConnectParam();
+        if (!reuse)
+            iface->setCommunication(transport = new ModbusTCP);
+        *static_cast<TCPConnectParam *>(transport->connectParam()) = p;
+        break;
+    }
+    case ICommunication::ModbusROTType: {
+        const ROTCPConnectParam p =
+            param.canConvert<ROTCPConnectParam>() ? param.value<ROTCPConnectParam>()
+                                                  : ROTCPConnectParam();
+        if (!reuse)
+            iface->setCommunication(transport = new ModbusROT);
+        *static_cast<ROTCPConnectParam *>(transport->connectParam()) = p;
+        break;
+    }
+    default:
+        setState(FSM::ERR_QUIT);
+        return;
+    }
+
+    if (iface->connectInterface())
+        advance(FSM::PRE_OP, FSM::PS);
+    else
+        setState(FSM::ERR_QUIT);
+}
+
+void MachineWork::runCommands()
+{
+    if (m_controller->isQueueEmpty())
+        return;
+    while (state() == FSM::OP) {
+        {
+            QMutexLocker lock(&executionLock());
+            std::unique_ptr<CommandBase> command(m_controller->dequeueCommandInfo());
+            if (command) {
+                execute(command.get());
+                m_controller->commandFinished();
+            }
+        }
+        sleepMs(CommandSpacingMs);
+        if (m_controller->isQueueEmpty())
+            break;
+    }
+}
+
+void MachineWork::execute(CommandBase *command)
+{
+    CommunicationInterface *iface = m_controller->commInterface();
+    bool ok = false;
+    if (iface) {
+        switch (command->type) {
+        case CommandBase::Read: {
+            const auto *c = static_cast<CommandRead *>(command);
+            ok = iface->readInterface(c->id, c->addr, c->num);
+            break;
+        }
+        case CommandBase::Write: {
+            const auto *c = static_cast<CommandWrite *>(command);
+            ok = iface->writeInterface(c->id, c->addr, c->value);
+            break;
+        }
+        case CommandBase::WriteMultiple: {
+            const auto *c = static_cast<CommandWriteMultiple *>(command);
+            const QVector<unsigned short> words = toWords(c->values);
+            ok = iface->writeInterface(c->id, c->addr, int(words.size()), words.constData());
+            break;
+        }
+        case CommandBase::WriteAndRead: {
+            const auto *c = static_cast<CommandWriteAndRead *>(command);
+            const QVector<unsigned short> words = toWords(c->values);
+            ok = iface->writeAndReadInterface(c->id, c->addr, int(words.size()),
+                                              words.constData(), c->readAddr, c->readNum);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (command->callback) {
+        ThreadHandoff::publish();
+        command->callback(ok, command);
+        ThreadHandoff::publish();
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "comm/corvane_global.h"
+#include "comm/fsm.h"
+
+#include <QObject>
+#include <QVariantHash>
+
+#include <atomic>
+
+class CommandBase;
+class IThreadController;
+
+// The state machine of one machine thread. Every step runs in the machine thread;
+// the state and the paused flag are also written from other threads (pause, stop).
+class CORVANE_EXPORT MachineWork : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Spacing between two commands on the bus, and the pauses after connecting and
+    // after an error.
+    static constexpr int CommandSpacingMs = 25;
+    static constexpr int ConnectSettleMs = 200;
+    static constexpr int ErrorSettleMs = 200;
+
+    explicit MachineWork(IThreadController *controller, QObject *parent = nullptr);
+
+    FSM::MapperState state() const { return FSM::MapperState(m_state.load()); }
+    void setState(FSM::MapperState state) { m_state.store(state); }
+    bool isPaused() const { return m_paused.load(); }
+    void setPaused(bool paused) { m_paused.store(paused); }
+
+    // Moves IP..OP to SAFE_OP; other states are left alone.
+    void enterPause();
+
+    // Starts a new life at INIT with fresh notification history.
+    void reset();
+
+    // One step of the state machine; -1 once QUIT has been handled.
+    int step();
+
+private:
+    void notify(FSM::MapperState state, const QVariantHash &args = {},
+                QVariantHash *result = nullptr);
+    // Moves on from the state a step started in, unless a pause moved it meanwhile.
+    void advance(FSM::MapperState from, FSM::MapperState to);
+    void connectStep(const QVariantHash &result);
+    void runCommands();
+    void execute(CommandBase *command);
+    void sleepMs(int ms);
+
+    IThreadController *m_controller;
+    std::atomic<int> m_state{FSM::INIT};
+    std::atomic<bool> m_paused{false};
+    FSM::MapperState m_lastState = FSM::INIT;
+    QVariantHash m_lastArgs;
+};

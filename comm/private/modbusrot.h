@@ -1,0 +1,30 @@
+#pragma once
+
+#include "comm/rotcpconnectparam.h"
+#include "contexttransport.h"
+#include "rotops.h"
+
+// Modbus master sending RTU units (CRC included) over a plain TCP connection, for
+// gateways that take serial frames on a socket; the response timeout comes from the
+// parameters.
+class CORVANE_EXPORT ModbusROT : public ContextTransport<RotOps>
+{
+public:
+    ModbusROT() = default;
+    ~ModbusROT() override;
+
+    CommunicationType communicationType() const override { return ModbusROTType; }
+    ConnectParam *connectParam() override { return &m_param; }
+
+    using ModbusTransport::write;
+    int write(int id, int addr, int num, const unsigned short *src) override;
+    QByteArray lastReply() const override;
+
+protected:
+    bool createContext(const ConnectParam *param) override;
+    int responseTimeoutMs() const override { return m_param.timeout; }
+    QString targetText() const override;
+
+private:
+    ROTCPConnectParam m_param;
+};

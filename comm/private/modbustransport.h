@@ -1,0 +1,82 @@
+#pragma once
+
+#include "comm/failurecause.h"
+#include "comm/icommunication.h"
+#include "comm/modbuslimits.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// The behaviour every Modbus transport shares: connect with the transport's own
+// parameters, broadcasts to device id 0 with a short timeout, and a transport that
+// closes itself on any failed request so that the machine thread can quit cleanly.
+// Pending input is discarded before every request and after every failed one, so a
+// reply that comes too late is never taken for the answer to a later request.
+// Subclasses supply the protocol context through the hooks below.
+class CORVANE_EXPORT ModbusTransport : public ICommunication
+{
+public:
+    // Protocol limits per request.
+    static constexpr int MaxReadCount = ModbusLimits::MaxReadCount;
+    static constexpr int MaxWriteCount = ModbusLimits::MaxWriteCount;
+    static constexpr int MaxWriteAndReadWriteCount = ModbusLimits::MaxWriteAndReadWriteCount;
+    static constexpr int BroadcastTimeoutMs = 100;
+
+    ModbusTransport() = default;
+    ~ModbusTransport() override;
+
+    bool connectDevice() override;
+    void disconnectDevice() override;
+    int read(int id, int addr, int num, unsigned short *dest) override;
+    int write(int id, int addr, int num, const unsigned short *src) override;
+    int write(int id, int addr, int value) override;
+    int writeAndRead(int id, int addr, int num, const unsigned short *src, int readAddr,
+                     int readNum, unsigned short *dest) override;
+    FailureCause failureCause() const override { return m_cause; }
+
+protected:
+    bool connect(ConnectParam *param) override;
+
+    // Creates the protocol context from the parameters; false when they are rejected.
+    virtual bool createContext(const ConnectParam *param) = 0;
+    virtual bool hasContext() const = 0;
+    virtual int contextConnect() = 0;
+    virtual void contextCloseAndFree() = 0;
+    virtual int contextSetSlave(int id) = 0;
+    // -1 when the context does not take the timeout.
+    virtual int contextSetResponseTimeout(uint32_t sec, uint32_t usec) = 0;
+    // Throws away whatever input is already waiting (serial input queue or socket
+    // receive buffer).
+    virtual void contextFlush() = 0;
+    // Right after connecting: throws away what an earlier session left behind. A line
+    // may still be delivering such bytes, so a transport can wait for it to fall quiet.
+    virtual void contextSettle() { contextFlush(); }
+    virtual int contextRead(int addr, int num, uint16_t *dest) = 0;
+    virtual int contextWrite(int addr, uint16_t value) = 0;
+    virtual int contextWriteMultiple(int addr, int num, const uint16_t *src) = 0;
+    virtual int contextWriteAndRead(int addr, int num, const uint16_t *src, int readAddr,
+                                    int readNum, uint16_t *dest) = 0;
+    // The response timeout of ordinary requests.
+    virtual int responseTimeoutMs() const = 0;
+    // The port or host, as a failure message names it.
+    virtual QString targetText() const { return QString(); }
+
+    // Last timeout handed to the context, as whole seconds plus microseconds.
+    uint32_t appliedTimeoutSec() const { return m_timeoutSec; }
+    uint32_t appliedTimeoutUsec() const { return m_timeoutUsec; }
+
+private:
+    enum class Op { Read, Write, WriteAndRead };
+    bool applyTimeout(int ms);
+    int noContext();
+    template <typename Call>
+    int request(int id, Op op, int function, int addr, Call call);
+    int refuse(int id, Op op, int function, int addr);
+    int failRequest(Op op, FailureCause cause);
+    int retries();
+
+    uint32_t m_timeoutSec = 0;
+    uint32_t m_timeoutUsec = 0;
+    FailureCause m_cause;
+};

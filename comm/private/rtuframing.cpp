@@ -1,0 +1,216 @@
+#include "rtuframing.h"
+
+#include "comm/modbuscrc.h"
+
+#include <modbus.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t FnReadHolding = 0x03;
+constexpr uint8_t FnWriteSingle = 0x06;
+constexpr uint8_t FnWriteMultiple = 0x10;
+constexpr uint8_t FnWriteAndRead = 0x17;
+constexpr uint8_t ExceptionBit = 0x80;
+constexpr int CrcLength = 2;
+// Smallest request: id, function, two words, CRC.
+constexpr int MinRequestLength = 8;
+
+int fail(int code)
+{
+    errno = code;
+    return -1;
+}
+
+uint16_t wordAt(const uint8_t *p)
+{
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
+
+// Size of the fields that follow id and function in a reply, before any byte count
+// data: the echo of address and value/count for the writes, the byte count (or the
+// exception code) otherwise.
+int replyFixedFieldLength(uint8_t function)
+{
+    switch (function) {
+    case 0x05:
+    case 0x06:
+    case 0x0F:
+    case 0x10:
+        return 4;
+    case 0x16:
+        return 6;
+    default:
+        return 1;
+    }
+}
+
+// Whether the reply's third byte is a byte count with that many data bytes after it.
+bool replyHasByteCount(uint8_t function)
+{
+    return (function >= 0x01 && function <= 0x04) || function == 0x11 || function == 0x17;
+}
+
+// Exception codes the protocol defines; the others are reported as a bad exception.
+bool isKnownException(uint8_t code)
+{
+    return code >= MODBUS_EXCEPTION_ILLEGAL_FUNCTION && code < MODBUS_EXCEPTION_MAX
+           && code != MODBUS_EXCEPTION_NOT_DEFINED;
+}
+
+} // namespace
+
+int RtuFraming::replyBytesMissing(const uint8_t *unit, int length)
+{
+    if (length < 0 || length > MaxUnitLength || (length > 0 && !unit))
+        return fail(EINVAL);
+    if (length < 2)
+        return 2 - length;
+    const uint8_t function = unit[1];
+    const int head = 2 + replyFixedFieldLength(function);
+    if (length < head)
+        return head - length;
+    int total = head + CrcLength;
+    if (replyHasByteCount(function))
+        total += unit[2];
+    if (total > MaxUnitLength || length > total)
+        return fail(EMBBADDATA);
+    return total - length;
+}
+
+int RtuFraming::requestBytesMissing(const uint8_t *unit, int length)
+{
+    if (length < 0 || length > MaxUnitLength || (length > 0 && !unit))
+        return fail(EINVAL);
+    if (length < 2)
+        return 2 - length;
+    int head = 0;
+    switch (unit[1]) {
+    case FnReadHolding:
+    case FnWriteSingle:
+        // Fixed size: nothing in the unit changes its length.
+        if (length > MinRequestLength)
+            return fail(EMBBADDATA);
+        return MinRequestLength - length;
+    case FnWriteMultiple:
+        head = 7; // id, function, address, count, byte count
+        break;
+    case FnWriteAndRead:
+        head = 11; // id, function, read address/count, write address/count, byte count
+        break;
+    default:
+        return fail(EMBBADDATA);
+    }
+    if (length < head)
+        return head - length;
+    int total = head + CrcLength;
+    if (unit[1] == FnWriteMultiple || unit[1] == FnWriteAndRead)
+        total += unit[head - 1];
+    if (total > MaxUnitLength || length > total)
+        return fail(EMBBADDATA);
+    return total - length;
+}
+
+int RtuFraming::checkReply(const uint8_t *request, int requestLength, const uint8_t *reply,
+                             int replyLength, uint16_t *dest, bool debug)
+{
+    if (!request || requestLength < MinRequestLength || requestLength > MaxUnitLength)
+        return fail(EINVAL);
+    if (!reply || replyLength < 1 + 1 + CrcLength || replyLength > MaxUnitLength)
+        return fail(EMBBADDATA);
+
+    const uint8_t slave = request[0];
+    if (reply[0] != slave && reply[0] != BroadcastAddress) {
+        if (debug)
+            std::fprintf(stderr, "Request for slave %d ignored (not %d)\n", reply[0], slave);
+        return fail(EMBBADSLAVE);
+    }
+
+    const auto dataLength = static_cast<size_t>(replyLength - CrcLength);
+    if (!ModbusCrc::check(reply, static_cast<size_t>(replyLength))) {
+        if (debug) {
+            // Both values in wire order, so they compare byte for byte with a capture.
+            uint8_t expected[MaxUnitLength];
+            std::memcpy(expected, reply, dataLength);
+            ModbusCrc::append(expected, dataLength);
+            std::fprintf(stderr, "ERROR CRC received 0x%0X != CRC calculated 0x%0X\n",
+                         wordAt(reply + dataLength), wordAt(expected + dataLength));
+        }
+        return fail(EMBBADCRC);
+    }
+
+    const uint8_t function = request[1];
+    if (reply[1] & ExceptionBit) {
+        if (replyLength != 5 || reply[1] - ExceptionBit != function)
+            return fail(EMBBADEXC);
+        const uint8_t code = reply[2];
+        return fail(isKnownException(code) ? MODBUS_ENOBASE + code : EMBBADEXC);
+    }
+
+    const uint16_t a = wordAt(request + 2);
+    const uint16_t b = wordAt(request + 4);
+    switch (function) {
+    case FnReadHolding:
+    case FnWriteAndRead: {
+        // b is the number of registers read in both requests.
+        if (b < 1 || b > MaxReadCount)
+            return fail(EMBMDATA);
+        const int n = b;
+        if (replyLength != 5 + 2 * n || reply[1] != function || reply[2] != 2 * n)
+            return fail(EMBBADDATA);
+        if (!dest)
+            return fail(EINVAL);
+        for (int i = 0; i < n; ++i)
+            dest[i] = wordAt(reply + 3 + 2 * i);
+        return n;
+    }
+    case FnWriteSingle:
+        // A device acknowledges a single write by echoing it; anything else did not
+        // write what was asked.
+        if (replyLength != 8 || reply[1] != function || wordAt(reply + 2) != a
+            || wordAt(reply + 4) != b)
+            return fail(EMBBADDATA);
+        return 1;
+    case FnWriteMultiple:
+        if (b < 1 || b > MaxWriteCount)
+            return fail(EMBMDATA);
+        if (replyLength != 8 || reply[1] != function || wordAt(reply + 2) != a
+            || wordAt(reply + 4) != b)
+            return fail(EMBBADDATA);
+        return b;
+    default:
+        return fail(EINVAL);
+    }
+}
+
+int RtuFraming::decodeReply(const uint8_t *request, int requestLength, const uint8_t *stream,
+                              size_t streamLength, uint16_t *dest, size_t *consumed)
+{
+    uint8_t unit[MaxUnitLength];
+    int length = 0;
+    size_t pos = 0;
+    if (consumed)
+        *consumed = 0;
+    if (!stream && streamLength > 0)
+        return fail(EINVAL);
+    for (;;) {
+        const int missing = replyBytesMissing(unit, length);
+        if (missing < 0)
+            return -1;
+        if (missing == 0)
+            break;
+        if (pos >= streamLength)
+            return fail(ETIMEDOUT);
+        const size_t take = std::min(static_cast<size_t>(missing), streamLength - pos);
+        std::memcpy(unit + length, stream + pos, take);
+        length += static_cast<int>(take);
+        pos += take;
+        if (consumed)
+            *consumed = pos;
+    }
+    return checkReply(request, requestLength, unit, length, dest);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "comm/corvane_global.h"
+#include "comm/modbuslimits.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Framing and checks of Modbus RTU units (device id, PDU, CRC-16) as they travel over a
+// byte stream. Free of I/O: everything takes byte vectors, so it is tested and fuzzed
+// without a socket, and the RTU-over-TCP context and its test servers share it.
+//
+// Failures return -1 and leave the reason in errno, with the protocol library's EMB*
+// codes for protocol faults so that modbus_strerror() describes them.
+class CORVANE_EXPORT RtuFraming
+{
+public:
+    static constexpr int MaxUnitLength = 260;
+    static constexpr int BroadcastAddress = 0;
+    static constexpr int MaxReadCount = ModbusLimits::MaxReadCount;
+    static constexpr int MaxWriteCount = ModbusLimits::MaxWriteCount;
+    static constexpr int MaxWriteAndReadWriteCount = ModbusLimits::MaxWriteAndReadWriteCount;
+    static constexpr int MaxWriteAndReadReadCount = ModbusLimits::MaxWriteAndReadReadCount;
+
+    // How many more bytes the reply unit in unit[0..length) needs before it is complete,
+    // read phase by phase (id and function; then the fields whose size the function
+    // fixes; then the byte count's data and the CRC). 0 when complete; -1 with
+    // EMBBADDATA when the unit would pass MaxUnitLength. length + result never exceeds
+    // MaxUnitLength, so a reader that asks for exactly the result cannot overrun.
+    static int replyBytesMissing(const uint8_t *unit, int length);
+
+    // The same for a request unit as a server receives it (functions 03, 06, 16, 23);
+    // -1 with EMBBADDATA for another function or a unit that would pass the limit.
+    static int requestBytesMissing(const uint8_t *unit, int length);
+
+    // Checks a complete reply unit against the request unit it answers: device id,
+    // CRC, exception replies, length, function and quantity. On success copies the
+    // words read (functions 03 and 23) to dest and returns the number of registers read
+    // or written (1 for 06). dest must hold the number of registers the request asks
+    // for and is left untouched on failure. With debug set, rejections are described
+    // on stderr.
+    static int checkReply(const uint8_t *request, int requestLength, const uint8_t *reply,
+                          int replyLength, uint16_t *dest, bool debug = false);
+
+    // Takes a reply from a byte stream exactly as the socket reader does (never more
+    // than the unit needs) and checks it. A stream that ends before the unit is complete
+    // fails with ETIMEDOUT, like a peer that falls silent. *consumed, when given,
+    // receives the number of stream bytes taken.
+    static int decodeReply(const uint8_t *request, int requestLength, const uint8_t *stream,
+                           size_t streamLength, uint16_t *dest, size_t *consumed = nullptr);
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "updatedevicelink.h"
+
+#include "comm/icommunication.h"
+#include "comm/rotcpconnectparam.h"
+#include "comm/rtuconnectparam.h"
+#include "comm/tcpconnectparam.h"
+
+#include <memory>
+
+// An UpdateDeviceLink over the communication library's transports, with connection
+// settings copied from a connection that exists (or given directly), so the update
+// can reconnect the same way after the device restarted.
+class TransportDeviceLink : public UpdateDeviceLink
+{
+public:
+    TransportDeviceLink(const RTUConnectParam &param, int deviceId);
+    TransportDeviceLink(ICommunication::CommunicationType type, const TCPConnectParam &param,
+                        int deviceId);
+    ~TransportDeviceLink() override;
+
+    // The settings of a transport as it stands; empty when its kind is unknown.
+    static std::unique_ptr<TransportDeviceLink> copyOf(ICommunication *transport,
+                                                       int deviceId);
+
+    bool open() override;
+    void close() override;
+    bool read(int addr, int count, QVector<quint16> *words) override;
+    bool write(int addr, const QVector<quint16> &words) override;
+    QString failure() const override { return m_failure; }
+    QString serialPort() const override;
+    qint32 serialBaudRate() const override;
+
+    int deviceId() const { return m_id; }
+
+private:
+    bool fail(const QString &what);
+
+    ICommunication::CommunicationType m_type;
+    RTUConnectParam m_rtu;
+    TCPConnectParam m_tcp;
+    int m_id;
+    std::unique_ptr<ICommunication> m_transport;
+    QString m_failure;
+};
