@@ -20,6 +20,7 @@
 #include "velura/framelessbar.h"
 #include "velura/framelessmessagebox.h"
 #include "velura/framelessprogressdialog.h"
+#include "velura/passwordstore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -328,7 +329,10 @@ void MainWindow::showLoginDialog()
             Global::setAdmin(false);
         return;
     }
+    // The administrator password lives in the program's settings file.
+    PasswordStore store(SettingsStore::instance()->settings());
     FramelessMessageBox box(this);
+    box.setPasswordStore(&store);
     box.setEncryptionMode(true);
     box.setIcon(1);
     box.setWindowTitle(tr("Sign In"));

@@ -1,5 +1,6 @@
 #include "cliformat.h"
 
+#include "comm/hexformat.h"
 #include "model/registermap.h"
 #include "registertext.h"
 
@@ -102,6 +103,6 @@ void CliFormat::printRows(const QJsonArray &rows)
 QString CliFormat::bitText(int word, const QStringList &names)
 {
     return QStringLiteral("0x%1  %2")
-        .arg(QString::number(word, 16).toUpper().rightJustified(4, QLatin1Char('0')),
+        .arg(HexFormat::digits(word),
              names.isEmpty() ? QStringLiteral("(none)") : names.join(QStringLiteral(", ")));
 }

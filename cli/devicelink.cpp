@@ -1,45 +1,14 @@
 #include "devicelink.h"
 
 #include "comm/failurecause.h"
-#include "comm/private/modbusrot.h"
-#include "comm/private/modbusrtu.h"
-#include "comm/private/modbustcp.h"
+#include "comm/rotcpconnectparam.h"
+#include "comm/rtuconnectparam.h"
+#include "comm/tcpconnectparam.h"
+#include "comm/transportfactory.h"
 #include "model/registermap.h"
-#include "probetransport.h"
 #include "registertext.h"
 
-#include <modbus.h>
-
 #include <algorithm>
-
-namespace {
-
-using RtuLink = ProbeTransport<ModbusRTU>;
-using TcpLink = ProbeTransport<ModbusTCP>;
-using RotLink = ProbeTransport<ModbusROT>;
-
-int lastErrnoOf(ICommunication *t)
-{
-    if (auto *r = dynamic_cast<RtuLink *>(t))
-        return r->lastErrno();
-    if (auto *r = dynamic_cast<TcpLink *>(t))
-        return r->lastErrno();
-    if (auto *r = dynamic_cast<RotLink *>(t))
-        return r->lastErrno();
-    return 0;
-}
-
-void setTimeoutOf(ICommunication *t, int ms)
-{
-    if (auto *r = dynamic_cast<RtuLink *>(t))
-        r->setTimeoutMs(ms);
-    else if (auto *r = dynamic_cast<TcpLink *>(t))
-        r->setTimeoutMs(ms);
-    else if (auto *r = dynamic_cast<RotLink *>(t))
-        r->setTimeoutMs(ms);
-}
-
-} // namespace
 
 QString LinkSettings::lineText() const
 {
@@ -68,7 +37,7 @@ void DeviceLink::setTimeoutMs(int ms)
 {
     m_settings.timeoutMs = ms;
     if (m_transport)
-        setTimeoutOf(m_transport.get(), ms);
+        m_transport->setResponseTimeoutOverride(ms);
 }
 
 bool DeviceLink::open()
@@ -79,32 +48,35 @@ bool DeviceLink::open()
     m_exception = 0;
     switch (m_settings.kind) {
     case LinkSettings::Rtu: {
-        auto t = std::make_unique<RtuLink>();
-        auto *p = static_cast<RTUConnectParam *>(t->connectParam());
-        p->portName = RTUConnectParam::systemPortName(m_settings.device);
-        p->baudRate = m_settings.baudRate;
-        p->parity = QLatin1Char(m_settings.parity);
-        p->dataBits = m_settings.dataBits;
-        p->stopBits = m_settings.stopBits;
-        m_transport = std::move(t);
+        RTUConnectParam p;
+        p.portName = m_settings.device;
+        p.baudRate = m_settings.baudRate;
+        p.parity = QLatin1Char(m_settings.parity);
+        p.dataBits = m_settings.dataBits;
+        p.stopBits = m_settings.stopBits;
+        p.retries = m_settings.retries;
+        m_transport = TransportFactory::create(ICommunication::ModbusRTUType,
+                                               QVariant::fromValue(p));
         break;
     }
     case LinkSettings::Tcp: {
-        auto t = std::make_unique<TcpLink>();
-        auto *p = static_cast<TCPConnectParam *>(t->connectParam());
-        p->ip = m_settings.host;
-        p->port = m_settings.port;
-        p->timeout = m_settings.timeoutMs;
-        m_transport = std::move(t);
+        TCPConnectParam p;
+        p.ip = m_settings.host;
+        p.port = m_settings.port;
+        p.timeout = m_settings.timeoutMs;
+        p.retries = m_settings.retries;
+        m_transport = TransportFactory::create(ICommunication::ModbusTCPType,
+                                               QVariant::fromValue(p));
         break;
     }
     case LinkSettings::Rot: {
-        auto t = std::make_unique<RotLink>();
-        auto *p = static_cast<ROTCPConnectParam *>(t->connectParam());
-        p->ip = m_settings.host;
-        p->port = m_settings.port;
-        p->timeout = m_settings.timeoutMs;
-        m_transport = std::move(t);
+        ROTCPConnectParam p;
+        p.ip = m_settings.host;
+        p.port = m_settings.port;
+        p.timeout = m_settings.timeoutMs;
+        p.retries = m_settings.retries;
+        m_transport = TransportFactory::create(ICommunication::ModbusROTType,
+                                               QVariant::fromValue(p));
         break;
     }
     case LinkSettings::None:
@@ -112,8 +84,7 @@ bool DeviceLink::open()
         m_failureCode = ExitUsage;
         return false;
     }
-    setTimeoutOf(m_transport.get(), m_settings.timeoutMs);
-    m_transport->connectParam()->retries = m_settings.retries;
+    m_transport->setResponseTimeoutOverride(m_settings.timeoutMs);
     return ensureOpen();
 }
 
@@ -132,15 +103,17 @@ bool DeviceLink::ensureOpen()
         return true;
     if (m_transport->connectDevice())
         return true;
-    const int err = lastErrnoOf(m_transport.get());
+    const FailureCause cause = m_transport->failureCause();
     const QString where = m_settings.kind == LinkSettings::Rtu
                               ? m_settings.device
                               : QStringLiteral("%1:%2").arg(m_settings.host).arg(m_settings.port);
     m_failure = QStringLiteral("cannot connect to %1").arg(where);
     if (m_transport->error() == ICommunication::NoContextError)
         m_failure += QStringLiteral(": the connection settings are not usable");
-    else if (err)
-        m_failure += QStringLiteral(": ") + QString::fromLocal8Bit(modbus_strerror(err));
+    else if (!cause.systemText.isEmpty())
+        m_failure += QStringLiteral(": ") + cause.systemText;
+    else if (cause.kind != FailureCause::NoCause && cause.kind != FailureCause::SystemError)
+        m_failure += QStringLiteral(": ") + cause.reasonText();
     m_failureCode = ExitConnection;
     m_exception = 0;
     return false;
@@ -148,7 +121,7 @@ bool DeviceLink::ensureOpen()
 
 bool DeviceLink::fail(int addr, int count, bool writing)
 {
-    const int err = lastErrnoOf(m_transport.get());
+    const FailureCause cause = m_transport->failureCause();
     const QString what = QStringLiteral("%1 of %2 register%3 at %4 on device %5")
                              .arg(writing ? QStringLiteral("write") : QStringLiteral("read"))
                              .arg(count)
@@ -156,24 +129,35 @@ bool DeviceLink::fail(int addr, int count, bool writing)
                              .arg(RegisterText::address(addr))
                              .arg(m_settings.id);
     m_exception = 0;
-    if (err > MODBUS_ENOBASE && err <= EMBXGTAR) {
-        m_exception = err - MODBUS_ENOBASE;
+    switch (cause.kind) {
+    case FailureCause::Exception:
+        m_exception = cause.code;
         m_failure = QStringLiteral("%1 refused: %2")
                         .arg(what, FailureCause::exceptionName(m_exception));
         m_failureCode = ExitDevice;
-    } else if (err > EMBXGTAR && err < MODBUS_ENOBASE + 64) {
-        m_failure = QStringLiteral("%1 failed: %2")
-                        .arg(what, QString::fromLocal8Bit(modbus_strerror(err)));
+        break;
+    case FailureCause::BadCrc:
+    case FailureCause::WrongDevice:
+    case FailureCause::Malformed:
+        // The device answered, but not with a usable reply.
+        m_failure = QStringLiteral("%1 failed: %2").arg(what, cause.reasonText());
         m_failureCode = ExitDevice;
-    } else if (err == ETIMEDOUT) {
+        break;
+    case FailureCause::Timeout:
         m_failure = QStringLiteral("%1 failed: no answer within %2 ms")
                         .arg(what).arg(m_settings.timeoutMs);
         m_failureCode = ExitConnection;
-    } else {
+        break;
+    default: {
+        QString reason = cause.systemText;
+        if (reason.isEmpty() && cause.kind != FailureCause::NoCause
+            && cause.kind != FailureCause::SystemError)
+            reason = cause.reasonText();
         m_failure = QStringLiteral("%1 failed: %2")
-                        .arg(what, err ? QString::fromLocal8Bit(modbus_strerror(err))
-                                       : QStringLiteral("connection lost"));
+                        .arg(what, reason.isEmpty() ? QStringLiteral("connection lost") : reason);
         m_failureCode = ExitConnection;
+        break;
+    }
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "registertext.h"
 
+#include "comm/hexformat.h"
 #include "comm/idatamodel.h"
 #include "model/registertextcodec.h"
 
@@ -60,14 +61,12 @@ QJsonValue RegisterText::decodedJson(const RegisterConfig &reg, const QVector<qu
 
 QString RegisterText::address(int addr)
 {
-    return QStringLiteral("0x")
-        + QString::number(addr, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return HexFormat::prefixed(addr);
 }
 
 QString RegisterText::word(quint16 w)
 {
-    return QStringLiteral("%1 (0x%2)").arg(w).arg(
-        QString::number(w, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    return QStringLiteral("%1 (%2)").arg(w).arg(HexFormat::prefixed(w));
 }
 
 std::optional<int> RegisterText::parseNumber(const QString &text, int min, int max)

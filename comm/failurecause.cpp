@@ -1,5 +1,6 @@
 #include "failurecause.h"
 
+#include "comm/hexformat.h"
 #include "communicationinterface.h"
 
 #include <modbus.h>
@@ -135,8 +136,7 @@ QString FailureCause::text() const
             .arg(head)
             .arg(deviceId)
             .arg(function, 2, 16, QLatin1Char('0'))
-            .arg(QStringLiteral("0x%1").arg(address, 4, 16, QLatin1Char('0')).toUpper()
-                     .replace(QLatin1String("0X"), QLatin1String("0x")))
+            .arg(HexFormat::prefixed(address))
             .arg(reason);
     }
     if (!target.isEmpty() && !reason.isEmpty())

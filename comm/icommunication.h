@@ -63,6 +63,9 @@ public:
     // The bytes of the last request's reply as they came off the wire, complete or
     // not; empty for transports whose protocol library does not show them.
     virtual QByteArray lastReply() const { return QByteArray(); }
+    // A response timeout for the requests that follow, in place of the one the
+    // settings give (a scan probes with a short one); 0 goes back to the settings.
+    virtual void setResponseTimeoutOverride(int ms) { (void)ms; }
 
     State state() const { return m_state; }
     Error error() const { return m_error; }

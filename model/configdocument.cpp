@@ -1,5 +1,6 @@
 #include "configdocument.h"
 
+#include "comm/hexformat.h"
 #include "filesaver.h"
 #include "registermap.h"
 #include "tarvikdatamodel.h"
@@ -66,8 +67,7 @@ QString ConfigDocument::regionKey(int region)
 
 QString ConfigDocument::entryKey(int address)
 {
-    return QStringLiteral("0x")
-        + QString::number(address, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return HexFormat::prefixed(address);
 }
 
 std::optional<int> ConfigDocument::parseHexKey(const QString &key)

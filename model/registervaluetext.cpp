@@ -1,5 +1,6 @@
 #include "registervaluetext.h"
 
+#include "comm/hexformat.h"
 #include "comm/idatamodel.h"
 #include "registermap.h"
 #include "registertextcodec.h"
@@ -74,7 +75,7 @@ QString RegisterValueText::value(RegisterEncoding encoding, const QVector<quint1
     case RegisterEncoding::HexText: {
         QStringList parts;
         for (quint16 w : words)
-            parts << QStringLiteral("%1").arg(w, 4, 16, QLatin1Char('0')).toUpper();
+            parts << HexFormat::digits(w);
         return parts.join(QLatin1Char(' '));
     }
     case RegisterEncoding::F32:

@@ -1,5 +1,6 @@
 #include "trafficlog.h"
 
+#include "comm/hexformat.h"
 #include "registermap.h"
 #include "registervaluetext.h"
 
@@ -66,11 +67,6 @@ QString TrafficLog::functionText(int function)
 
 namespace {
 
-QString hex4(int v)
-{
-    return QStringLiteral("0x") + QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper();
-}
-
 } // namespace
 
 QString TrafficLog::rangeText(int address, int count)
@@ -79,9 +75,9 @@ QString TrafficLog::rangeText(int address, int count)
         return QString();
     count = qMax(count, 1);
     QString text = count == 1
-        ? QStringLiteral("%1 (%2)").arg(hex4(address)).arg(address)
+        ? QStringLiteral("%1 (%2)").arg(HexFormat::prefixed(address)).arg(address)
         : QStringLiteral("%1-%2 (%3-%4)")
-              .arg(hex4(address), hex4(address + count - 1))
+              .arg(HexFormat::prefixed(address), HexFormat::prefixed(address + count - 1))
               .arg(address)
               .arg(address + count - 1);
     QStringList names;
@@ -116,7 +112,7 @@ QString TrafficLog::valuesText(int address, const QVector<quint16> &words)
                 rc->name, RegisterValueText::withUnit(a, rc->encoding, words.mid(i, rc->count)));
             i += rc->count;
         } else {
-            parts << QStringLiteral("%1 = %2").arg(hex4(a)).arg(words[i]);
+            parts << QStringLiteral("%1 = %2").arg(HexFormat::prefixed(a)).arg(words[i]);
             ++i;
         }
     }

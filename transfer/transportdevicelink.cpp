@@ -3,22 +3,20 @@
 #include "comm/communicationinterface.h"
 #include "comm/failurecause.h"
 #include "comm/modbuslimits.h"
-#include "comm/private/modbusrot.h"
-#include "comm/private/modbusrtu.h"
-#include "comm/private/modbustcp.h"
+#include "comm/transportfactory.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 
 TransportDeviceLink::TransportDeviceLink(const RTUConnectParam &param, int deviceId)
-    : m_type(ICommunication::ModbusRTUType), m_rtu(param), m_id(deviceId)
+    : TransportDeviceLink(ICommunication::ModbusRTUType, QVariant::fromValue(param), deviceId)
 {
 }
 
 TransportDeviceLink::TransportDeviceLink(ICommunication::CommunicationType type,
-                                         const TCPConnectParam &param, int deviceId)
-    : m_type(type), m_tcp(param), m_id(deviceId)
+                                         const QVariant &settings, int deviceId)
+    : m_type(type), m_settings(settings), m_id(deviceId)
 {
 }
 
@@ -30,73 +28,32 @@ TransportDeviceLink::~TransportDeviceLink()
 std::unique_ptr<TransportDeviceLink> TransportDeviceLink::copyOf(ICommunication *transport,
                                                                  int deviceId)
 {
-    if (!transport || !transport->connectParam())
+    const QVariant settings = TransportFactory::settingsOf(transport);
+    if (!settings.isValid())
         return nullptr;
-    ConnectParam *param = transport->connectParam();
-    switch (transport->communicationType()) {
-    case ICommunication::ModbusRTUType:
-        if (auto *p = dynamic_cast<RTUConnectParam *>(param))
-            return std::make_unique<TransportDeviceLink>(*p, deviceId);
-        break;
-    case ICommunication::ModbusTCPType:
-        if (auto *p = dynamic_cast<TCPConnectParam *>(param))
-            return std::make_unique<TransportDeviceLink>(ICommunication::ModbusTCPType, *p,
-                                                         deviceId);
-        break;
-    case ICommunication::ModbusROTType:
-        if (auto *p = dynamic_cast<ROTCPConnectParam *>(param)) {
-            TCPConnectParam tcp;
-            tcp.ip = p->ip;
-            tcp.port = p->port;
-            tcp.timeout = p->timeout;
-            tcp.retries = p->retries;
-            return std::make_unique<TransportDeviceLink>(ICommunication::ModbusROTType, tcp,
-                                                         deviceId);
-        }
-        break;
-    }
-    return nullptr;
+    return std::make_unique<TransportDeviceLink>(transport->communicationType(), settings,
+                                                 deviceId);
 }
 
 QString TransportDeviceLink::serialPort() const
 {
-    return m_type == ICommunication::ModbusRTUType ? m_rtu.portName : QString();
+    return m_type == ICommunication::ModbusRTUType
+               ? m_settings.value<RTUConnectParam>().portName
+               : QString();
 }
 
 qint32 TransportDeviceLink::serialBaudRate() const
 {
-    return m_type == ICommunication::ModbusRTUType ? m_rtu.baudRate : 0;
+    return m_type == ICommunication::ModbusRTUType ? m_settings.value<RTUConnectParam>().baudRate
+                                                   : 0;
 }
 
 bool TransportDeviceLink::open()
 {
     close();
     m_failure.clear();
-    switch (m_type) {
-    case ICommunication::ModbusRTUType: {
-        auto t = std::make_unique<ModbusRTU>();
-        *static_cast<RTUConnectParam *>(t->connectParam()) = m_rtu;
-        m_transport = std::move(t);
-        break;
-    }
-    case ICommunication::ModbusTCPType: {
-        auto t = std::make_unique<ModbusTCP>();
-        *static_cast<TCPConnectParam *>(t->connectParam()) = m_tcp;
-        m_transport = std::move(t);
-        break;
-    }
-    case ICommunication::ModbusROTType: {
-        auto t = std::make_unique<ModbusROT>();
-        auto *p = static_cast<ROTCPConnectParam *>(t->connectParam());
-        p->ip = m_tcp.ip;
-        p->port = m_tcp.port;
-        p->timeout = m_tcp.timeout;
-        p->retries = m_tcp.retries;
-        m_transport = std::move(t);
-        break;
-    }
-    }
-    if (m_transport->connectDevice())
+    m_transport = TransportFactory::create(m_type, m_settings);
+    if (m_transport && m_transport->connectDevice())
         return true;
     return fail(QString());
 }

@@ -3,9 +3,9 @@
 #include "updatedevicelink.h"
 
 #include "comm/icommunication.h"
-#include "comm/rotcpconnectparam.h"
 #include "comm/rtuconnectparam.h"
-#include "comm/tcpconnectparam.h"
+
+#include <QVariant>
 
 #include <memory>
 
@@ -16,7 +16,8 @@ class TransportDeviceLink : public UpdateDeviceLink
 {
 public:
     TransportDeviceLink(const RTUConnectParam &param, int deviceId);
-    TransportDeviceLink(ICommunication::CommunicationType type, const TCPConnectParam &param,
+    // settings as TransportFactory takes them for the kind.
+    TransportDeviceLink(ICommunication::CommunicationType type, const QVariant &settings,
                         int deviceId);
     ~TransportDeviceLink() override;
 
@@ -38,8 +39,7 @@ private:
     bool fail(const QString &what);
 
     ICommunication::CommunicationType m_type;
-    RTUConnectParam m_rtu;
-    TCPConnectParam m_tcp;
+    QVariant m_settings;
     int m_id;
     std::unique_ptr<ICommunication> m_transport;
     QString m_failure;

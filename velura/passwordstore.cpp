@@ -1,5 +1,6 @@
 #include "passwordstore.h"
 
+#include <QCoreApplication>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -55,7 +56,13 @@ PasswordStore::PasswordStore(QSettings *settings)
     : m_settings(settings)
 {
     if (!m_settings) {
-        m_ownSettings = new QSettings(QStringLiteral("Settings.ini"), QSettings::IniFormat);
+        // Without an organisation name QSettings reports a failed write even when the
+        // record was written, so the application stands in for it.
+        const QString application = QCoreApplication::applicationName();
+        const QString organization = QCoreApplication::organizationName();
+        m_ownSettings = new QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                      organization.isEmpty() ? application : organization,
+                                      application);
         m_settings = m_ownSettings;
     }
 }

@@ -19,8 +19,9 @@ public:
     static constexpr int SaltLength = 16;
     static constexpr int KeyLength = 32;
 
-    // Uses the given settings (not owned). Without one, the store opens
-    // "Settings.ini" in the current directory, the program's settings file.
+    // Uses the given settings (not owned); a program hands in its own settings file.
+    // Without one, the store keeps the record in the application's per-user INI
+    // settings (organisation, or else application, and application name).
     explicit PasswordStore(QSettings *settings = nullptr);
     ~PasswordStore();
 

@@ -829,8 +829,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Mode</translation>
     </message>
     <message>
-        <location filename="../../app/connect/connecttagwidget.cpp" line="+26"/>
-        <location line="+135"/>
+        <location filename="../../app/connect/connecttagwidget.cpp" line="+25"/>
+        <location line="+136"/>
         <source>Virtual Gripper</source>
         <translation>Virtual Gripper</translation>
     </message>
@@ -1429,7 +1429,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+269"/>
+        <location filename="../../app/mainwindow.cpp" line="+270"/>
         <source>Version: %1 </source>
         <translation>Version: %1 </translation>
     </message>
@@ -1444,7 +1444,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Are you sure you want to sign out?</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+11"/>
         <source>Sign In</source>
         <translation>Sign In</translation>
     </message>
@@ -1479,7 +1479,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Progressing using %1 thread(s)...</translation>
     </message>
     <message>
-        <location line="-89"/>
+        <location line="-92"/>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>Live reading is paused; only the status word is read.</translation>
     </message>
@@ -1527,54 +1527,6 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+1"/>
         <source>Login</source>
         <translation>Login</translation>
-    </message>
-</context>
-<context>
-    <name>ModbusROTWidget</name>
-    <message>
-        <location filename="../../app/forms/modbusrotwidget.ui" line="+6"/>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>Connect Settings - Modbus ROT</source>
-        <translation>Connect Settings - Modbus ROT</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Server IP</source>
-        <translation>Server IP</translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>Port</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Timeout</source>
-        <translation>Timeout</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Device ID</source>
-        <translation>Device ID</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Device Num</source>
-        <translation>Device Num</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Retries</source>
-        <translation>Retries</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</source>
-        <translation>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</translation>
     </message>
 </context>
 <context>
@@ -1654,54 +1606,6 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location filename="../../app/forms/modbusrtuwidget.ui" line="+10"/>
-        <source>Retries</source>
-        <translation>Retries</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</source>
-        <translation>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</translation>
-    </message>
-</context>
-<context>
-    <name>ModbusTCPWidget</name>
-    <message>
-        <location filename="../../app/forms/modbustcpwidget.ui" line="+6"/>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>Connect Settings - Modbus TCP</source>
-        <translation>Connect Settings - Modbus TCP</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Server IP</source>
-        <translation>Server IP</translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>Port</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Timeout</source>
-        <translation>Timeout</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Device ID</source>
-        <translation>Device ID</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Device Num</source>
-        <translation>Device Num</translation>
-    </message>
-    <message>
-        <location line="+10"/>
         <source>Retries</source>
         <translation>Retries</translation>
     </message>
@@ -2280,6 +2184,59 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>NetworkSettingsWidget</name>
+    <message>
+        <location filename="../../app/forms/networksettingswidget.ui" line="+6"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Server IP</source>
+        <translation>Server IP</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Timeout</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Device ID</source>
+        <translation>Device ID</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Device Num</source>
+        <translation>Device Num</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Retries</source>
+        <translation>Retries</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</source>
+        <translation>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</translation>
+    </message>
+    <message>
+        <location filename="../../app/connect/networksettingswidget.cpp" line="+103"/>
+        <source>Connect Settings - Modbus ROT</source>
+        <translation>Connect Settings - Modbus ROT</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Connect Settings - Modbus TCP</source>
+        <translation>Connect Settings - Modbus TCP</translation>
+    </message>
+</context>
+<context>
     <name>PIDTabWidget</name>
     <message>
         <location filename="../../app/forms/pidtabwidget.ui" line="+6"/>
@@ -2469,7 +2426,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterCompareDialog</name>
     <message>
-        <location filename="../../app/diag/parametercomparedialog.cpp" line="+150"/>
+        <location filename="../../app/diag/parametercomparedialog.cpp" line="+145"/>
         <source>Changes since connecting</source>
         <translation>Changes since connecting</translation>
     </message>
@@ -2849,7 +2806,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RegisterValueText</name>
     <message>
-        <location filename="../../model/registervaluetext.cpp" line="+19"/>
+        <location filename="../../model/registervaluetext.cpp" line="+20"/>
         <source>0.01 °C</source>
         <translation>0.01 °C</translation>
     </message>
@@ -2950,7 +2907,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="+66"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="+62"/>
         <location line="+199"/>
         <source>Connected</source>
         <translation>Connected</translation>
@@ -3196,7 +3153,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>System Update</translation>
     </message>
     <message>
-        <location filename="../../app/pages/syssettingstabwidget.cpp" line="+79"/>
+        <location filename="../../app/pages/syssettingstabwidget.cpp" line="+83"/>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
@@ -3584,7 +3541,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>TrafficLog</name>
     <message>
-        <location filename="../../model/trafficlog.cpp" line="+54"/>
+        <location filename="../../model/trafficlog.cpp" line="+55"/>
         <source>03 Read</source>
         <translation>03 Read</translation>
     </message>
@@ -3604,7 +3561,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>23 Write and read</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+64"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>

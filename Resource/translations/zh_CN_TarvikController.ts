@@ -829,8 +829,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>模式</translation>
     </message>
     <message>
-        <location filename="../../app/connect/connecttagwidget.cpp" line="+26"/>
-        <location line="+135"/>
+        <location filename="../../app/connect/connecttagwidget.cpp" line="+25"/>
+        <location line="+136"/>
         <source>Virtual Gripper</source>
         <translation>虚拟夹爪</translation>
     </message>
@@ -1429,7 +1429,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+269"/>
+        <location filename="../../app/mainwindow.cpp" line="+270"/>
         <source>Version: %1 </source>
         <translation>版本：%1 </translation>
     </message>
@@ -1444,7 +1444,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>确定要退出登录吗？</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+11"/>
         <source>Sign In</source>
         <translation>登录</translation>
     </message>
@@ -1479,7 +1479,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>正在使用%1个线程处理...</translation>
     </message>
     <message>
-        <location line="-89"/>
+        <location line="-92"/>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>实时读取已暂停；仅读取状态字。</translation>
     </message>
@@ -1527,54 +1527,6 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+1"/>
         <source>Login</source>
         <translation>登录</translation>
-    </message>
-</context>
-<context>
-    <name>ModbusROTWidget</name>
-    <message>
-        <location filename="../../app/forms/modbusrotwidget.ui" line="+6"/>
-        <source>Form</source>
-        <translation>窗体</translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>Connect Settings - Modbus ROT</source>
-        <translation>连接设置 - Modbus ROT</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Server IP</source>
-        <translation>服务器IP</translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>Port</source>
-        <translation>端口</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Timeout</source>
-        <translation>超时</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Device ID</source>
-        <translation>设备ID</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Device Num</source>
-        <translation>设备数量</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Retries</source>
-        <translation>重试次数</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</source>
-        <translation>请求无应答或应答损坏时重新发送的次数，超过后视为连接断开</translation>
     </message>
 </context>
 <context>
@@ -1654,54 +1606,6 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location filename="../../app/forms/modbusrtuwidget.ui" line="+10"/>
-        <source>Retries</source>
-        <translation>重试次数</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</source>
-        <translation>请求无应答或应答损坏时重新发送的次数，超过后视为连接断开</translation>
-    </message>
-</context>
-<context>
-    <name>ModbusTCPWidget</name>
-    <message>
-        <location filename="../../app/forms/modbustcpwidget.ui" line="+6"/>
-        <source>Form</source>
-        <translation>窗体</translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>Connect Settings - Modbus TCP</source>
-        <translation>连接设置 - Modbus TCP</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Server IP</source>
-        <translation>服务器IP</translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>Port</source>
-        <translation>端口</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Timeout</source>
-        <translation>超时</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Device ID</source>
-        <translation>设备ID</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Device Num</source>
-        <translation>设备数量</translation>
-    </message>
-    <message>
-        <location line="+10"/>
         <source>Retries</source>
         <translation>重试次数</translation>
     </message>
@@ -2280,6 +2184,59 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>NetworkSettingsWidget</name>
+    <message>
+        <location filename="../../app/forms/networksettingswidget.ui" line="+6"/>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Server IP</source>
+        <translation>服务器IP</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Timeout</source>
+        <translation>超时</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Device ID</source>
+        <translation>设备ID</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Device Num</source>
+        <translation>设备数量</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Retries</source>
+        <translation>重试次数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>How often a request without an answer or with a damaged reply is sent again before the connection counts as lost</source>
+        <translation>请求无应答或应答损坏时重新发送的次数，超过后视为连接断开</translation>
+    </message>
+    <message>
+        <location filename="../../app/connect/networksettingswidget.cpp" line="+103"/>
+        <source>Connect Settings - Modbus ROT</source>
+        <translation>连接设置 - Modbus ROT</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Connect Settings - Modbus TCP</source>
+        <translation>连接设置 - Modbus TCP</translation>
+    </message>
+</context>
+<context>
     <name>PIDTabWidget</name>
     <message>
         <location filename="../../app/forms/pidtabwidget.ui" line="+6"/>
@@ -2469,7 +2426,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterCompareDialog</name>
     <message>
-        <location filename="../../app/diag/parametercomparedialog.cpp" line="+150"/>
+        <location filename="../../app/diag/parametercomparedialog.cpp" line="+145"/>
         <source>Changes since connecting</source>
         <translation>连接以来的更改</translation>
     </message>
@@ -2848,7 +2805,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RegisterValueText</name>
     <message>
-        <location filename="../../model/registervaluetext.cpp" line="+19"/>
+        <location filename="../../model/registervaluetext.cpp" line="+20"/>
         <source>0.01 °C</source>
         <translation>0.01 °C</translation>
     </message>
@@ -2949,7 +2906,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="+66"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="+62"/>
         <location line="+199"/>
         <source>Connected</source>
         <translation>已连接</translation>
@@ -3195,7 +3152,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>系统升级</translation>
     </message>
     <message>
-        <location filename="../../app/pages/syssettingstabwidget.cpp" line="+79"/>
+        <location filename="../../app/pages/syssettingstabwidget.cpp" line="+83"/>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
@@ -3583,7 +3540,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>TrafficLog</name>
     <message>
-        <location filename="../../model/trafficlog.cpp" line="+54"/>
+        <location filename="../../model/trafficlog.cpp" line="+55"/>
         <source>03 Read</source>
         <translation>03 读</translation>
     </message>
@@ -3603,7 +3560,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>23 写并读</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+64"/>
         <source>OK</source>
         <translation>成功</translation>
     </message>

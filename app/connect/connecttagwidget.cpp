@@ -4,9 +4,8 @@
 #include "comm/communicationinterface.h"
 #include "comm/imodbus.h"
 #include "comm/machinethread.h"
-#include "modbusrotwidget.h"
 #include "modbusrtuwidget.h"
-#include "modbustcpwidget.h"
+#include "networksettingswidget.h"
 #include "shell/settingsstore.h"
 #include "ui_connecttagwidget.h"
 #include "virtualgripperwidget.h"
@@ -26,6 +25,7 @@ ConnectTagWidget::ConnectTagWidget(QWidget *parent)
     ui->cBoxConnectMode->addItem(tr("Virtual Gripper"), ModeVirtualGripper);
     ui->cBoxConnectMode->setCurrentIndex(0);
     ui->sWidgetConnectSettings->setCurrentWidget(ui->pageModbusRTU);
+    ui->pageModbusROT->setKind(ICommunication::ModbusROTType);
     restoreSettings();
 }
 

@@ -2,6 +2,7 @@
 
 #include "comm/communicationinterface.h"
 #include "comm/fsm.h"
+#include "comm/hexformat.h"
 #include "comm/machinethread.h"
 #include "model/configdocument.h"
 #include "model/connectsnapshot.h"
@@ -36,12 +37,6 @@ struct CompareReadGuard
 };
 
 namespace {
-
-QString hexAddress(int address)
-{
-    return QStringLiteral("0x%1").arg(address, 4, 16, QLatin1Char('0')).toUpper().replace(
-        QStringLiteral("0X"), QStringLiteral("0x"));
-}
 
 QString valueText(const ParameterDifference &d, const QVector<quint16> &words)
 {
@@ -302,7 +297,7 @@ void ParameterCompareDialog::updateRow(int row)
     const ParameterDifference &d = m_entries[row];
     m_table->item(row, Column_Region)->setText(ConfigDocument::regionKey(d.region));
     m_table->item(row, Column_Register)->setText(
-        QStringLiteral("%1 (%2)").arg(hexAddress(d.address)).arg(d.address));
+        QStringLiteral("%1 (%2)").arg(HexFormat::prefixed(d.address)).arg(d.address));
     m_table->item(row, Column_Name)->setText(d.name);
     m_table->item(row, Column_Device)->setText(valueText(d, d.deviceWords));
     m_table->item(row, Column_Other)->setText(valueText(d, d.otherWords));

@@ -3,7 +3,7 @@
 #include "velura/customdoublespinbox.h"
 
 CustomDoubleSpinDelegate::CustomDoubleSpinDelegate(QObject *parent)
-    : QStyledItemDelegate(parent)
+    : SpinDelegate(parent)
 {
 }
 
@@ -22,23 +22,6 @@ void CustomDoubleSpinDelegate::setEditorData(QWidget *editor, const QModelIndex 
 {
     if (auto *box = qobject_cast<QDoubleSpinBox *>(editor))
         box->setValue(index.data(Qt::EditRole).toDouble());
-}
-
-void CustomDoubleSpinDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
-                                            const QModelIndex &index) const
-{
-    auto *box = qobject_cast<QDoubleSpinBox *>(editor);
-    if (!box)
-        return;
-    box->interpretText();
-    model->setData(index, box->value(), Qt::EditRole);
-}
-
-void CustomDoubleSpinDelegate::updateEditorGeometry(QWidget *editor,
-                                                    const QStyleOptionViewItem &option,
-                                                    const QModelIndex &) const
-{
-    editor->setGeometry(option.rect);
 }
 
 QString CustomDoubleSpinDelegate::displayText(const QVariant &value, const QLocale &) const

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "spindelegate.h"
 
 // Edits a whole-number cell whose range exceeds what an int spin box offers.
-class CustomDoubleSpinDelegate : public QStyledItemDelegate
+class CustomDoubleSpinDelegate : public SpinDelegate
 {
     Q_OBJECT
 
@@ -18,10 +18,6 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model,
-                      const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override;
     QString displayText(const QVariant &value, const QLocale &locale) const override;
 
 private:

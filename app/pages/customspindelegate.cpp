@@ -3,7 +3,7 @@
 #include "velura/customspinbox.h"
 
 CustomSpinDelegate::CustomSpinDelegate(QObject *parent)
-    : QStyledItemDelegate(parent)
+    : SpinDelegate(parent)
 {
 }
 
@@ -20,21 +20,4 @@ void CustomSpinDelegate::setEditorData(QWidget *editor, const QModelIndex &index
 {
     if (auto *box = qobject_cast<QSpinBox *>(editor))
         box->setValue(index.data(Qt::EditRole).toInt());
-}
-
-void CustomSpinDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
-                                      const QModelIndex &index) const
-{
-    auto *box = qobject_cast<QSpinBox *>(editor);
-    if (!box)
-        return;
-    box->interpretText();
-    model->setData(index, box->value(), Qt::EditRole);
-}
-
-void CustomSpinDelegate::updateEditorGeometry(QWidget *editor,
-                                              const QStyleOptionViewItem &option,
-                                              const QModelIndex &) const
-{
-    editor->setGeometry(option.rect);
 }

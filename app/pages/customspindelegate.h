@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "spindelegate.h"
 
 // Edits an integer cell within the delegate's range.
-class CustomSpinDelegate : public QStyledItemDelegate
+class CustomSpinDelegate : public SpinDelegate
 {
     Q_OBJECT
 
@@ -23,10 +23,6 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model,
-                      const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override;
 
 private:
     int m_minimum = 0;

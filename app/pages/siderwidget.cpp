@@ -1,6 +1,7 @@
 #include "siderwidget.h"
 
 #include "comm/communicationinterface.h"
+#include "comm/hexformat.h"
 #include "comm/machinethread.h"
 #include "model/machinedevice.h"
 #include "model/registermap.h"
@@ -16,11 +17,6 @@ enum LedStyle { LedOff = 0, LedActive = 1, LedIntermediate = 2, LedAlarm = 3 };
 
 // Bit 12 of word B means the object is falling: a warning, not an alarm of word A.
 constexpr int ObjectFallingBit = 12;
-
-QString alarmCodeText(int value)
-{
-    return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(4, '0');
-}
 
 } // namespace
 
@@ -211,7 +207,7 @@ void SiderWidget::readResult(int, int addr, int num)
     }
     if (hit(RegisterMap::AlarmWordA)) {
         const int word = image->registerValue(RegisterMap::AlarmWordA);
-        ui->lEditAlarmCodeA->setText(alarmCodeText(word));
+        ui->lEditAlarmCodeA->setText(HexFormat::prefixed(word));
         CustomLED *leds[] = {ui->LEDOverLimitMin, ui->LEDOverLimitMax, ui->LEDCurvePlanning,
                              ui->LEDOverSpd,      ui->LEDOverCurrent,  ui->LEDOverVoltage,
                              ui->LEDUnderVoltage, ui->LEDOverTemp,     ui->LEDUnderTemp,
@@ -223,7 +219,7 @@ void SiderWidget::readResult(int, int addr, int num)
     }
     if (hit(RegisterMap::AlarmWordB)) {
         const int word = image->registerValue(RegisterMap::AlarmWordB);
-        ui->lEditAlarmCodeB->setText(alarmCodeText(word));
+        ui->lEditAlarmCodeB->setText(HexFormat::prefixed(word));
         const int style = (word >> ObjectFallingBit) & 1 ? LedIntermediate : LedOff;
         ui->LEDObjectFalling->setLEDStatusStyle(style);
         ui->LEDAlarmB->setLEDStatusStyle(style);

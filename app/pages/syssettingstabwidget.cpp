@@ -1,16 +1,18 @@
 #include "syssettingstabwidget.h"
-#include "adminlock.h"
-#include "app/update/updatewidget.h"
-#include "ui_syssettingstabwidget.h"
 
+#include "adminlock.h"
 #include "app/connect/connecttagwidget.h"
 #include "app/global.h"
+#include "app/update/updatewidget.h"
 #include "comm/communicationinterface.h"
 #include "comm/machinethread.h"
 #include "model/machinedevice.h"
 #include "model/registermap.h"
+#include "shell/settingsstore.h"
 #include "transfer/transportdevicelink.h"
+#include "ui_syssettingstabwidget.h"
 #include "velura/framelessmessagebox.h"
+#include "velura/passwordstore.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -73,7 +75,9 @@ void SysSettingsTabWidget::adminChanged(bool flag)
 bool SysSettingsTabWidget::confirmWithPassword(const QString &text,
                                                const QString &informativeText)
 {
+    PasswordStore store(SettingsStore::instance()->settings());
     FramelessMessageBox prompt(this);
+    prompt.setPasswordStore(&store);
     prompt.setEncryptionMode(true);
     prompt.setIcon(FramelessMessageBox::Warning);
     prompt.setWindowTitle(tr("Warning"));

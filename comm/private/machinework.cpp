@@ -6,13 +6,8 @@
 #include "commandwritemultiple.h"
 #include "comm/communicationinterface.h"
 #include "comm/ithreadcontroller.h"
-#include "modbusrot.h"
-#include "modbusrtu.h"
-#include "modbustcp.h"
-#include "comm/rotcpconnectparam.h"
-#include "comm/rtuconnectparam.h"
-#include "comm/tcpconnectparam.h"
 #include "comm/threadhandoff.h"
+#include "comm/transportfactory.h"
 
 #include <QMutexLocker>
 #include <QVector>
@@ -181,41 +176,15 @@ void MachineWork::connectStep(const QVariantHash &result)
 
     // Reuse the transport when it is of the requested kind, so a reconnect keeps it.
     ICommunication *transport = iface->communication();
-    const bool reuse = transport && transport->communicationType() == type;
-    switch (type) {
-    case ICommunication::ModbusRTUType: {
-        const RTUConnectParam p =
-            param.canConvert<RTUConnectParam>() ? param.value<RTUConnectParam>()
-                                                : RTUConnectParam();
-        if (!reuse)
-            iface->setCommunication(transport = new ModbusRTU);
-        auto *own = static_cast<RTUConnectParam *>(transport->connectParam());
-        *own = p;
-        own->portName = RTUConnectParam::systemPortName(p.portName);
-        break;
+    if (!transport || transport->communicationType() != type) {
+        std::unique_ptr<ICommunication> made = TransportFactory::create(type);
+        if (!made) {
+            setState(FSM::ERR_QUIT);
+            return;
+        }
+        iface->setCommunication(transport = made.release());
     }
-    case ICommunication::ModbusTCPType: {
-        const TCPConnectParam p =
-            param.canConvert<TCPConnectParam>() ? param.value<TCPConnectParam>()
-                                                : TCPConnectParam();
-        if (!reuse)
-            iface->setCommunication(transport = new ModbusTCP);
-        *static_cast<TCPConnectParam *>(transport->connectParam()) = p;
-        break;
-    }
-    case ICommunication::ModbusROTType: {
-        const ROTCPConnectParam p =
-            param.canConvert<ROTCPConnectParam>() ? param.value<ROTCPConnectParam>()
-                                                  : ROTCPConnectParam();
-        if (!reuse)
-            iface->setCommunication(transport = new ModbusROT);
-        *static_cast<ROTCPConnectParam *>(transport->connectParam()) = p;
-        break;
-    }
-    default:
-        setState(FSM::ERR_QUIT);
-        return;
-    }
+    TransportFactory::configure(transport, param);
 
     if (iface->connectInterface())
         advance(FSM::PRE_OP, FSM::PS);

@@ -22,7 +22,7 @@ public:
 
 protected:
     bool createContext(const ConnectParam *param) override;
-    int responseTimeoutMs() const override { return m_param.timeout; }
+    int settingsTimeoutMs() const override { return m_param.timeout; }
     QString targetText() const override;
 
 private:

@@ -17,7 +17,7 @@ public:
 
 protected:
     bool createContext(const ConnectParam *param) override;
-    int responseTimeoutMs() const override { return ResponseTimeoutMs; }
+    int settingsTimeoutMs() const override { return ResponseTimeoutMs; }
     QString targetText() const override { return m_param.portName; }
     // A line can still be delivering the end of an earlier session's last reply.
     void contextSettle() override;

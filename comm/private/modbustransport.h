@@ -34,6 +34,7 @@ public:
     int writeAndRead(int id, int addr, int num, const unsigned short *src, int readAddr,
                      int readNum, unsigned short *dest) override;
     FailureCause failureCause() const override { return m_cause; }
+    void setResponseTimeoutOverride(int ms) override { m_timeoutOverrideMs = ms; }
 
 protected:
     bool connect(ConnectParam *param) override;
@@ -57,8 +58,13 @@ protected:
     virtual int contextWriteMultiple(int addr, int num, const uint16_t *src) = 0;
     virtual int contextWriteAndRead(int addr, int num, const uint16_t *src, int readAddr,
                                     int readNum, uint16_t *dest) = 0;
-    // The response timeout of ordinary requests.
-    virtual int responseTimeoutMs() const = 0;
+    // The response timeout of ordinary requests as the settings give it.
+    virtual int settingsTimeoutMs() const = 0;
+    // The one in force: the override when one is set, else the settings'.
+    int responseTimeoutMs() const
+    {
+        return m_timeoutOverrideMs > 0 ? m_timeoutOverrideMs : settingsTimeoutMs();
+    }
     // The port or host, as a failure message names it.
     virtual QString targetText() const { return QString(); }
 
@@ -78,5 +84,6 @@ private:
 
     uint32_t m_timeoutSec = 0;
     uint32_t m_timeoutUsec = 0;
+    int m_timeoutOverrideMs = 0;
     FailureCause m_cause;
 };

@@ -73,127 +73,127 @@
 <context>
     <name>FailureCause</name>
     <message>
-        <location filename="../failurecause.cpp" line="51"/>
+        <location filename="../failurecause.cpp" line="52"/>
         <source>illegal function</source>
         <translation>illegal function</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="53"/>
+        <location filename="../failurecause.cpp" line="54"/>
         <source>illegal data address</source>
         <translation>illegal data address</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="55"/>
+        <location filename="../failurecause.cpp" line="56"/>
         <source>illegal data value</source>
         <translation>illegal data value</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="57"/>
+        <location filename="../failurecause.cpp" line="58"/>
         <source>device failure</source>
         <translation>device failure</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="59"/>
+        <location filename="../failurecause.cpp" line="60"/>
         <source>acknowledge</source>
         <translation>acknowledge</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="61"/>
+        <location filename="../failurecause.cpp" line="62"/>
         <source>device busy</source>
         <translation>device busy</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="63"/>
+        <location filename="../failurecause.cpp" line="64"/>
         <source>negative acknowledge</source>
         <translation>negative acknowledge</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="65"/>
+        <location filename="../failurecause.cpp" line="66"/>
         <source>memory parity error</source>
         <translation>memory parity error</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="67"/>
+        <location filename="../failurecause.cpp" line="68"/>
         <source>gateway path unavailable</source>
         <translation>gateway path unavailable</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="69"/>
+        <location filename="../failurecause.cpp" line="70"/>
         <source>gateway target device failed to respond</source>
         <translation>gateway target device failed to respond</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="71"/>
+        <location filename="../failurecause.cpp" line="72"/>
         <source>unknown exception</source>
         <translation>unknown exception</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="81"/>
+        <location filename="../failurecause.cpp" line="82"/>
         <source>no answer within %1 ms</source>
         <translation>no answer within %1 ms</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="83"/>
+        <location filename="../failurecause.cpp" line="84"/>
         <source>bad CRC in the reply</source>
         <translation>bad CRC in the reply</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="85"/>
+        <location filename="../failurecause.cpp" line="86"/>
         <source>exception %1 (%2)</source>
         <translation>exception %1 (%2)</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="89"/>
+        <location filename="../failurecause.cpp" line="90"/>
         <source>malformed reply</source>
         <translation>malformed reply</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="91"/>
+        <location filename="../failurecause.cpp" line="92"/>
         <source>reply from another device</source>
         <translation>reply from another device</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="93"/>
+        <location filename="../failurecause.cpp" line="94"/>
         <source>request outside the protocol&apos;s limits, not sent</source>
         <translation>request outside the protocol&apos;s limits, not sent</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="95"/>
+        <location filename="../failurecause.cpp" line="96"/>
         <source>the connection settings are not usable</source>
         <translation>the connection settings are not usable</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="104"/>
+        <location filename="../failurecause.cpp" line="105"/>
         <source>connection refused</source>
         <translation>connection refused</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="108"/>
+        <location filename="../failurecause.cpp" line="109"/>
         <source>connection reset</source>
         <translation>connection reset</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="111"/>
+        <location filename="../failurecause.cpp" line="112"/>
         <source>serial port busy</source>
         <translation>serial port busy</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="115"/>
+        <location filename="../failurecause.cpp" line="116"/>
         <source>not permitted</source>
         <translation>not permitted</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="119"/>
+        <location filename="../failurecause.cpp" line="120"/>
         <source>no such port</source>
         <translation>no such port</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="122"/>
+        <location filename="../failurecause.cpp" line="123"/>
         <source>connection lost</source>
         <translation>connection lost</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="134"/>
+        <location filename="../failurecause.cpp" line="135"/>
         <source>%1 Device %2, function %3, address %4: %5.</source>
         <translation>%1 Device %2, function %3, address %4: %5.</translation>
     </message>
@@ -208,7 +208,7 @@
         <translation>%1 Reason: %2.</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="97"/>
+        <location filename="../failurecause.cpp" line="98"/>
         <source>a response timeout of %1 ms is not accepted</source>
         <translation>a response timeout of %1 ms is not accepted</translation>
     </message>

@@ -34,7 +34,7 @@ public:
     int timeoutMs = 1000;
 
 protected:
-    int responseTimeoutMs() const override { return timeoutMs; }
+    int settingsTimeoutMs() const override { return timeoutMs; }
 };
 
 bool peerRequired()

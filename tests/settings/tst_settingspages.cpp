@@ -11,6 +11,7 @@
 #include "app/pages/rangehint.h"
 #include "app/pages/syssettingstabwidget.h"
 #include "app/pages/zerofunctabwidget.h"
+#include "shell/settingsstore.h"
 #include "velura/customdoubleclicklineedit.h"
 #include "velura/customled.h"
 #include "velura/framelessmessagebox.h"
@@ -176,7 +177,7 @@ void TestSettingsPages::initTestCase()
     m_previousDir = QDir::currentPath();
     // The password store lives in the working directory's settings file.
     QDir::setCurrent(m_dir.path());
-    PasswordStore store;
+    PasswordStore store(SettingsStore::instance()->settings());
     QVERIFY(store.setPassword(Password, PasswordStore::MinimumIterations));
     Global::setAdmin(false);
 }

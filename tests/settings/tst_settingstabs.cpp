@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "app/pages/basewidget.h"
 #include "comm/machinethread.h"
+#include "shell/settingsstore.h"
 #include "sim/tarviksimulator.h"
 #include "tests/support/appfixture.h"
 #include "tests/support/modaldriver.h"
@@ -148,7 +149,7 @@ void TestSettingsTabs::initTestCase()
 {
     m_app = std::make_unique<AppFixture>();
     // The fixture works in a fresh directory; the password store lives there.
-    PasswordStore store;
+    PasswordStore store(SettingsStore::instance()->settings());
     QVERIFY(store.setPassword(Password, PasswordStore::MinimumIterations));
     QVERIFY(m_app->start());
     for (const char *name : {"BaseControlTabWidget", "DigitalIOTabWidget", "MotorBaseTabWidget",

@@ -71,7 +71,7 @@ private slots:
     void choosingRejectsMismatchAndEmpty();
     void signInResults_data();
     void signInResults();
-    void promptUsesProgramSettingsByDefault();
+    void promptKeepsPasswordWithoutGivenStore();
     void progressEndsAtMaximum();
     void progressAlreadyFinished();
     void progressCancel();
@@ -245,11 +245,12 @@ void TestDialogs::signInResults()
     QCOMPARE(settings.value(PasswordStore::settingsKey()).toString(), recordBefore);
 }
 
-void TestDialogs::promptUsesProgramSettingsByDefault()
+void TestDialogs::promptKeepsPasswordWithoutGivenStore()
 {
-    QTemporaryDir cwd;
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(cwd.path()));
+    // Without a store handed in, the prompt keeps the password record in the
+    // application's per-user settings (here redirected into a temporary folder).
+    QTemporaryDir userConfig;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, userConfig.path());
     int chosen = 0;
     int signedIn = 0;
     {
@@ -269,10 +270,10 @@ void TestDialogs::promptUsesProgramSettingsByDefault()
             click(&box, "btnOk");
         });
     }
-    QVERIFY(QDir::setCurrent(previous));
     QCOMPARE(chosen, 0x4000);
     QCOMPARE(signedIn, 0x4000);
-    QFile file(cwd.filePath(QStringLiteral("Settings.ini")));
+    QFile file(PasswordStore().settings()->fileName());
+    QVERIFY2(file.fileName().startsWith(userConfig.path()), qPrintable(file.fileName()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
     QVERIFY(content.contains("[AppSettings]"));

@@ -23,7 +23,7 @@ private slots:
     void rejectsDamagedRecords_data();
     void rejectsDamagedRecords();
     void refusesEmptyOrUnwritable();
-    void defaultsToSettingsFileInCurrentDirectory();
+    void defaultsToApplicationSettingsNotWorkingDirectory();
 
 private:
     QTemporaryDir m_dir;
@@ -173,17 +173,26 @@ void TestPasswordStore::refusesEmptyOrUnwritable()
     QVERIFY(!failing.setPassword(QStringLiteral("secret")));
 }
 
-void TestPasswordStore::defaultsToSettingsFileInCurrentDirectory()
+void TestPasswordStore::defaultsToApplicationSettingsNotWorkingDirectory()
 {
+    // The library does not know any program's settings file: a store without settings
+    // keeps the record in the application's per-user settings, never in a file that
+    // happens to lie in the working directory.
     QTemporaryDir cwd;
+    QTemporaryDir userConfig;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, userConfig.path());
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(cwd.path()));
+    QString fileName;
     {
         PasswordStore store;
-        QVERIFY(store.setPassword(QStringLiteral("secret-in-cwd")));
+        fileName = store.settings()->fileName();
+        QVERIFY(store.setPassword(QStringLiteral("secret-per-user")));
     }
     QVERIFY(QDir::setCurrent(previous));
-    QSettings settings(cwd.filePath(QStringLiteral("Settings.ini")), QSettings::IniFormat);
+    QVERIFY2(fileName.startsWith(userConfig.path()), qPrintable(fileName));
+    QVERIFY(QDir(cwd.path()).isEmpty());
+    QSettings settings(fileName, QSettings::IniFormat);
     QVERIFY(settings.value(QStringLiteral("AppSettings/AdminPasswordHash"))
                 .toString().startsWith(QStringLiteral("pbkdf2-sha256$")));
 }
