@@ -26,6 +26,22 @@ QString LinkSettings::lineText() const
     return QString();
 }
 
+namespace {
+
+// Modbus TCP and RTU frames over TCP take the same fields.
+template <class Param>
+QVariant networkSettings(const LinkSettings &settings)
+{
+    Param p;
+    p.ip = settings.host;
+    p.port = settings.port;
+    p.timeout = settings.timeoutMs;
+    p.retries = settings.retries;
+    return QVariant::fromValue(p);
+}
+
+} // namespace
+
 DeviceLink::DeviceLink(const LinkSettings &settings) : m_settings(settings) {}
 
 DeviceLink::~DeviceLink()
@@ -59,26 +75,14 @@ bool DeviceLink::open()
                                                QVariant::fromValue(p));
         break;
     }
-    case LinkSettings::Tcp: {
-        TCPConnectParam p;
-        p.ip = m_settings.host;
-        p.port = m_settings.port;
-        p.timeout = m_settings.timeoutMs;
-        p.retries = m_settings.retries;
+    case LinkSettings::Tcp:
         m_transport = TransportFactory::create(ICommunication::ModbusTCPType,
-                                               QVariant::fromValue(p));
+                                               networkSettings<TCPConnectParam>(m_settings));
         break;
-    }
-    case LinkSettings::Rot: {
-        ROTCPConnectParam p;
-        p.ip = m_settings.host;
-        p.port = m_settings.port;
-        p.timeout = m_settings.timeoutMs;
-        p.retries = m_settings.retries;
+    case LinkSettings::Rot:
         m_transport = TransportFactory::create(ICommunication::ModbusROTType,
-                                               QVariant::fromValue(p));
+                                               networkSettings<ROTCPConnectParam>(m_settings));
         break;
-    }
     case LinkSettings::None:
         m_failure = QStringLiteral("no connection given (use --rtu, --tcp or --rot)");
         m_failureCode = ExitUsage;

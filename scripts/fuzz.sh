@@ -20,7 +20,11 @@ wanted=("$@")
 jobs=${FUZZ_JOBS:-1}
 case "$dir" in /*) ;; *) dir="$root/$dir" ;; esac
 
-CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
     -DTARVIK_FUZZ=ON -DTARVIK_SANITIZE=asan -DTARVIK_BUILD_TESTS=OFF \
     -DTARVIK_BUILD_BENCH=OFF >/dev/null
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the full suite, then the
-# communication engine's tests again under AddressSanitizer + UndefinedBehaviorSanitizer
-# and under ThreadSanitizer.
+# Installs what is missing, builds, and runs every test: the full suite, every fuzz
+# target for a few seconds, then the communication engine's tests again under
+# AddressSanitizer + UndefinedBehaviorSanitizer and under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +16,9 @@ echo "== every package used is installed by scripts/deps.sh"
 bash scripts/check-deps.sh build || status=1
 echo "== tests"
 ctest --test-dir build -LE bench --output-on-failure -j "$jobs" || status=1
+
+echo "== fuzz targets build (clang) and run a few seconds on their seed corpora"
+bash scripts/fuzz.sh 5 build-fuzz || status=1
 
 echo "== engine tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 bash scripts/build.sh build-asan -DTARVIK_ENGINE_ONLY=ON -DTARVIK_SANITIZE=asan \

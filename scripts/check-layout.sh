@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Checks that the source tree keeps the shape its folders promise:
+#   scripts/check-layout.sh [--root DIR] [BUILD_DIR]
+#   - no file of a widget-free folder (comm/, model/, transfer/, shell/, sim/, cli/)
+#     includes a header of Qt Gui, Widgets, Charts or another GUI module, or a header
+#     of app/ or velura/;
+#   - a quoted include without a folder names a header in the same folder (generated
+#     form headers and moc files aside); every other include names its folder from
+#     the source root;
+#   - corvane's public headers include none of its private ones;
+#   - with BUILD_DIR: tarvikctl and tarvik-sim link no GUI library, and each public
+#     header of corvane compiles on its own with only Qt Core.
+# Exit status 0 when all holds, 1 with a list of what does not.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+if [ "${1:-}" = "--root" ]; then
+    root=$(cd "$2" && pwd)
+    shift 2
+fi
+build=${1:-}
+QT_INCLUDE=${QT_INCLUDE:-/usr/include/x86_64-linux-gnu/qt6}
+[ -d "$QT_INCLUDE/QtCore" ] || { echo "Qt headers not found in $QT_INCLUDE"; exit 1; }
+
+status=0
+python3 - "$root" "$QT_INCLUDE" <<'PY' || status=1
+import os, re, sys
+
+root, qt = sys.argv[1], sys.argv[2]
+widget_free = ["comm", "model", "transfer", "shell", "sim", "cli"]
+gui_modules = ["QtGui", "QtWidgets", "QtCharts", "QtOpenGL", "QtOpenGLWidgets",
+               "QtPrintSupport", "QtSvg", "QtSvgWidgets", "QtUiTools"]
+gui_headers = set()
+for module in gui_modules:
+    folder = os.path.join(qt, module)
+    if os.path.isdir(folder):
+        gui_headers.update(os.listdir(folder))
+    gui_headers.add(module)
+core_headers = set(os.listdir(os.path.join(qt, "QtCore")))
+gui_headers -= core_headers  # a few names exist in both; Core's are fine
+
+product = widget_free + ["app", "velura", "tests", "bench", "fuzz", "packaging"]
+problems = []
+include = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+for top in product:
+    for dirpath, dirs, files in os.walk(os.path.join(root, top)):
+        dirs[:] = [d for d in dirs if d not in ("corpus", "translations")]
+        for name in files:
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(dirpath, name)
+            rel = os.path.relpath(path, root)
+            with open(path, encoding="utf-8", errors="replace") as f:
+                lines = f.readlines()
+            for number, line in enumerate(lines, 1):
+                m = include.match(line)
+                if not m:
+                    continue
+                quote, target = m.groups()
+                where = f"{rel}:{number}"
+                if top in widget_free:
+                    first = target.split("/")[0]
+                    base = os.path.basename(target)
+                    if quote == "<" and (first in gui_modules or
+                                         ("/" not in target and base in gui_headers)):
+                        problems.append(f"{where}: widget-free code includes <{target}>")
+                    if quote == '"' and first in ("app", "velura"):
+                        problems.append(f'{where}: widget-free code includes "{target}"')
+                if quote != '"':
+                    continue
+                if target.startswith("ui_") or target.endswith(".moc") \
+                        or target.startswith("moc_"):
+                    continue
+                if "/" not in target:
+                    if not os.path.exists(os.path.join(dirpath, target)):
+                        problems.append(f'{where}: "{target}" is not in this folder; '
+                                        "name its folder from the source root")
+                elif not os.path.exists(os.path.join(root, target)):
+                    problems.append(f'{where}: "{target}" is not a path from the source root')
+                elif rel.startswith("comm/") and not rel.startswith("comm/private/") \
+                        and name.endswith(".h") and target.startswith("comm/private/"):
+                    problems.append(f'{where}: a public header of corvane includes '
+                                    f'the private "{target}"')
+for p in problems:
+    print(p)
+sys.exit(1 if problems else 0)
+PY
+
+if [ -n "$build" ]; then
+    # What the two GUI-free programs are linked with, as the build runs it.
+    for exe in tarvikctl tarvik-sim; do
+        line=$(ninja -C "$build" -t commands "$exe" | tail -n 1)
+        for lib in Qt6Widgets Qt6Gui Qt6Charts libvelura libtarvik_app; do
+            if grep -q -- "$lib" <<<"$line"; then
+                echo "$exe links $lib"
+                status=1
+            fi
+        done
+    done
+    # Each public header of corvane stands on its own with Qt Core.
+    flags=(-std=c++17 -fsyntax-only -fPIC -I"$root" -I"$QT_INCLUDE" -I"$QT_INCLUDE/QtCore")
+    for header in "$root"/comm/*.h; do
+        if ! echo "#include \"comm/$(basename "$header")\"" \
+                | c++ "${flags[@]}" -x c++ - 2>"$build/check-layout.log"; then
+            echo "comm/$(basename "$header") does not compile on its own:"
+            sed 's/^/    /' "$build/check-layout.log" | head -n 5
+            status=1
+        fi
+    done
+fi
+
+[ "$status" -eq 0 ] && echo "layout: ok"
+exit "$status"
