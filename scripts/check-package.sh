@@ -110,6 +110,13 @@ done
 [ "$(HOME="$tmp/home" "$bin/tarvik-controller" --version)" = "TarvikController $version" ] \
     || fail "tarvik-controller --version"
 [ ! -e "$tmp/home" ] || fail "tarvik-controller --version prepared a folder"
+# The per-user copy of the program that the launcher runs finds the packaged libraries.
+folder=$(TARVIK_HOME="$tmp/home" "$bin/tarvik-controller" --print-folder) \
+    || fail "tarvik-controller --print-folder"
+where=$(ldd "$folder/bin/TarvikController" | sed -n 's|^\s*libvelura.so.1 => \(/[^ ]*\) .*|\1|p')
+[ "$(dirname "$(readlink -f "$where")")" = "$root/usr/lib/tarvik-controller" ] \
+    || fail "the launcher's copy finds libvelura at '${where:-nowhere}'"
+rm -rf "$tmp/home"
 
 echo "== tarvikctl against the packaged tarvik-sim"
 "$bin/tarvik-sim" --tcp 127.0.0.1:0 >"$tmp/sim.txt" 2>&1 &
