@@ -14,8 +14,10 @@ HELP2MAN=${HELP2MAN:-help2man}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A program that opens a window must not need a display for its help.
+# A program that opens a window must not need a display for its help; in a build with
+# AddressSanitizer, a leak report at exit must not cost the page.
 export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 help=$("$program" --help)
 args=()
