@@ -11,13 +11,52 @@
 #include <QDebug>
 #include <QProcess>
 
+#include <cstdio>
+#include <cstring>
+
 namespace {
 constexpr int ConfirmedResult = 0x4000;
 constexpr int RestartRequest = 666;
+
+const char kHelp[] =
+    "Usage: TarvikController [options]\n"
+    "\n"
+    "Configure, monitor and update Tarvik electric grippers over Modbus: RTU on a serial\n"
+    "line, Modbus TCP and RTU frames over TCP, with a built-in virtual gripper.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     Displays help on command-line options.\n"
+    "  -v, --version  Displays version information.\n"
+    "  -platform NAME, -style NAME and the other options of Qt applications apply.\n"
+    "\n"
+    "Files:\n"
+    "  The program keeps Settings.ini and database/ in its working directory and writes\n"
+    "  log/ beside its executable. The launcher tarvik-controller runs it from a\n"
+    "  writable folder of the user's own, ~/.local/share/TarvikController.\n";
+
+// --help and --version are answered before the application object exists, since that
+// needs a display: both work over SSH, in a terminal without a desktop and when the
+// manual page is made from them during the build. Returns whether one was answered.
+bool answeredWithoutWindow(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--version") || !std::strcmp(argv[i], "-v")) {
+            std::printf("TarvikController %s\n", TARVIK_VERSION);
+            return true;
+        }
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::fputs(kHelp, stdout);
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (answeredWithoutWindow(argc, argv))
+        return 0;
     TimeZonePin::apply();
     QApplication app(argc, argv);
     ProductDatabase::instance();

@@ -7,6 +7,7 @@
 #include "registertext.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QRegularExpression>
@@ -42,7 +43,7 @@ const char kExitCodes[] =
 
 const QStringList kConnectionOptions = {"rtu", "baud", "parity", "data-bits", "stop-bits",
                                         "tcp", "rot", "id", "timeout", "retries", "json",
-                                        "help"};
+                                        "help", "version"};
 
 // A numeric IPv4 address for a host name, since the protocol layer takes only those.
 QString numericHost(const QString &host)
@@ -92,7 +93,8 @@ QString Tarvikctl::helpText(const QString &command) const
                           "Commands:\n");
     for (const Command *c : CommandTable::all())
         text += QStringLiteral("  %1\n").arg(c->usage());
-    text += QStringLiteral("\n'tarvikctl COMMAND --help' describes one command.\n\n");
+    text += QStringLiteral("\n'tarvikctl COMMAND --help' describes one command;"
+                           " 'tarvikctl --version' prints the version.\n\n");
     return text + QLatin1String(kConnectionHelp) + QLatin1Char('\n') + QLatin1String(kExitCodes);
 }
 
@@ -109,6 +111,14 @@ int Tarvikctl::run(const QStringList &args)
             ctx.printJson(QJsonObject{{"ok", true}, {"help", helpText(ctx.command())}});
         else if (!ctx.captured())
             std::fputs(qPrintable(helpText(ctx.command())), stdout);
+        return 0;
+    }
+    if (m_parser->isSet("version")) {
+        const QString version = QCoreApplication::applicationVersion();
+        if (ctx.json())
+            ctx.printJson(QJsonObject{{"ok", true}, {"version", version}});
+        else if (!ctx.captured())
+            std::printf("tarvikctl %s\n", qPrintable(version));
         return 0;
     }
     if (!parsed)
@@ -155,10 +165,11 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
         {"timeout", "", "MS"},
         {"retries", "", "N"},
         {"json", ""},
+        {"version", ""},
     });
     // Options that several commands share are added once.
     QStringList known = {"h", "help", "rtu", "baud", "parity", "data-bits", "stop-bits",
-                         "tcp", "rot", "id", "timeout", "retries", "json"};
+                         "tcp", "rot", "id", "timeout", "retries", "json", "version"};
     for (const Command *c : CommandTable::all()) {
         for (const QCommandLineOption &o : c->options()) {
             if (known.contains(o.names().first()))
@@ -200,7 +211,8 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
         const bool common = m_command->needsConnection()
                                 ? kConnectionOptions.contains(longName)
                                 : (longName == QLatin1String("json")
-                                   || longName == QLatin1String("help"));
+                                   || longName == QLatin1String("help")
+                                   || longName == QLatin1String("version"));
         if (!common && !accepted.contains(longName)) {
             *error = QStringLiteral("option --%1 does not apply to %2").arg(option, name);
             return false;

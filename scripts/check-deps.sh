@@ -55,10 +55,15 @@ PY
 
 # Programs the tests, benchmarks and scripts start by name.
 for p in socat rb sb mbpoll xvfb-run Xvfb xauth cmake ninja clang++ \
-         /usr/lib/qt6/bin/lupdate /usr/lib/qt6/bin/lrelease; do
+         /usr/lib/qt6/bin/lupdate /usr/lib/qt6/bin/lrelease \
+         cpack help2man dpkg-shlibdeps dpkg-buildflags dpkg-deb objcopy readelf file lintian \
+         man unshare; do
     f=$(command -v "$p" 2>/dev/null || true)
     used+=("${f:-/nonexistent/program/$p}")
 done
+
+# bash-completion's functions, which the completion's test loads.
+used+=(/usr/share/bash-completion/bash_completion)
 
 # Files loaded at run time: Qt plugins, Qt's own Chinese catalogue, the CJK font.
 qtplugins=$(dirname "$(dirname "$(readlink -f \

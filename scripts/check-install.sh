@@ -13,10 +13,13 @@ rm -f "$prefix.log"
 
 libdir=$(dirname "$(find "$prefix" -name 'libcorvane.so.1' | head -n 1)")
 [ -n "$libdir" ] && [ "$libdir" != . ] || fail "libcorvane not installed"
+[ "$libdir" = "$prefix/lib/tarvik-controller" ] || fail "libraries in $libdir"
 for f in bin/TarvikController bin/tarvik-sim bin/tarvik-controller \
          share/applications/tarvik-controller.desktop \
          share/icons/hicolor/scalable/apps/tarvik-controller.svg \
-         share/doc/tarvik-controller/60-tarvik-serial.rules; do
+         lib/udev/rules.d/60-tarvik-serial.rules \
+         share/man/man1/tarvik-sim.1.gz share/man/man1/TarvikController.1.gz \
+         share/bash-completion/completions/tarvikctl; do
     [ -e "$prefix/$f" ] || fail "$f not installed"
 done
 [ -e "$libdir/libvelura.so.1" ] || fail "libvelura not installed beside libcorvane"
@@ -24,6 +27,7 @@ done
 if [ -e "$build/cli/tarvikctl" ]; then
     [ -x "$prefix/bin/tarvikctl" ] || fail "tarvikctl not installed"
     "$prefix/bin/tarvikctl" --help >/dev/null || fail "installed tarvikctl --help"
+    [ -e "$prefix/share/man/man1/tarvikctl.1.gz" ] || fail "tarvikctl(1) not installed"
 fi
 
 # Every program resolves the project's libraries inside the prefix, never in the
@@ -53,7 +57,7 @@ folder=$(TARVIK_HOME="$home" "$prefix/bin/tarvik-controller" --print-folder)
 [ "$folder" = "$home" ] || fail "launcher folder $folder"
 [ -x "$home/bin/TarvikController" ] || fail "launcher did not place the program"
 cmp -s "$home/bin/TarvikController" "$prefix/bin/TarvikController" || fail "stale copy"
-check_libs "$home/bin/TarvikController" "$home/bin/../lib"
+check_libs "$home/bin/TarvikController" "$libdir"
 TARVIK_HOME="$home" "$prefix/bin/tarvik-controller" --print-folder >/dev/null \
     || fail "launcher second run"
 

@@ -20,6 +20,12 @@ packages=(
     clang libclang-rt-14-dev
     # scripts/check-deps.sh finds owners and dependencies of what the build used.
     dpkg apt
+    # The Debian package (scripts/package.sh, scripts/check-package.sh): manual pages
+    # from the programs' help, dependencies by dpkg-shlibdeps, debug symbols split off
+    # by binutils' objcopy, the package checked by lintian, its manual pages shown by
+    # man and its completion run under bash-completion in a mount namespace of its own
+    # (unshare).
+    help2man dpkg-dev binutils file lintian man-db bash-completion util-linux
 )
 
 if [ "${1:-}" = "--list" ]; then

@@ -58,11 +58,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("tarvik-sim");
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Virtual Tarvik gripper: a Modbus server with the "
                                      "device's registers and behaviour.");
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
         {"tcp", "Serve Modbus TCP on HOST:PORT (default 127.0.0.1:1502 when no --rtu is "
                 "given; port 0 picks a free port).", "HOST:PORT"},
