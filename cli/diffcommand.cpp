@@ -154,10 +154,11 @@ int DiffCommand::run(CommandContext &ctx) const
     if (!differences.isEmpty() || !refused.isEmpty()) {
         QStringList parts;
         if (!differences.isEmpty())
-            parts << QStringLiteral("%1 of %2 %3 differ")
+            parts << QStringLiteral("%1 of %2 %3 %4")
                          .arg(differences.size())
                          .arg(compared)
-                         .arg(compared == 1 ? "entry" : "entries");
+                         .arg(compared == 1 ? "entry" : "entries")
+                         .arg(differences.size() == 1 ? "differs" : "differ");
         if (!refused.isEmpty())
             parts << QStringLiteral("%1 %2 a value the register table refuses")
                          .arg(refused.size())

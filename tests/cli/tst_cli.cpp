@@ -302,7 +302,9 @@ void TestCli::deviceExceptionExitCode()
 
     // A register the device keeps to itself reads back unchanged: the write is refused
     // or does not stick, and either way the tool says so.
-    const CliRun w = CliRun::exec(bus.link + QStringList{"write", hex(Dev::StatusBits), "0x55"});
+    // (--force: without it the tool refuses the live region before the device is asked.)
+    const CliRun w = CliRun::exec(bus.link + QStringList{"write", hex(Dev::StatusBits), "0x55",
+                                                         "--force"});
     QVERIFY(w.exitCode == 4 || w.exitCode == 5);
 }
 
@@ -471,7 +473,7 @@ void TestCli::jsonFailuresAreComplete_data()
         << QStringList{"@link", "scan", "--ids", "5-6", "--timeout", "150"} << QByteArray()
         << 3 << "no device";
     QTest::newRow("diff with a difference")
-        << QStringList{"@link", "diff", "@FILE"} << differs << 5 << "1 of 1 entries differ";
+        << QStringList{"@link", "diff", "@FILE"} << differs << 5 << "1 of 1 entry differs";
     QTest::newRow("diff with nothing to compare")
         << QStringList{"@link", "diff", "@FILE"} << nothing << 5 << "nothing to compare";
     QTest::newRow("import with nothing to write")
@@ -530,7 +532,7 @@ void TestCli::writeReadBackMismatchInJson()
     Bus bus;
     QVERIFY(startSim("tcp", {}, &bus));
     const CliRun r = CliRun::exec(bus.link + QStringList{"write", hex(Dev::StatusBits), "0x55",
-                                                         "--json"});
+                                                         "--force", "--json"});
     QVERIFY(r.exitCode == 4 || r.exitCode == 5);
     QCOMPARE(r.json.value("ok"), QJsonValue(false));
     QCOMPARE(r.json.value("exit_code"), QJsonValue(r.exitCode));
