@@ -19,8 +19,11 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +100,7 @@ private slots:
     void saveSendsTheStorageCommand();
     void flashToRbGivesIdenticalFile();
     void flashRefusedByReceiver();
+    void flashIgnoresBytesLeftOnTheLine();
     void flashAgainstScriptedReceiver_data();
     void flashAgainstScriptedReceiver();
     void flashInterruptedCancelsTransfer();
@@ -641,6 +645,46 @@ void TestCli::flashRefusedByReceiver()
     QCOMPARE(r.exitCode, 6);
     QCOMPARE(r.json.value("ok").toBool(true), false);
     QVERIFY(r.err.contains("cancelled"));
+}
+
+void TestCli::flashIgnoresBytesLeftOnTheLine()
+{
+    if (QStandardPaths::findExecutable("rb").isEmpty())
+        QFAIL("lrzsz rb is not installed (scripts/deps.sh installs it)");
+    QTemporaryDir src, dst;
+    const QString firmware = src.filePath("fw.bin");
+    const QByteArray data(3000, 'f');
+    QFile f(firmware);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    f.close();
+    PtyPair pty;
+    QVERIFY(pty.start());
+
+    // Two CANs from an earlier session wait in the input of the port flash will open.
+    // This test holds the port open without reading, so the bytes stay queued there
+    // until flash opens the same port.
+    const int held = ::open(QFile::encodeName(pty.endA()).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(held >= 0);
+    {
+        QFile peer(pty.endB());
+        QVERIFY(peer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        QCOMPARE(peer.write("\x18\x18", 2), qint64(2));
+    }
+    QVERIFY(QTest::qWaitFor([held] {
+        pollfd p{held, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    }, 5000));
+
+    YmodemPeer rb;
+    QVERIFY(rb.start("rb", {"--ymodem", "-b"}, pty.endB(), dst.path(), src.filePath("rb.log")));
+    const CliRun r = CliRun::exec({"flash", firmware, "--port", pty.endA(), "--json"}, 180000);
+    ::close(held);
+    QVERIFY(rb.waitForExit(30000));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QFile got(dst.filePath("fw.bin"));
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(got.readAll(), data);
 }
 
 namespace {
