@@ -22,7 +22,7 @@ constexpr int MaxJobs = 64;
 // and none of those that ran failed.
 constexpr int ExitInterrupted = 130;
 
-const QStringList kOwnOptions = {"jobs", "out-dir", "report"};
+const QStringList kOwnOptions = {"jobs", "out-dir", "overwrite", "report"};
 
 } // namespace
 
@@ -33,8 +33,8 @@ QStringList BatchCommand::batchCommands()
 
 QString BatchCommand::usage() const
 {
-    return QStringLiteral("batch TARGETS COMMAND [ARGS] [--jobs N] [--out-dir DIR] "
-                          "[--report FILE]");
+    return QStringLiteral("batch TARGETS COMMAND [ARGS] [--jobs N] [--out-dir DIR "
+                          "[--overwrite]] [--report FILE]");
 }
 
 QString BatchCommand::summary() const
@@ -51,7 +51,10 @@ QString BatchCommand::summary() const
         "Ctrl-C left devices out and none of the others failed).\n"
         "  --jobs N        at most N lines or hosts at a time (default: all at once)\n"
         "  --out-dir DIR   export: one file per device, named by its serial number (its\n"
-        "                  product ID when it has none)\n"
+        "                  product ID when it has none); devices with the same serial\n"
+        "                  number get -2, -3, ... in the order of the targets file\n"
+        "  --overwrite     export: replace files that exist (otherwise such a device\n"
+        "                  fails and its file stays as it was)\n"
         "  --report FILE   CSV report: target, id, model, product ID, serial number,\n"
         "                  driver and hardware versions, result, exit code, cause,\n"
         "                  duration\n");
@@ -59,7 +62,8 @@ QString BatchCommand::summary() const
 
 QList<QCommandLineOption> BatchCommand::options() const
 {
-    return {{"jobs", "", "N"}, {"out-dir", "", "DIR"}, {"report", "", "FILE"}};
+    return {{"jobs", "", "N"}, {"out-dir", "", "DIR"}, {"overwrite", ""},
+            {"report", "", "FILE"}};
 }
 
 QStringList BatchCommand::acceptedOptions(const QStringList &positional) const
@@ -115,14 +119,16 @@ int BatchCommand::run(CommandContext &ctx) const
                                                       "(by serial number) in --out-dir; "
                                                       "give no FILE"));
         job.outDir = ctx.value("out-dir");
+        job.overwrite = ctx.isSet("overwrite");
         const QFileInfo dir(job.outDir);
         if ((!dir.exists() && !QDir().mkpath(job.outDir)) || !QFileInfo(job.outDir).isDir()
             || !QFileInfo(job.outDir).isWritable())
             return ctx.fail(ExitUsage,
                             QStringLiteral("%1: not a folder that can be written").arg(
                                 job.outDir));
-    } else if (ctx.isSet("out-dir")) {
-        return ctx.fail(ExitUsage, QStringLiteral("--out-dir applies to batch export only"));
+    } else if (ctx.isSet("out-dir") || ctx.isSet("overwrite")) {
+        return ctx.fail(ExitUsage, QStringLiteral("--out-dir and --overwrite apply to batch "
+                                                  "export only"));
     }
     const QString reportPath = ctx.value("report");
     if (ctx.isSet("report") && !FileSaver::canSave(reportPath, &error))

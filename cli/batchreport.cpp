@@ -27,7 +27,7 @@ QByteArray BatchReport::csv(const QList<BatchRow> &rows)
                                  "hardware_version,result,exit_code,cause,duration_s,file\r\n");
     for (const BatchRow &r : rows) {
         const QStringList fields{
-            field(r.target.where),
+            deviceField(r.target.where),
             QString::number(r.target.id),
             deviceField(r.model),
             deviceField(r.productId),
@@ -41,5 +41,6 @@ QByteArray BatchReport::csv(const QList<BatchRow> &rows)
             field(r.file)};
         out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
-    return out.toUtf8();
+    // The byte-order mark tells spreadsheets on Windows that the file is UTF-8.
+    return QByteArrayLiteral("\xEF\xBB\xBF") + out.toUtf8();
 }

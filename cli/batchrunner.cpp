@@ -5,8 +5,9 @@
 #include "tarvikctl.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <chrono>
 #include <thread>
@@ -65,32 +66,77 @@ QString BatchRunner::fileBaseName(const QString &serial, const QString &productI
     return name;
 }
 
-QString BatchRunner::reserveFile(const QString &base)
+void BatchRunner::assignFiles()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    QString name = base + QStringLiteral(".cfg");
-    for (int n = 2; m_names.contains(name); ++n)
-        name = QStringLiteral("%1-%2.cfg").arg(base).arg(n);
-    m_names.insert(name);
-    return QDir(m_job.outDir).filePath(name);
+    QSet<QString> taken;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        BatchRow &row = m_rows[i];
+        if (row.result != BatchRow::NotRun || !row.cause.isEmpty())
+            continue; // not identified, or already failed
+        const QString base = fileBaseName(row.serialNumber, row.productId, row.target.id);
+        QString name = base + QStringLiteral(".cfg");
+        for (int n = 2; taken.contains(name); ++n)
+            name = QStringLiteral("%1-%2.cfg").arg(base).arg(n);
+        taken.insert(name);
+        const QString path = QDir(m_job.outDir).filePath(name);
+        if (QFileInfo::exists(path) && !m_job.overwrite) {
+            row.result = BatchRow::Failed;
+            row.exitCode = 2;
+            row.cause = QStringLiteral("%1 exists; nothing was written (--overwrite replaces "
+                                       "it)").arg(path);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_done;
+            ++m_failed;
+            continue;
+        }
+        m_files[i] = path;
+    }
 }
 
 QList<BatchRow> BatchRunner::run()
 {
     InterruptGuard guard;
     m_rows.clear();
+    m_files.clear();
+    m_startNs.clear();
+    m_identified.clear();
     for (const BatchTarget &t : m_targets) {
         BatchRow row;
         row.target = t;
-        row.cause = QStringLiteral("not started: interrupted (Ctrl-C)");
         m_rows.append(row);
+        m_files.append(QString());
+        m_startNs.append(0);
+        m_identified.append(false);
     }
+    m_clock.start();
+    runPhase(Phase::Identify);
+    if (m_job.command != QLatin1String("info") && !InterruptGuard::raised()) {
+        if (m_job.command == QLatin1String("export"))
+            assignFiles();
+        runPhase(Phase::Execute);
+    }
+    for (int i = 0; i < m_rows.size(); ++i) {
+        BatchRow &row = m_rows[i];
+        if (row.result != BatchRow::NotRun || !row.cause.isEmpty())
+            continue;
+        row.cause = m_identified.at(i)
+                        ? QStringLiteral("identified, then interrupted (Ctrl-C) before %1")
+                              .arg(m_job.command)
+                        : QStringLiteral("not started: interrupted (Ctrl-C)");
+    }
+    m_interrupted = InterruptGuard::raised();
+    return m_rows;
+}
+
+void BatchRunner::runPhase(Phase phase)
+{
+    m_nextGroup = 0;
     const int workers = m_jobs > 0 ? std::min(m_jobs, int(m_groups.size()))
                                    : int(m_groups.size());
     m_running = workers;
     std::vector<std::thread> threads;
     for (int i = 0; i < workers; ++i)
-        threads.emplace_back([this] { work(); });
+        threads.emplace_back([this, phase] { work(phase); });
 
     ProgressBar bar(QStringLiteral("batch"));
     const int total = int(m_targets.size());
@@ -113,11 +159,9 @@ QList<BatchRow> BatchRunner::run()
     for (std::thread &t : threads)
         t.join();
     bar.finish();
-    m_interrupted = InterruptGuard::raised();
-    return m_rows;
 }
 
-void BatchRunner::work()
+void BatchRunner::work(Phase phase)
 {
     ProgressBar::setQuietOnThisThread(true);
     for (;;) {
@@ -131,13 +175,10 @@ void BatchRunner::work()
         for (int index : group) {
             if (InterruptGuard::raised())
                 break;
-            const BatchRow row = runDevice(m_targets.at(index));
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_rows[index] = row;
-            ++m_done;
-            if (row.result == BatchRow::Failed)
-                ++m_failed;
-            m_changed.notify_all();
+            if (phase == Phase::Identify)
+                identify(index);
+            else
+                execute(index);
         }
     }
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -145,47 +186,69 @@ void BatchRunner::work()
     m_changed.notify_all();
 }
 
-BatchRow BatchRunner::runDevice(const BatchTarget &target)
+void BatchRunner::identify(int index)
 {
-    QElapsedTimer timer;
-    timer.start();
     BatchRow row;
-    row.target = target;
-    const QStringList json{QStringLiteral("--json")};
-
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        row = m_rows.at(index);
+        m_startNs[index] = m_clock.nsecsElapsed();
+    }
     // Who the device is, for the report and the export file name.
-    const Tarvikctl::Outcome identity =
-        Tarvikctl::runCaptured(QStringList{QStringLiteral("info")} + target.connection + json);
+    const Tarvikctl::Outcome identity = Tarvikctl::runCaptured(
+        QStringList{QStringLiteral("info")} + row.target.connection
+        + QStringList{QStringLiteral("--json")});
     row.model = text(identity.result, "model");
     row.productId = text(identity.result, "product_id");
     row.serialNumber = text(identity.result, "serial_number");
     row.driverVersion = text(identity.result, "driver_version");
     row.hardwareVersion = text(identity.result, "hardware_version");
-    const auto finish = [&](const Tarvikctl::Outcome &o) {
-        row.exitCode = o.exitCode;
-        row.result = o.exitCode == 0 ? BatchRow::Succeeded : BatchRow::Failed;
-        row.cause = o.exitCode == 0 ? QString() : causeOf(o);
-        row.durationS = double(timer.nsecsElapsed()) / 1e9;
-        return row;
-    };
-    if (identity.exitCode != 0 || m_job.command == QLatin1String("info"))
-        return finish(identity);
-    if (InterruptGuard::raised()) {
-        row.cause = QStringLiteral("identified, then interrupted (Ctrl-C) before %1")
-                        .arg(m_job.command);
-        row.durationS = double(timer.nsecsElapsed()) / 1e9;
-        return row;
+    const bool final = identity.exitCode != 0 || m_job.command == QLatin1String("info");
+    if (final) {
+        row.exitCode = identity.exitCode;
+        row.result = identity.exitCode == 0 ? BatchRow::Succeeded : BatchRow::Failed;
+        row.cause = identity.exitCode == 0 ? QString() : causeOf(identity);
     }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    row.durationS = double(m_clock.nsecsElapsed() - m_startNs.at(index)) / 1e9;
+    m_rows[index] = row;
+    m_identified[index] = true;
+    if (final) {
+        ++m_done;
+        if (row.result == BatchRow::Failed)
+            ++m_failed;
+    }
+    m_changed.notify_all();
+}
 
-    QStringList args{m_job.command};
+void BatchRunner::execute(int index)
+{
+    BatchRow row;
     QString file;
-    if (m_job.command == QLatin1String("export")) {
-        file = reserveFile(fileBaseName(row.serialNumber, row.productId, target.id));
-        args << file;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        row = m_rows.at(index);
+        file = m_files.at(index);
+        // Settled before this phase: not identified, or a name that would replace a
+        // file.
+        if (row.result != BatchRow::NotRun || !m_identified.at(index))
+            return;
     }
-    args << m_job.arguments << target.connection << json;
+    QStringList args{m_job.command};
+    if (m_job.command == QLatin1String("export"))
+        args << file;
+    args << m_job.arguments << row.target.connection << QStringLiteral("--json");
     const Tarvikctl::Outcome outcome = Tarvikctl::runCaptured(args);
+    row.exitCode = outcome.exitCode;
+    row.result = outcome.exitCode == 0 ? BatchRow::Succeeded : BatchRow::Failed;
+    row.cause = outcome.exitCode == 0 ? QString() : causeOf(outcome);
     if (outcome.exitCode == 0)
         row.file = file;
-    return finish(outcome);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    row.durationS = double(m_clock.nsecsElapsed() - m_startNs.at(index)) / 1e9;
+    m_rows[index] = row;
+    ++m_done;
+    if (row.result == BatchRow::Failed)
+        ++m_failed;
+    m_changed.notify_all();
 }

@@ -3,6 +3,7 @@
 #include "batchrow.h"
 #include "batchtarget.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -23,6 +24,7 @@ public:
         QString command;       // info, export, import, diff, write or save
         QStringList arguments; // after the command word, without the connection
         QString outDir;        // export: where the files go
+        bool overwrite = false; // export: replace files that exist
     };
 
     // jobs: lines or hosts at a time; 0 for all at once.
@@ -39,10 +41,16 @@ public:
     static QString fileBaseName(const QString &serial, const QString &productId, int id);
 
 private:
-    void work();
-    BatchRow runDevice(const BatchTarget &target);
-    // A name in the output folder that no other device of this batch took.
-    QString reserveFile(const QString &base);
+    enum class Phase { Identify, Execute };
+    // Runs the phase on every group of devices, lines in parallel; blocks until done.
+    void runPhase(Phase phase);
+    void work(Phase phase);
+    void identify(int index);
+    void execute(int index);
+    // Export file names in the order of the targets file, so devices with the same
+    // serial number get the same names whichever answers first; a file that exists is
+    // replaced only when the job says so.
+    void assignFiles();
 
     QList<BatchTarget> m_targets;
     Job m_job;
@@ -56,6 +64,9 @@ private:
     int m_done = 0;
     int m_failed = 0;
     QList<BatchRow> m_rows;
-    QSet<QString> m_names;
+    QList<QString> m_files; // export: the file of each target, empty when none
+    QList<qint64> m_startNs; // per target, for its duration
+    QList<bool> m_identified;
+    QElapsedTimer m_clock;
     bool m_interrupted = false;
 };

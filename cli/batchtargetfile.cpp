@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QStringDecoder>
 
 namespace {
 
@@ -63,7 +65,15 @@ bool BatchTargetFile::read(const QString &path, QList<BatchTarget> *targets, QSt
         *error = QStringLiteral("%1: too large for a targets file").arg(path);
         return false;
     }
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString content = utf8(file.readAll());
+    if (utf8.hasError()) {
+        *error = QStringLiteral("%1: not a UTF-8 text file").arg(path);
+        return false;
+    }
+    const QStringList lines = content.split(QLatin1Char('\n'));
+    // The line that first named each device (line key and id).
+    QHash<QString, int> firstLine;
     for (int n = 0; n < lines.size(); ++n) {
         const QString text = withoutComment(lines.at(n)).trimmed();
         if (text.isEmpty())
@@ -100,6 +110,13 @@ bool BatchTargetFile::read(const QString &path, QList<BatchTarget> *targets, QSt
                                  ? QStringLiteral("only connection options belong here")
                                  : cause);
         for (int id : ids) {
+            // One device run twice would be written twice and counted twice.
+            const QString device = keyOf(link) + QStringLiteral("#%1").arg(id);
+            if (firstLine.contains(device))
+                return lineError(QStringLiteral("device id %1 here is also a target of "
+                                                "line %2")
+                                     .arg(id).arg(firstLine.value(device)));
+            firstLine.insert(device, n + 1);
             BatchTarget t;
             t.lineNumber = n + 1;
             t.where = rest.join(QLatin1Char(' '));

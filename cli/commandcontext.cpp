@@ -137,13 +137,58 @@ QList<int> CommandContext::touchedRegions(const ConfigImportPlan &plan)
     return touched;
 }
 
-bool CommandContext::checkPlan(const ConfigImportPlan &plan, QJsonObject *result)
+bool CommandContext::checkPlan(const ConfigImportPlan &plan, QJsonObject *result,
+                               bool refusedCounted)
 {
     QStringList skipped = plan.errors;
+    if (!refusedCounted) {
+        for (int i = 0; i < plan.refused.size(); ++i)
+            skipped.removeAll(ConfigDocument::refusedEntryText(plan.refused.at(i).entryKey,
+                                                               plan.refusedReasons.value(i)));
+    }
     for (const QString &key : plan.notImported)
         skipped << QStringLiteral("Not marked for import: %1").arg(key);
     for (const QString &e : skipped)
         warn(QStringLiteral("skipped: ") + e);
     result->insert("skipped", QJsonArray::fromStringList(skipped));
     return !plan.writes.isEmpty();
+}
+
+bool CommandContext::checkDeviceType(const QJsonObject &document, const QString &path,
+                                     int *exitCode)
+{
+    const QString foreign = ConfigDocument::foreignDeviceType(document);
+    if (foreign.isEmpty() || isSet(QStringLiteral("force")))
+        return true;
+    *exitCode = fail(ExitUsage, QStringLiteral("%1: the file is for device type \"%2\", "
+                                               "not \"%3\"; nothing was written "
+                                               "(--force writes it anyway)")
+                                    .arg(path, foreign, ConfigDocument::deviceType()));
+    return false;
+}
+
+bool CommandContext::applyImportRules(const QJsonObject &document, const QString &path,
+                                      ConfigImportPlan *plan, int *exitCode)
+{
+    if (!checkDeviceType(document, path, exitCode))
+        return false;
+    if (isSet(QStringLiteral("force")) && !plan->refused.isEmpty()) {
+        for (int i = 0; i < plan->refused.size(); ++i) {
+            const ConfigWrite &w = plan->refused.at(i);
+            plan->errors.removeAll(
+                ConfigDocument::refusedEntryText(w.entryKey, plan->refusedReasons.value(i)));
+            warn(QStringLiteral("writing %1 although the register table refuses it (%2)")
+                     .arg(w.entryKey, plan->refusedReasons.value(i)));
+        }
+        plan->writes += plan->refused;
+        std::stable_sort(plan->writes.begin(), plan->writes.end(),
+                         [](const ConfigWrite &a, const ConfigWrite &b) {
+                             return a.regionIndex != b.regionIndex
+                                        ? a.regionIndex < b.regionIndex
+                                        : a.entryIndex < b.entryIndex;
+                         });
+        plan->refused.clear();
+        plan->refusedReasons.clear();
+    }
+    return true;
 }

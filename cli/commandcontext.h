@@ -58,8 +58,18 @@ public:
     static QList<int> touchedRegions(const ConfigImportPlan &plan);
 
     // Warns about the skipped entries and lists them in the result; false when the plan
-    // has nothing to write.
-    bool checkPlan(const ConfigImportPlan &plan, QJsonObject *result);
+    // has nothing to write. Entries whose values the register table refuses count as
+    // skipped unless the caller compares them (diff) or forced them into the writes.
+    bool checkPlan(const ConfigImportPlan &plan, QJsonObject *result,
+                   bool refusedCounted = true);
+    // What an import writes, by its rules: a file made for another device type only with
+    // --force (false, with the failure reported in *exitCode, otherwise), and the entries
+    // whose values the register table refuses only with --force (then they join the
+    // writes in file order).
+    bool applyImportRules(const QJsonObject &document, const QString &path,
+                          ConfigImportPlan *plan, int *exitCode);
+    // The device type part of those rules alone.
+    bool checkDeviceType(const QJsonObject &document, const QString &path, int *exitCode);
 
 private:
     const QCommandLineParser &m_parser;

@@ -26,20 +26,30 @@ bool selectEntries(const QString &names, ConfigImportPlan *plan, QString *error)
         *error = QStringLiteral("--only expects register names or entry keys");
         return false;
     }
-    QList<ConfigWrite> kept;
     QStringList unknown = wanted;
-    for (const ConfigWrite &w : plan->writes) {
+    const auto selected = [&](const ConfigWrite &w) {
         const QString name = CliFormat::registerName(w.address);
-        bool selected = false;
+        bool hit = false;
         for (const QString &n : wanted) {
             if (n.compare(name, Qt::CaseInsensitive) == 0
                 || n.compare(w.entryKey, Qt::CaseInsensitive) == 0) {
-                selected = true;
+                hit = true;
                 unknown.removeAll(n);
             }
         }
-        if (selected)
+        return hit;
+    };
+    QList<ConfigWrite> kept;
+    for (const ConfigWrite &w : plan->writes)
+        if (selected(w))
             kept << w;
+    QList<ConfigWrite> keptRefused;
+    QStringList keptReasons;
+    for (int i = 0; i < plan->refused.size(); ++i) {
+        if (selected(plan->refused.at(i))) {
+            keptRefused << plan->refused.at(i);
+            keptReasons << plan->refusedReasons.value(i);
+        }
     }
     if (!unknown.isEmpty()) {
         *error = QStringLiteral("no entry of the chosen regions is named %1")
@@ -47,6 +57,8 @@ bool selectEntries(const QString &names, ConfigImportPlan *plan, QString *error)
         return false;
     }
     plan->writes = kept;
+    plan->refused = keptRefused;
+    plan->refusedReasons = keptReasons;
     return true;
 }
 
@@ -54,26 +66,29 @@ bool selectEntries(const QString &names, ConfigImportPlan *plan, QString *error)
 
 QString DiffCommand::usage() const
 {
-    return QStringLiteral("diff FILE [--regions LIST] [--only NAMES] [--apply]");
+    return QStringLiteral("diff FILE [--regions LIST] [--only NAMES] [--apply [--force]]");
 }
 
 QString DiffCommand::summary() const
 {
     return QStringLiteral(
         "Compares the device with a configuration file by register name and lists the\n"
-        "entries that differ. Exits with 5 when there are differences or nothing to\n"
-        "compare. With --apply it writes the entries that differ as import writes them,\n"
-        "reads them back and reports each one: verified, differing on read-back, or\n"
+        "entries that differ, and those whose file or device value the register table\n"
+        "refuses. Exits with 5 when there are such entries or nothing to compare.\n"
+        "With --apply it writes the entries that differ by import's rules, reads them\n"
+        "back and reports each one: verified, differing on read-back, not written, or\n"
         "failed with its cause; it exits as import does (0 when all were verified).\n"
         "  --regions LIST  only these regions of the file\n"
         "  --only NAMES    only these entries: register names or entry keys such as\n"
         "                  0x0521, comma-separated\n"
-        "  --apply         write the differing entries to the device and verify them\n");
+        "  --apply         write the differing entries to the device and verify them\n"
+        "  --force         with --apply: also a file made for another device type, and\n"
+        "                  values the register table refuses\n");
 }
 
 QList<QCommandLineOption> DiffCommand::options() const
 {
-    return {{"regions", "", "LIST"}, {"only", "", "NAMES"}, {"apply", ""}};
+    return {{"regions", "", "LIST"}, {"only", "", "NAMES"}, {"apply", ""}, {"force", ""}};
 }
 
 int DiffCommand::run(CommandContext &ctx) const
@@ -92,7 +107,9 @@ int DiffCommand::run(CommandContext &ctx) const
     // The entries an import would write are the ones compared.
     ConfigImportPlan plan = ConfigDocument::plan(document, chosen);
     QJsonObject result{{"command", ctx.command()}, {"file", path}};
-    if (!ctx.checkPlan(plan, &result))
+    if (ctx.isSet("force") && !ctx.isSet("apply"))
+        return ctx.fail(ExitUsage, QStringLiteral("--force goes with --apply"));
+    if (!ctx.checkPlan(plan, &result, false) && plan.refused.isEmpty())
         return ctx.fail(ExitMismatch,
                         QStringLiteral("%1: nothing to compare: the chosen regions hold no "
                                        "entry that an import would write").arg(path),
@@ -108,36 +125,65 @@ int DiffCommand::run(CommandContext &ctx) const
     if (!CommandContext::readRegions(&link, CommandContext::touchedRegions(plan), &image))
         return ctx.fail(link.failureCode(), link.failure());
 
-    const QList<EntryDifference> differing = EntryDifference::differing(plan, image);
+    // The words are compared whatever the table thinks of them; a value it refuses,
+    // on either side, is named and fails the run even where both sides agree.
+    const QList<EntryDifference> entries = EntryDifference::compared(plan, image);
+    QList<EntryDifference> differing;
     QJsonArray differences;
-    for (const EntryDifference &d : differing) {
-        differences.append(d.toJson());
-        ctx.print(QStringLiteral("%1 (%2): device %3, file %4")
-                      .arg(d.name(), d.write.entryKey,
-                           CliFormat::valueText(d.write.address, d.device),
-                           CliFormat::valueText(d.write.address, d.file)));
+    QJsonArray refused;
+    for (const EntryDifference &d : entries) {
+        if (d.differs()) {
+            differing << d;
+            differences.append(d.toJson());
+        }
+        if (d.refused())
+            refused.append(d.toJson());
+        if (d.differs() || d.refused())
+            ctx.print(QStringLiteral("%1 (%2): %3").arg(d.name(), d.write.entryKey, d.text()));
     }
-    result.insert("compared", int(plan.writes.size()));
+    const int compared = int(entries.size());
+    result.insert("compared", compared);
     result.insert("differences", differences);
-    if (ctx.isSet("apply") && !differing.isEmpty())
-        return apply(ctx, &link, plan, differing, result);
-    if (!differences.isEmpty())
-        return ctx.fail(ExitMismatch,
-                        QStringLiteral("%1 of %2 entries differ")
-                            .arg(differences.size()).arg(plan.writes.size()),
-                        result);
+    result.insert("refused", refused);
+    if (ctx.isSet("apply") && !differing.isEmpty()) {
+        int rc = 0;
+        if (!ctx.checkDeviceType(document, path, &rc))
+            return rc;
+        return apply(ctx, &link, differing, result);
+    }
+    if (!differences.isEmpty() || !refused.isEmpty()) {
+        QStringList parts;
+        if (!differences.isEmpty())
+            parts << QStringLiteral("%1 of %2 %3 %4")
+                         .arg(differences.size())
+                         .arg(compared)
+                         .arg(compared == 1 ? "entry" : "entries")
+                         .arg(differences.size() == 1 ? "differs" : "differ");
+        if (!refused.isEmpty())
+            parts << QStringLiteral("%1 %2 a value the register table refuses")
+                         .arg(refused.size())
+                         .arg(refused.size() == 1 ? "entry holds" : "entries hold");
+        return ctx.fail(ExitMismatch, parts.join(QStringLiteral("; ")), result);
+    }
     result.insert("ok", true);
     if (ctx.json())
         ctx.printJson(result);
-    ctx.print(QStringLiteral("no differences in %1 entries").arg(plan.writes.size()));
+    ctx.print(QStringLiteral("no differences in %1 %2")
+                  .arg(compared)
+                  .arg(compared == 1 ? "entry" : "entries"));
     return ExitSuccess;
 }
 
-int DiffCommand::apply(CommandContext &ctx, DeviceLink *link, const ConfigImportPlan &plan,
-                       const QList<EntryDifference> &differing, QJsonObject result) const
+int DiffCommand::apply(CommandContext &ctx, DeviceLink *link,
+                       const QList<EntryDifference> &candidates, QJsonObject result) const
 {
-    ConfigImportPlan changes = plan;
-    changes.writes.clear();
+    // By import's rules a value the register table refuses is written only when forced.
+    const bool force = ctx.isSet("force");
+    QList<EntryDifference> differing;
+    QList<EntryDifference> held;
+    for (const EntryDifference &d : candidates)
+        (d.fileRefusal.isEmpty() || force ? differing : held) << d;
+    ConfigImportPlan changes;
     for (const EntryDifference &d : differing)
         changes.writes << d.write;
 
@@ -204,6 +250,15 @@ int DiffCommand::apply(CommandContext &ctx, DeviceLink *link, const ConfigImport
         applied.append(row);
         ctx.print(QStringLiteral("  %1 (%2): %3").arg(d.name(), d.write.entryKey, line));
     }
+    for (const EntryDifference &d : held) {
+        const QString why = QStringLiteral("the register table refuses the file's value (%1)")
+                                .arg(d.fileRefusal);
+        applied.append(QJsonObject{{"name", d.name()}, {"entry", d.write.entryKey},
+                                   {"address", d.write.address}, {"result", "not written"},
+                                   {"error", why}});
+        ctx.print(QStringLiteral("  %1 (%2): not written: %3 (--force writes it)")
+                      .arg(d.name(), d.write.entryKey, why));
+    }
     result.insert("applied", applied);
     result.insert("written", QJsonArray::fromStringList(writer.writtenKeys()));
     result.insert("values_written", writer.valuesWritten());
@@ -223,6 +278,12 @@ int DiffCommand::apply(CommandContext &ctx, DeviceLink *link, const ConfigImport
         return ctx.fail(ExitMismatch,
                         QStringLiteral("%1 of %2 entries differ on read-back")
                             .arg(mismatched).arg(changes.writes.size()),
+                        result);
+    if (!held.isEmpty())
+        return ctx.fail(ExitMismatch,
+                        QStringLiteral("%1 of %2 differing entries not written: the register "
+                                       "table refuses the file's value (--force writes it)")
+                            .arg(held.size()).arg(candidates.size()),
                         result);
     result.insert("ok", true);
     if (ctx.json())

@@ -20,8 +20,8 @@ public:
 
 private:
     // Writes the differing entries as an import does, reads them back and reports each.
-    int apply(CommandContext &context, DeviceLink *link, const ConfigImportPlan &plan,
-              const QList<EntryDifference> &differences, QJsonObject result) const;
+    int apply(CommandContext &context, DeviceLink *link,
+              const QList<EntryDifference> &candidates, QJsonObject result) const;
 
 protected:
     int minArguments() const override { return 1; }

@@ -30,13 +30,21 @@ FirmwareSend::Result FirmwareSend::run(const QString &path, const QString &port,
         bar.update(sender.bytesSent(), sender.fileSize(),
                    QStringLiteral("%1/%2 bytes").arg(sender.bytesSent()).arg(sender.fileSize()));
     });
+    InterruptGuard interrupt;
+    // A Ctrl-C before the line is even opened: nothing is sent.
+    if (InterruptGuard::raised()) {
+        result.started = true;
+        result.interrupted = true;
+        result.status = Ymodem::Aborted;
+        result.error = QStringLiteral("interrupted before the transfer started");
+        return result;
+    }
     if (!sender.begin()) {
         result.error = sender.errorString();
         return result;
     }
     result.started = true;
 
-    InterruptGuard interrupt;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &sender, [&] {
         if (InterruptGuard::raised() && !result.interrupted) {

@@ -23,7 +23,9 @@ QString ImportCommand::summary() const
         "Exits with 5 when no entry can be written.\n"
         "  --regions LIST  only these regions of the file (default all in the file)\n"
         "  --dry-run       write nothing; list the entries that would change\n"
-        "  --force         write a file made for another device type\n");
+        "  --force         write a file made for another device type, and values the\n"
+        "                  register table refuses\n"
+        "Exits with 5 when an entry of the file was not written.\n");
 }
 
 QList<QCommandLineOption> ImportCommand::options() const
@@ -49,13 +51,10 @@ int ImportCommand::run(CommandContext &ctx) const
                 ctx.warn(QStringLiteral("region %1 is not in the file").arg(
                     ConfigDocument::regionKey(r)));
     }
-    const QString foreign = ConfigDocument::foreignDeviceType(document);
-    if (!foreign.isEmpty() && !ctx.isSet("force"))
-        return ctx.fail(ExitUsage, QStringLiteral("%1: the file is for device type \"%2\", "
-                                                  "not \"%3\"; nothing was written (--force "
-                                                  "writes it anyway)")
-                                       .arg(path, foreign, ConfigDocument::deviceType()));
-    const ConfigImportPlan plan = ConfigDocument::plan(document, chosen);
+    ConfigImportPlan plan = ConfigDocument::plan(document, chosen);
+    int rc = 0;
+    if (!ctx.applyImportRules(document, path, &plan, &rc))
+        return rc;
     QJsonObject result{{"command", ctx.command()}, {"file", path}};
     if (!ctx.checkPlan(plan, &result))
         return ctx.fail(ExitMismatch,
@@ -64,7 +63,6 @@ int ImportCommand::run(CommandContext &ctx) const
                         result);
 
     DeviceLink link(ctx.link());
-    int rc = 0;
     if (!ctx.openLink(&link, &rc))
         return rc;
     // Regions with writes, read whole for the comparisons.
@@ -135,10 +133,26 @@ int ImportCommand::run(CommandContext &ctx) const
                             .arg(mismatches.size()).arg(written.size()),
                         result);
     }
+    const QString done = QStringLiteral("imported %1 %2 (%3 values); verified")
+                             .arg(written.size())
+                             .arg(written.size() == 1 ? "entry" : "entries")
+                             .arg(values);
+    // Whatever the file holds and was not written leaves the device short of the file.
+    if (!plan.errors.isEmpty()) {
+        ctx.print(done);
+        return ctx.fail(ExitMismatch,
+                        QStringLiteral("%1 %2 of the file not written (see above)%3")
+                            .arg(plan.errors.size())
+                            .arg(plan.errors.size() == 1 ? "entry" : "entries")
+                            .arg(plan.refused.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral("; --force writes the values the "
+                                                      "register table refuses")),
+                        result);
+    }
     result.insert("ok", true);
     if (ctx.json())
         ctx.printJson(result);
-    ctx.print(QStringLiteral("imported %1 entries (%2 values); verified")
-                  .arg(written.size()).arg(values));
+    ctx.print(done);
     return ExitSuccess;
 }

@@ -3,7 +3,8 @@
 // While it lives, Ctrl-C (SIGINT) no longer ends the process at once but raises a flag
 // that the running command looks at, so it can end what it started on the line (a
 // firmware transfer tells the boot loader to stop). The previous handler comes back
-// when the guard goes.
+// when the outermost guard goes; guards may nest, and a Ctrl-C seen by an outer one
+// stays seen inside.
 class InterruptGuard
 {
 public:

@@ -191,6 +191,10 @@ int UpdateCommand::run(CommandContext &ctx) const
                                  "waits for it to ask for the file on %1").arg(port));
     }
 
+    if (watch.seen())
+        return ctx.fail(ExitTransfer, QStringLiteral("interrupted before the transfer; "
+                                                     "nothing was sent") + kept,
+                        result);
     const FirmwareSend::Result sent = FirmwareSend::run(path, port, baud);
     if (!sent.started)
         return ctx.fail(ExitConnection, sent.error + kept, result);

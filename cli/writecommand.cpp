@@ -17,7 +17,8 @@ QString WriteCommand::summary() const
         "Writes the words (decimal, 0x hex or negative for signed registers) from ADDR,\n"
         "reads them back and compares.\n"
         "  --raw           plain words only\n"
-        "  --force         also values outside a named register's range or code list\n");
+        "  --force         also values outside a named register's range or code list,\n"
+        "                  part of a multi-word register, or the read-only live region\n");
 }
 
 QList<QCommandLineOption> WriteCommand::options() const
@@ -100,8 +101,26 @@ int WriteCommand::run(CommandContext &ctx) const
 
 QString WriteCommand::refusal(int first, const QVector<quint16> &values)
 {
+    const int end = first + int(values.size());
+    if (RegisterMap::isReadOnly(first) || RegisterMap::isReadOnly(end - 1)) {
+        const int at = RegisterMap::isReadOnly(first) ? first : end - 1;
+        return QStringLiteral("%1 %2 lies in the read-only live region (the device's "
+                              "status and measurements); nothing was written (--force "
+                              "writes it)")
+            .arg(RegisterText::address(at), CliFormat::registerName(at));
+    }
+    // A wider register cut by either end of the write would get half a value.
+    for (int edge : {first, end - 1}) {
+        const std::optional<RegisterConfig> reg = RegisterMap::registerAt(edge);
+        if (reg && reg->count > 1 && (reg->address < first || reg->address + reg->count > end))
+            return QStringLiteral("%1 %2 is %3 registers wide (%1..%4); the write covers only "
+                                  "part of it; nothing was written (--force writes it)")
+                .arg(RegisterText::address(reg->address), reg->name)
+                .arg(reg->count)
+                .arg(RegisterText::address(reg->address + reg->count - 1));
+    }
     // Every named register whose words all lie in the write is checked against the
-    // register table; a write that covers only part of a register is left alone.
+    // register table.
     for (int i = 0; i < values.size(); ++i) {
         const std::optional<RegisterConfig> reg = RegisterMap::registerAt(first + i);
         if (!reg || reg->address != first + i || i + reg->count > values.size())

@@ -322,12 +322,6 @@ ConfigImportPlan ConfigDocument::plan(const QJsonObject &document, const QList<i
                 plan.errors.append(tr("Register outside its region: %1").arg(key));
                 continue;
             }
-            const QString refused = refusal(*address, words);
-            if (!refused.isEmpty()) {
-                plan.errors.append(tr("Value refused for register %1: %2").arg(key, refused));
-                continue;
-            }
-
             ConfigWrite write;
             write.address = *address;
             write.values = words;
@@ -336,10 +330,22 @@ ConfigImportPlan ConfigDocument::plan(const QJsonObject &document, const QList<i
             write.regionIndex = regionIndex;
             write.entryIndex = entryIndex;
             write.entryCount = entryCount;
+            const QString refused = refusal(*address, words);
+            if (!refused.isEmpty()) {
+                plan.errors.append(refusedEntryText(key, refused));
+                plan.refused.append(write);
+                plan.refusedReasons.append(refused);
+                continue;
+            }
             plan.writes.append(write);
         }
     }
     return plan;
+}
+
+QString ConfigDocument::refusedEntryText(const QString &key, const QString &reason)
+{
+    return tr("Value refused for register %1: %2").arg(key, reason);
 }
 
 QString ConfigDocument::refusal(int address, const QList<int> &words)

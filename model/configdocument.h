@@ -70,6 +70,8 @@ public:
     // Why the words of an entry at address give some register a value it may not
     // take ("Motor Spd Max (0 is outside 1 to 10000)"); empty when they do not.
     static QString refusal(int address, const QList<int> &words);
+    // The plan's error text for an entry whose values the table refuses.
+    static QString refusedEntryText(const QString &key, const QString &reason);
 
     // The device type files of this program carry in "metadata".
     static QString deviceType();

@@ -14,6 +14,11 @@ struct ConfigImportPlan
     QStringList errors;
     // Keys of the well-formed entries that the file does not mark for import.
     QStringList notImported;
+    // Well-formed entries whose values the register table refuses (their reasons are in
+    // errors too, and in refusedReasons in the same order): an import writes them only
+    // when forced, and a comparison still compares their words.
+    QList<ConfigWrite> refused;
+    QStringList refusedReasons;
     int regionCount = 0;
 
     int valueCount() const

@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 QVector<quint16> toWords(const QVector<unsigned short> &words)
@@ -39,13 +41,23 @@ QList<ParameterDifference> ParameterComparison::withDocument(const QJsonObject &
     QList<ParameterDifference> out;
     const ConfigImportPlan plan = ConfigDocument::plan(document, regions);
     if (skipped) {
+        // Entries with refused values are compared, not skipped.
         *skipped = plan.errors;
+        for (int i = 0; i < plan.refused.size(); ++i)
+            skipped->removeAll(ConfigDocument::refusedEntryText(plan.refused.at(i).entryKey,
+                                                                plan.refusedReasons.value(i)));
         for (const QString &key : plan.notImported)
             skipped->append(key);
     }
     if (!image)
         return out;
-    for (const ConfigWrite &w : plan.writes) {
+    QList<ConfigWrite> entries = plan.writes + plan.refused;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ConfigWrite &a, const ConfigWrite &b) {
+                         return a.regionIndex != b.regionIndex ? a.regionIndex < b.regionIndex
+                                                               : a.entryIndex < b.entryIndex;
+                     });
+    for (const ConfigWrite &w : entries) {
         ParameterDifference d;
         d.address = w.address;
         d.region = w.address / RegisterMap::RegionSize;
@@ -62,6 +74,15 @@ QList<ParameterDifference> ParameterComparison::withDocument(const QJsonObject &
         for (int v : w.values)
             d.otherWords.append(quint16(v));
         d.deviceWords = toWords(image->registers(w.address, int(w.values.size())));
+        QList<int> deviceWords;
+        for (quint16 v : d.deviceWords)
+            deviceWords.append(v);
+        d.deviceRefusal = ConfigDocument::refusal(w.address, deviceWords);
+        for (int i = 0; i < plan.refused.size(); ++i) {
+            if (plan.refused.at(i).regionKey == w.regionKey
+                && plan.refused.at(i).entryKey == w.entryKey)
+                d.otherRefusal = plan.refusedReasons.value(i);
+        }
         out.append(d);
     }
     return out;

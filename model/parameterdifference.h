@@ -16,7 +16,13 @@ struct ParameterDifference
     RegisterEncoding encoding = RegisterEncoding::U16;
     QVector<quint16> deviceWords;
     QVector<quint16> otherWords;
+    // Why the register table refuses the device's or the other side's words; empty when
+    // it takes them. Such a row is shown whether or not the words differ, and a refused
+    // file value is never applied.
+    QString deviceRefusal;
+    QString otherRefusal;
 
     bool differs() const { return deviceWords != otherWords; }
+    bool refused() const { return !deviceRefusal.isEmpty() || !otherRefusal.isEmpty(); }
     int count() const { return int(otherWords.size()); }
 };

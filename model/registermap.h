@@ -46,6 +46,13 @@ public:
     static constexpr int CommuniFirst = 0x0A00;
     static constexpr int SystemFirst = 0x0B00;
 
+    // The live region holds what the device measures and reports: it is read, never
+    // written.
+    static constexpr bool isReadOnly(int address)
+    {
+        return address / RegionSize == RegionMonitor;
+    }
+
     // Protocol limits of one request.
     static constexpr int MaxReadCount = ModbusLimits::MaxReadCount;
     static constexpr int MaxWriteCount = ModbusLimits::MaxWriteCount;

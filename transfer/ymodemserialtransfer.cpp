@@ -92,6 +92,10 @@ bool YmodemSerialTransfer::begin()
         m_error = tr("Cannot open %1: %2").arg(m_port.portName(), m_port.errorString());
         return false;
     }
+    // Bytes left on the line by an earlier session (a boot loader's 'C's, a cancelled
+    // transfer's CANs) belong to nobody now: taken for the peer's answer they would
+    // fail or start this transfer falsely.
+    m_port.clear(QSerialPort::Input);
     m_running = true;
     m_readTimer.start(PollIntervalMs);
     return true;

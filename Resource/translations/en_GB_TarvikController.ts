@@ -549,12 +549,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Register outside its region: %1</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+26"/>
         <source>Value refused for register %1: %2</source>
         <translation>Value refused for register %1: %2</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+40"/>
         <source>File path is empty</source>
         <translation>File path is empty</translation>
     </message>
@@ -2551,7 +2551,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Entries of the file not compared: %1</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+42"/>
         <source>Differs</source>
         <translation>Differs</translation>
     </message>
@@ -2561,7 +2561,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Same</translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+2"/>
+        <source>device value refused: %1</source>
+        <translation>device value refused: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>file value refused: %1 (not written)</source>
+        <translation>file value refused: %1 (not written)</translation>
+    </message>
+    <message>
+        <location line="+53"/>
         <source>%1 entries compared, %2 differ, %3 checked</source>
         <translation>%1 entries compared, %2 differ, %3 checked</translation>
     </message>
@@ -4097,7 +4107,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Cannot open %1: %2</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+39"/>
         <source>Cancelled here; the peer was told to stop</source>
         <translation>Cancelled here; the peer was told to stop</translation>
     </message>

@@ -549,12 +549,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>寄存器不在其区域内：%1</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+26"/>
         <source>Value refused for register %1: %2</source>
         <translation>寄存器 %1 的值被拒绝：%2</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+40"/>
         <source>File path is empty</source>
         <translation>文件路径为空</translation>
     </message>
@@ -2551,7 +2551,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>文件中未比较的条目：%1</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+42"/>
         <source>Differs</source>
         <translation>不同</translation>
     </message>
@@ -2561,7 +2561,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>相同</translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+2"/>
+        <source>device value refused: %1</source>
+        <translation>设备值不被接受：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>file value refused: %1 (not written)</source>
+        <translation>文件值不被接受：%1（未写入）</translation>
+    </message>
+    <message>
+        <location line="+53"/>
         <source>%1 entries compared, %2 differ, %3 checked</source>
         <translation>已比较 %1 个条目，%2 个不同，已勾选 %3 个</translation>
     </message>
@@ -4094,7 +4104,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>无法打开 %1：%2</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+39"/>
         <source>Cancelled here; the peer was told to stop</source>
         <translation>已在本端取消；已通知对方停止</translation>
     </message>

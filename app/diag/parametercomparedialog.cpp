@@ -277,8 +277,12 @@ void ParameterCompareDialog::fillTable()
     for (int row = 0; row < m_entries.size(); ++row) {
         const ParameterDifference &d = m_entries[row];
         auto *check = new QTableWidgetItem;
-        check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        check->setCheckState(d.differs() ? Qt::Checked : Qt::Unchecked);
+        // A file value the register table refuses is shown, never written.
+        const bool writable = d.otherRefusal.isEmpty();
+        check->setFlags(writable ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled
+                                       | Qt::ItemIsSelectable
+                                 : Qt::ItemIsSelectable);
+        check->setCheckState(d.differs() && writable ? Qt::Checked : Qt::Unchecked);
         m_table->setItem(row, Column_Check, check);
         for (int c = Column_Region; c < ColumnCount; ++c)
             m_table->setItem(row, c, new QTableWidgetItem);
@@ -302,6 +306,11 @@ void ParameterCompareDialog::updateRow(int row)
     m_table->item(row, Column_Device)->setText(valueText(d, d.deviceWords));
     m_table->item(row, Column_Other)->setText(valueText(d, d.otherWords));
     QString result = d.differs() ? tr("Differs") : tr("Same");
+    if (!d.deviceRefusal.isEmpty())
+        result += QStringLiteral("; ") + tr("device value refused: %1").arg(d.deviceRefusal);
+    if (!d.otherRefusal.isEmpty())
+        result += QStringLiteral("; ") + tr("file value refused: %1 (not written)")
+                                              .arg(d.otherRefusal);
     if (m_session) {
         const int sessionRow = int(m_sessionRows.indexOf(row));
         if (sessionRow >= 0) {
@@ -312,6 +321,7 @@ void ParameterCompareDialog::updateRow(int row)
         }
     }
     m_table->item(row, Column_Result)->setText(result);
+    m_table->item(row, Column_Result)->setToolTip(result);
 }
 
 void ParameterCompareDialog::applyFilter()
@@ -319,6 +329,7 @@ void ParameterCompareDialog::applyFilter()
     const bool onlyDiffering = m_filter->currentData().toInt() == 0;
     for (int row = 0; row < m_entries.size(); ++row)
         m_table->setRowHidden(row, onlyDiffering && !m_entries[row].differs()
+                                       && !m_entries[row].refused()
                                        && !m_sessionRows.contains(row));
 }
 

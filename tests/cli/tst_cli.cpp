@@ -19,8 +19,11 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +100,7 @@ private slots:
     void saveSendsTheStorageCommand();
     void flashToRbGivesIdenticalFile();
     void flashRefusedByReceiver();
+    void flashIgnoresBytesLeftOnTheLine();
     void flashAgainstScriptedReceiver_data();
     void flashAgainstScriptedReceiver();
     void flashInterruptedCancelsTransfer();
@@ -302,7 +306,9 @@ void TestCli::deviceExceptionExitCode()
 
     // A register the device keeps to itself reads back unchanged: the write is refused
     // or does not stick, and either way the tool says so.
-    const CliRun w = CliRun::exec(bus.link + QStringList{"write", hex(Dev::StatusBits), "0x55"});
+    // (--force: without it the tool refuses the live region before the device is asked.)
+    const CliRun w = CliRun::exec(bus.link + QStringList{"write", hex(Dev::StatusBits), "0x55",
+                                                         "--force"});
     QVERIFY(w.exitCode == 4 || w.exitCode == 5);
 }
 
@@ -471,7 +477,7 @@ void TestCli::jsonFailuresAreComplete_data()
         << QStringList{"@link", "scan", "--ids", "5-6", "--timeout", "150"} << QByteArray()
         << 3 << "no device";
     QTest::newRow("diff with a difference")
-        << QStringList{"@link", "diff", "@FILE"} << differs << 5 << "1 of 1 entries differ";
+        << QStringList{"@link", "diff", "@FILE"} << differs << 5 << "1 of 1 entry differs";
     QTest::newRow("diff with nothing to compare")
         << QStringList{"@link", "diff", "@FILE"} << nothing << 5 << "nothing to compare";
     QTest::newRow("import with nothing to write")
@@ -530,7 +536,7 @@ void TestCli::writeReadBackMismatchInJson()
     Bus bus;
     QVERIFY(startSim("tcp", {}, &bus));
     const CliRun r = CliRun::exec(bus.link + QStringList{"write", hex(Dev::StatusBits), "0x55",
-                                                         "--json"});
+                                                         "--force", "--json"});
     QVERIFY(r.exitCode == 4 || r.exitCode == 5);
     QCOMPARE(r.json.value("ok"), QJsonValue(false));
     QCOMPARE(r.json.value("exit_code"), QJsonValue(r.exitCode));
@@ -639,6 +645,46 @@ void TestCli::flashRefusedByReceiver()
     QCOMPARE(r.exitCode, 6);
     QCOMPARE(r.json.value("ok").toBool(true), false);
     QVERIFY(r.err.contains("cancelled"));
+}
+
+void TestCli::flashIgnoresBytesLeftOnTheLine()
+{
+    if (QStandardPaths::findExecutable("rb").isEmpty())
+        QFAIL("lrzsz rb is not installed (scripts/deps.sh installs it)");
+    QTemporaryDir src, dst;
+    const QString firmware = src.filePath("fw.bin");
+    const QByteArray data(3000, 'f');
+    QFile f(firmware);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    f.close();
+    PtyPair pty;
+    QVERIFY(pty.start());
+
+    // Two CANs from an earlier session wait in the input of the port flash will open.
+    // This test holds the port open without reading, so the bytes stay queued there
+    // until flash opens the same port.
+    const int held = ::open(QFile::encodeName(pty.endA()).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(held >= 0);
+    {
+        QFile peer(pty.endB());
+        QVERIFY(peer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        QCOMPARE(peer.write("\x18\x18", 2), qint64(2));
+    }
+    QVERIFY(QTest::qWaitFor([held] {
+        pollfd p{held, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    }, 5000));
+
+    YmodemPeer rb;
+    QVERIFY(rb.start("rb", {"--ymodem", "-b"}, pty.endB(), dst.path(), src.filePath("rb.log")));
+    const CliRun r = CliRun::exec({"flash", firmware, "--port", pty.endA(), "--json"}, 180000);
+    ::close(held);
+    QVERIFY(rb.waitForExit(30000));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QFile got(dst.filePath("fw.bin"));
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(got.readAll(), data);
 }
 
 namespace {

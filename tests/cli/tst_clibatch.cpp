@@ -143,6 +143,20 @@ void TestCliBatch::usageErrors_data()
     QTest::newRow("option of another command") << good << QStringList{"info", "--dry-run"}
                                                << "dry-run";
     QTest::newRow("bad jobs") << good << QStringList{"info", "--jobs", "0"} << "--jobs";
+    // One device reached by two lines would be run twice.
+    QTest::newRow("repeated line") << QByteArray("--tcp 127.0.0.1:1\n# x\n--tcp 127.0.0.1:1\n")
+                                   << QStringList{"info"} << "targets.txt:3: device id 1 here "
+                                                             "is also a target of line 1";
+    QTest::newRow("default id and id 1")
+        << QByteArray("--tcp 127.0.0.1:1\n--tcp 127.0.0.1:1 --id 1\n") << QStringList{"info"}
+        << "targets.txt:2: device id 1 here is also a target of line 1";
+    QTest::newRow("overlapping ranges")
+        << QByteArray("--tcp 127.0.0.1:1 --id 1-3\n--tcp 127.0.0.1:1 --id 2\n")
+        << QStringList{"info"} << "targets.txt:2: device id 2 here is also a target of line 1";
+    QTest::newRow("not UTF-8") << QByteArray("--tcp 127.0.0.1:1 # caf\xe9\n")
+                               << QStringList{"info"} << "not a UTF-8 text file";
+    QTest::newRow("overwrite without export") << good << QStringList{"info", "--overwrite"}
+                                              << "--overwrite";
 }
 
 void TestCliBatch::usageErrors()
@@ -201,18 +215,45 @@ void TestCliBatch::exportOneFilePerDeviceAndReport()
     QCOMPARE(files, expected);
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"report.csv"});
     QCOMPARE(rows.at(3).value("file").toString(), QDir(outDir).filePath("_x.cfg"));
+    // Equal serial numbers are numbered in the order of the targets file.
+    QCOMPARE(rows.at(0).value("file").toString(), QDir(outDir).filePath(SimSerial + ".cfg"));
+    QCOMPARE(rows.at(1).value("file").toString(), QDir(outDir).filePath(SimSerial + "-2.cfg"));
 
-    // The report: a header and one row per device in the file's order.
+    // The report: UTF-8 with a byte-order mark, a header and one row per device in the
+    // file's order; the target column is guarded against spreadsheet formulas too.
     QFile f(report);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 6);
     QVERIFY(lines.at(0).startsWith("target,id,model,product_id,serial_number,driver_version,"
                                    "hardware_version,result,exit_code,cause,duration_s"));
-    QVERIFY2(lines.at(2).startsWith(tcp(floor.portB) + ",1,TVK-G40-80,"),
+    QVERIFY2(lines.at(2).startsWith("'" + tcp(floor.portB) + ",1,TVK-G40-80,"),
              qPrintable(lines.at(2)));
-    QVERIFY2(lines.at(5).startsWith(tcp(floor.deadPort) + ",1,,,,,,failed,3,"),
+    QVERIFY2(lines.at(5).startsWith("'" + tcp(floor.deadPort) + ",1,,,,,,failed,3,"),
              qPrintable(lines.at(5)));
+
+    // Run again: files that exist stay as they are unless --overwrite is given.
+    QFile marked(QDir(outDir).filePath("_x.cfg"));
+    QVERIFY(marked.open(QIODevice::WriteOnly));
+    marked.write("kept");
+    marked.close();
+    const CliRun again = CliRun::exec({"batch", targets, "export", "--regions", "0x05",
+                                       "--out-dir", outDir, "--json"});
+    const QList<QJsonObject> againRows = devicesOf(again);
+    QCOMPARE(againRows.size(), 5);
+    QVERIFY2(againRows.at(3).value("error").toString().contains("--overwrite"),
+             qPrintable(again.out));
+    QCOMPARE(againRows.at(3).value("result").toString(), QStringLiteral("failed"));
+    QVERIFY(marked.open(QIODevice::ReadOnly));
+    QCOMPARE(marked.readAll(), QByteArray("kept"));
+    marked.close();
+    const CliRun forced = CliRun::exec({"batch", targets, "export", "--regions", "0x05",
+                                        "--out-dir", outDir, "--overwrite", "--json"});
+    QCOMPARE(devicesOf(forced).at(3).value("result").toString(), QStringLiteral("ok"));
+    QVERIFY(marked.open(QIODevice::ReadOnly));
+    QVERIFY(marked.readAll().startsWith("{"));
 }
 
 void TestCliBatch::importReachesEveryLiveDevice()

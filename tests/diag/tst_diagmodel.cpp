@@ -35,6 +35,8 @@ class TestDiagModel : public QObject
 private slots:
     void snapshotKeepsTheFirstRead();
     void comparisonWithFile();
+    void comparisonNamesRefusedValues_data();
+    void comparisonNamesRefusedValues();
     void differencesFileHoldsOnlyDifferingEntries();
     void snapshotComparison();
     void valueText_data();
@@ -105,6 +107,43 @@ void TestDiagModel::comparisonWithFile()
     QCOMPARE(skipped.size(), 2);
     QCOMPARE(ParameterComparison::differing(all).size(), 1);
     QVERIFY(ParameterComparison::withDocument(parse(FileText), {5}, nullptr).isEmpty());
+}
+
+// "Motor Profile Type" at 0x0800 (2048) takes the codes 0, 1 and 2 only.
+void TestDiagModel::comparisonNamesRefusedValues_data()
+{
+    QTest::addColumn<int>("device");
+    QTest::addColumn<int>("file");
+    QTest::addColumn<bool>("differs");
+    QTest::addColumn<bool>("deviceRefused");
+    QTest::addColumn<bool>("fileRefused");
+    QTest::newRow("both refused, different") << 8231 << 8232 << true << true << true;
+    QTest::newRow("both refused, equal") << 8231 << 8231 << false << true << true;
+    QTest::newRow("device refused") << 8231 << 1 << true << true << false;
+    QTest::newRow("file refused") << 1 << 7 << true << false << true;
+    QTest::newRow("both valid") << 1 << 2 << true << false << false;
+}
+
+void TestDiagModel::comparisonNamesRefusedValues()
+{
+    QFETCH(int, device);
+    QFETCH(int, file);
+    QFETCH(bool, differs);
+    QFETCH(bool, deviceRefused);
+    QFETCH(bool, fileRefused);
+    TarvikDataModel image;
+    put(image, 2048, {quint16(device)});
+    const QByteArray text = R"({"registers": {"0x08": {"0x0800": {"config": {"import": true},
+        "value": [)" + QByteArray::number(file) + "]}}}}";
+    QStringList skipped;
+    const QList<ParameterDifference> all =
+        ParameterComparison::withDocument(parse(text.constData()), {8}, &image, &skipped);
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(all[0].address, 2048);
+    QCOMPARE(all[0].differs(), differs);
+    QCOMPARE(!all[0].deviceRefusal.isEmpty(), deviceRefused);
+    QCOMPARE(!all[0].otherRefusal.isEmpty(), fileRefused);
+    QVERIFY(skipped.isEmpty()); // compared, not skipped
 }
 
 void TestDiagModel::differencesFileHoldsOnlyDifferingEntries()
