@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <getopt.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -42,6 +45,12 @@ bool number(const char *text, double low, double high, double &value)
 
 int main(int argc, char **argv)
 {
+    // A line left behind by a test that crashed would hold its terminals forever: end
+    // with the parent. Asked first, so that "ready" promises it.
+    const pid_t parent = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent)
+        return 0; // the parent ended before we asked to follow it
     enum { Baud = 1, Format, DeviceBaud, DeviceFormat, Echo, Latency, Split, BitErrors, Seed,
            CorruptAll, MasterLink, DeviceLink, IgnoreStdin, Help };
     const option longOptions[] = {
