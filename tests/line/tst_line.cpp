@@ -107,6 +107,7 @@ private slots:
     void echo();
     void latencyBatches();
     void bitErrorsFollowTheSeed();
+    void corruptAllDamagesEveryReply();
     void mismatchedSettings_data();
     void mismatchedSettings();
     void endsWithItsParent();
@@ -264,6 +265,25 @@ void TestLine::bitErrorsFollowTheSeed()
     const QByteArray other = carryOnce(options + QStringList{"--seed", "8"}, sent, &again);
     QCOMPARE(other.size(), sent.size());
     QVERIFY(other != first);
+}
+
+void TestLine::corruptAllDamagesEveryReply()
+{
+    LineEmulator line;
+    QVERIFY(line.start({"--baud", "115200", "--corrupt-all", "--seed", "3"}));
+    Terminal master(line.masterPath());
+    Terminal device(line.devicePath());
+    // Requests cross intact; every byte of the reply arrives, each with one bit wrong.
+    const QByteArray request = pattern(8);
+    QVERIFY(master.write(request));
+    QCOMPARE(device.read(request.size(), 10000), request);
+    const QByteArray reply = pattern(40).right(20);
+    QVERIFY(device.write(reply));
+    const QByteArray got = master.read(reply.size(), 10000);
+    QCOMPARE(got.size(), reply.size());
+    for (int i = 0; i < reply.size(); ++i)
+        QCOMPARE(__builtin_popcount(uchar(reply[i] ^ got[i])), 1);
+    QCOMPARE(line.stats().value("bytes_flipped").toInt(), reply.size());
 }
 
 void TestLine::mismatchedSettings_data()
