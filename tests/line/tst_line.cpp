@@ -1,5 +1,7 @@
 #include "tests/support/lineemulator.h"
+#include "tests/support/deviceregisters.h"
 #include "tests/support/pymodbusserver.h"
+#include "tests/support/simprocess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +18,26 @@
 #include <unistd.h>
 
 namespace {
+
+// mbpoll's exit code and the register values it printed; exit code -1 if it hung.
+QPair<int, QMap<int, int>> runMbpoll(const QStringList &args)
+{
+    QProcess mbpoll;
+    mbpoll.setProcessChannelMode(QProcess::MergedChannels);
+    mbpoll.start("mbpoll", args);
+    if (!mbpoll.waitForFinished(20000)) {
+        mbpoll.kill();
+        mbpoll.waitForFinished(3000);
+        return {-1, {}};
+    }
+    QMap<int, int> values;
+    const QRegularExpression re("\\[(\\d+)\\]:\\s+(-?\\d+)");
+    for (auto it = re.globalMatch(QString::fromUtf8(mbpoll.readAll())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        values.insert(m.captured(1).toInt(), m.captured(2).toInt());
+    }
+    return {mbpoll.exitCode(), values};
+}
 
 // One end of the line, opened raw as a serial program opens it.
 class Terminal
@@ -111,8 +133,12 @@ private slots:
     void mismatchedSettings_data();
     void mismatchedSettings();
     void endsWithItsParent();
+    void refusesBadOptions_data();
+    void refusesBadOptions();
     void mbpollReadsPymodbus_data();
     void mbpollReadsPymodbus();
+    void mbpollDrivesTarvikSim_data();
+    void mbpollDrivesTarvikSim();
 };
 
 void TestLine::pacing_data()
@@ -375,6 +401,29 @@ void TestLine::endsWithItsParent()
     QTRY_VERIFY_WITH_TIMEOUT(ended(), 5000);
 }
 
+void TestLine::refusesBadOptions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("nine data bits") << QStringList{"--format", "9N1"};
+    QTest::newRow("mark parity") << QStringList{"--device-format", "8M1"};
+    QTest::newRow("no baud rate") << QStringList{"--baud", "0"};
+    QTest::newRow("baud rate with junk") << QStringList{"--baud", "96x"};
+    QTest::newRow("error rate above 1") << QStringList{"--bit-errors", "1.5"};
+    QTest::newRow("negative seed") << QStringList{"--seed", "-1"};
+    QTest::newRow("stray argument") << QStringList{"9600"};
+}
+
+void TestLine::refusesBadOptions()
+{
+    // A typo must not quietly give a perfect line.
+    QFETCH(QStringList, options);
+    QProcess line;
+    line.start(TARVIK_LINE_PROGRAM, options);
+    QVERIFY(line.waitForFinished(5000));
+    QCOMPARE(line.exitCode(), 2);
+    QVERIFY(!line.readAllStandardOutput().contains("ready"));
+}
+
 void TestLine::mbpollReadsPymodbus_data()
 {
     QTest::addColumn<QStringList>("options");
@@ -395,21 +444,9 @@ void TestLine::mbpollReadsPymodbus()
     QVERIFY(server.startSerial(line.devicePath(), baud));
     const QStringList common{"-m", "rtu", "-b", QString::number(baud), "-P", "none", "-a", "1",
                              "-0", "-r", "256", "-1"};
-    QProcess mbpoll;
-    mbpoll.setProcessChannelMode(QProcess::MergedChannels);
-    mbpoll.start("mbpoll", common + QStringList{line.masterPath(), "11", "12", "13"});
-    QVERIFY(mbpoll.waitForFinished(20000));
-    QCOMPARE(mbpoll.exitCode(), 0);
-    mbpoll.start("mbpoll", common + QStringList{"-c", "8", line.masterPath()});
-    QVERIFY(mbpoll.waitForFinished(20000));
-    const QString out = QString::fromUtf8(mbpoll.readAll());
-    QCOMPARE(mbpoll.exitCode(), 0);
-    QMap<int, int> values;
-    const QRegularExpression re("\\[(\\d+)\\]:\\s+(-?\\d+)");
-    for (auto it = re.globalMatch(out); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        values.insert(m.captured(1).toInt(), m.captured(2).toInt());
-    }
+    QCOMPARE(runMbpoll(common + QStringList{line.masterPath(), "11", "12", "13"}).first, 0);
+    const auto [exitCode, values] = runMbpoll(common + QStringList{"-c", "8", line.masterPath()});
+    QCOMPARE(exitCode, 0);
     const QMap<int, int> expected{{256, 11}, {257, 12}, {258, 13}, {259, 0},
                                   {260, 0},  {261, 0},  {262, 0},  {263, 0}};
     QCOMPARE(values, expected);
@@ -419,6 +456,40 @@ void TestLine::mbpollReadsPymodbus()
     QCOMPARE(stats.value("master_bytes").toInt(), 15 + 8);
     QCOMPARE(stats.value("device_frames").toInt(), 2);
     QCOMPARE(stats.value("device_bytes").toInt(), 8 + 21);
+}
+
+void TestLine::mbpollDrivesTarvikSim_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("baud");
+    QTest::newRow("9600") << QStringList{} << 9600;
+    QTest::newRow("19200, split frames") << QStringList{"--split"} << 19200;
+    QTest::newRow("115200, 16 ms latency timer") << QStringList{"--latency-ms", "16"} << 115200;
+}
+
+void TestLine::mbpollDrivesTarvikSim()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, baud);
+    LineEmulator line;
+    QVERIFY(line.start(options + QStringList{"--baud", QString::number(baud)}));
+    SimProcess sim(QStringLiteral(TARVIK_SIM_PROGRAM));
+    QVERIFY(sim.start({"--rtu", line.devicePath(), "--baud", QString::number(baud)}));
+    const QStringList common{"-m", "rtu", "-b", QString::number(baud), "-P", "none", "-a", "1",
+                             "-0", "-1", line.masterPath()};
+    const auto id = runMbpoll(QStringList{"-r", QString::number(Dev::SlaveId)} + common);
+    QCOMPARE(id.first, 0);
+    QCOMPARE(id.second.value(Dev::SlaveId), 1);
+    QCOMPARE(runMbpoll(QStringList{"-r", "2304"} + common + QStringList{"11", "22", "33"}).first,
+             0);
+    const auto back = runMbpoll(QStringList{"-r", "2304", "-c", "3"} + common);
+    QCOMPARE(back.first, 0);
+    const QMap<int, int> expected{{2304, 11}, {2305, 22}, {2306, 33}};
+    QCOMPARE(back.second, expected);
+    const QJsonObject stats = line.stats();
+    QCOMPARE(stats.value("master_frames").toInt(), 3);
+    QCOMPARE(stats.value("device_frames").toInt(), 3);
+    QCOMPARE(sim.stop(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLine)

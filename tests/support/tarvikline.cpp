@@ -6,6 +6,7 @@
 // SIGUSR1, on a line "stats" on stdin, and when it ends.
 #include "linerelay.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <getopt.h>
@@ -51,6 +52,13 @@ int main(int argc, char **argv)
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != parent)
         return 0; // the parent ended before we asked to follow it
+    // Signals wait for the relay's loop from here on: one sent right after "ready" must
+    // not end us by its default action.
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGUSR1})
+        sigaddset(&signals, sig);
+    ::sigprocmask(SIG_BLOCK, &signals, nullptr);
     enum { Baud = 1, Format, DeviceBaud, DeviceFormat, Echo, Latency, Split, BitErrors, Seed,
            CorruptAll, MasterLink, DeviceLink, IgnoreStdin, Help };
     const option longOptions[] = {
@@ -102,10 +110,13 @@ int main(int argc, char **argv)
         case BitErrors:
             ok = number(optarg, 0, 1, opt.bitErrorRate);
             break;
-        case Seed:
-            ok = number(optarg, 0, 1e18, value);
-            opt.seed = uint64_t(value);
+        case Seed: {
+            char *end = nullptr;
+            errno = 0;
+            opt.seed = std::strtoull(optarg, &end, 10);
+            ok = end != optarg && *end == '\0' && errno == 0 && optarg[0] != '-';
             break;
+        }
         case CorruptAll:
             opt.corruptAll = true;
             break;
