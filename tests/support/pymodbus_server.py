@@ -1,23 +1,29 @@
 """Independent Modbus server for the tests: 3072 holding registers at 0..3071.
 
 usage: pymodbus_server.py PORT tcp|rtu UNIT_ID
+       pymodbus_server.py DEVICE serial UNIT_ID BAUD   (RTU on a serial line, 8N1)
 """
 import asyncio
 import sys
 
 from pymodbus.datastore import (ModbusSequentialDataBlock, ModbusServerContext,
                                 ModbusSlaveContext)
-from pymodbus.server import StartAsyncTcpServer
+from pymodbus.server import StartAsyncSerialServer, StartAsyncTcpServer
 from pymodbus.transaction import ModbusRtuFramer, ModbusSocketFramer
 
 
 def main():
-    port = int(sys.argv[1])
     framer = ModbusRtuFramer if sys.argv[2] == "rtu" else ModbusSocketFramer
     unit = int(sys.argv[3])
     block = ModbusSequentialDataBlock(0, [0] * 3072)
     slave = ModbusSlaveContext(hr=block, zero_mode=True)
     context = ModbusServerContext(slaves={unit: slave}, single=False)
+    if sys.argv[2] == "serial":
+        asyncio.run(StartAsyncSerialServer(context, framer=ModbusRtuFramer, port=sys.argv[1],
+                                           baudrate=int(sys.argv[4]), bytesize=8, parity="N",
+                                           stopbits=1))
+        return
+    port = int(sys.argv[1])
     asyncio.run(StartAsyncTcpServer(context, address=("127.0.0.1", port), framer=framer))
 
 

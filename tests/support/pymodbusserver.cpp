@@ -3,6 +3,7 @@
 #include "freeport.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QTcpSocket>
 #include <QThread>
@@ -45,6 +46,31 @@ bool PyModbusServer::start(Framing framing, int unitId)
             return true;
         }
         QThread::msleep(100);
+    }
+    return false;
+}
+
+bool PyModbusServer::startSerial(const QString &device, int baud, int unitId)
+{
+    const QString terminal = QFileInfo(device).canonicalFilePath();
+    if (terminal.isEmpty())
+        return false;
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process.start(kPython, {QStringLiteral(PYMODBUS_SERVER_SCRIPT), device,
+                              QStringLiteral("serial"), QString::number(unitId),
+                              QString::number(baud)});
+    if (!m_process.waitForStarted(5000))
+        return false;
+    // It serves once one of its open files is the terminal.
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(m_process.processId()));
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+        const QStringList entries = fds.entryList(QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &entry : entries) {
+            if (QFileInfo(fds.filePath(entry)).symLinkTarget() == terminal)
+                return true;
+        }
+        QThread::msleep(50);
     }
     return false;
 }

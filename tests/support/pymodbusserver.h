@@ -4,7 +4,7 @@
 #include <QString>
 
 // The independent Modbus server: python3-pymodbus serving 3072 holding registers
-// at protocol addresses 0..3071 over TCP, or RTU frames over TCP.
+// at protocol addresses 0..3071 over TCP, RTU frames over TCP, or RTU on a serial line.
 class PyModbusServer
 {
 public:
@@ -18,6 +18,8 @@ public:
     static bool available();
     // Starts the server on a free port and waits (bounded) until it accepts.
     bool start(Framing framing, int unitId = 1);
+    // Serves RTU (8N1) on a serial line or pty and waits (bounded) until it has it open.
+    bool startSerial(const QString &device, int baud, int unitId = 1);
     void stop();
     int port() const { return m_port; }
 

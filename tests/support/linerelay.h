@@ -1,0 +1,104 @@
+#pragma once
+
+#include "lineformat.h"
+#include "uartreceiver.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+// An emulated two-wire RS-485 line between two pseudo terminals: the master's end and the
+// device's end. Bytes cross at the line's baud rate, one character after the other and one
+// direction at a time; optionally with the master's own bytes echoed back, a USB adapter's
+// latency timer, pauses inside frames, bit errors and a device set up with other line
+// settings than the master.
+class LineRelay
+{
+public:
+    struct Options
+    {
+        LineFormat master;
+        LineFormat device;
+        bool echo = false;
+        int latencyMs = 0;
+        bool split = false;
+        double bitErrorRate = 0;
+        uint64_t seed = 1;
+        bool corruptAll = false;
+        std::string masterLink;
+        std::string deviceLink;
+        bool watchStdin = true;
+    };
+
+    explicit LineRelay(Options options);
+    ~LineRelay();
+    LineRelay(const LineRelay &) = delete;
+    LineRelay &operator=(const LineRelay &) = delete;
+
+    // Creates both pseudo terminals (and the links to them); false after a message on stderr.
+    bool open();
+    // The paths the master and the device open.
+    std::string masterPath() const { return path(Master); }
+    std::string devicePath() const { return path(Device); }
+    // Relays until SIGTERM, SIGINT or SIGHUP, the end of stdin or the parent's death.
+    // SIGUSR1 or a line "stats" on stdin prints the counts; they are printed at the end too.
+    int run();
+    std::string statsJson(bool final) const;
+
+private:
+    enum Side { Master = 0, Device = 1 };
+    struct End
+    {
+        int fd = -1;   // our side of the pseudo terminal
+        int held = -1; // its terminal side, kept open so that ours never hangs up
+        std::string name;
+        std::string link;
+        std::deque<uint8_t> waiting; // read from this end, not yet on the wire
+        double arrived = 0;          // when the oldest waiting bytes were read
+        std::vector<uint8_t> out;    // delivered to this end, not yet written
+        uint64_t carried = 0;        // characters this end sent over the wire
+        uint64_t frames = 0;
+        uint64_t delivered = 0;      // bytes this end received from the other end
+        double lastEnd = -1e9;       // end of this end's last character on the wire
+    };
+
+    std::string path(Side side) const;
+    bool openEnd(End &end);
+    double now() const;
+    const LineFormat &format(Side side) const;
+    void readEnd(Side side, double t);
+    void writeEnd(End &end);
+    void advance(double t);
+    bool startNext(double t);
+    void finishChar();
+    uint8_t disturb(uint8_t byte, Side from);
+    void deliver(Side to, const std::vector<uint8_t> &bytes, double t);
+    double nextEvent() const;
+    bool handleStdin();
+    uint64_t random();
+
+    Options m_opt;
+    End m_end[2];
+    UartReceiver m_rx[2]; // what each end reads when the framings differ
+    double m_origin = 0;
+    uint64_t m_random = 0;
+
+    // The character on the wire (or a pause inside a frame).
+    bool m_busy = false;
+    bool m_pause = false;
+    Side m_from = Master;
+    uint8_t m_byte = 0;
+    double m_start = 0;
+    double m_wireEnd = 0;
+    int m_burst = 0; // characters sent back to back in the current burst
+
+    std::vector<uint8_t> m_batch; // for the master, held until the latency timer fires
+    double m_flushAt = 0;
+    std::string m_stdinLine;
+
+    uint64_t m_echoes = 0;
+    uint64_t m_bitsFlipped = 0;
+    uint64_t m_bytesFlipped = 0;
+    uint64_t m_dropped = 0;
+};

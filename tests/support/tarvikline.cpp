@@ -1,0 +1,154 @@
+// tarvik-line: an emulated RS-485 line for the tests. It creates two pseudo terminals,
+// one for the Modbus master and one for the device, and carries bytes between them as a
+// real line does: paced at the baud rate, one direction at a time, optionally with echo,
+// a USB adapter's latency timer, pauses inside frames, bit errors or mismatched settings.
+// It prints "ready MASTER DEVICE" once both ends exist, and its counts as a JSON line on
+// SIGUSR1, on a line "stats" on stdin, and when it ends.
+#include "linerelay.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <getopt.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+#include <string>
+
+namespace {
+
+const char kUsage[] =
+    "usage: tarvik-line [options]\n"
+    "  --baud B              master's baud rate (default 9600)\n"
+    "  --format F            master's framing: 8N1, 8E1, 7O2... (default 8N1)\n"
+    "  --device-baud B       device's baud rate (default: the master's)\n"
+    "  --device-format F     device's framing (default: the master's)\n"
+    "                        when they differ, each end reads what its own UART samples\n"
+    "  --echo                the master receives its own bytes back (two-wire adapter)\n"
+    "  --latency-ms N        bytes reach the master in batches every N ms (USB adapter)\n"
+    "  --split               frames pause for 1.25 character times every 3 characters\n"
+    "  --bit-errors RATE     each data bit flips with this probability (0..1)\n"
+    "  --seed S              seed of the bit errors (default 1)\n"
+    "  --corrupt-all         every byte the device sends arrives with a bit flipped\n"
+    "  --master-link PATH    a symbolic link to the master's end\n"
+    "  --device-link PATH    a symbolic link to the device's end\n"
+    "  --ignore-stdin        keep running when stdin ends (otherwise the end of stdin,\n"
+    "                        SIGTERM or the parent's death ends the line)\n";
+
+bool number(const char *text, double low, double high, double &value)
+{
+    char *end = nullptr;
+    value = std::strtod(text, &end);
+    return end != text && *end == '\0' && value >= low && value <= high;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A line left behind by a test that crashed would hold its terminals forever: end
+    // with the parent. Asked first, so that "ready" promises it.
+    const pid_t parent = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent)
+        return 0; // the parent ended before we asked to follow it
+    // Signals wait for the relay's loop from here on: one sent right after "ready" must
+    // not end us by its default action.
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGUSR1})
+        sigaddset(&signals, sig);
+    ::sigprocmask(SIG_BLOCK, &signals, nullptr);
+    enum { Baud = 1, Format, DeviceBaud, DeviceFormat, Echo, Latency, Split, BitErrors, Seed,
+           CorruptAll, MasterLink, DeviceLink, IgnoreStdin, Help };
+    const option longOptions[] = {
+        {"baud", required_argument, nullptr, Baud},
+        {"format", required_argument, nullptr, Format},
+        {"device-baud", required_argument, nullptr, DeviceBaud},
+        {"device-format", required_argument, nullptr, DeviceFormat},
+        {"echo", no_argument, nullptr, Echo},
+        {"latency-ms", required_argument, nullptr, Latency},
+        {"split", no_argument, nullptr, Split},
+        {"bit-errors", required_argument, nullptr, BitErrors},
+        {"seed", required_argument, nullptr, Seed},
+        {"corrupt-all", no_argument, nullptr, CorruptAll},
+        {"master-link", required_argument, nullptr, MasterLink},
+        {"device-link", required_argument, nullptr, DeviceLink},
+        {"ignore-stdin", no_argument, nullptr, IgnoreStdin},
+        {"help", no_argument, nullptr, Help},
+        {nullptr, 0, nullptr, 0}};
+    LineRelay::Options opt;
+    double deviceBaud = 0;
+    std::string deviceFormat;
+    bool ok = true;
+    for (int c; ok && (c = getopt_long(argc, argv, "", longOptions, nullptr)) != -1;) {
+        double value = 0;
+        switch (c) {
+        case Baud:
+            ok = number(optarg, 50, 4000000, value);
+            opt.master.baud = int(value);
+            break;
+        case Format:
+            ok = opt.master.parse(optarg);
+            break;
+        case DeviceBaud:
+            ok = number(optarg, 50, 4000000, deviceBaud);
+            break;
+        case DeviceFormat:
+            deviceFormat = optarg;
+            break;
+        case Echo:
+            opt.echo = true;
+            break;
+        case Latency:
+            ok = number(optarg, 0, 1000, value);
+            opt.latencyMs = int(value);
+            break;
+        case Split:
+            opt.split = true;
+            break;
+        case BitErrors:
+            ok = number(optarg, 0, 1, opt.bitErrorRate);
+            break;
+        case Seed: {
+            char *end = nullptr;
+            errno = 0;
+            opt.seed = std::strtoull(optarg, &end, 10);
+            ok = end != optarg && *end == '\0' && errno == 0 && optarg[0] != '-';
+            break;
+        }
+        case CorruptAll:
+            opt.corruptAll = true;
+            break;
+        case MasterLink:
+            opt.masterLink = optarg;
+            break;
+        case DeviceLink:
+            opt.deviceLink = optarg;
+            break;
+        case IgnoreStdin:
+            opt.watchStdin = false;
+            break;
+        case Help:
+            std::fputs(kUsage, stdout);
+            return 0;
+        default:
+            ok = false;
+        }
+    }
+    opt.device = opt.master;
+    if (deviceBaud > 0)
+        opt.device.baud = int(deviceBaud);
+    if (ok && !deviceFormat.empty())
+        ok = opt.device.parse(deviceFormat);
+    if (!ok || optind != argc) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    LineRelay relay(opt);
+    if (!relay.open())
+        return 1;
+    std::printf("ready %s %s\n", relay.masterPath().c_str(), relay.devicePath().c_str());
+    std::fflush(stdout);
+    return relay.run();
+}
