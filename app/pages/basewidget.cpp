@@ -93,6 +93,17 @@ void BaseWidget::readRegisters(int addr, int num)
     }
 }
 
+bool BaseWidget::pollRegisters(int addr, int num)
+{
+    MachineThread *t = thread();
+    bool queued = false;
+    for (int id : MachineDevice::instance()->addressedIds()) {
+        if (t && t->mapperState() == FSM::OP)
+            queued = t->enqueueCommandInfoPoll(id, addr, num, {}) || queued;
+    }
+    return queued;
+}
+
 void BaseWidget::writeRegister(int addr, int value)
 {
     MachineThread *t = thread();

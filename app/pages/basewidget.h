@@ -38,6 +38,9 @@ public:
     void writeRegister(int addr, int value);
     void writeAndReadRegister(int addr, int value, int readAddr, int readNum);
     void writeAndReadRegisters(int addr, QList<int> values, int readAddr, int readNum);
+    // A periodic read that yields to every other command (see MachineThread); false
+    // when nothing was queued.
+    bool pollRegisters(int addr, int num);
 
     // Shows a message in the main window's status bar from anywhere.
     static bool showMainWindowMessage(const QString &text, int timeout);
