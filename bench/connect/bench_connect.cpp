@@ -172,8 +172,13 @@ int main(int argc, char **argv)
     QDeadlineTimer running(20000);
     while ((thread->mapperState() != FSM::OP || !thread->isIdle()) && !running.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Polls start once the connection-time reads are done; the period counts from the
+    // first of them.
     pollNs.clear();
     recordPolls = true;
+    QDeadlineTimer polling(20000);
+    while (pollNs.isEmpty() && !polling.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     pump(5000);
     recordPolls = false;
     const double slowPeriodMs = meanPeriodMs();
