@@ -5,7 +5,9 @@
 #include "app/pages/advancedtagwidget.h"
 #include "app/pages/siderwidget.h"
 #include "comm/communicationinterface.h"
+#include "comm/icommunication.h"
 #include "comm/machinethread.h"
+#include "comm/rtuconnectparam.h"
 #include "controltagwidget.h"
 #include "model/machinedevice.h"
 #include "model/registermap.h"
@@ -22,7 +24,6 @@
 namespace {
 // Process-wide, like the timer they count for.
 int s_portRefreshTicks = 0;
-int s_livePollTicks = 0;
 QTimer *s_pollTimer = nullptr;
 } // namespace
 
@@ -68,9 +69,17 @@ MainWidget::MainWidget(QWidget *parent)
     QTimer *timer = pollTimer();
     timer->setInterval(TickIntervalMs);
     connect(timer, &QTimer::timeout, this, &MainWidget::portRefreshTick);
-    connect(timer, &QTimer::timeout, this, &MainWidget::livePollTick);
     connect(timer, &QTimer::timeout, this, &MainWidget::heartbeatTick);
     timer->start();
+
+    // The live poll has a timer of its own, so that its period follows the requested
+    // cycle (and the line) instead of a multiple of the tick.
+    m_liveTimer = new QTimer(this);
+    m_liveTimer->setObjectName(QStringLiteral("liveTimer"));
+    m_liveTimer->setTimerType(Qt::PreciseTimer);
+    m_liveTimer->setInterval(livePeriod());
+    connect(m_liveTimer, &QTimer::timeout, this, &MainWidget::livePollTick);
+    m_liveTimer->start();
 }
 
 MainWidget::~MainWidget()
@@ -221,11 +230,20 @@ void MainWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
     if (state == FSM::SO)
         m_awaitingAnswer = true;
     if (state == FSM::OP) {
+        // The machine thread waits while this runs, so its transport holds still.
+        m_lineBaud = 0;
+        MachineThread *t = thread();
+        ICommunication *link = t && t->commInterface() ? t->commInterface()->communication()
+                                                      : nullptr;
+        if (link && link->communicationType() == ICommunication::ModbusRTUType)
+            m_lineBaud = static_cast<RTUConnectParam *>(link->connectParam())->baudRate;
         for (const QPair<int, int> &read : RegisterMap::fullImageReads())
             readRegisters(read.first, read.second);
     }
     refreshDeviceStateWidget(state, args);
     updatePausedHint();
+    // The machine thread waits here; a queued call leaves it free first.
+    QMetaObject::invokeMethod(this, &MainWidget::updateLivePeriod, Qt::QueuedConnection);
 }
 
 void MainWidget::stateChanged(ICommunication::State state)
@@ -305,6 +323,8 @@ void MainWidget::retranslateUi()
     ui->tabWidgetMain->setTabText(4, tr("About"));
     if (!m_failure.isNull())
         emit showStatusMessage(m_failure.text(), 0);
+    m_limitText.clear();
+    updateLivePeriod();
 }
 
 void MainWidget::chartRead(bool flag, int cycle)
@@ -313,6 +333,7 @@ void MainWidget::chartRead(bool flag, int cycle)
     if (flag)
         m_readCycle = cycle;
     updatePausedHint();
+    updateLivePeriod();
 }
 
 void MainWidget::chartClear()
@@ -334,14 +355,61 @@ void MainWidget::portRefreshTick()
     s_portRefreshTicks = 0;
 }
 
+int MainWidget::livePeriod() const
+{
+    return m_limitedPeriod > 0 ? m_limitedPeriod : qMax(m_readCycle, int(TickIntervalMs));
+}
+
 void MainWidget::livePollTick()
 {
-    if (++s_livePollTicks < m_readCycle / TickIntervalMs)
-        return;
+    updateLivePeriod();
+    // Skipped while any command is queued or the last poll is still on its way, so
+    // at most one live poll is ever queued or in flight and every other command
+    // goes first.
     MachineThread *t = thread();
-    if (m_chartReading && t && t->mapperState() == FSM::OP && t->isQueueEmpty())
-        readRegisters(RegisterMap::LiveBlockFirst, RegisterMap::LiveBlockCount);
-    s_livePollTicks = 0;
+    if (m_chartReading && t && t->mapperState() == FSM::OP && t->isQueueEmpty()
+        && !t->isPollPending())
+        pollRegisters(RegisterMap::LiveBlockFirst, RegisterMap::LiveBlockCount);
+}
+
+// A poll may start only once the previous one has crossed the line and the worker
+// has kept its gap after it; when that takes longer than the requested cycle, the
+// period stretches (to whole 10 ms, so the figure shown does not flicker) and the
+// status bar says why.
+void MainWidget::updateLivePeriod()
+{
+    const int requested = qMax(m_readCycle, int(TickIntervalMs));
+    int limited = 0;
+    MachineThread *t = thread();
+    if (m_chartReading && t && t->mapperState() == FSM::OP) {
+        const qint64 wireUs = t->lastPollWireUs();
+        if (wireUs >= 0) {
+            const int needed = int((wireUs + 999) / 1000) + MachineThread::commandSpacingMs();
+            const int rounded = (needed + 9) / 10 * 10;
+            if (rounded > requested)
+                limited = rounded;
+        }
+    }
+    m_limitedPeriod = limited;
+    if (m_liveTimer && m_liveTimer->interval() != livePeriod())
+        m_liveTimer->setInterval(livePeriod());
+    const QString text = limitText();
+    if (text != m_limitText) {
+        m_limitText = text;
+        emit livePeriodLimited(text);
+    }
+}
+
+QString MainWidget::limitText() const
+{
+    if (m_limitedPeriod <= 0)
+        return QString();
+    if (m_lineBaud > 0)
+        return tr("Live reading every %1 ms: limited by the line at %2 baud")
+            .arg(m_limitedPeriod)
+            .arg(m_lineBaud);
+    return tr("Live reading every %1 ms: limited by the device's reply time")
+        .arg(m_limitedPeriod);
 }
 
 void MainWidget::heartbeatTick()
@@ -354,6 +422,6 @@ void MainWidget::heartbeatTick()
     if (++m_heartbeatTicks < HeartbeatIntervalMs / TickIntervalMs)
         return;
     m_heartbeatTicks = 0;
-    if (t->isQueueEmpty())
-        readRegisters(RegisterMap::StatusBits, 1);
+    if (t->isQueueEmpty() && !t->isPollPending())
+        pollRegisters(RegisterMap::StatusBits, 1);
 }

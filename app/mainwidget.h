@@ -35,7 +35,13 @@ public:
 
     bool chartReading() const { return m_chartReading; }
     int readCycle() const { return m_readCycle; }
+    // The period the live registers are read at: the requested cycle (at least one
+    // tick), or longer when the line cannot carry a poll that often.
+    int livePeriod() const;
+    // The timer of the serial port refresh and the heartbeat.
     static QTimer *pollTimer();
+    // The timer of the live-register poll; its interval is livePeriod().
+    QTimer *liveTimer() const { return m_liveTimer; }
 
     SiderWidget *siderWidget() const;
     ConnectTagWidget *connectPage() const { return m_connect; }
@@ -54,6 +60,8 @@ signals:
     void chartClearSignal();
     // Whether the window should say that live reading is paused on a live link.
     void liveReadingPaused(bool paused);
+    // Why live reading runs slower than requested; empty when it does not.
+    void livePeriodLimited(const QString &text);
 
 public slots:
     void onThreadRegistered() override;
@@ -78,6 +86,8 @@ private:
     void buildNextPage();
     void portRefreshTick();
     void livePollTick();
+    void updateLivePeriod();
+    QString limitText() const;
     void updatePausedHint();
     void heartbeatTick();
 
@@ -92,6 +102,12 @@ private:
     bool m_chartReading = true;
     int m_readCycle = 50;
     int m_heartbeatTicks = 0;
+    QTimer *m_liveTimer = nullptr;
+    // The live period is longer than requested because of the line (0: it is not).
+    int m_limitedPeriod = 0;
+    QString m_limitText;
+    // The serial line's baud rate in this connection; 0 on other links.
+    int m_lineBaud = 0;
     // The device has not answered since OP was reached.
     bool m_awaitingAnswer = false;
     // The last failure, shown in the status bar until the next connect attempt.

@@ -166,6 +166,18 @@ void MainWindow::buildForm()
     m_statusBar->addPermanentWidget(m_pausedLabel);
     connect(m_mainWidget, &MainWidget::liveReadingPaused, m_pausedLabel,
             &QWidget::setVisible);
+    // Says for as long as it holds that the line keeps live reading below the
+    // requested cycle; passing messages do not cover it.
+    m_limitLabel = new CustomLabel(m_statusBar);
+    m_limitLabel->setObjectName(QStringLiteral("labelLivePeriodLimited"));
+    m_limitLabel->setFrameStyle(0);
+    m_limitLabel->hide();
+    m_statusBar->addPermanentWidget(m_limitLabel);
+    connect(m_mainWidget, &MainWidget::livePeriodLimited, m_limitLabel,
+            [this](const QString &text) {
+                m_limitLabel->setText(text);
+                m_limitLabel->setVisible(!text.isEmpty());
+            });
     m_versionLabel = new CustomLabel(m_statusBar);
     m_versionLabel->setFrameStyle(0);
     m_statusBar->addPermanentWidget(m_versionLabel);

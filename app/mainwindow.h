@@ -67,6 +67,7 @@ private:
     CustomStatusBar *m_statusBar = nullptr;
     CustomLabel *m_versionLabel = nullptr;
     CustomLabel *m_pausedLabel = nullptr;
+    CustomLabel *m_limitLabel = nullptr;
     CustomDockWidget *m_monitorDock = nullptr;
     bool m_monitorBuilt = false;
     bool m_firstPaintSeen = false;

@@ -65,6 +65,8 @@ MachineThread::~MachineThread()
     QMutexLocker lock(&m_queueMutex);
     qDeleteAll(m_queue);
     m_queue.clear();
+    qDeleteAll(m_polls);
+    m_polls.clear();
 }
 
 void MachineThread::connectInterface(CommunicationInterface *commInterface)
@@ -96,6 +98,11 @@ void MachineThread::setCommInterface(CommunicationInterface *commInterface)
     m_interface = commInterface;
     if (m_interface)
         connectInterface(m_interface);
+}
+
+int MachineThread::commandSpacingMs()
+{
+    return MachineWork::CommandSpacingMs;
 }
 
 FSM::MapperState MachineThread::mapperState() const
@@ -133,19 +140,21 @@ void MachineThread::wakeOne()
 bool MachineThread::isQueueEmpty()
 {
     QMutexLocker lock(&m_queueMutex);
-    return m_queue.isEmpty();
+    return m_queue.isEmpty() && m_polls.isEmpty();
 }
 
 int MachineThread::count()
 {
     QMutexLocker lock(&m_queueMutex);
-    return int(m_queue.size());
+    return int(m_queue.size() + m_polls.size());
 }
 
 QQueue<CommandBase *> MachineThread::queue()
 {
     QMutexLocker lock(&m_queueMutex);
-    return m_queue;
+    QQueue<CommandBase *> all = m_queue;
+    all.append(m_polls);
+    return all;
 }
 
 void MachineThread::enqueueCommandInfo(CommandBase *command)
@@ -162,22 +171,40 @@ void MachineThread::enqueueCommandInfo(CommandBase *command)
 CommandBase *MachineThread::dequeueCommandInfo()
 {
     QMutexLocker lock(&m_queueMutex);
-    if (m_queue.isEmpty())
+    if (!m_queue.isEmpty()) {
+        m_commandRunning = true;
+        m_pollRunning = false;
+        return m_queue.dequeue();
+    }
+    if (m_polls.isEmpty())
         return nullptr;
+    auto *poll = static_cast<CommandRead *>(m_polls.dequeue());
     m_commandRunning = true;
-    return m_queue.dequeue();
+    m_pollRunning = true;
+    m_runningPoll = {poll->id, poll->addr, poll->num};
+    m_pollClock.start();
+    return poll;
 }
 
 void MachineThread::commandFinished()
 {
     QMutexLocker lock(&m_queueMutex);
+    if (m_pollRunning)
+        m_lastPollWireUs.store(m_pollClock.nsecsElapsed() / 1000);
     m_commandRunning = false;
+    m_pollRunning = false;
 }
 
 bool MachineThread::isIdle()
 {
     QMutexLocker lock(&m_queueMutex);
-    return m_queue.isEmpty() && !m_commandRunning;
+    return m_queue.isEmpty() && m_polls.isEmpty() && !m_commandRunning;
+}
+
+bool MachineThread::isPollPending()
+{
+    QMutexLocker lock(&m_queueMutex);
+    return !m_polls.isEmpty() || m_pollRunning;
 }
 
 void MachineThread::clearCommandInfoQueue()
@@ -187,8 +214,42 @@ void MachineThread::clearCommandInfoQueue()
         QMutexLocker lock(&m_queueMutex);
         qDeleteAll(m_queue);
         m_queue.clear();
+        qDeleteAll(m_polls);
+        m_polls.clear();
     }
     pause(false);
+}
+
+bool MachineThread::enqueueCommandInfoPoll(const int &id, const int &addr, const int &num,
+                                           CommandCallback callback)
+{
+    if (mapperState() != FSM::OP)
+        return false;
+    if (!validId(id) || num < 1 || num > ModbusTransport::MaxReadCount
+        || !validRange(addr, num)) {
+        qWarning("Poll of %d registers at %d from device %d refused: outside the protocol",
+                 num, addr, id);
+        return false;
+    }
+    const PollKey key{id, addr, num};
+    {
+        QMutexLocker lock(&m_queueMutex);
+        if (m_pollRunning && m_runningPoll == key)
+            return false;
+        for (CommandBase *queued : std::as_const(m_polls)) {
+            const auto *read = static_cast<CommandRead *>(queued);
+            if (PollKey{read->id, read->addr, read->num} == key)
+                return false;
+        }
+        auto *command = new CommandRead;
+        command->id = id;
+        command->addr = addr;
+        command->num = num;
+        command->callback = std::move(callback);
+        m_polls.enqueue(command);
+    }
+    wakeOne();
+    return true;
 }
 
 void MachineThread::notifyMapperStateChange(FSM::MapperState state, QVariantHash args,
@@ -301,6 +362,7 @@ void MachineThread::run()
     // A restart follows the end of the previous run.
     ThreadHandoff::receive();
     m_stopped.store(false);
+    m_lastPollWireUs.store(-1);
     m_work->reset();
     clearCommandInfoQueue();
 

@@ -6,6 +6,7 @@
 #include "icommunication.h"
 #include "ithreadcontroller.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <QQueue>
@@ -20,6 +21,10 @@ class MachineWork;
 
 // One connection to one bus: a worker thread that walks the connection state machine
 // and, in OP, executes queued commands one at a time with 25 ms spacing.
+// Commands come in two lanes: ordinary commands (writes, the reads pages ask for)
+// run in arrival order, always ahead of polls; a poll (the periodic live read) runs
+// only when no ordinary command waits, and at most one poll of the same registers of
+// the same device is queued or running at a time.
 class CORVANE_EXPORT MachineThread : public QThread, public IThreadController
 {
     Q_OBJECT
@@ -27,6 +32,9 @@ class CORVANE_EXPORT MachineThread : public QThread, public IThreadController
 public:
     explicit MachineThread(QObject *parent = nullptr);
     ~MachineThread() override;
+
+    // The worker's pause between two commands on the bus.
+    static int commandSpacingMs();
 
     FSM::MapperState mapperState() const;
 
@@ -38,6 +46,7 @@ public:
     bool isStopped() const override { return m_stopped.load(); }
     void stop() override;
 
+    // Both lanes: nothing queued at all.
     bool isQueueEmpty() override;
     int count() override;
     void enqueueCommandInfo(CommandBase *command) override;
@@ -46,8 +55,20 @@ public:
     // No command queued and none running: everything enqueued before has been
     // answered (its callback has run and its result signal is posted).
     bool isIdle();
+    // A snapshot in the order the commands will run: ordinary commands, then polls.
     QQueue<CommandBase *> queue();
     void clearCommandInfoQueue();
+
+    // Queues a poll of num registers at addr (one read, at most 125 registers);
+    // refused (false, callback dropped) outside OP, outside the protocol, or while a
+    // poll of the same registers of the same device is still queued or running.
+    bool enqueueCommandInfoPoll(const int &id, const int &addr, const int &num,
+                                CommandCallback callback = {});
+    // Some poll is queued or running.
+    bool isPollPending();
+    // Time in microseconds the last finished poll took from request to handled
+    // reply; -1 before the first poll of this run.
+    qint64 lastPollWireUs() const { return m_lastPollWireUs.load(); }
 
     void notifyMapperStateChange(FSM::MapperState state, QVariantHash args,
                                  QVariantHash *result) override;
@@ -82,9 +103,26 @@ private:
 
     MachineWork *m_work;
     CommunicationInterface *m_interface = nullptr;
+    struct PollKey
+    {
+        int id = -1;
+        int addr = -1;
+        int num = -1;
+        bool operator==(const PollKey &o) const
+        {
+            return id == o.id && addr == o.addr && num == o.num;
+        }
+    };
+
     QQueue<CommandBase *> m_queue;
+    QQueue<CommandBase *> m_polls; // every entry is a read
     QMutex m_queueMutex;
     bool m_commandRunning = false; // guarded by m_queueMutex
+    // The poll that is running, if the running command is one (guarded likewise).
+    bool m_pollRunning = false;
+    PollKey m_runningPoll;
+    QElapsedTimer m_pollClock;
+    std::atomic<qint64> m_lastPollWireUs{-1};
     QMutex m_wakeMutex;
     // Waited on with the mutex above; std:: so that the release and re-lock of the
     // mutex happen in this code, where a race detector can follow them.

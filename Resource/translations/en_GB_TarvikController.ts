@@ -469,7 +469,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Set</translation>
     </message>
     <message>
-        <location filename="../../app/pages/communisettingstabwidget.cpp" line="+45"/>
+        <location filename="../../app/pages/communisettingstabwidget.cpp" line="+46"/>
         <source>Odd</source>
         <translation>Odd</translation>
     </message>
@@ -1054,7 +1054,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Output 8</translation>
     </message>
     <message>
-        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+142"/>
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+136"/>
         <source>Update DIO Mode</source>
         <translation>Update DIO Mode</translation>
     </message>
@@ -1389,7 +1389,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+235"/>
+        <location filename="../../app/mainwidget.cpp" line="+253"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>The device has been disconnected.</translation>
@@ -1425,11 +1425,21 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>About</source>
         <translation>About</translation>
     </message>
+    <message>
+        <location line="+85"/>
+        <source>Live reading every %1 ms: limited by the line at %2 baud</source>
+        <translation>Live reading every %1 ms: limited by the line at %2 baud</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Live reading every %1 ms: limited by the device&apos;s reply time</source>
+        <translation>Live reading every %1 ms: limited by the device&apos;s reply time</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+270"/>
+        <location filename="../../app/mainwindow.cpp" line="+282"/>
         <source>Version: %1 </source>
         <translation>Version: %1 </translation>
     </message>
@@ -1629,7 +1639,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/pages/monitorwidget.cpp" line="+100"/>
+        <location filename="../../app/pages/monitorwidget.cpp" line="+102"/>
         <source>Position</source>
         <translation>Position</translation>
     </message>
@@ -2917,7 +2927,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="+62"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="+64"/>
         <location line="+199"/>
         <source>Connected</source>
         <translation>Connected</translation>

@@ -19,6 +19,7 @@ AlarmSettingsTabWidget::AlarmSettingsTabWidget(QWidget *parent)
         .spin(ui->sBoxOverTempThrd)
         .spin(ui->sBoxUnderVoltageThrd)
         .spin(ui->sBoxOverVoltageThrd);
+    bindGroup(&m_thresholds, ui->btnAlarmSettingSet);
 }
 
 AlarmSettingsTabWidget::~AlarmSettingsTabWidget()
@@ -26,18 +27,7 @@ AlarmSettingsTabWidget::~AlarmSettingsTabWidget()
     delete ui;
 }
 
-void AlarmSettingsTabWidget::onThreadRegistered()
-{
-    if (CommunicationInterface *ci = commInterface())
-        connect(ci, &CommunicationInterface::readResult, this,
-                &AlarmSettingsTabWidget::readResult);
-}
 
-void AlarmSettingsTabWidget::readResult(int, int addr, int num)
-{
-    if (const TarvikDataModel *image = RegisterGroup::image(this))
-        m_thresholds.show(*image, addr, num);
-}
 
 void AlarmSettingsTabWidget::retranslateUi()
 {

@@ -17,8 +17,6 @@ public:
     ~AlarmSettingsTabWidget() override;
 
 public slots:
-    void onThreadRegistered() override;
-    void readResult(int id, int addr, int num) override;
     void retranslateUi() override;
 
 private slots:

@@ -43,6 +43,12 @@ BaseControlTabWidget::BaseControlTabWidget(QWidget *parent)
     m_lockRotor = RegisterGroup(RegisterTable::address("Motor Lock Rotor Mode"));
     m_lockRotor.choices(
         {{ui->LEDLRHContinue, 0}, {ui->LEDLRHRelease, 1}, {ui->LEDLRHHold, 2}});
+    bindGroup(&m_baseParam, ui->btnBaseParamSet);
+    bindGroup(&m_powerOnSwitch, ui->btnPowerOnSwitchSet);
+    bindGroup(&m_buildInDemo, ui->btnBuildInDemoSet);
+    bindGroup(&m_direction);
+    bindGroup(&m_movementMode);
+    bindGroup(&m_lockRotor);
 
     connect(ui->btnMotorDirection1, &QAbstractButton::clicked, this,
             [this] { motorDirection_changed(-1); });
@@ -59,7 +65,6 @@ BaseControlTabWidget::BaseControlTabWidget(QWidget *parent)
     connect(ui->btnLRHHold, &QAbstractButton::clicked, this,
             [this] { motorLockedRotorHandeler_changed(2); });
 
-    clearLeds();
 }
 
 BaseControlTabWidget::~BaseControlTabWidget()
@@ -77,52 +82,10 @@ void BaseControlTabWidget::pairUp(QAbstractButton *enable, QAbstractButton *disa
     disable->setChecked(true);
 }
 
-void BaseControlTabWidget::clearLeds()
-{
-    m_direction.clearIndicators();
-    m_movementMode.clearIndicators();
-    m_lockRotor.clearIndicators();
-}
 
-void BaseControlTabWidget::onThreadRegistered()
-{
-    if (MachineThread *t = thread())
-        connect(t, &MachineThread::signalMapperStateChanged, this,
-                &BaseControlTabWidget::receiveDeviceState, Qt::BlockingQueuedConnection);
-    if (CommunicationInterface *ci = commInterface())
-        connect(ci, &CommunicationInterface::readResult, this,
-                &BaseControlTabWidget::readResult);
-}
 
-void BaseControlTabWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
-{
-    // Runs while the machine thread waits for the answer; the LEDs are cleared after it
-    // has been released.
-    QMetaObject::invokeMethod(
-        this,
-        [this, state] {
-            MachineThread *t = thread();
-            if (state == FSM::QUIT || (t && t->mapperState() == FSM::QUIT))
-                clearLeds();
-        },
-        Qt::QueuedConnection);
-}
 
-void BaseControlTabWidget::stateChanged(ICommunication::State state)
-{
-    if (state == ICommunication::UnconnectedState)
-        clearLeds();
-}
 
-void BaseControlTabWidget::readResult(int, int addr, int num)
-{
-    const TarvikDataModel *image = RegisterGroup::image(this);
-    if (!image)
-        return;
-    for (const RegisterGroup *g : {&m_powerOnSwitch, &m_direction, &m_movementMode,
-                                   &m_lockRotor, &m_baseParam, &m_buildInDemo})
-        g->show(*image, addr, num);
-}
 
 void BaseControlTabWidget::retranslateUi()
 {

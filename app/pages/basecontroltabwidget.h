@@ -21,10 +21,6 @@ public:
     ~BaseControlTabWidget() override;
 
 public slots:
-    void onThreadRegistered() override;
-    void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args) override;
-    void stateChanged(ICommunication::State state) override;
-    void readResult(int id, int addr, int num) override;
     void retranslateUi() override;
     void motorDirection_changed(int direction);
     void motorMovementMode_changed(int mode);
@@ -39,7 +35,6 @@ private slots:
     void on_btnBuildInDemoSet_clicked();
 
 private:
-    void clearLeds();
     void pairUp(QAbstractButton *enable, QAbstractButton *disable);
 
     Ui::BaseControlTabWidget *ui;

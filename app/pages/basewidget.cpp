@@ -1,5 +1,6 @@
 #include "basewidget.h"
 #include "readout.h"
+#include "registergroup.h"
 
 #include "app/global.h"
 #include "comm/communicationinterface.h"
@@ -56,6 +57,7 @@ void BaseWidget::adoptThread(const QString &uuid)
         if (isMainWindow(w)) {
             m_uuid = uuid;
             onThreadRegistered();
+            connectBoundGroups();
             return;
         }
     }
@@ -78,6 +80,49 @@ IDataModel *BaseWidget::dataModel() const
     return ci ? ci->dataModel() : nullptr;
 }
 
+void BaseWidget::bindGroup(RegisterGroup *group, QAbstractButton *set,
+                           std::function<bool()> allowed)
+{
+    m_groups.append(group);
+    group->setSetButton(set, std::move(allowed));
+    // What the form holds are defaults of the form, not the device's values.
+    group->forget();
+}
+
+void BaseWidget::connectBoundGroups()
+{
+    CommunicationInterface *ci = commInterface();
+    if (m_groups.isEmpty() || !ci || m_groupsConnected)
+        return;
+    m_groupsConnected = true;
+    connect(ci, &CommunicationInterface::readResult, this,
+            [this](int, int addr, int num) { showBoundGroups(addr, num); });
+    connect(ci, &CommunicationInterface::stateChanged, this, &BaseWidget::forgetBoundGroups);
+    // A page built while a device is already connected has missed the reads so far;
+    // its own reads fill it.
+    if (isOperational()) {
+        for (const RegisterGroup *group : std::as_const(m_groups))
+            group->refresh(this);
+    }
+}
+
+void BaseWidget::showBoundGroups(int addr, int num)
+{
+    if (const TarvikDataModel *image = RegisterGroup::image(this)) {
+        for (const RegisterGroup *group : std::as_const(m_groups))
+            group->show(*image, addr, num);
+    }
+}
+
+// Values read over one connection say nothing about the device of the next.
+void BaseWidget::forgetBoundGroups(ICommunication::State state)
+{
+    if (state != ICommunication::ConnectingState && state != ICommunication::UnconnectedState)
+        return;
+    for (const RegisterGroup *group : std::as_const(m_groups))
+        group->forget();
+}
+
 bool BaseWidget::isOperational() const
 {
     MachineThread *t = thread();
@@ -91,6 +136,17 @@ void BaseWidget::readRegisters(int addr, int num)
         if (t && t->mapperState() == FSM::OP)
             t->enqueueCommandInfoRead(id, addr, num, {});
     }
+}
+
+bool BaseWidget::pollRegisters(int addr, int num)
+{
+    MachineThread *t = thread();
+    bool queued = false;
+    for (int id : MachineDevice::instance()->addressedIds()) {
+        if (t && t->mapperState() == FSM::OP)
+            queued = t->enqueueCommandInfoPoll(id, addr, num, {}) || queued;
+    }
+    return queued;
 }
 
 void BaseWidget::writeRegister(int addr, int value)

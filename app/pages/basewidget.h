@@ -8,9 +8,13 @@
 #include <QVariantHash>
 #include <QWidget>
 
+#include <functional>
+
 class CommunicationInterface;
 class IDataModel;
 class MachineThread;
+class QAbstractButton;
+class RegisterGroup;
 
 // Base of every page that talks to the device. A page adopts the uuid of the one
 // machine thread once the main window registers it, receives the thread's state
@@ -38,6 +42,9 @@ public:
     void writeRegister(int addr, int value);
     void writeAndReadRegister(int addr, int value, int readAddr, int readNum);
     void writeAndReadRegisters(int addr, QList<int> values, int readAddr, int readNum);
+    // A periodic read that yields to every other command (see MachineThread); false
+    // when nothing was queued.
+    bool pollRegisters(int addr, int num);
 
     // Shows a message in the main window's status bar from anywhere.
     static bool showMainWindowMessage(const QString &text, int timeout);
@@ -60,12 +67,24 @@ public slots:
 protected:
     // The thread exists and runs commands.
     bool isOperational() const;
+    // Puts a group's inputs under the page's care: they stay empty until their
+    // registers were read in this connection, show every read of them, and are
+    // emptied again when a connection starts or ends; set (when given) is enabled
+    // only while every value it would write is known and allowed() agrees. The group
+    // must live as long as the page and stay where it is.
+    void bindGroup(RegisterGroup *group, QAbstractButton *set = nullptr,
+                   std::function<bool()> allowed = {});
     // Shows a polled value in a read-out. A spin box repaints itself (and the styled
     // parents beneath it) on every setValue, so an unchanged value is left alone.
     static void setReadout(QDoubleSpinBox *box, double value);
 
 private:
+    void connectBoundGroups();
+    void showBoundGroups(int addr, int num);
+    void forgetBoundGroups(ICommunication::State state);
     void logFrame(const unsigned char *frame, int length, bool writeAndRead);
 
     QString m_uuid;
+    QList<RegisterGroup *> m_groups;
+    bool m_groupsConnected = false;
 };

@@ -30,6 +30,7 @@ CommuniSettingsTabWidget::CommuniSettingsTabWidget(QWidget *parent)
         .fillTo(RegisterMap::ResponseCycle)
         .spin(ui->sBoxConfigReponseCycle)
         .refreshCount(ConfigBlockCount);
+    bindGroup(&m_config, ui->btnModbusConfigSet);
 }
 
 CommuniSettingsTabWidget::~CommuniSettingsTabWidget()
@@ -48,18 +49,7 @@ QString CommuniSettingsTabWidget::dataFormatText(int code)
     return tr("%1 Parity, %2 Data bits, %3 Stop Bit").arg(parityName).arg(8).arg(stopBits);
 }
 
-void CommuniSettingsTabWidget::onThreadRegistered()
-{
-    if (CommunicationInterface *ci = commInterface())
-        connect(ci, &CommunicationInterface::readResult, this,
-                &CommuniSettingsTabWidget::readResult);
-}
 
-void CommuniSettingsTabWidget::readResult(int, int addr, int num)
-{
-    if (const TarvikDataModel *image = RegisterGroup::image(this))
-        m_config.show(*image, addr, num);
-}
 
 void CommuniSettingsTabWidget::retranslateUi()
 {

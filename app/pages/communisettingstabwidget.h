@@ -19,8 +19,6 @@ public:
     ~CommuniSettingsTabWidget() override;
 
 public slots:
-    void onThreadRegistered() override;
-    void readResult(int id, int addr, int num) override;
     void retranslateUi() override;
 
 private slots:

@@ -21,6 +21,7 @@ CurvePlanTabWidget::CurvePlanTabWidget(QWidget *parent)
         .spin(ui->sBoxMotorDecMax)
         .spin(ui->sBoxMotorJerk1Max)
         .spin(ui->sBoxMotorJerk2Max);
+    bindGroup(&m_curvePlan, ui->btnCurvePlanSet);
 }
 
 CurvePlanTabWidget::~CurvePlanTabWidget()
@@ -28,17 +29,7 @@ CurvePlanTabWidget::~CurvePlanTabWidget()
     delete ui;
 }
 
-void CurvePlanTabWidget::onThreadRegistered()
-{
-    if (CommunicationInterface *ci = commInterface())
-        connect(ci, &CommunicationInterface::readResult, this, &CurvePlanTabWidget::readResult);
-}
 
-void CurvePlanTabWidget::readResult(int, int addr, int num)
-{
-    if (const TarvikDataModel *image = RegisterGroup::image(this))
-        m_curvePlan.show(*image, addr, num);
-}
 
 void CurvePlanTabWidget::retranslateUi()
 {

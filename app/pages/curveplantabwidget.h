@@ -18,8 +18,6 @@ public:
     ~CurvePlanTabWidget() override;
 
 public slots:
-    void onThreadRegistered() override;
-    void readResult(int id, int addr, int num) override;
     void retranslateUi() override;
 
 private slots:

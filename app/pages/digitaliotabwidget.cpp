@@ -45,6 +45,8 @@ DigitalIOTabWidget::DigitalIOTabWidget(QWidget *parent)
     }
     m_params = RegisterGroup(RegisterTable::address("DIO Win Time"));
     m_params.spin(ui->sBoxDIOWinTime);
+    bindGroup(&m_block);
+    bindGroup(&m_params, ui->btnDIOParamSet);
 
     // Each field carries the address it shows, so one slot serves all 33.
     ui->dclEditDIOMode->setProperty(RegAddrProperty, m_modeAddr);
@@ -85,40 +87,9 @@ QList<CustomDoubleClickLineEdit *> DigitalIOTabWidget::ioFields() const
            + ui->groupBoxDO->findChildren<CustomDoubleClickLineEdit *>();
 }
 
-void DigitalIOTabWidget::onThreadRegistered()
-{
-    if (MachineThread *t = thread())
-        connect(t, &MachineThread::signalMapperStateChanged, this,
-                &DigitalIOTabWidget::receiveDeviceState, Qt::BlockingQueuedConnection);
-    if (CommunicationInterface *ci = commInterface())
-        connect(ci, &CommunicationInterface::readResult, this,
-                &DigitalIOTabWidget::readResult);
-}
 
-void DigitalIOTabWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
-{
-    // The machine thread waits for this answer; clear the fields once it is released.
-    QMetaObject::invokeMethod(
-        this,
-        [this, state] {
-            MachineThread *t = thread();
-            if (state == FSM::QUIT || (t && t->mapperState() == FSM::QUIT))
-                m_block.clearIndicators();
-        },
-        Qt::QueuedConnection);
-}
 
-void DigitalIOTabWidget::stateChanged(ICommunication::State state)
-{
-    if (state == ICommunication::UnconnectedState)
-        m_block.clearIndicators();
-}
 
-void DigitalIOTabWidget::readResult(int, int addr, int num)
-{
-    if (const TarvikDataModel *image = RegisterGroup::image(this))
-        m_block.show(*image, addr, num);
-}
 
 void DigitalIOTabWidget::retranslateUi()
 {

@@ -22,10 +22,6 @@ public:
     ~DigitalIOTabWidget() override;
 
 public slots:
-    void onThreadRegistered() override;
-    void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args) override;
-    void stateChanged(ICommunication::State state) override;
-    void readResult(int id, int addr, int num) override;
     void retranslateUi() override;
     void showValueDialog();
     void adminChanged(bool flag) override;

@@ -67,6 +67,8 @@ MonitorWidget::MonitorWidget(QWidget *parent)
         box->setReadOnly(true);
         box->setButtonSymbols(QAbstractSpinBox::NoButtons);
         box->setDecimals(0);
+        // Empty until the device has been read.
+        Readout::clear(box);
     }
 
     m_positionChart->leftAxis()->setRange(0, 100);

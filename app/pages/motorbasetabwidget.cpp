@@ -55,6 +55,11 @@ MotorBaseTabWidget::MotorBaseTabWidget(QWidget *parent)
         .spin(ui->sBoxCurMappingMax)
         .spin(ui->sBoxCurWin)
         .spin(ui->sBoxCurWinTime);
+    bindGroup(&m_position, ui->btnPosParamSet);
+    bindGroup(&m_encoder, ui->btnEncoderSet);
+    bindGroup(&m_gearRatio, ui->btnGearRatioSet);
+    bindGroup(&m_speed, ui->btnSpdParamSet);
+    bindGroup(&m_current, ui->btnCurrentParamSet);
 }
 
 MotorBaseTabWidget::~MotorBaseTabWidget()
@@ -62,27 +67,9 @@ MotorBaseTabWidget::~MotorBaseTabWidget()
     delete ui;
 }
 
-void MotorBaseTabWidget::onThreadRegistered()
-{
-    if (MachineThread *t = thread())
-        connect(t, &MachineThread::signalMapperStateChanged, this,
-                &MotorBaseTabWidget::receiveDeviceState, Qt::BlockingQueuedConnection);
-    if (CommunicationInterface *ci = commInterface())
-        connect(ci, &CommunicationInterface::readResult, this, &MotorBaseTabWidget::readResult);
-}
 
-void MotorBaseTabWidget::refreshDeviceStateWidget(FSM::MapperState, QVariantHash) {}
 
-void MotorBaseTabWidget::stateChanged(ICommunication::State) {}
 
-void MotorBaseTabWidget::readResult(int, int addr, int num)
-{
-    const TarvikDataModel *image = RegisterGroup::image(this);
-    if (!image)
-        return;
-    for (const RegisterGroup *g : {&m_position, &m_gearRatio, &m_encoder, &m_speed, &m_current})
-        g->show(*image, addr, num);
-}
 
 void MotorBaseTabWidget::retranslateUi()
 {

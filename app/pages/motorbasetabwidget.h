@@ -18,10 +18,6 @@ public:
     ~MotorBaseTabWidget() override;
 
 public slots:
-    void onThreadRegistered() override;
-    void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args) override;
-    void stateChanged(ICommunication::State state) override;
-    void readResult(int id, int addr, int num) override;
     void retranslateUi() override;
 
 private slots:

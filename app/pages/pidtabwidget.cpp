@@ -28,10 +28,10 @@ PIDTabWidget::PIDTabWidget(QWidget *parent)
         for (const char *row : RowNames)
             group.spin(findChild<QDoubleSpinBox *>(
                 QStringLiteral("dsBox%1_%2").arg(name, QLatin1String(row))));
-        m_loops.insert(first, group);
-
         auto *refresh = findChild<QPushButton *>(QStringLiteral("btn%1Refresh").arg(name));
         auto *set = findChild<QPushButton *>(QStringLiteral("btn%1Set").arg(name));
+        // The map's nodes stay where they are, so the page can keep the group's address.
+        bindGroup(&*m_loops.insert(first, group), set, [] { return Global::isAdmin(); });
         connect(refresh, &QPushButton::clicked, this,
                 [this, first] { PID_Refresh_clicked(first); });
         connect(set, &QPushButton::clicked, this, [this, first] { PID_Set_clicked(first); });
@@ -46,22 +46,7 @@ PIDTabWidget::~PIDTabWidget()
     delete ui;
 }
 
-void PIDTabWidget::onThreadRegistered()
-{
-    if (!thread())
-        return;
-    if (CommunicationInterface *ci = commInterface())
-        connect(ci, &CommunicationInterface::readResult, this, &PIDTabWidget::readResult);
-}
 
-void PIDTabWidget::readResult(int, int addr, int num)
-{
-    const TarvikDataModel *image = RegisterGroup::image(this);
-    if (!image)
-        return;
-    for (const RegisterGroup &loop : qAsConst(m_loops))
-        loop.show(*image, addr, num);
-}
 
 void PIDTabWidget::retranslateUi()
 {
@@ -78,11 +63,12 @@ void PIDTabWidget::adminChanged(bool flag)
     }
     const auto buttons = ui->scrollAreaWidgetContents->findChildren<QPushButton *>();
     for (QPushButton *button : buttons) {
-        if (button->objectName().endsWith(QLatin1String("Set"))) {
-            button->setEnabled(flag);
+        if (button->objectName().endsWith(QLatin1String("Set")))
             AdminLock::show(button, !flag);
-        }
     }
+    // A Set also waits for its loop's values to be read.
+    for (const RegisterGroup &loop : std::as_const(m_loops))
+        loop.updateSetButton();
 }
 
 void PIDTabWidget::PID_Set_clicked(int first)

@@ -20,8 +20,6 @@ public:
     ~PIDTabWidget() override;
 
 public slots:
-    void onThreadRegistered() override;
-    void readResult(int id, int addr, int num) override;
     void retranslateUi() override;
     void adminChanged(bool flag) override;
     // first: the loop's first register.

@@ -6,6 +6,7 @@
 #include "velura/customled.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDebug>
 #include <QDoubleSpinBox>
@@ -209,7 +210,87 @@ void RegisterGroup::show(const TarvikDataModel &image, int addr, int num) const
         if (!IDataModel::updateFlag(e.address + e.count - 1, addr, num))
             continue;
         showEntry(e, image.registers(e.address, e.count));
+        e.known = true;
     }
+    updateSetButton();
+}
+
+namespace {
+
+// Unchecks both buttons of a switch; exclusivity would keep one of them checked.
+void uncheck(QAbstractButton *button)
+{
+    if (!button)
+        return;
+    QButtonGroup *group = button->group();
+    if (group) {
+        const bool exclusive = group->exclusive();
+        group->setExclusive(false);
+        button->setChecked(false);
+        group->setExclusive(exclusive);
+    } else {
+        const bool autoExclusive = button->autoExclusive();
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(autoExclusive);
+    }
+}
+
+} // namespace
+
+void RegisterGroup::forget() const
+{
+    for (const Entry &e : m_entries) {
+        e.known = false;
+        switch (e.kind) {
+        case Kind::Spin:
+        case Kind::DoubleSpin:
+            // The next setValue fills the text again, even with the same number.
+            static_cast<QAbstractSpinBox *>(e.widget)->clear();
+            break;
+        case Kind::Combo:
+            static_cast<QComboBox *>(e.widget)->setCurrentIndex(-1);
+            break;
+        case Kind::Toggle:
+            uncheck(static_cast<QAbstractButton *>(e.widget));
+            uncheck(e.off);
+            break;
+        case Kind::Text:
+            static_cast<QLineEdit *>(e.widget)->clear();
+            break;
+        case Kind::Choices:
+            for (const Choice &c : e.choices)
+                c.led->clear();
+            break;
+        case Kind::Filler:
+            break;
+        }
+    }
+    updateSetButton();
+}
+
+bool RegisterGroup::isKnown() const
+{
+    for (const Entry &e : m_entries) {
+        if (!e.written)
+            break;
+        if (e.kind != Kind::Filler && !e.known)
+            return false;
+    }
+    return true;
+}
+
+void RegisterGroup::setSetButton(QAbstractButton *button, std::function<bool()> allowed)
+{
+    m_setButton = button;
+    m_setAllowed = std::move(allowed);
+    updateSetButton();
+}
+
+void RegisterGroup::updateSetButton() const
+{
+    if (m_setButton)
+        m_setButton->setEnabled(isKnown() && (!m_setAllowed || m_setAllowed()));
 }
 
 void RegisterGroup::showEntry(const Entry &e, const QVector<unsigned short> &words) const
@@ -281,6 +362,9 @@ void RegisterGroup::refresh(BaseWidget *page) const
 
 void RegisterGroup::set(BaseWidget *page) const
 {
+    // Values nobody read are never written back.
+    if (!isKnown())
+        return;
     page->writeAndReadRegisters(m_first, values(), m_first, writeCount());
 }
 

@@ -5,8 +5,11 @@
 #include "model/tarvikdatamodel.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVector>
+
+#include <functional>
 
 class BaseWidget;
 class CustomLED;
@@ -72,8 +75,17 @@ public:
     // The words Set writes, in address order.
     QList<int> values() const;
     // Sets every input whose register lies in the read result (addr, num) from the
-    // image. A two-word value is tested on its second word.
+    // image. A two-word value is tested on its second word. An input shown this way
+    // counts as known until forget().
     void show(const TarvikDataModel &image, int addr, int num) const;
+    // Empties every input (no number, no selection, no switch position, no lit LED):
+    // none of them holds a value read from the device any more.
+    void forget() const;
+    // Every input that Set writes holds a value read from the device.
+    bool isKnown() const;
+    // The group's Set button: enabled only while isKnown() and, when given, allowed().
+    void setSetButton(QAbstractButton *button, std::function<bool()> allowed = {});
+    void updateSetButton() const;
     // Re-renders the non-empty text fields in the current language.
     void retranslate(const TarvikDataModel &image) const;
     // Unlights every LED and empties every text field.
@@ -116,6 +128,7 @@ private:
         RegisterEncoding encoding = RegisterEncoding::U16;
         bool written = true;
         bool named = false; // the register table has an entry at this address
+        mutable bool known = false; // shown from a read since the last forget()
         QWidget *widget = nullptr;
         QAbstractButton *off = nullptr;
         TextFunction toText = nullptr;
@@ -130,4 +143,6 @@ private:
     int m_refreshCount = 0;
     bool m_readOnly = false;
     QList<Entry> m_entries;
+    QPointer<QAbstractButton> m_setButton;
+    std::function<bool()> m_setAllowed;
 };

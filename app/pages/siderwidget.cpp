@@ -25,6 +25,8 @@ SiderWidget::SiderWidget(QWidget *parent)
 {
     ui->setupUi(this);
     ui->btnEnable->setEnabled(false);
+    // Empty until the device has been read.
+    Readout::clear(ui->dsBoxEnvTemp);
     showConnection();
     fitLayout();
 }

@@ -44,6 +44,11 @@ ZeroFuncTabWidget::ZeroFuncTabWidget(QWidget *parent)
     m_direction = RegisterGroup(RegisterMap::HomingDirection);
     m_direction.choices({{ui->LEDZeroDirection1, -1}, {ui->LEDZeroDirection2, 1}});
 
+    bindGroup(&m_params, ui->btnZeroParamSet);
+    bindGroup(&m_mode);
+    bindGroup(&m_curvePlanning, ui->btnZeroCurvePlanningSet);
+    bindGroup(&m_offsets, ui->btnZeroOffsetSet);
+    bindGroup(&m_direction);
     connect(ui->btnZeroDirection1, &QAbstractButton::clicked, this,
             [this] { zeroDirection_changed(-1); });
     connect(ui->btnZeroDirection2, &QAbstractButton::clicked, this,
@@ -52,9 +57,6 @@ ZeroFuncTabWidget::ZeroFuncTabWidget(QWidget *parent)
             [this] { zeroMode_changed(0); });
     connect(ui->btnZeroModeCondition, &QAbstractButton::clicked, this,
             [this] { zeroMode_changed(1); });
-
-    m_mode.clearIndicators();
-    m_direction.clearIndicators();
 }
 
 ZeroFuncTabWidget::~ZeroFuncTabWidget()
@@ -62,21 +64,7 @@ ZeroFuncTabWidget::~ZeroFuncTabWidget()
     delete ui;
 }
 
-void ZeroFuncTabWidget::onThreadRegistered()
-{
-    if (CommunicationInterface *ci = commInterface())
-        connect(ci, &CommunicationInterface::readResult, this, &ZeroFuncTabWidget::readResult);
-}
 
-void ZeroFuncTabWidget::readResult(int, int addr, int num)
-{
-    const TarvikDataModel *image = RegisterGroup::image(this);
-    if (!image)
-        return;
-    for (const RegisterGroup *g : {&m_params, &m_mode, &m_curvePlanning, &m_offsets,
-                                   &m_direction})
-        g->show(*image, addr, num);
-}
 
 void ZeroFuncTabWidget::retranslateUi()
 {

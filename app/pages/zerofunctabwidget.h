@@ -19,8 +19,6 @@ public:
     ~ZeroFuncTabWidget() override;
 
 public slots:
-    void onThreadRegistered() override;
-    void readResult(int id, int addr, int num) override;
     void retranslateUi() override;
     void zeroDirection_changed(int direction);
     void zeroMode_changed(int mode);

@@ -1,5 +1,6 @@
 // Connect-to-populated time and the CPU the program spends polling, against the
 // virtual gripper running as a process of its own (so its work is not counted).
+#include "app/mainwidget.h"
 #include "app/mainwindow.h"
 #include "comm/communicationinterface.h"
 #include "comm/communicationmanager.h"
@@ -115,10 +116,27 @@ int main(int argc, char **argv)
         pump(ms);
         return 100.0 * (cpuSeconds() - cpuStart) / (wall.nsecsElapsed() / 1e9);
     };
+    // When each live poll's answer arrived, while recording.
+    QList<qint64> pollNs;
+    bool recordPolls = false;
+    QObject::connect(thread->commInterface(), &CommunicationInterface::readResult, &window,
+                     [&](int, int addr, int num) {
+                         if (recordPolls && addr == RegisterMap::LiveBlockFirst
+                             && num == RegisterMap::LiveBlockCount)
+                             pollNs << clock.nsecsElapsed();
+                     });
+    auto meanPeriodMs = [&pollNs] {
+        return pollNs.size() < 2 ? 0.0
+                                 : (pollNs.last() - pollNs.first()) / 1e6
+                                       / double(pollNs.size() - 1);
+    };
     QWidget *monitorDock = window.findChild<QWidget *>(QStringLiteral("monitorDockWidget"));
     monitorDock->close();
     pump(1000);
+    recordPolls = true;
     const double pollPercent = cpuPercentOver(30000);
+    recordPolls = false;
+    const double livePeriodMs = meanPeriodMs();
     monitorDock->show();
     pump(1000);
     const double chartsPercent = cpuPercentOver(30000);
@@ -133,6 +151,39 @@ int main(int argc, char **argv)
     pump(1000);
     const double trafficPercent = cpuPercentOver(30000);
 
+    // The same program against a device whose every reply is 100 ms late.
+    SimProcess slowSim(QStringLiteral(TARVIK_SIM_PROGRAM));
+    const int slowPort = slowSim.start({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"),
+                                        QStringLiteral("--fault"),
+                                        QStringLiteral("delay=100")})
+                             ? slowSim.port(QStringLiteral("tcp"))
+                             : 0;
+    if (!slowPort) {
+        std::fprintf(stderr, "the slow virtual gripper did not start\n");
+        return 1;
+    }
+    auto *connectButton = window.findChild<QPushButton *>(QStringLiteral("btnConnect"));
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    QDeadlineTimer stopped(10000);
+    while (!thread->isFinished() && !stopped.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    page->findChild<QSpinBox *>(QStringLiteral("sBoxPort"))->setValue(slowPort);
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    QDeadlineTimer running(20000);
+    while ((thread->mapperState() != FSM::OP || !thread->isIdle()) && !running.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Polls start once the connection-time reads are done; the period counts from the
+    // first of them.
+    pollNs.clear();
+    recordPolls = true;
+    QDeadlineTimer polling(20000);
+    while (pollNs.isEmpty() && !polling.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    pump(5000);
+    recordPolls = false;
+    const double slowPeriodMs = meanPeriodMs();
+    const int slowShownMs = window.mainWidget()->livePeriod();
+
     std::printf("connect.requests: %d\n", requests);
     std::printf("connect.wire_bytes: %d\n", wireBytes);
     std::printf("connect.wire_s_9600: %.2f\n", wireS9600);
@@ -141,9 +192,14 @@ int main(int argc, char **argv)
     std::printf("poll.cpu_percent: %.2f\n", pollPercent);
     std::printf("poll.cpu_percent_with_charts: %.2f\n", chartsPercent);
     std::printf("poll.cpu_percent_with_traffic: %.2f\n", trafficPercent);
+    std::printf("live.period_ms: %.2f\n", livePeriodMs);
+    std::printf("live.period_ratio: %.4f\n", livePeriodMs / window.mainWidget()->readCycle());
+    std::printf("live.slow_peer_period_ms: %.1f\n", slowPeriodMs);
+    std::printf("live.slow_peer_shown_ms: %d\n", slowShownMs);
 
     thread->stop();
     pump(1000);
+    slowSim.stop();
     sim.stop();
     return 0;
 }

@@ -141,8 +141,11 @@ int MachineWork::step()
         notify(FSM::SO);
         return 0;
     case FSM::OP:
-        runCommands();
+        // Listeners hear of the entry into OP before any command runs: what they queue
+        // in answer (the read of the whole image) must not wait behind commands that
+        // keep arriving while the loop below runs.
         notify(FSM::OP);
+        runCommands();
         return 0;
     case FSM::ERR_QUIT:
         setState(FSM::PRE_QUIT);

@@ -184,6 +184,7 @@ private slots:
     void refusedConnects();
     void connectRunStop();
     void commandsRunInOrder();
+    void pollsYieldToOtherCommands();
     void readSplitting_data();
     void readSplitting();
     void buildersOutsideOp();
@@ -395,6 +396,52 @@ void TestMachineThread::commandsRunInOrder()
     QCOMPARE(reads.at(1), (QList<QVariant>{1, 0x100, 4}));
     QTRY_COMPARE(writes.size(), 2);
     QCOMPARE(writes.at(1), (QList<QVariant>{3, 0x101, 3}));
+}
+
+void TestMachineThread::pollsYieldToOtherCommands()
+{
+    m_listener->answerTcp(m_server->port(), 1000);
+    QVERIFY(startAndReachOp());
+    // A slow device: commands queue up behind the one on the wire.
+    m_server->setReplyDelayMs(80);
+    m_server->clearRequests();
+    CallbackBook book;
+    m_thread->enqueueCommandInfoRead(1, 0x500, 4, book.make());
+    QVERIFY(m_thread->enqueueCommandInfoPoll(1, 0x400, 36, book.make()));
+    // The same poll while the first one waits: refused, its callback dropped unrun.
+    QVERIFY(!m_thread->enqueueCommandInfoPoll(1, 0x400, 36, book.make()));
+    QVERIFY(m_thread->enqueueCommandInfoPoll(1, 0x401, 1, book.make()));
+    m_thread->enqueueCommandInfoWrite(1, 0x600, 5, book.make());
+    m_thread->enqueueCommandInfoRead(1, 0x600, 9, book.make());
+    QVERIFY(m_thread->isPollPending());
+    QTRY_COMPARE_WITH_TIMEOUT(book.called(), 5, 5000);
+    // The write and the read asked for later overtake both queued polls.
+    QCOMPARE(book.order, (QList<int>{0, 4, 5, 1, 3}));
+    QVERIFY(book.settled());
+    const auto log = m_server->requests();
+    QCOMPARE(log.size(), 5);
+    const QList<QPair<int, int>> wire = {{0x03, 0x500}, {0x06, 0x600}, {0x03, 0x600},
+                                         {0x03, 0x400}, {0x03, 0x401}};
+    for (int i = 0; i < int(wire.size()); ++i) {
+        QCOMPARE(log[i].function, wire[i].first);
+        QCOMPARE(log[i].addr, wire[i].second);
+    }
+    QCOMPARE(log[3].count, 36);
+
+    // A poll on the wire also blocks its repetition, until its reply is in.
+    m_server->clearRequests();
+    QVERIFY(m_thread->enqueueCommandInfoPoll(1, 0x400, 36));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 1, 5000);
+    QVERIFY(m_thread->isPollPending());
+    QVERIFY(!m_thread->enqueueCommandInfoPoll(1, 0x400, 36));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_thread->isPollPending(), 5000);
+    // Its time on the wire includes the device's 80 ms.
+    QVERIFY2(m_thread->lastPollWireUs() >= 80000, qPrintable(
+        QString::number(m_thread->lastPollWireUs())));
+    QVERIFY(m_thread->enqueueCommandInfoPoll(1, 0x400, 36));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_thread->isIdle(), 5000);
+    QCOMPARE(m_server->requests().size(), 2);
 }
 
 void TestMachineThread::readSplitting_data()

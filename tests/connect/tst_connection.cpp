@@ -7,12 +7,16 @@
 #include "comm/machinethread.h"
 #include "model/tarvikdatamodel.h"
 #include "sim/tarviksimulator.h"
+#include "sim/simfault.h"
 #include "tests/support/appfixture.h"
+#include "tests/support/deviceregisters.h"
 #include "tests/support/ptypair.h"
 #include "velura/customled.h"
 #include "velura/customtextedit.h"
 
 #include <QComboBox>
+#include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -86,6 +90,8 @@ private slots:
     void noSerialPort();
     void severalDevices();
     void broadcastIdForcesOneDevice();
+    void settingsShowOnlyValuesReadInThisConnection();
+    void slowRepliesStretchTheLivePeriod();
 };
 
 void TestConnection::pagesAndTabs()
@@ -437,4 +443,89 @@ void TestConnection::broadcastIdForcesOneDevice()
 }
 
 QTEST_MAIN(TestConnection)
+void TestConnection::settingsShowOnlyValuesReadInThisConnection()
+{
+    AppFixture app;
+    QVERIFY(app.start());
+    // Over Limit Min is two words, the high one first; profile type 2 is a listed code.
+    app.sim()->setRegisters(1, Dev::AlarmFirst, {0, 1234});
+    app.sim()->setRegisters(1, Dev::CurvePlanFirst, {2});
+    auto *limit = app.findPage<QSpinBox *>(QStringLiteral("sBoxOverLimitMin"));
+    auto *alarmSet = app.findPage<QPushButton *>(QStringLiteral("btnAlarmSettingSet"));
+    auto *profile = app.findPage<QComboBox *>(QStringLiteral("cBoxProfileType"));
+    auto *curveSet = app.findPage<QPushButton *>(QStringLiteral("btnCurvePlanSet"));
+    QVERIFY(limit && alarmSet && profile && curveSet);
+    auto empty = [&] {
+        return limit->text().isEmpty() && profile->currentText().isEmpty()
+               && !alarmSet->isEnabled() && !curveSet->isEnabled();
+    };
+    // Nobody has read the device yet: nothing to show and nothing to write back.
+    QVERIFY(empty());
+
+    QVERIFY(app.connectTcp());
+    QTRY_COMPARE(limit->text(), QStringLiteral("1234"));
+    QTRY_COMPARE(profile->currentData().toInt(), 2);
+    QVERIFY(!profile->currentText().isEmpty());
+    QVERIFY(alarmSet->isEnabled());
+    QVERIFY(curveSet->isEnabled());
+
+    // Set writes what was read back to the device.
+    app.clearRequests();
+    QTest::mouseClick(alarmSet, Qt::LeftButton);
+    QVERIFY(app.waitIdle());
+    QList<int> written;
+    for (const QJsonObject &r : app.requests()) {
+        if (r.value("function").toInt() == 23 && r.value("address").toInt() == Dev::AlarmFirst)
+            for (const QJsonValue &v : r.value("values").toArray())
+                written << v.toInt();
+    }
+    QCOMPARE(written.mid(0, 2), (QList<int>{0, 1234}));
+
+    QVERIFY(app.disconnect());
+    QTRY_VERIFY(empty());
+}
+
+void TestConnection::slowRepliesStretchTheLivePeriod()
+{
+    AppFixture app;
+    QVERIFY(app.start());
+    QVERIFY(app.connectTcp());
+    MainWidget *main = app.window()->mainWidget();
+    auto *label = app.findPage<QLabel *>(QStringLiteral("labelLivePeriodLimited"));
+    QVERIFY(label);
+    QCOMPARE(main->readCycle(), 50);
+    // A quick device leaves the requested cycle alone.
+    QTRY_VERIFY(app.thread()->lastPollWireUs() >= 0);
+    QCOMPARE(main->livePeriod(), 50);
+    QVERIFY(label->isHidden());
+
+    // Every reply 100 ms late: a poll cannot start again before its predecessor's
+    // 100 ms on the wire and the 25 ms gap after it.
+    SimFault slow;
+    QVERIFY(SimFault::parse(QStringLiteral("delay=100"), &slow, nullptr));
+    app.sim()->setFaults({slow});
+    QTRY_VERIFY_WITH_TIMEOUT(label->isVisible(), 5000);
+    QVERIFY2(main->livePeriod() >= 125, qPrintable(QString::number(main->livePeriod())));
+    QCOMPARE(main->liveTimer()->interval(), main->livePeriod());
+    QCOMPARE(label->text(), QStringLiteral("Live reading every %1 ms: limited by the device's "
+                                           "reply time").arg(main->livePeriod()));
+    // Passing messages do not cover it.
+    QStatusBar *bar = statusBar(app);
+    bar->showMessage(QStringLiteral("something else"), 100);
+    QVERIFY(label->isVisible());
+    QTRY_VERIFY(bar->currentMessage().isEmpty());
+    QVERIFY(label->isVisible());
+
+    // The device quick again: the requested cycle comes back and the note goes.
+    app.sim()->setFaults({});
+    QTRY_VERIFY_WITH_TIMEOUT(label->isHidden(), 5000);
+    QCOMPARE(main->livePeriod(), 50);
+
+    // Slow again, then the connection ends: no live reading, so nothing limits it.
+    app.sim()->setFaults({slow});
+    QTRY_VERIFY_WITH_TIMEOUT(label->isVisible(), 5000);
+    QVERIFY(app.disconnect());
+    QTRY_VERIFY(label->isHidden());
+}
+
 #include "tst_connection.moc"

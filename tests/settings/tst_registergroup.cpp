@@ -7,6 +7,7 @@
 #include "velura/customled.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -31,6 +32,7 @@ private slots:
     void textFieldsAndRetranslation();
     void readOnlyTailAndRefreshSpan();
     void namedAddressesComeFromTheMap();
+    void onlyReadValuesAreShownAndSet();
 };
 
 namespace {
@@ -315,6 +317,63 @@ void TestRegisterGroup::namedAddressesComeFromTheMap()
     QCOMPARE(RegisterGroup::addressOf(QStringLiteral("WVL PID KP")), 1856);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no register named")));
     QCOMPARE(RegisterGroup::addressOf(QStringLiteral("No Such Register")), -1);
+}
+
+// Inputs hold device values only once read; Set waits until everything it writes is.
+void TestRegisterGroup::onlyReadValuesAreShownAndSet()
+{
+    QWidget page;
+    QSpinBox *min = spin(&page, -2147483647, 2147483647, 5);
+    QSpinBox *max = spin(&page, -2147483647, 2147483647, 6);
+    auto *on = new QRadioButton(&page);
+    auto *off = new QRadioButton(&page);
+    off->setChecked(true);
+    auto *set = new QPushButton(&page);
+    RegisterGroup group(Dev::MotorPosMin);
+    group.spin(min).spin(max);
+    bool allowed = true;
+    group.setSetButton(set, [&allowed] { return allowed; });
+    const int switchAddr = RegisterGroup::addressOf(QStringLiteral("Buildin Auto Run"));
+    RegisterGroup toggle(switchAddr);
+    toggle.toggle(on, off);
+
+    group.forget();
+    toggle.forget();
+    QCOMPARE(min->text(), QString());
+    QCOMPARE(max->text(), QString());
+    QVERIFY(!on->isChecked() && !off->isChecked());
+    QVERIFY(!set->isEnabled());
+    QVERIFY(!group.isKnown());
+
+    TarvikDataModel image;
+    store(image, Dev::MotorPosMin, {0x0000, 0x0005, 0x0000, 0x0005});
+    store(image, switchAddr, {1});
+    // Half of the block read: the other half is still unknown.
+    group.show(image, Dev::MotorPosMin, 2);
+    QCOMPARE(min->text(), QStringLiteral("5"));
+    QCOMPARE(max->text(), QString());
+    QVERIFY(!set->isEnabled());
+    // The same value as the input held before it was emptied still shows.
+    group.show(image, Dev::MotorPosMax, 2);
+    QCOMPARE(max->text(), QStringLiteral("5"));
+    QVERIFY(group.isKnown());
+    QVERIFY(set->isEnabled());
+    allowed = false;
+    group.updateSetButton();
+    QVERIFY(!set->isEnabled());
+    allowed = true;
+    toggle.show(image, switchAddr, 1);
+    QVERIFY(on->isChecked());
+
+    group.forget();
+    toggle.forget();
+    QCOMPARE(min->text(), QString());
+    QVERIFY(!on->isChecked() && !off->isChecked());
+    QVERIFY(!set->isEnabled());
+    // The switch is still exclusive after being emptied.
+    on->setChecked(true);
+    off->setChecked(true);
+    QVERIFY(!on->isChecked());
 }
 
 QTEST_MAIN(TestRegisterGroup)

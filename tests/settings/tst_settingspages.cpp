@@ -201,9 +201,11 @@ void TestSettingsPages::adminUnlocksExactlyTheDocumentedControls_data()
     for (const char *loop : {"PL", "VL", "DCL", "QCL", "WVL"}) {
         for (const char *row : {"KP", "KI", "KD", "Min", "Max", "Error", "Integral"})
             pid << QStringLiteral("dsBox%1_%2").arg(QLatin1String(loop), QLatin1String(row));
-        pid << QStringLiteral("btn%1Set").arg(QLatin1String(loop));
     }
-    QCOMPARE(pid.size(), 40);
+    // The loops' Set buttons also wait for their values to be read from a device, which
+    // these pages without a connection never are (settingsShowOnlyValuesReadInThis-
+    // Connection in the connection tests covers them).
+    QCOMPARE(pid.size(), 35);
 
     QTest::newRow("base control") << "BaseControl" << QStringList();
     QTest::newRow("digital io") << "DigitalIO" << dio;
@@ -247,9 +249,16 @@ void TestSettingsPages::adminUnlocksExactlyTheDocumentedControls()
 void TestSettingsPages::initialLook()
 {
     BaseControlTabWidget base;
-    for (const char *name : {"rBtnCalibCheckDisable", "rBtnAutoDisable", "rBtnAutoRunDisable"})
-        QVERIFY(base.findChild<QAbstractButton *>(QLatin1String(name))->isChecked());
-    // The three pairs share a group box but are independent.
+    // No device has been read: no switch shows a position, no Set can write.
+    for (const char *name : {"rBtnCalibCheckEnable", "rBtnCalibCheckDisable", "rBtnAutoEnable",
+                             "rBtnAutoDisable", "rBtnAutoRunEnable", "rBtnAutoRunDisable"})
+        QVERIFY2(!base.findChild<QAbstractButton *>(QLatin1String(name))->isChecked(), name);
+    for (const char *name : {"btnBaseParamSet", "btnPowerOnSwitchSet", "btnBuildInDemoSet"})
+        QVERIFY2(!base.findChild<QAbstractButton *>(QLatin1String(name))->isEnabled(), name);
+    QCOMPARE(base.findChild<QComboBox *>(QStringLiteral("cBoxPosCtrlMode"))->currentIndex(), -1);
+    // The three pairs share a group box but are independent, and each stays exclusive.
+    base.findChild<QAbstractButton *>(QStringLiteral("rBtnCalibCheckDisable"))->setChecked(true);
+    base.findChild<QAbstractButton *>(QStringLiteral("rBtnAutoDisable"))->setChecked(true);
     base.findChild<QAbstractButton *>(QStringLiteral("rBtnAutoEnable"))->setChecked(true);
     QVERIFY(base.findChild<QAbstractButton *>(QStringLiteral("rBtnCalibCheckDisable"))
                 ->isChecked());
@@ -266,7 +275,7 @@ void TestSettingsPages::initialLook()
 
     DigitalIOTabWidget dio;
     auto *winTime = dio.findChild<QSpinBox *>(QStringLiteral("sBoxDIOWinTime"));
-    QCOMPARE(winTime->value(), 20);
+    QVERIFY(winTime->text().isEmpty());
     QCOMPARE(winTime->minimum(), 1);
     QCOMPARE(winTime->maximum(), 1000);
     QCOMPARE(dio.findChildren<CustomDoubleClickLineEdit *>().size(), 33);

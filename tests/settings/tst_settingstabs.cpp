@@ -705,7 +705,7 @@ void TestSettingsTabs::disconnectClearsIndicatorsAndTexts()
     QTRY_VERIFY_WITH_TIMEOUT(!mode->text().isEmpty(), 5000);
     auto *winTime = qobject_cast<QSpinBox *>(
         widget(QStringLiteral("DigitalIOTabWidget"), QStringLiteral("sBoxDIOWinTime")));
-    const int keptWinTime = winTime->value();
+    QVERIFY(!winTime->text().isEmpty());
 
     QVERIFY(m_app->disconnect());
     QTRY_COMPARE_WITH_TIMEOUT(shown(widget(base, QStringLiteral("LEDMotorDirection2"))).toInt(),
@@ -715,7 +715,10 @@ void TestSettingsTabs::disconnectClearsIndicatorsAndTexts()
         QRegularExpression(QStringLiteral("^dclEdit")));
     for (QLineEdit *edit : edits)
         QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
-    QCOMPARE(winTime->value(), keptWinTime);
+    // Values of the ended connection are no longer shown, nor can they be written.
+    QTRY_VERIFY(winTime->text().isEmpty());
+    QVERIFY(!widget(QStringLiteral("DigitalIOTabWidget"), QStringLiteral("btnDIOParamSet"))
+                 ->isEnabled());
 
     // Without a connection a Set queues nothing: its own slot (a click on the button
     // might simply hit a disabled widget) leaves the stopped thread's queue empty.
