@@ -49,6 +49,26 @@ bool PyModbusServer::start(Framing framing, int unitId)
     return false;
 }
 
+bool PyModbusServer::startSerial(const QString &device, int unitId)
+{
+    m_port = -1;
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setReadChannel(QProcess::StandardOutput);
+    m_process.start(kPython, {QStringLiteral(PYMODBUS_SERVER_SCRIPT), device,
+                              QStringLiteral("serial"), QString::number(unitId)});
+    if (!m_process.waitForStarted(5000))
+        return false;
+    QDeadlineTimer deadline(15000);
+    QByteArray out;
+    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+        m_process.waitForReadyRead(200);
+        out += m_process.readAllStandardOutput();
+        if (out.contains("ready"))
+            return true;
+    }
+    return false;
+}
+
 void PyModbusServer::stop()
 {
     if (m_process.state() != QProcess::NotRunning) {
