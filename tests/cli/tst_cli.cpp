@@ -807,7 +807,8 @@ void TestCli::adapterEcho()
     const CliRun r = CliRun::exec({"--rtu", line.clientPort(), "--echo", echo, "read",
                                    hex(Dev::BaseControlFirst), "4", "--json"});
     QVERIFY2(r.exitCode == exitCode, qPrintable(r.err));
-    const QString notice = QStringLiteral("The adapter echoes what it sends; the echo is removed.");
+    const QString notice =
+        QStringLiteral("The adapter echoes what it sends; the echo is removed.");
     QCOMPARE(r.err.count(notice), told ? 1 : 0);
     if (exitCode == 0) {
         QVERIFY(r.json.value("ok").toBool());

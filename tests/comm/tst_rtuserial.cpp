@@ -1,4 +1,6 @@
+#include "comm/communicationinterface.h"
 #include "comm/failurecause.h"
+#include "comm/idatamodel.h"
 #include "comm/private/modbusrtu.h"
 #include "comm/private/rtuserialcontext.h"
 #include "tests/support/linerelay.h"
@@ -48,6 +50,13 @@ struct SerialBench
 
 const unsigned short Words[4] = {0x1000, 0x1001, 0x1002, 0x1003};
 
+class Image : public IDataModel
+{
+public:
+    int modelType() const override { return 0; }
+    void setRegisters(int, int, const unsigned short *) override {}
+};
+
 } // namespace
 
 class TestRtuSerial : public QObject
@@ -63,6 +72,7 @@ private slots:
     void echoThatDiffers();
     void bitErrors_data();
     void bitErrors();
+    void trafficShowsTheLine();
 };
 
 void TestRtuSerial::frameGap_data()
@@ -230,6 +240,40 @@ void TestRtuSerial::bitErrors()
     QVERIFY(bench.line.corruptedBytes() > 0);
     if (retries == 0)
         QVERIFY(failures > 0);
+}
+
+// What the traffic view and the window get: the reply bytes as the line delivered
+// them, a failure's bytes too, and the echo notice once.
+void TestRtuSerial::trafficShowsTheLine()
+{
+    SerialBench bench;
+    QVERIFY2(bench.start(), "socat and python3-pymodbus with serial support are needed");
+    bench.line.setEcho(true);
+    auto *t = bench.client(RTUConnectParam::EchoAuto).release();
+    CommunicationInterface iface(t, nullptr);
+    iface.setDataModel(new Image);
+    iface.setTrafficEnabled(true);
+    QSignalSpy records(&iface, &CommunicationInterface::trafficRecorded);
+    QSignalSpy notices(&iface, &CommunicationInterface::noticeOccurred);
+    QVERIFY(iface.connectInterface());
+    QVERIFY(iface.writeInterface(1, 0x0100, 4, Words));
+    QVERIFY(iface.readInterface(1, 0x0100, 4));
+    QVERIFY(iface.readInterface(1, 0x0100, 4));
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.at(0).at(0).toString(),
+             QStringLiteral("The adapter echoes what it sends; the echo is removed."));
+    QCOMPARE(records.size(), 3);
+    const TrafficRecord read = records.at(2).at(0).value<TrafficRecord>();
+    QCOMPARE(read.reply.toHex(' '), (hex(ReadRequest) + hex(ReadAnswer)).toHex(' '));
+
+    // Damage on the line: the record keeps the bytes that came and the cause.
+    bench.line.setBitErrors(1000, 1);
+    QVERIFY(!iface.readInterface(1, 0x0100, 4));
+    const TrafficRecord bad = records.last().at(0).value<TrafficRecord>();
+    QVERIFY(!bad.ok);
+    QVERIFY(bad.reply.startsWith(hex(ReadRequest)));
+    QVERIFY(bad.reply.size() > 8);
+    QVERIFY(bad.cause.kind == FailureCause::BadCrc || bad.cause.kind == FailureCause::Garbled);
 }
 
 QTEST_GUILESS_MAIN(TestRtuSerial)

@@ -1,3 +1,4 @@
+#include "app/connect/connecttagwidget.h"
 #include "app/connect/modbusrtuwidget.h"
 #include "app/mainwidget.h"
 #include "app/mainwindow.h"
@@ -6,8 +7,10 @@
 #include "comm/communicationinterface.h"
 #include "comm/machinethread.h"
 #include "model/tarvikdatamodel.h"
+#include "shell/settingsstore.h"
 #include "sim/tarviksimulator.h"
 #include "tests/support/appfixture.h"
+#include "tests/support/linerelay.h"
 #include "tests/support/ptypair.h"
 #include "velura/customled.h"
 #include "velura/customtextedit.h"
@@ -15,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -79,6 +83,8 @@ private slots:
     void sidePanelIndicators_data();
     void sidePanelIndicators();
     void rtuOverPty();
+    void rtuEchoingAdapter_data();
+    void rtuEchoingAdapter();
     void portListFollowsScans();
     void rtuOverTcp();
     void virtualGripper();
@@ -264,6 +270,63 @@ void TestConnection::rtuOverPty()
              ICommunication::ModbusRTUType);
     QTRY_VERIFY(readsOf(app.requests()).size() >= 33);
     QVERIFY(app.disconnect());
+    ModbusRTUWidget::setExtraPorts({});
+}
+
+void TestConnection::rtuEchoingAdapter_data()
+{
+    QTest::addColumn<QString>("echo");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("auto")
+        << "auto"
+        << "The device is connected. The adapter echoes what it sends; the echo is removed.";
+    QTest::newRow("remove") << "remove" << "The device is connected.";
+    QTest::newRow("off") << "off"
+                         << "Failed to read data. Device 1, function 03, address 0x0100: the "
+                            "adapter echoes what it sends (set Adapter echo to Auto or Remove).";
+}
+
+// A two-wire adapter that hands every request back before the device's reply.
+void TestConnection::rtuEchoingAdapter()
+{
+    QFETCH(QString, echo);
+    QFETCH(QString, message);
+    LineRelay line;
+    QVERIFY(line.start());
+    line.setEcho(true);
+    SimConfig config;
+    config.tcpPort = -1;
+    config.rtuDevice = line.devicePort();
+    ModbusRTUWidget::setExtraPorts({{line.clientPort(), QStringLiteral("pty")}});
+    AppFixture app;
+    QVERIFY(app.start(config));
+    auto *rtu = app.findPage<ModbusRTUWidget *>(QStringLiteral("pageModbusRTU"));
+    rtu->refreshPorts();
+    rtu->findChild<QComboBox *>(QStringLiteral("cBoxRtuName"))->setCurrentText(line.clientPort());
+    auto *echoBox = rtu->findChild<QComboBox *>(QStringLiteral("cBoxEcho"));
+    QCOMPARE(echoBox->currentData().toString(), QStringLiteral("auto")); // the default
+    echoBox->setCurrentIndex(echoBox->findData(echo));
+    QSignalSpy messages(statusBar(app), &QStatusBar::messageChanged);
+    QTest::mouseClick(app.findPage<QPushButton *>(QStringLiteral("btnConnect")),
+                      Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(shown(messages).contains(message), 15000);
+    if (echo != QLatin1String("off")) {
+        // The connection-time reads reached the device and came back.
+        QTRY_VERIFY(readsOf(app.requests()).size() >= 33);
+        QCOMPARE(shown(messages).count(QStringLiteral("The adapter echoes what it sends; the "
+                                                      "echo is removed.")),
+                 0);
+        QVERIFY(app.disconnect());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(app.thread()->isFinished(), 10000);
+    }
+    // The choice is kept with the page's other fields and offered next time.
+    QSettings file(SettingsStore::instance()->settings()->fileName(), QSettings::IniFormat);
+    QCOMPARE(file.value(QStringLiteral("Connection/RTU/echo")).toString(), echo);
+    ConnectTagWidget fresh;
+    QWidget *page = fresh.findChild<QWidget *>(QStringLiteral("pageModbusRTU"));
+    QCOMPARE(page->findChild<QComboBox *>(QStringLiteral("cBoxEcho"))->currentData().toString(),
+             echo);
     ModbusRTUWidget::setExtraPorts({});
 }
 
