@@ -281,9 +281,10 @@ void TestConnection::rtuEchoingAdapter_data()
         << "auto"
         << "The device is connected. The adapter echoes what it sends; the echo is removed.";
     QTest::newRow("remove") << "remove" << "The device is connected.";
+    // Whichever read goes first (the live poll or the full image read) fails so.
     QTest::newRow("off") << "off"
-                         << "Failed to read data. Device 1, function 03, address 0x0100: the "
-                            "adapter echoes what it sends (set Adapter echo to Auto or Remove).";
+                         << ": the adapter echoes what it sends (set Adapter echo to Auto or "
+                            "Remove).";
 }
 
 // A two-wire adapter that hands every request back before the device's reply.
@@ -309,7 +310,15 @@ void TestConnection::rtuEchoingAdapter()
     QSignalSpy messages(statusBar(app), &QStatusBar::messageChanged);
     QTest::mouseClick(app.findPage<QPushButton *>(QStringLiteral("btnConnect")),
                       Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(shown(messages).contains(message), 15000);
+    const auto seen = [&] {
+        for (const QString &text : shown(messages))
+            if (text == message || (message.startsWith(QLatin1Char(':')) && text.endsWith(message)
+                                    && text.startsWith(QLatin1String("Failed to read data."))))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(seen(), qPrintable(shown(messages).join(QLatin1Char('|'))),
+                              15000);
     if (echo != QLatin1String("off")) {
         // The connection-time reads reached the device and came back.
         QTRY_VERIFY(readsOf(app.requests()).size() >= 33);
