@@ -58,6 +58,8 @@ FailureCause ModbusRTU::contextFailure(int err, int timeoutMs) const
     cause.kind = ctx->lastFailureKind();
     cause.code = ctx->lastFailureCode();
     cause.timeoutMs = timeoutMs;
+    if (cause.kind == FailureCause::LateReply)
+        return cause;
     // Silence after bytes were thrown away before the request: the device answers,
     // but later than the timeout allows.
     if (cause.kind == FailureCause::Timeout && ctx->lastDiscarded() > 0) {

@@ -303,11 +303,50 @@ int RtuSerialContext::transact(const uint8_t *request, int requestLength, uint16
     if (verdict == RtuReplyReader::Failed) {
         m_lastKind = reader.failureKind();
         m_lastCode = reader.failureCode();
+        if (m_lastKind == FailureCause::Timeout)
+            takeLateReply(gap);
         return fail(errnoOf(m_lastKind, m_lastCode));
     }
     if (dest && (request[1] == 0x03 || request[1] == 0x17))
         std::copy(reader.words(), reader.words() + reader.result(), dest);
     return reader.result();
+}
+
+// A device that answers just after the response time: its reply is taken off the line
+// here, shown, and reported as late, rather than left for the next request's flush to
+// discard unseen. Waits only after silence, and no longer than LateWindowMs.
+void RtuSerialContext::takeLateReply(std::chrono::microseconds gap)
+{
+    // Nobody answers a broadcast, and a short timeout (a scan's probe) watches briefly.
+    if (m_slave == 0)
+        return;
+    const auto quarter = std::chrono::microseconds(responseTimeoutUs() / 4);
+    const auto window = std::max<std::chrono::microseconds>(
+        gap, std::min<std::chrono::microseconds>(quarter,
+                                                 std::chrono::milliseconds(LateWindowMs)));
+    if (!waitReadable(m_fd, Clock::now() + window))
+        return;
+    int late = 0;
+    while (m_replyLength < RtuReplyReader::MaxBytes) {
+        const ssize_t n = ::read(m_fd, m_reply + m_replyLength,
+                                 static_cast<size_t>(RtuReplyReader::MaxBytes - m_replyLength));
+        if (n > 0) {
+            m_replyLength += static_cast<int>(n);
+            late += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        // Drained: more may follow within a frame gap, else the late reply has ended.
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)
+            && waitReadable(m_fd, Clock::now() + gap))
+            continue;
+        break;
+    }
+    if (late > 0) {
+        m_lastKind = FailureCause::LateReply;
+        m_lastCode = late;
+    }
 }
 
 int RtuSerialContext::readRegisters(int addr, int nb, uint16_t *dest)

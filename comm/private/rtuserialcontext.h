@@ -6,6 +6,7 @@
 #include "rtureplyreader.h"
 #include "rtuframing.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ public:
     static constexpr int MaxSlave = 247;
     static constexpr int AnySlave = 255;
     static constexpr int64_t MinFrameGapUs = 20000;
+    // After silence, how long the line is still watched for a reply that comes late.
+    static constexpr int LateWindowMs = 100;
 
     // Null with errno EINVAL for an empty device, a rate the system has no setting
     // for, a parity other than N, E or O, or other than 7/8 data and 1/2 stop bits.
@@ -78,6 +81,7 @@ private:
     RtuSerialContext() = default;
     int transact(const uint8_t *request, int requestLength, uint16_t *dest);
     int sendAll(const uint8_t *data, int length);
+    void takeLateReply(std::chrono::microseconds gap);
     int64_t responseTimeoutUs() const;
 
     std::string m_device;

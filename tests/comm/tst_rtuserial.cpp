@@ -73,6 +73,7 @@ private slots:
     void bitErrors_data();
     void bitErrors();
     void trafficShowsTheLine();
+    void lateReply();
 };
 
 void TestRtuSerial::frameGap_data()
@@ -274,6 +275,33 @@ void TestRtuSerial::trafficShowsTheLine()
     QVERIFY(bad.reply.startsWith(hex(ReadRequest)));
     QVERIFY(bad.reply.size() > 8);
     QVERIFY(bad.cause.kind == FailureCause::BadCrc || bad.cause.kind == FailureCause::Garbled);
+}
+
+// A reply that comes just after the response time is reported as late, with its
+// bytes, not as silence; the line is clean for the next request.
+void TestRtuSerial::lateReply()
+{
+    SerialBench bench;
+    QVERIFY2(bench.start(), "socat and python3-pymodbus with serial support are needed");
+    auto t = bench.client(RTUConnectParam::EchoAuto);
+    t->setResponseTimeoutOverride(400);
+    QVERIFY(t->connectDevice());
+    QCOMPARE(t->write(1, 0x0100, 4, Words), 4);
+    bench.line.setReplyDelayMs(450);
+    unsigned short dest[8] = {};
+    QCOMPARE(t->read(1, 0x0100, 4, dest), -1);
+    const FailureCause cause = t->failureCause();
+    QCOMPARE(cause.kind, FailureCause::LateReply);
+    QCOMPARE(cause.code, 13);
+    QVERIFY2(cause.text().contains(QLatin1String("no answer within 400 ms; 13 byte(s) that "
+                                                 "came later were discarded")),
+             qPrintable(cause.text()));
+    QCOMPARE(t->lastReply().toHex(' '), hex(ReadAnswer).toHex(' '));
+
+    bench.line.setReplyDelayMs(0);
+    QVERIFY(t->connectDevice());
+    QCOMPARE(t->read(1, 0x0100, 4, dest), 4);
+    QCOMPARE(dest[3], 0x1003);
 }
 
 QTEST_GUILESS_MAIN(TestRtuSerial)

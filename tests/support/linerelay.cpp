@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <deque>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -90,9 +92,16 @@ void LineRelay::run()
     // of a few milliseconds starts a new one.
     int echoIndex = 0;
     Clock::time_point lastFromClient;
+    // The device's bytes held back by a reply delay, with the time they are due.
+    std::deque<std::pair<Clock::time_point, std::vector<uint8_t>>> held;
     while (!m_stop) {
+        while (!held.empty() && held.front().first <= Clock::now()) {
+            const std::vector<uint8_t> &bytes = held.front().second;
+            writeAll(m_clientFd, bytes.data(), ssize_t(bytes.size()));
+            held.pop_front();
+        }
         pollfd p[2] = {{m_clientFd, POLLIN, 0}, {m_deviceFd, POLLIN, 0}};
-        if (::poll(p, 2, 20) <= 0)
+        if (::poll(p, 2, held.empty() ? 20 : 1) <= 0)
             continue;
         if (m_reseed.exchange(false))
             random.seed(m_seed);
@@ -123,7 +132,12 @@ void LineRelay::run()
                         ++m_corrupted;
                     }
                 }
-                writeAll(m_clientFd, buf, n);
+                const int delay = m_delayMs;
+                if (delay > 0 || !held.empty())
+                    held.emplace_back(Clock::now() + std::chrono::milliseconds(delay),
+                                      std::vector<uint8_t>(buf, buf + n));
+                else
+                    writeAll(m_clientFd, buf, n);
             }
         }
     }

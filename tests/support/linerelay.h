@@ -33,6 +33,8 @@ public:
     void setEchoCorrupted(bool on) { m_echoCorrupted = on; }
     // Each byte from the device has one bit flipped with this probability (per mille).
     void setBitErrors(int perMille, uint32_t seed);
+    // The device's bytes reach the master this much later (a slow device or gateway).
+    void setReplyDelayMs(int ms) { m_delayMs = ms; }
     // Bytes changed by bit errors so far.
     int corruptedBytes() const { return m_corrupted; }
 
@@ -51,4 +53,5 @@ private:
     std::atomic<uint32_t> m_seed{1};
     std::atomic<bool> m_reseed{false};
     std::atomic<int> m_corrupted{0};
+    std::atomic<int> m_delayMs{0};
 };
