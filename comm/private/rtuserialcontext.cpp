@@ -317,13 +317,12 @@ int RtuSerialContext::transact(const uint8_t *request, int requestLength, uint16
 // discard unseen. Waits only after silence, and no longer than LateWindowMs.
 void RtuSerialContext::takeLateReply(std::chrono::microseconds gap)
 {
-    // Nobody answers a broadcast, and a short timeout (a scan's probe) watches briefly.
-    if (m_slave == 0)
+    // Nobody answers a broadcast; a short timeout is a scan's probe of many silent ids,
+    // which must stay quick.
+    if (m_slave == 0 || responseTimeoutUs() < int64_t(LateWatchMinTimeoutMs) * 1000)
         return;
-    const auto quarter = std::chrono::microseconds(responseTimeoutUs() / 4);
     const auto window = std::max<std::chrono::microseconds>(
-        gap, std::min<std::chrono::microseconds>(quarter,
-                                                 std::chrono::milliseconds(LateWindowMs)));
+        gap, std::chrono::milliseconds(LateWindowMs));
     if (!waitReadable(m_fd, Clock::now() + window))
         return;
     int late = 0;

@@ -29,8 +29,10 @@ public:
     static constexpr int MaxSlave = 247;
     static constexpr int AnySlave = 255;
     static constexpr int64_t MinFrameGapUs = 20000;
-    // After silence, how long the line is still watched for a reply that comes late.
+    // After silence, how long the line is still watched for a reply that comes late;
+    // only for requests whose response timeout is at least LateWatchMinTimeoutMs.
     static constexpr int LateWindowMs = 100;
+    static constexpr int LateWatchMinTimeoutMs = 200;
 
     // Null with errno EINVAL for an empty device, a rate the system has no setting
     // for, a parity other than N, E or O, or other than 7/8 data and 1/2 stop bits.
