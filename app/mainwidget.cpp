@@ -214,6 +214,8 @@ void MainWidget::onThreadRegistered()
             &MainWidget::failureOccurred);
     connect(t->commInterface(), &CommunicationInterface::readResult, this,
             &MainWidget::readResult);
+    connect(t->commInterface(), &CommunicationInterface::noticeOccurred, this,
+            &MainWidget::noticeOccurred);
     MachineDevice::instance()->deviceType = MachineDevice::KVA;
 }
 
@@ -224,6 +226,7 @@ void MainWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
     if (state == FSM::INIT) {
         // A new attempt: the last failure has been seen.
         m_failure = FailureCause();
+        m_notice.clear();
         emit showStatusMessage(QString(), 0);
     }
     m_awaitingAnswer = state == FSM::OP && m_awaitingAnswer;
@@ -259,7 +262,22 @@ void MainWidget::readResult(int, int, int)
     if (!m_awaitingAnswer)
         return;
     m_awaitingAnswer = false;
-    emit showStatusMessage(tr("The device is connected.", "Connected"), 1000);
+    const QString connected = tr("The device is connected.", "Connected");
+    if (m_notice.isEmpty()) {
+        emit showStatusMessage(connected, 1000);
+        return;
+    }
+    emit showStatusMessage(connected + QLatin1Char(' ') + m_notice, NoticeShownMs);
+    m_notice.clear();
+}
+
+// A notice found by the first request waits for "connected" so that both are seen.
+void MainWidget::noticeOccurred(const QString &text)
+{
+    if (m_awaitingAnswer)
+        m_notice = text;
+    else
+        emit showStatusMessage(text, NoticeShownMs);
 }
 
 void MainWidget::errorOccurred(ICommunication::Error error)

@@ -70,6 +70,7 @@ public slots:
     void stateChanged(ICommunication::State state) override;
     void errorOccurred(ICommunication::Error error) override;
     void failureOccurred(const FailureCause &cause);
+    void noticeOccurred(const QString &text);
     void readResult(int id, int addr, int num) override;
     void retranslateUi() override;
     void chartRead(bool flag, int cycle);
@@ -112,4 +113,7 @@ private:
     bool m_awaitingAnswer = false;
     // The last failure, shown in the status bar until the next connect attempt.
     FailureCause m_failure;
+    // A transport's notice that came before the device's first answer.
+    QString m_notice;
+    static constexpr int NoticeShownMs = 8000;
 };

@@ -9,6 +9,8 @@
 #include "registertext.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 
 QString LinkSettings::lineText() const
 {
@@ -71,6 +73,7 @@ bool DeviceLink::open()
         p.dataBits = m_settings.dataBits;
         p.stopBits = m_settings.stopBits;
         p.retries = m_settings.retries;
+        p.echo = m_settings.echo;
         m_transport = TransportFactory::create(ICommunication::ModbusRTUType,
                                                QVariant::fromValue(p));
         break;
@@ -123,6 +126,14 @@ bool DeviceLink::ensureOpen()
     return false;
 }
 
+// The user hears once per run that the adapter echoes, however many links find it.
+void DeviceLink::reportNotices()
+{
+    static std::atomic<bool> told{false};
+    if ((m_transport->takeNotices() & ICommunication::EchoRemovedNotice) && !told.exchange(true))
+        std::fprintf(stderr, "The adapter echoes what it sends; the echo is removed.\n");
+}
+
 bool DeviceLink::fail(int addr, int count, bool writing)
 {
     const FailureCause cause = m_transport->failureCause();
@@ -141,6 +152,7 @@ bool DeviceLink::fail(int addr, int count, bool writing)
         m_failureCode = ExitDevice;
         break;
     case FailureCause::BadCrc:
+    case FailureCause::Garbled:
     case FailureCause::WrongDevice:
     case FailureCause::Malformed:
         // The device answered, but not with a usable reply.
@@ -150,6 +162,14 @@ bool DeviceLink::fail(int addr, int count, bool writing)
     case FailureCause::Timeout:
         m_failure = QStringLiteral("%1 failed: no answer within %2 ms")
                         .arg(what).arg(m_settings.timeoutMs);
+        m_failureCode = ExitConnection;
+        break;
+    case FailureCause::LateReply:
+    case FailureCause::EchoPresent:
+    case FailureCause::EchoMismatch:
+    case FailureCause::EchoMissing:
+        // The line or its adapter setting, not the device.
+        m_failure = QStringLiteral("%1 failed: %2").arg(what, cause.reasonText());
         m_failureCode = ExitConnection;
         break;
     default: {
@@ -180,7 +200,9 @@ bool DeviceLink::read(int addr, int count, QVector<quint16> *words)
             return false;
         const int n = std::min(RegisterMap::MaxReadCount, count - done);
         unsigned short buf[RegisterMap::MaxReadCount];
-        if (m_transport->read(m_settings.id, addr + done, n, buf) != n)
+        const int r = m_transport->read(m_settings.id, addr + done, n, buf);
+        reportNotices();
+        if (r != n)
             return fail(addr + done, n, false);
         for (int i = 0; i < n; ++i)
             words->append(buf[i]);
@@ -200,7 +222,9 @@ bool DeviceLink::write(int addr, const QVector<quint16> &words, bool multiple)
     if (count == 1 && !multiple) {
         if (!ensureOpen())
             return false;
-        if (m_transport->write(m_settings.id, addr, int(words.first())) == -1)
+        const int r = m_transport->write(m_settings.id, addr, int(words.first()));
+        reportNotices();
+        if (r == -1)
             return fail(addr, 1, true);
         return true;
     }
@@ -208,7 +232,9 @@ bool DeviceLink::write(int addr, const QVector<quint16> &words, bool multiple)
         if (!ensureOpen())
             return false;
         const int n = std::min(RegisterMap::MaxWriteCount, count - done);
-        if (m_transport->write(m_settings.id, addr + done, n, words.constData() + done) == -1)
+        const int r = m_transport->write(m_settings.id, addr + done, n, words.constData() + done);
+        reportNotices();
+        if (r == -1)
             return fail(addr + done, n, true);
         done += n;
     }

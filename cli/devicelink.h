@@ -46,6 +46,7 @@ public:
 private:
     bool ensureOpen();
     bool fail(int addr, int count, bool writing);
+    void reportNotices();
 
     LinkSettings m_settings;
     std::unique_ptr<ICommunication> m_transport;

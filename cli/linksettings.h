@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/rtuconnectparam.h"
+
 #include <QString>
 
 // Where and how tarvikctl reaches a device: the connection options that every
@@ -14,6 +16,7 @@ struct LinkSettings
     char parity = 'N';
     int dataBits = 8;
     int stopBits = 1;
+    RTUConnectParam::Echo echo = RTUConnectParam::EchoAuto; // the adapter's echo (Rtu)
     QString host;           // Tcp, Rot
     int port = 502;
     int id = 1;

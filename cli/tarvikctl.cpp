@@ -23,6 +23,9 @@ const char kConnectionHelp[] =
     "    --parity N|E|O     parity (default N)\n"
     "    --data-bits N      7 or 8 (default 8)\n"
     "    --stop-bits N      1 or 2 (default 1)\n"
+    "    --echo auto|remove|off  the adapter's echo of what it sends: auto recognises\n"
+    "                       and removes it, remove always expects it, off takes the\n"
+    "                       bytes as they come (default auto)\n"
     "  --tcp HOST[:PORT]    Modbus TCP (default port 502)\n"
     "  --rot HOST:PORT      Modbus RTU frames over TCP\n"
     "  --id N               device id 1..247 (default 1)\n"
@@ -42,7 +45,7 @@ const char kExitCodes[] =
     "  6  transfer failure: the firmware transfer did not complete\n";
 
 const QStringList kConnectionOptions = {"rtu", "baud", "parity", "data-bits", "stop-bits",
-                                        "tcp", "rot", "id", "timeout", "retries", "json",
+                                        "echo", "tcp", "rot", "id", "timeout", "retries", "json",
                                         "help", "version"};
 
 // A numeric IPv4 address for a host name, since the protocol layer takes only those.
@@ -159,6 +162,7 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
         {"parity", "", "P"},
         {"data-bits", "", "N"},
         {"stop-bits", "", "N"},
+        {"echo", "", "MODE"},
         {"tcp", "", "HOST"},
         {"rot", "", "HOST"},
         {"id", "", "N"},
@@ -169,7 +173,7 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
     });
     // Options that several commands share are added once.
     QStringList known = {"h", "help", "rtu", "baud", "parity", "data-bits", "stop-bits",
-                         "tcp", "rot", "id", "timeout", "retries", "json", "version"};
+                         "echo", "tcp", "rot", "id", "timeout", "retries", "json", "version"};
     for (const Command *c : CommandTable::all()) {
         for (const QCommandLineOption &o : c->options()) {
             if (known.contains(o.names().first()))
@@ -226,8 +230,8 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
         return true;
     if (m_command->connectionOptional() && !p.isSet("rtu") && !p.isSet("tcp")
         && !p.isSet("rot")) {
-        for (const char *name : {"baud", "parity", "data-bits", "stop-bits", "id", "timeout",
-                                 "retries"}) {
+        for (const char *name : {"baud", "parity", "data-bits", "stop-bits", "echo", "id",
+                                 "timeout", "retries"}) {
             if (p.isSet(name) && !m_command->acceptedOptions(positional).contains(name)) {
                 *error = QStringLiteral("--%1 needs --rtu, --tcp or --rot")
                              .arg(QLatin1String(name));
@@ -285,9 +289,22 @@ bool Tarvikctl::parseConnection(QString *error)
             }
             link.parity = parity.at(0).toLatin1();
         }
+        if (p.isSet("echo")) {
+            const QString echo = p.value("echo").toLower();
+            if (echo == QLatin1String("auto"))
+                link.echo = RTUConnectParam::EchoAuto;
+            else if (echo == QLatin1String("remove"))
+                link.echo = RTUConnectParam::EchoRemove;
+            else if (echo == QLatin1String("off"))
+                link.echo = RTUConnectParam::EchoOff;
+            else {
+                *error = QStringLiteral("--echo expects auto, remove or off");
+                return false;
+            }
+        }
         return true;
     }
-    for (const char *name : {"baud", "parity", "data-bits", "stop-bits"}) {
+    for (const char *name : {"baud", "parity", "data-bits", "stop-bits", "echo"}) {
         if (p.isSet(name)) {
             *error = QStringLiteral("--%1 applies to --rtu only").arg(QLatin1String(name));
             return false;

@@ -142,6 +142,17 @@ TrafficRecord startRecord(int function, int id)
 
 } // namespace
 
+void CommunicationInterface::reportNotices()
+{
+    const int notices = m_communication->takeNotices();
+    if (notices & ICommunication::EchoRemovedNotice) {
+        const QString text = noticeString(ICommunication::EchoRemovedNotice);
+        // An information line reaches the console and the log.
+        qInfo().noquote() << text;
+        announce(&CommunicationInterface::noticeOccurred, text);
+    }
+}
+
 void CommunicationInterface::reportTraffic(TrafficRecord &record, qint64 startNs, bool ok,
                                            const unsigned short *read)
 {
@@ -171,6 +182,7 @@ bool CommunicationInterface::readInterface(int id, int addr, int num)
     const bool watch = trafficEnabled();
     const qint64 start = watch ? monotonicNs() : 0;
     const bool ok = m_communication->read(id, addr, num, buffer.data()) != -1;
+    reportNotices();
     if (watch) {
         TrafficRecord r = startRecord(FailureCause::ReadHolding, id);
         r.readAddress = addr;
@@ -191,6 +203,7 @@ bool CommunicationInterface::writeInterface(int id, int addr, int value)
     const bool watch = trafficEnabled();
     const qint64 start = watch ? monotonicNs() : 0;
     const int r = m_communication->write(id, addr, value);
+    reportNotices();
     if (watch) {
         TrafficRecord t = startRecord(FailureCause::WriteSingle, id);
         t.writeAddress = addr;
@@ -211,6 +224,7 @@ bool CommunicationInterface::writeInterface(int id, int addr, int num,
     const bool watch = trafficEnabled();
     const qint64 start = watch ? monotonicNs() : 0;
     const int r = m_communication->write(id, addr, num, values);
+    reportNotices();
     if (watch) {
         TrafficRecord t = startRecord(FailureCause::WriteMultiple, id);
         t.writeAddress = addr;
@@ -238,6 +252,7 @@ bool CommunicationInterface::writeAndReadInterface(int id, int addr, int num,
     const bool ok = m_communication->writeAndRead(id, addr, num, values, readAddr, readNum,
                                                   buffer.data())
                     != -1;
+    reportNotices();
     if (watch) {
         TrafficRecord t = startRecord(FailureCause::WriteAndRead, id);
         t.writeAddress = addr;
@@ -293,4 +308,15 @@ QString CommunicationInterface::errorString(ICommunication::Error error)
         return tr("Context not found.", "NoContextError");
     }
     return tr("Unknown error occurred.", "UnknownError");
+}
+
+QString CommunicationInterface::noticeString(ICommunication::Notice notice)
+{
+    switch (notice) {
+    case ICommunication::EchoRemovedNotice:
+        return tr("The adapter echoes what it sends; the echo is removed.");
+    case ICommunication::NoNotice:
+        break;
+    }
+    return QString();
 }

@@ -52,6 +52,8 @@ public:
 
     static QString errorString(ICommunication::Error error);
     static QString errorString(int error) { return errorString(ICommunication::Error(error)); }
+    // The text of one ICommunication::Notice, such as the one about the adapter's echo.
+    static QString noticeString(ICommunication::Notice notice);
 
 signals:
     void readResult(int id, int addr, int num);
@@ -60,6 +62,8 @@ signals:
     void errorOccurred(ICommunication::Error error);
     // Why the connect or request failed; emitted just before errorOccurred.
     void failureOccurred(FailureCause cause);
+    // Something the transport found that the user should know once (not a failure).
+    void noticeOccurred(QString text);
     // One request and its outcome; only while traffic reporting is on.
     void trafficRecorded(TrafficRecord record);
 
@@ -71,6 +75,7 @@ private:
     template <typename... Params, typename... Args>
     void announce(void (CommunicationInterface::*signal)(Params...), Args... args);
 
+    void reportNotices();
     void reportTraffic(TrafficRecord &record, qint64 startNs, bool ok, const unsigned short *read);
 
     ICommunication *m_communication = nullptr;

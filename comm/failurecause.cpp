@@ -45,6 +45,20 @@ FailureCause FailureCause::fromErrno(int err, int timeoutMs)
     return cause;
 }
 
+bool FailureCause::isRepeatable() const
+{
+    switch (kind) {
+    case Timeout:
+    case BadCrc:
+    case Garbled:
+    case LateReply:
+    case EchoMismatch:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString FailureCause::exceptionName(int code)
 {
     switch (code) {
@@ -96,6 +110,20 @@ QString FailureCause::reasonText() const
         return tr("the connection settings are not usable");
     case BadTimeout:
         return tr("a response timeout of %1 ms is not accepted").arg(timeoutMs);
+    case Garbled:
+        return tr("%n byte(s) arrived but no valid reply: noise on the line, a wrong baud rate "
+                  "or parity, or A and B swapped", nullptr, code);
+    case LateReply:
+        return tr("no answer within %1 ms; %n byte(s) that came later were discarded", nullptr,
+                  code)
+            .arg(timeoutMs);
+    case EchoPresent:
+        return tr("the adapter echoes what it sends (set Adapter echo to Auto or Remove)");
+    case EchoMismatch:
+        return tr("the adapter's echo differs from what was sent: a collision or noise on "
+                  "the line");
+    case EchoMissing:
+        return tr("no echo from the adapter although Adapter echo is set to Remove");
     case SystemError:
         break;
     }

@@ -27,6 +27,12 @@ public:
         BadSettings,   // the connection settings are not usable
         BadTimeout,    // the protocol layer does not take timeoutMs as response timeout
         SystemError,   // the operating system refused; code holds errno
+        // What a serial line showed when no usable reply came (code: bytes received).
+        Garbled,       // bytes arrived but formed no valid frame
+        LateReply,     // silence within timeoutMs, then bytes that came too late
+        EchoPresent,   // the adapter echoes the request but echo removal is off
+        EchoMismatch,  // the adapter's echo differs from what was sent
+        EchoMissing,   // echo removal is set but the adapter did not echo
     };
 
     // Request functions as on the wire.
@@ -50,6 +56,9 @@ public:
 
     // Classifies an errno value left by the protocol layer after a failed call.
     static FailureCause fromErrno(int err, int timeoutMs);
+    // Whether a request that failed this way may succeed when sent again: silence and
+    // damage on the line may pass, a device's refusal or a setting will not.
+    bool isRepeatable() const;
     // The name of a Modbus exception code, such as "illegal data address".
     static QString exceptionName(int code);
 

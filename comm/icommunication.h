@@ -63,6 +63,10 @@ public:
     // The bytes of the last request's reply as they came off the wire, complete or
     // not; empty for transports whose protocol library does not show them.
     virtual QByteArray lastReply() const { return QByteArray(); }
+    // Things the user should know once that are not failures, as bits of Notice;
+    // returns those that came up since the last call and forgets them.
+    enum Notice { NoNotice = 0, EchoRemovedNotice = 1 };
+    virtual int takeNotices() { return NoNotice; }
     // A response timeout for the requests that follow, in place of the one the
     // settings give (a scan probes with a short one); 0 goes back to the settings.
     virtual void setResponseTimeoutOverride(int ms) { (void)ms; }

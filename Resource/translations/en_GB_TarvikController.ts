@@ -1401,7 +1401,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>The device is connected.</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+72"/>
         <source>Connect</source>
         <translation>Connect</translation>
     </message>
@@ -1592,30 +1592,58 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Device Num</translation>
     </message>
     <message>
+        <location line="+21"/>
+        <source>Adapter echo</source>
+        <translation>Adapter echo</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line&apos;s bytes as they come</source>
+        <translation>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line's bytes as they come</translation>
+    </message>
+    <message>
         <location filename="../../app/connect/modbusrtuwidget.cpp" line="+27"/>
-        <location line="+114"/>
+        <location line="+126"/>
         <source>None</source>
         <translation>None</translation>
     </message>
     <message>
-        <location line="-113"/>
-        <location line="+114"/>
+        <location line="-125"/>
+        <location line="+126"/>
         <source>Odd</source>
         <translation>Odd</translation>
     </message>
     <message>
-        <location line="-113"/>
-        <location line="+114"/>
+        <location line="-125"/>
+        <location line="+126"/>
         <source>Even</source>
         <translation>Even</translation>
     </message>
     <message>
-        <location line="-14"/>
+        <location line="-123"/>
+        <location line="+124"/>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <location line="-123"/>
+        <location line="+124"/>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <location line="-123"/>
+        <location line="+124"/>
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <location line="-17"/>
         <source>No permission to open %1. Add your user to the group &quot;%2&quot; (sudo usermod -aG %2 $USER) and log in again.</source>
         <translation>No permission to open %1. Add your user to the group &quot;%2&quot; (sudo usermod -aG %2 $USER) and log in again.</translation>
     </message>
     <message>
-        <location filename="../../app/forms/modbusrtuwidget.ui" line="+10"/>
+        <location filename="../../app/forms/modbusrtuwidget.ui" line="-12"/>
         <source>Retries</source>
         <translation>Retries</translation>
     </message>

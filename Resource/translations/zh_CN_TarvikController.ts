@@ -1401,7 +1401,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>设备已连接。</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+72"/>
         <source>Connect</source>
         <translation>连接</translation>
     </message>
@@ -1592,30 +1592,58 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>设备数量</translation>
     </message>
     <message>
+        <location line="+21"/>
+        <source>Adapter echo</source>
+        <translation>适配器回显</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line&apos;s bytes as they come</source>
+        <translation>两线制 RS-485 适配器常会回传其发送的数据。“自动”识别并去除这份回显；“去除”总是预期有回显；“关闭”按线路上收到的字节原样处理</translation>
+    </message>
+    <message>
         <location filename="../../app/connect/modbusrtuwidget.cpp" line="+27"/>
-        <location line="+114"/>
+        <location line="+126"/>
         <source>None</source>
         <translation>无校验</translation>
     </message>
     <message>
-        <location line="-113"/>
-        <location line="+114"/>
+        <location line="-125"/>
+        <location line="+126"/>
         <source>Odd</source>
         <translation>奇校验</translation>
     </message>
     <message>
-        <location line="-113"/>
-        <location line="+114"/>
+        <location line="-125"/>
+        <location line="+126"/>
         <source>Even</source>
         <translation>偶校验</translation>
     </message>
     <message>
-        <location line="-14"/>
+        <location line="-123"/>
+        <location line="+124"/>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <location line="-123"/>
+        <location line="+124"/>
+        <source>Remove</source>
+        <translation>去除</translation>
+    </message>
+    <message>
+        <location line="-123"/>
+        <location line="+124"/>
+        <source>Off</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="-17"/>
         <source>No permission to open %1. Add your user to the group &quot;%2&quot; (sudo usermod -aG %2 $USER) and log in again.</source>
         <translation>没有权限打开%1。请将用户加入用户组&quot;%2&quot;（sudo usermod -aG %2 $USER）后重新登录。</translation>
     </message>
     <message>
-        <location filename="../../app/forms/modbusrtuwidget.ui" line="+10"/>
+        <location filename="../../app/forms/modbusrtuwidget.ui" line="-12"/>
         <source>Retries</source>
         <translation>重试次数</translation>
     </message>

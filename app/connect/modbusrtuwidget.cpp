@@ -28,6 +28,10 @@ ModbusRTUWidget::ModbusRTUWidget(QWidget *parent)
     ui->cBoxParity->addItem(tr("Odd"), QStringLiteral("Odd"));
     ui->cBoxParity->addItem(tr("Even"), QStringLiteral("Even"));
     ui->cBoxStopBits->addItems({QStringLiteral("1"), QStringLiteral("2")});
+    // Item data: the setting's key, as Settings.ini keeps it.
+    ui->cBoxEcho->addItem(tr("Auto"), QStringLiteral("auto"));
+    ui->cBoxEcho->addItem(tr("Remove"), QStringLiteral("remove"));
+    ui->cBoxEcho->addItem(tr("Off"), QStringLiteral("off"));
     bindDeviceSpinBoxes(ui->sBoxDeviceID, ui->sBoxDeviceNum, true);
     m_retries = ui->sBoxRetries;
     connect(&m_scanner, &SerialPortScanner::portsFound, this, &ModbusRTUWidget::applyPorts);
@@ -78,6 +82,7 @@ void ModbusRTUWidget::saveOwnSettings(QSettings *settings) const
     // The parity's key, not its translated text.
     settings->setValue(QStringLiteral("parity"), ui->cBoxParity->currentData());
     settings->setValue(QStringLiteral("stopBits"), ui->cBoxStopBits->currentText());
+    settings->setValue(QStringLiteral("echo"), ui->cBoxEcho->currentData());
 }
 
 void ModbusRTUWidget::restoreOwnSettings(QSettings *settings)
@@ -89,6 +94,9 @@ void ModbusRTUWidget::restoreOwnSettings(QSettings *settings)
     if (parity >= 0)
         ui->cBoxParity->setCurrentIndex(parity);
     selectText(ui->cBoxStopBits, settings->value(QStringLiteral("stopBits")).toString());
+    const int echo = ui->cBoxEcho->findData(settings->value(QStringLiteral("echo")));
+    if (echo >= 0)
+        ui->cBoxEcho->setCurrentIndex(echo);
 }
 
 void ModbusRTUWidget::on_cBoxRtuName_currentTextChanged(const QString &)
@@ -106,6 +114,10 @@ bool ModbusRTUWidget::connectionParameters(int *type, QVariant *param)
     p.dataBits = ui->cBoxDataBits->currentText().toInt();
     p.stopBits = ui->cBoxStopBits->currentText().toInt();
     p.retries = ui->sBoxRetries->value();
+    const QString echo = ui->cBoxEcho->currentData().toString();
+    p.echo = echo == QLatin1String("remove") ? RTUConnectParam::EchoRemove
+             : echo == QLatin1String("off")  ? RTUConnectParam::EchoOff
+                                             : RTUConnectParam::EchoAuto;
     *type = ICommunication::ModbusRTUType;
     *param = QVariant::fromValue(p);
     warnAboutPermission(RTUConnectParam::systemPortName(p.portName));
@@ -141,4 +153,7 @@ void ModbusRTUWidget::retranslateUi()
     ui->cBoxParity->setItemText(0, tr("None"));
     ui->cBoxParity->setItemText(1, tr("Odd"));
     ui->cBoxParity->setItemText(2, tr("Even"));
+    ui->cBoxEcho->setItemText(0, tr("Auto"));
+    ui->cBoxEcho->setItemText(1, tr("Remove"));
+    ui->cBoxEcho->setItemText(2, tr("Off"));
 }

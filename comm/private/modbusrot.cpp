@@ -11,6 +11,7 @@ bool ModbusROT::createContext(const ConnectParam *param)
         return false;
     if (p != &m_param)
         m_param = *p;
+    m_closedReply.clear();
     // The context refuses an empty or over-long address (and says so on stderr).
     const QByteArray ip = p->ip.toLatin1();
     return adoptContext(ModbusRotContext::create(ip.constData(), p->port).release());
@@ -28,10 +29,16 @@ QString ModbusROT::targetText() const
     return QStringLiteral("%1:%2").arg(m_param.ip).arg(m_param.port);
 }
 
+void ModbusROT::contextCloseAndFree()
+{
+    m_closedReply = lastReply();
+    ContextTransport::contextCloseAndFree();
+}
+
 QByteArray ModbusROT::lastReply() const
 {
     if (!context())
-        return QByteArray();
+        return m_closedReply;
     const uint8_t *unit = nullptr;
     const int length = context()->lastReply(&unit);
     return QByteArray(reinterpret_cast<const char *>(unit), length);

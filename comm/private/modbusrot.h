@@ -24,7 +24,11 @@ protected:
     bool createContext(const ConnectParam *param) override;
     int settingsTimeoutMs() const override { return m_param.timeout; }
     QString targetText() const override;
+    // Keeps the last request's bytes: a failed request closes the context, and the
+    // traffic view asks for them after that.
+    void contextCloseAndFree() override;
 
 private:
     ROTCPConnectParam m_param;
+    QByteArray m_closedReply;
 };

@@ -1,6 +1,6 @@
 #include "modbusrtu.h"
 
-#include <modbus.h>
+#include <cerrno>
 
 ModbusRTU::~ModbusRTU() = default;
 
@@ -16,11 +16,64 @@ bool ModbusRTU::createContext(const ConnectParam *param)
         return false;
     if (p != &m_param)
         m_param = *p;
+    m_closedReply.clear();
     const QByteArray device = p->portName.toLocal8Bit();
-    const char parity = p->parity.toLatin1();
-    if (device.isEmpty() || p->baudRate <= 0 || (parity != 'N' && parity != 'E' && parity != 'O')
-        || (p->dataBits != 7 && p->dataBits != 8) || (p->stopBits != 1 && p->stopBits != 2))
-        return adoptContext(nullptr);
-    return adoptContext(
-        modbus_new_rtu(device.constData(), p->baudRate, parity, p->dataBits, p->stopBits));
+    auto ctx = RtuSerialContext::create(device.constData(), p->baudRate, p->parity.toLatin1(),
+                                        p->dataBits, p->stopBits);
+    if (ctx)
+        ctx->setEcho(p->echo);
+    return adoptContext(ctx.release());
+}
+
+void ModbusRTU::contextCloseAndFree()
+{
+    m_closedReply = lastReply();
+    ContextTransport::contextCloseAndFree();
+}
+
+QByteArray ModbusRTU::lastReply() const
+{
+    if (!context())
+        return m_closedReply;
+    const uint8_t *bytes = nullptr;
+    const int length = context()->lastReply(&bytes);
+    return QByteArray(reinterpret_cast<const char *>(bytes), length);
+}
+
+int ModbusRTU::takeNotices()
+{
+    if (!context() || !context()->takeEchoNotice() || m_echoTold)
+        return NoNotice;
+    m_echoTold = true;
+    return EchoRemovedNotice;
+}
+
+FailureCause ModbusRTU::contextFailure(int err, int timeoutMs) const
+{
+    const RtuSerialContext *ctx = context();
+    if (!ctx || ctx->lastFailureKind() == FailureCause::NoCause
+        || ctx->lastFailureKind() == FailureCause::SystemError)
+        return FailureCause::fromErrno(err, timeoutMs);
+    FailureCause cause;
+    cause.kind = ctx->lastFailureKind();
+    cause.code = ctx->lastFailureCode();
+    cause.timeoutMs = timeoutMs;
+    if (cause.kind == FailureCause::LateReply)
+        return cause;
+    // Silence after bytes were thrown away before the request: the device answers,
+    // but later than the timeout allows.
+    if (cause.kind == FailureCause::Timeout && ctx->lastDiscarded() > 0) {
+        cause.kind = FailureCause::LateReply;
+        cause.code = ctx->lastDiscarded();
+    }
+    return cause;
+}
+
+void ModbusRTU::refineAfterFlush(FailureCause *cause) const
+{
+    const RtuSerialContext *ctx = context();
+    if (ctx && cause->kind == FailureCause::Timeout && ctx->lastDiscarded() > 0) {
+        cause->kind = FailureCause::LateReply;
+        cause->code = ctx->lastDiscarded();
+    }
 }

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "libmodbustransport.h"
 #include "comm/rtuconnectparam.h"
+#include "contexttransport.h"
+#include "rtuserialops.h"
 
-// Modbus RTU master on a serial line; a fixed response timeout of one second.
-class CORVANE_EXPORT ModbusRTU : public LibModbusTransport
+// Modbus RTU master on a serial line; a fixed response timeout of one second. Frames
+// go through the library's own serial context, so every byte in and out is visible
+// and a failure says what the wire showed.
+class CORVANE_EXPORT ModbusRTU : public ContextTransport<RtuSerialOps>
 {
 public:
     static constexpr int ResponseTimeoutMs = 1000;
@@ -14,6 +17,8 @@ public:
 
     CommunicationType communicationType() const override { return ModbusRTUType; }
     ConnectParam *connectParam() override { return &m_param; }
+    QByteArray lastReply() const override;
+    int takeNotices() override;
 
 protected:
     bool createContext(const ConnectParam *param) override;
@@ -21,9 +26,17 @@ protected:
     QString targetText() const override { return m_param.portName; }
     // A line can still be delivering the end of an earlier session's last reply.
     void contextSettle() override;
+    FailureCause contextFailure(int err, int timeoutMs) const override;
+    void refineAfterFlush(FailureCause *cause) const override;
+    // Keeps the last request's bytes: a failed request closes the context, and the
+    // traffic view asks for them after that.
+    void contextCloseAndFree() override;
 
 private:
     static constexpr int SettleQuietMs = 30;
 
     RTUConnectParam m_param;
+    // The echo notice is given once per transport, however often the line reopens.
+    bool m_echoTold = false;
+    QByteArray m_closedReply;
 };

@@ -126,6 +126,7 @@ int ModbusTransport::failRequest(Op op, FailureCause cause)
 {
     // A reply still on its way must not wait for the next connection's first request.
     contextFlush();
+    refineAfterFlush(&cause);
     disconnectDevice();
     setError(errorOf(int(op)));
     cause.error = error();
@@ -151,14 +152,11 @@ int ModbusTransport::request(int id, Op op, int function, int addr, Call call)
             m_cause = FailureCause();
             return result;
         }
-        FailureCause cause = FailureCause::fromErrno(errno, timeoutMs);
+        FailureCause cause = contextFailure(errno, timeoutMs);
         cause.deviceId = id;
         cause.function = function;
         cause.address = addr;
-        // Silence and damaged replies may pass; a device's refusal will not.
-        const bool repeatable =
-            cause.kind == FailureCause::Timeout || cause.kind == FailureCause::BadCrc;
-        if (!repeatable || attempt >= attempts)
+        if (!cause.isRepeatable() || attempt >= attempts)
             return failRequest(op, cause);
     }
 }

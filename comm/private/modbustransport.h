@@ -58,6 +58,15 @@ protected:
     virtual int contextWriteMultiple(int addr, int num, const uint16_t *src) = 0;
     virtual int contextWriteAndRead(int addr, int num, const uint16_t *src, int readAddr,
                                     int readNum, uint16_t *dest) = 0;
+    // Why the last context call failed, from the errno it left; a context that knows
+    // more about what the wire showed says so here.
+    virtual FailureCause contextFailure(int err, int timeoutMs) const
+    {
+        return FailureCause::fromErrno(err, timeoutMs);
+    }
+    // After the flush that follows a failed request: what that flush found may tell
+    // more (a reply that came after the timeout).
+    virtual void refineAfterFlush(FailureCause *cause) const { (void)cause; }
     // The response timeout of ordinary requests as the settings give it.
     virtual int settingsTimeoutMs() const = 0;
     // The one in force: the override when one is set, else the settings'.

@@ -4,67 +4,72 @@
 <context>
     <name>CommunicationInterface</name>
     <message>
-        <location filename="../communicationinterface.cpp" line="273"/>
+        <location filename="../communicationinterface.cpp" line="288"/>
         <source>No error occurred.</source>
         <comment>NoError</comment>
         <translation>No error occurred.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="275"/>
+        <location filename="../communicationinterface.cpp" line="290"/>
         <source>Failed to read data.</source>
         <comment>ReadError</comment>
         <translation>Failed to read data.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="277"/>
+        <location filename="../communicationinterface.cpp" line="292"/>
         <source>Failed to write data.</source>
         <comment>WriteError</comment>
         <translation>Failed to write data.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="279"/>
+        <location filename="../communicationinterface.cpp" line="294"/>
         <source>Failed to read and write data.</source>
         <comment>ReadAndWriteError</comment>
         <translation>Failed to read and write data.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="281"/>
+        <location filename="../communicationinterface.cpp" line="296"/>
         <source>Error occurred during connection.</source>
         <comment>ConnectionError</comment>
         <translation>Error occurred during connection.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="283"/>
+        <location filename="../communicationinterface.cpp" line="298"/>
         <source>Configuration error occurred.</source>
         <comment>ConfigurationError</comment>
         <translation>Configuration error occurred.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="285"/>
+        <location filename="../communicationinterface.cpp" line="300"/>
         <source>Timeout error occurred.</source>
         <comment>TimeoutError</comment>
         <translation>Timeout error occurred.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="287"/>
+        <location filename="../communicationinterface.cpp" line="302"/>
         <source>Protocol error occurred.</source>
         <comment>ProtocolError</comment>
         <translation>Protocol error occurred.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="289"/>
+        <location filename="../communicationinterface.cpp" line="304"/>
         <source>Reply aborted error occurred.</source>
         <comment>ReplyAbortedError</comment>
         <translation>Reply aborted error occurred.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="295"/>
+        <location filename="../communicationinterface.cpp" line="310"/>
         <source>Unknown error occurred.</source>
         <comment>UnknownError</comment>
         <translation>Unknown error occurred.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="293"/>
+        <location filename="../communicationinterface.cpp" line="317"/>
+        <source>The adapter echoes what it sends; the echo is removed.</source>
+        <translation>The adapter echoes what it sends; the echo is removed.</translation>
+    </message>
+    <message>
+        <location filename="../communicationinterface.cpp" line="308"/>
         <source>Context not found.</source>
         <comment>NoContextError</comment>
         <translation>Context not found.</translation>
@@ -73,142 +78,173 @@
 <context>
     <name>FailureCause</name>
     <message>
-        <location filename="../failurecause.cpp" line="52"/>
+        <location filename="../failurecause.cpp" line="66"/>
         <source>illegal function</source>
         <translation>illegal function</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="54"/>
+        <location filename="../failurecause.cpp" line="68"/>
         <source>illegal data address</source>
         <translation>illegal data address</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="56"/>
+        <location filename="../failurecause.cpp" line="70"/>
         <source>illegal data value</source>
         <translation>illegal data value</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="58"/>
+        <location filename="../failurecause.cpp" line="72"/>
         <source>device failure</source>
         <translation>device failure</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="60"/>
+        <location filename="../failurecause.cpp" line="74"/>
         <source>acknowledge</source>
         <translation>acknowledge</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="62"/>
+        <location filename="../failurecause.cpp" line="76"/>
         <source>device busy</source>
         <translation>device busy</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="64"/>
+        <location filename="../failurecause.cpp" line="78"/>
         <source>negative acknowledge</source>
         <translation>negative acknowledge</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="66"/>
+        <location filename="../failurecause.cpp" line="80"/>
         <source>memory parity error</source>
         <translation>memory parity error</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="68"/>
+        <location filename="../failurecause.cpp" line="82"/>
         <source>gateway path unavailable</source>
         <translation>gateway path unavailable</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="70"/>
+        <location filename="../failurecause.cpp" line="84"/>
         <source>gateway target device failed to respond</source>
         <translation>gateway target device failed to respond</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="72"/>
+        <location filename="../failurecause.cpp" line="86"/>
         <source>unknown exception</source>
         <translation>unknown exception</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="82"/>
+        <location filename="../failurecause.cpp" line="96"/>
         <source>no answer within %1 ms</source>
         <translation>no answer within %1 ms</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="84"/>
+        <location filename="../failurecause.cpp" line="98"/>
         <source>bad CRC in the reply</source>
         <translation>bad CRC in the reply</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="86"/>
+        <location filename="../failurecause.cpp" line="100"/>
         <source>exception %1 (%2)</source>
         <translation>exception %1 (%2)</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="90"/>
+        <location filename="../failurecause.cpp" line="104"/>
         <source>malformed reply</source>
         <translation>malformed reply</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="92"/>
+        <location filename="../failurecause.cpp" line="106"/>
         <source>reply from another device</source>
         <translation>reply from another device</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="94"/>
+        <location filename="../failurecause.cpp" line="108"/>
         <source>request outside the protocol&apos;s limits, not sent</source>
         <translation>request outside the protocol&apos;s limits, not sent</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="96"/>
+        <location filename="../failurecause.cpp" line="110"/>
         <source>the connection settings are not usable</source>
         <translation>the connection settings are not usable</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../failurecause.cpp" line="114"/>
+        <source>%n byte(s) arrived but no valid reply: noise on the line, a wrong baud rate or parity, or A and B swapped</source>
+        <translation>
+            <numerusform>%n byte arrived but no valid reply: noise on the line, a wrong baud rate or parity, or A and B swapped</numerusform>
+            <numerusform>%n bytes arrived but no valid reply: noise on the line, a wrong baud rate or parity, or A and B swapped</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../failurecause.cpp" line="117"/>
+        <source>no answer within %1 ms; %n byte(s) that came later were discarded</source>
+        <translation>
+            <numerusform>no answer within %1 ms; %n byte that came later was discarded</numerusform>
+            <numerusform>no answer within %1 ms; %n bytes that came later were discarded</numerusform>
+        </translation>
+    </message>
     <message>
-        <location filename="../failurecause.cpp" line="105"/>
+        <location filename="../failurecause.cpp" line="121"/>
+        <source>the adapter echoes what it sends (set Adapter echo to Auto or Remove)</source>
+        <translation>the adapter echoes what it sends (set Adapter echo to Auto or Remove)</translation>
+    </message>
+    <message>
+        <location filename="../failurecause.cpp" line="123"/>
+        <source>the adapter&apos;s echo differs from what was sent: a collision or noise on the line</source>
+        <translation>the adapter's echo differs from what was sent: a collision or noise on the line</translation>
+    </message>
+    <message>
+        <location filename="../failurecause.cpp" line="126"/>
+        <source>no echo from the adapter although Adapter echo is set to Remove</source>
+        <translation>no echo from the adapter although Adapter echo is set to Remove</translation>
+    </message>
+    <message>
+        <location filename="../failurecause.cpp" line="133"/>
         <source>connection refused</source>
         <translation>connection refused</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="109"/>
+        <location filename="../failurecause.cpp" line="137"/>
         <source>connection reset</source>
         <translation>connection reset</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="112"/>
+        <location filename="../failurecause.cpp" line="140"/>
         <source>serial port busy</source>
         <translation>serial port busy</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="116"/>
+        <location filename="../failurecause.cpp" line="144"/>
         <source>not permitted</source>
         <translation>not permitted</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="120"/>
+        <location filename="../failurecause.cpp" line="148"/>
         <source>no such port</source>
         <translation>no such port</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="123"/>
+        <location filename="../failurecause.cpp" line="151"/>
         <source>connection lost</source>
         <translation>connection lost</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="135"/>
+        <location filename="../failurecause.cpp" line="163"/>
         <source>%1 Device %2, function %3, address %4: %5.</source>
         <translation>%1 Device %2, function %3, address %4: %5.</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="143"/>
+        <location filename="../failurecause.cpp" line="171"/>
         <source>%1 %2: %3.</source>
         <translation>%1 %2: %3.</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="145"/>
+        <location filename="../failurecause.cpp" line="173"/>
         <source>%1 Reason: %2.</source>
         <translation>%1 Reason: %2.</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="98"/>
+        <location filename="../failurecause.cpp" line="112"/>
         <source>a response timeout of %1 ms is not accepted</source>
         <translation>a response timeout of %1 ms is not accepted</translation>
     </message>

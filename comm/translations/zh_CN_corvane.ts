@@ -4,67 +4,72 @@
 <context>
     <name>CommunicationInterface</name>
     <message>
-        <location filename="../communicationinterface.cpp" line="273"/>
+        <location filename="../communicationinterface.cpp" line="288"/>
         <source>No error occurred.</source>
         <comment>NoError</comment>
         <translation>无错误发生。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="275"/>
+        <location filename="../communicationinterface.cpp" line="290"/>
         <source>Failed to read data.</source>
         <comment>ReadError</comment>
         <translation>读取数据失败。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="277"/>
+        <location filename="../communicationinterface.cpp" line="292"/>
         <source>Failed to write data.</source>
         <comment>WriteError</comment>
         <translation>写入数据失败。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="279"/>
+        <location filename="../communicationinterface.cpp" line="294"/>
         <source>Failed to read and write data.</source>
         <comment>ReadAndWriteError</comment>
         <translation>读写数据失败。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="281"/>
+        <location filename="../communicationinterface.cpp" line="296"/>
         <source>Error occurred during connection.</source>
         <comment>ConnectionError</comment>
         <translation>连接时发生错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="283"/>
+        <location filename="../communicationinterface.cpp" line="298"/>
         <source>Configuration error occurred.</source>
         <comment>ConfigurationError</comment>
         <translation>发生配置错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="285"/>
+        <location filename="../communicationinterface.cpp" line="300"/>
         <source>Timeout error occurred.</source>
         <comment>TimeoutError</comment>
         <translation>发生超时错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="287"/>
+        <location filename="../communicationinterface.cpp" line="302"/>
         <source>Protocol error occurred.</source>
         <comment>ProtocolError</comment>
         <translation>发生协议错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="289"/>
+        <location filename="../communicationinterface.cpp" line="304"/>
         <source>Reply aborted error occurred.</source>
         <comment>ReplyAbortedError</comment>
         <translation>回复发生错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="295"/>
+        <location filename="../communicationinterface.cpp" line="310"/>
         <source>Unknown error occurred.</source>
         <comment>UnknownError</comment>
         <translation>发生未知错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="293"/>
+        <location filename="../communicationinterface.cpp" line="317"/>
+        <source>The adapter echoes what it sends; the echo is removed.</source>
+        <translation>适配器会回显其发送的数据；回显已被去除。</translation>
+    </message>
+    <message>
+        <location filename="../communicationinterface.cpp" line="308"/>
         <source>Context not found.</source>
         <comment>NoContextError</comment>
         <translation>未找到上下文。</translation>
@@ -73,142 +78,171 @@
 <context>
     <name>FailureCause</name>
     <message>
-        <location filename="../failurecause.cpp" line="52"/>
+        <location filename="../failurecause.cpp" line="66"/>
         <source>illegal function</source>
         <translation>非法功能</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="54"/>
+        <location filename="../failurecause.cpp" line="68"/>
         <source>illegal data address</source>
         <translation>非法数据地址</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="56"/>
+        <location filename="../failurecause.cpp" line="70"/>
         <source>illegal data value</source>
         <translation>非法数据值</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="58"/>
+        <location filename="../failurecause.cpp" line="72"/>
         <source>device failure</source>
         <translation>设备故障</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="60"/>
+        <location filename="../failurecause.cpp" line="74"/>
         <source>acknowledge</source>
         <translation>已确认</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="62"/>
+        <location filename="../failurecause.cpp" line="76"/>
         <source>device busy</source>
         <translation>设备忙</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="64"/>
+        <location filename="../failurecause.cpp" line="78"/>
         <source>negative acknowledge</source>
         <translation>否定确认</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="66"/>
+        <location filename="../failurecause.cpp" line="80"/>
         <source>memory parity error</source>
         <translation>存储奇偶校验错误</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="68"/>
+        <location filename="../failurecause.cpp" line="82"/>
         <source>gateway path unavailable</source>
         <translation>网关路径不可用</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="70"/>
+        <location filename="../failurecause.cpp" line="84"/>
         <source>gateway target device failed to respond</source>
         <translation>网关目标设备无响应</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="72"/>
+        <location filename="../failurecause.cpp" line="86"/>
         <source>unknown exception</source>
         <translation>未知异常</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="82"/>
+        <location filename="../failurecause.cpp" line="96"/>
         <source>no answer within %1 ms</source>
         <translation>%1 毫秒内无应答</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="84"/>
+        <location filename="../failurecause.cpp" line="98"/>
         <source>bad CRC in the reply</source>
         <translation>应答CRC校验错误</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="86"/>
+        <location filename="../failurecause.cpp" line="100"/>
         <source>exception %1 (%2)</source>
         <translation>异常 %1（%2）</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="90"/>
+        <location filename="../failurecause.cpp" line="104"/>
         <source>malformed reply</source>
         <translation>应答格式错误</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="92"/>
+        <location filename="../failurecause.cpp" line="106"/>
         <source>reply from another device</source>
         <translation>应答来自其他设备</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="94"/>
+        <location filename="../failurecause.cpp" line="108"/>
         <source>request outside the protocol&apos;s limits, not sent</source>
         <translation>请求超出协议限制，未发送</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="96"/>
+        <location filename="../failurecause.cpp" line="110"/>
         <source>the connection settings are not usable</source>
         <translation>连接设置不可用</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../failurecause.cpp" line="114"/>
+        <source>%n byte(s) arrived but no valid reply: noise on the line, a wrong baud rate or parity, or A and B swapped</source>
+        <translation>
+            <numerusform>收到 %n 个字节，但没有有效的回复：线路干扰、波特率或校验位错误，或 A、B 线接反</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../failurecause.cpp" line="117"/>
+        <source>no answer within %1 ms; %n byte(s) that came later were discarded</source>
+        <translation>
+            <numerusform>%1 毫秒内无应答；之后到达的 %n 个字节已丢弃</numerusform>
+        </translation>
+    </message>
     <message>
-        <location filename="../failurecause.cpp" line="105"/>
+        <location filename="../failurecause.cpp" line="121"/>
+        <source>the adapter echoes what it sends (set Adapter echo to Auto or Remove)</source>
+        <translation>适配器会回显其发送的数据（请将“适配器回显”设为“自动”或“去除”）</translation>
+    </message>
+    <message>
+        <location filename="../failurecause.cpp" line="123"/>
+        <source>the adapter&apos;s echo differs from what was sent: a collision or noise on the line</source>
+        <translation>适配器的回显与发送的数据不同：总线冲突或线路干扰</translation>
+    </message>
+    <message>
+        <location filename="../failurecause.cpp" line="126"/>
+        <source>no echo from the adapter although Adapter echo is set to Remove</source>
+        <translation>“适配器回显”设为“去除”，但适配器没有回显</translation>
+    </message>
+    <message>
+        <location filename="../failurecause.cpp" line="133"/>
         <source>connection refused</source>
         <translation>连接被拒绝</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="109"/>
+        <location filename="../failurecause.cpp" line="137"/>
         <source>connection reset</source>
         <translation>连接被重置</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="112"/>
+        <location filename="../failurecause.cpp" line="140"/>
         <source>serial port busy</source>
         <translation>串口被占用</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="116"/>
+        <location filename="../failurecause.cpp" line="144"/>
         <source>not permitted</source>
         <translation>没有权限</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="120"/>
+        <location filename="../failurecause.cpp" line="148"/>
         <source>no such port</source>
         <translation>端口不存在</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="123"/>
+        <location filename="../failurecause.cpp" line="151"/>
         <source>connection lost</source>
         <translation>连接已断开</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="135"/>
+        <location filename="../failurecause.cpp" line="163"/>
         <source>%1 Device %2, function %3, address %4: %5.</source>
         <translation>%1 设备 %2，功能码 %3，地址 %4：%5。</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="143"/>
+        <location filename="../failurecause.cpp" line="171"/>
         <source>%1 %2: %3.</source>
         <translation>%1 %2：%3。</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="145"/>
+        <location filename="../failurecause.cpp" line="173"/>
         <source>%1 Reason: %2.</source>
         <translation>%1 原因：%2。</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="98"/>
+        <location filename="../failurecause.cpp" line="112"/>
         <source>a response timeout of %1 ms is not accepted</source>
         <translation>不接受 %1 毫秒的响应超时</translation>
     </message>

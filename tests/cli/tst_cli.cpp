@@ -4,6 +4,7 @@
 #include "cliprocess.h"
 #include "model/configdocument.h"
 #include "tests/support/deviceregisters.h"
+#include "tests/support/faultyline.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/pymodbusserver.h"
 #include "tests/support/simprocess.h"
@@ -13,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -105,6 +107,8 @@ private slots:
     void flashAgainstScriptedReceiver();
     void flashInterruptedCancelsTransfer();
     void flashEndsWhenLineVanishes();
+    void adapterEcho_data();
+    void adapterEcho();
 };
 
 void TestCli::usageErrors_data()
@@ -116,6 +120,9 @@ void TestCli::usageErrors_data()
     QTest::newRow("two connections")
         << QStringList{"info", "--tcp", "127.0.0.1", "--rot", "127.0.0.1:5"};
     QTest::newRow("bad id") << QStringList{"info", "--tcp", "127.0.0.1", "--id", "248"};
+    QTest::newRow("bad echo") << QStringList{"info", "--rtu", "/dev/null", "--echo", "maybe"};
+    QTest::newRow("echo without a serial line")
+        << QStringList{"info", "--tcp", "127.0.0.1", "--echo", "auto"};
     QTest::newRow("bad address") << QStringList{"read", "0x1G", "--tcp", "127.0.0.1"};
     QTest::newRow("value too large")
         << QStringList{"write", "256", "70000", "--tcp", "127.0.0.1"};
@@ -816,6 +823,48 @@ void TestCli::flashEndsWhenLineVanishes()
     const QJsonObject json = cli.json();
     QVERIFY2(json.value("error").toString().contains("went away"),
              qPrintable(json["error"].toString()));
+}
+
+void TestCli::adapterEcho_data()
+{
+    QTest::addColumn<bool>("echoingLine");
+    QTest::addColumn<QString>("echo");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("echoing line, auto") << true << "auto" << 0 << true;
+    QTest::newRow("echoing line, remove") << true << "remove" << 0 << false;
+    QTest::newRow("echoing line, off") << true << "off" << 3 << false;
+    QTest::newRow("plain line, auto") << false << "auto" << 0 << false;
+}
+
+// A two-wire adapter hands every request back before the device's reply.
+void TestCli::adapterEcho()
+{
+    QFETCH(bool, echoingLine);
+    QFETCH(QString, echo);
+    QFETCH(int, exitCode);
+    QFETCH(bool, told);
+    FaultyLine line;
+    QVERIFY(line.start());
+    line.setEcho(echoingLine);
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    QVERIFY(sim.start({"--rtu", line.devicePort()}));
+
+    const CliRun r = CliRun::exec({"--rtu", line.clientPort(), "--echo", echo, "read",
+                                   hex(Dev::BaseControlFirst), "4", "--json"});
+    QVERIFY2(r.exitCode == exitCode, qPrintable(r.err));
+    const QString notice =
+        QStringLiteral("The adapter echoes what it sends; the echo is removed.");
+    QCOMPARE(r.err.count(notice), told ? 1 : 0);
+    if (exitCode == 0) {
+        QVERIFY(r.json.value("ok").toBool());
+        QCOMPARE(r.json.value("count").toInt(), 4);
+    } else {
+        // The cause names the echo, also in the JSON object.
+        QVERIFY2(r.err.contains(QLatin1String("echoes what it sends")), qPrintable(r.err));
+        QVERIFY2(QJsonDocument(r.json).toJson().contains("echoes what it sends"),
+                 QJsonDocument(r.json).toJson().constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

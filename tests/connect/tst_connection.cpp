@@ -1,3 +1,4 @@
+#include "app/connect/connecttagwidget.h"
 #include "app/connect/modbusrtuwidget.h"
 #include "app/mainwidget.h"
 #include "app/mainwindow.h"
@@ -6,10 +7,12 @@
 #include "comm/communicationinterface.h"
 #include "comm/machinethread.h"
 #include "model/tarvikdatamodel.h"
+#include "shell/settingsstore.h"
 #include "sim/tarviksimulator.h"
 #include "sim/simfault.h"
 #include "tests/support/appfixture.h"
 #include "tests/support/deviceregisters.h"
+#include "tests/support/faultyline.h"
 #include "tests/support/ptypair.h"
 #include "velura/customled.h"
 #include "velura/customtextedit.h"
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -83,6 +87,8 @@ private slots:
     void sidePanelIndicators_data();
     void sidePanelIndicators();
     void rtuOverPty();
+    void rtuEchoingAdapter_data();
+    void rtuEchoingAdapter();
     void portListFollowsScans();
     void rtuOverTcp();
     void virtualGripper();
@@ -270,6 +276,72 @@ void TestConnection::rtuOverPty()
              ICommunication::ModbusRTUType);
     QTRY_VERIFY(readsOf(app.requests()).size() >= 33);
     QVERIFY(app.disconnect());
+    ModbusRTUWidget::setExtraPorts({});
+}
+
+void TestConnection::rtuEchoingAdapter_data()
+{
+    QTest::addColumn<QString>("echo");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("auto")
+        << "auto"
+        << "The device is connected. The adapter echoes what it sends; the echo is removed.";
+    QTest::newRow("remove") << "remove" << "The device is connected.";
+    // Whichever read goes first (the live poll or the full image read) fails so.
+    QTest::newRow("off") << "off"
+                         << ": the adapter echoes what it sends (set Adapter echo to Auto or "
+                            "Remove).";
+}
+
+// A two-wire adapter that hands every request back before the device's reply.
+void TestConnection::rtuEchoingAdapter()
+{
+    QFETCH(QString, echo);
+    QFETCH(QString, message);
+    FaultyLine line;
+    QVERIFY(line.start());
+    line.setEcho(true);
+    SimConfig config;
+    config.tcpPort = -1;
+    config.rtuDevice = line.devicePort();
+    ModbusRTUWidget::setExtraPorts({{line.clientPort(), QStringLiteral("pty")}});
+    AppFixture app;
+    QVERIFY(app.start(config));
+    auto *rtu = app.findPage<ModbusRTUWidget *>(QStringLiteral("pageModbusRTU"));
+    rtu->refreshPorts();
+    rtu->findChild<QComboBox *>(QStringLiteral("cBoxRtuName"))->setCurrentText(line.clientPort());
+    auto *echoBox = rtu->findChild<QComboBox *>(QStringLiteral("cBoxEcho"));
+    QCOMPARE(echoBox->currentData().toString(), QStringLiteral("auto")); // the default
+    echoBox->setCurrentIndex(echoBox->findData(echo));
+    QSignalSpy messages(statusBar(app), &QStatusBar::messageChanged);
+    QTest::mouseClick(app.findPage<QPushButton *>(QStringLiteral("btnConnect")),
+                      Qt::LeftButton);
+    const auto seen = [&] {
+        for (const QString &text : shown(messages))
+            if (text == message || (message.startsWith(QLatin1Char(':')) && text.endsWith(message)
+                                    && text.startsWith(QLatin1String("Failed to read data."))))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(seen(), qPrintable(shown(messages).join(QLatin1Char('|'))),
+                              15000);
+    if (echo != QLatin1String("off")) {
+        // The connection-time reads reached the device and came back.
+        QTRY_VERIFY(readsOf(app.requests()).size() >= 33);
+        QCOMPARE(shown(messages).count(QStringLiteral("The adapter echoes what it sends; the "
+                                                      "echo is removed.")),
+                 0);
+        QVERIFY(app.disconnect());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(app.thread()->isFinished(), 10000);
+    }
+    // The choice is kept with the page's other fields and offered next time.
+    QSettings file(SettingsStore::instance()->settings()->fileName(), QSettings::IniFormat);
+    QCOMPARE(file.value(QStringLiteral("Connection/RTU/echo")).toString(), echo);
+    ConnectTagWidget fresh;
+    QWidget *page = fresh.findChild<QWidget *>(QStringLiteral("pageModbusRTU"));
+    QCOMPARE(page->findChild<QComboBox *>(QStringLiteral("cBoxEcho"))->currentData().toString(),
+             echo);
     ModbusRTUWidget::setExtraPorts({});
 }
 

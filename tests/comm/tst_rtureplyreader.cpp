@@ -1,0 +1,201 @@
+#include "comm/private/rtureplyreader.h"
+
+#include <QtTest>
+
+// What a serial line delivers after a request, byte by byte and silence by silence,
+// and what the reader makes of it. Frames are literal bytes (CRCs computed outside the
+// code under test), so a fault in the framing or the CRC shows here.
+namespace {
+
+// Read 4 registers at 0x0100 from device 1, and the device's answer.
+const char *const ReadReq = "01 03 01 00 00 04 45 f5";
+const char *const ReadReply = "01 03 08 10 00 10 01 10 02 10 03 43 4a";
+// Write 5 to 0x0100 of device 1; a device answers a single write with the same bytes.
+const char *const WriteReq = "01 06 01 00 00 05 48 35";
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+// One step of a script: hex bytes that arrive together, "quiet" (a frame gap of
+// silence) or "timeout" (the response time ran out).
+using Script = QStringList;
+
+} // namespace
+
+class TestRtuReplyReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void verdicts_data();
+    void verdicts();
+    void wordsOfTheReply();
+};
+
+void TestRtuReplyReader::verdicts_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("known");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("knownAfter");
+    QTest::addColumn<bool>("echoRemoved");
+
+    const int Auto = RTUConnectParam::EchoAuto;
+    const int Remove = RTUConnectParam::EchoRemove;
+    const int Off = RTUConnectParam::EchoOff;
+    const int Unknown = RtuReplyReader::EchoUnknown;
+    const int Seen = RtuReplyReader::EchoSeen;
+    const int Absent = RtuReplyReader::EchoAbsent;
+    const int Done = RtuReplyReader::Done;
+    const int Failed = RtuReplyReader::Failed;
+    const QByteArray read = hex(ReadReq);
+    const QByteArray write = hex(WriteReq);
+    const QString r = QString(ReadReq);
+    const QString a = QString(ReadReply);
+    const QString w = QString(WriteReq);
+
+    // result() on Done, failureCode() on Failed
+    QTest::newRow("reply in one piece, off")
+        << Off << Unknown << read << Script{a} << Done << 0 << 4 << Unknown << false;
+    QTest::newRow("reply split in three, auto learns no echo")
+        << Auto << Unknown << read << Script{"01 03", "08 10 00 10 01 10", "02 10 03 43 4a"}
+        << Done << 0 << 4 << Absent << false;
+    QTest::newRow("echo, pause, reply, auto")
+        << Auto << Unknown << read << Script{r, "quiet", a} << Done << 0 << 4 << Seen << true;
+    QTest::newRow("echo and reply together, remove")
+        << Remove << Unknown << read << Script{r + " " + a} << Done << 0 << 4 << Unknown
+        << true;
+    QTest::newRow("echo split across the reply's start, auto")
+        << Auto << Unknown << read << Script{"01 03 01 00", "00 04 45 f5 01 03", a.mid(6)}
+        << Done << 0 << 4 << Seen << true;
+    QTest::newRow("echo that differs, remove")
+        << Remove << Unknown << read << Script{"01 03 01 04 00 04 45 f5", a, "quiet"}
+        << Failed << int(FailureCause::EchoMismatch) << 21 << Unknown << false;
+    QTest::newRow("echo that differs, auto")
+        << Auto << Unknown << read << Script{"01 03 01 04 00 04 45 f5 " + a, "quiet"}
+        << Failed << int(FailureCause::EchoMismatch) << 21 << Unknown << false;
+    QTest::newRow("echo with echo removal off")
+        << Off << Unknown << read << Script{r, "quiet"} << Failed
+        << int(FailureCause::EchoPresent) << 8 << Unknown << false;
+    QTest::newRow("echo and reply with echo removal off")
+        << Off << Unknown << read << Script{r + " " + a, "quiet"} << Failed
+        << int(FailureCause::EchoPresent) << 21 << Unknown << false;
+    QTest::newRow("no echo although remove is set")
+        << Remove << Unknown << read << Script{a, "quiet"} << Failed
+        << int(FailureCause::EchoMissing) << 13 << Unknown << false;
+    QTest::newRow("garbage")
+        << Off << Unknown << read << Script{"ff 00 fe 7a 13", "quiet"} << Failed
+        << int(FailureCause::Garbled) << 5 << Unknown << false;
+    QTest::newRow("length byte damaged upwards: no wait for missing bytes")
+        << Auto << Unknown << read << Script{"01 03 28 10 00 10 01 10 02 10 03 43 4a", "quiet"}
+        << Failed << int(FailureCause::Garbled) << 13 << Unknown << false;
+    QTest::newRow("length byte damaged downwards")
+        << Auto << Unknown << read << Script{"01 03 02 10 00 10 01 10 02 10 03 43 4a", "quiet"}
+        << Failed << int(FailureCause::Garbled) << 13 << Unknown << false;
+    QTest::newRow("length byte beyond any unit")
+        << Auto << Unknown << read << Script{"01 03 ff 10 00", "quiet"} << Failed
+        << int(FailureCause::Garbled) << 5 << Unknown << false;
+    QTest::newRow("bad CRC")
+        << Auto << Unknown << read << Script{"01 03 08 10 00 10 01 10 02 10 03 43 4b", "quiet"}
+        << Failed << int(FailureCause::BadCrc) << 13 << Unknown << false;
+    QTest::newRow("bit error in the data")
+        << Auto << Seen << read << Script{r, "01 03 08 10 00 10 01 10 02 14 03 43 4a", "quiet"}
+        << Failed << int(FailureCause::BadCrc) << 13 << Seen << true;
+    QTest::newRow("reply cut short")
+        << Auto << Unknown << read << Script{"01 03 08 10 00", "quiet"} << Failed
+        << int(FailureCause::Garbled) << 5 << Unknown << false;
+    QTest::newRow("reply from another device")
+        << Auto << Unknown << read << Script{"02 03 08 10 00 10 01 10 02 10 03 4c 0e"}
+        << Failed << int(FailureCause::WrongDevice) << 0 << Absent << false;
+    QTest::newRow("exception reply")
+        << Auto << Unknown << read << Script{"01 83 02 c0 f1"} << Failed
+        << int(FailureCause::Exception) << 2 << Absent << false;
+    QTest::newRow("silence") << Auto << Unknown << read << Script{"timeout"} << Failed
+                             << int(FailureCause::Timeout) << 0 << Unknown << false;
+    QTest::newRow("echo, then silence")
+        << Auto << Unknown << read << Script{r, "quiet", "timeout"} << Failed
+        << int(FailureCause::Timeout) << 0 << Seen << true;
+    QTest::newRow("half an echo")
+        << Remove << Unknown << read << Script{"01 03 01 00", "quiet"} << Failed
+        << int(FailureCause::Garbled) << 4 << Unknown << false;
+    QTest::newRow("single write, one copy, auto not yet sure")
+        << Auto << Unknown << write << Script{w, "quiet", "timeout"} << Done << 0 << 1
+        << Unknown << false;
+    QTest::newRow("single write, echo and reply, auto")
+        << Auto << Unknown << write << Script{w, "quiet", w} << Done << 0 << 1 << Seen << true;
+    QTest::newRow("single write on a line known not to echo")
+        << Auto << Absent << write << Script{w} << Done << 0 << 1 << Absent << false;
+    QTest::newRow("single write, echo off takes the first copy")
+        << Off << Unknown << write << Script{w} << Done << 0 << 1 << Unknown << false;
+    QTest::newRow("single write, echo and an exception, remove")
+        << Remove << Unknown << write << Script{w, "01 86 02 c3 a1"} << Failed
+        << int(FailureCause::Exception) << 2 << Unknown << true;
+}
+
+void TestRtuReplyReader::verdicts()
+{
+    QFETCH(int, mode);
+    QFETCH(int, known);
+    QFETCH(QByteArray, request);
+    QFETCH(Script, script);
+    QFETCH(int, verdict);
+    QFETCH(int, kind);
+    QFETCH(int, code);
+    QFETCH(int, knownAfter);
+    QFETCH(bool, echoRemoved);
+
+    RtuReplyReader reader(reinterpret_cast<const uint8_t *>(request.constData()),
+                          int(request.size()), RTUConnectParam::Echo(mode),
+                          RtuReplyReader::EchoKnowledge(known));
+    QByteArray delivered;
+    for (const QString &step : script) {
+        QCOMPARE(int(reader.verdict()), int(RtuReplyReader::Reading));
+        if (step == QLatin1String("quiet")) {
+            // After the request's copy the reader waits for the reply, not a gap.
+            if (reader.awaitingReply())
+                continue;
+            reader.quiet();
+        } else if (step == QLatin1String("timeout")) {
+            QVERIFY(reader.awaitingReply());
+            reader.timedOut();
+        } else {
+            const QByteArray bytes = hex(step.toLatin1().constData());
+            delivered += bytes;
+            reader.feed(reinterpret_cast<const uint8_t *>(bytes.constData()), int(bytes.size()));
+        }
+    }
+    QCOMPARE(int(reader.verdict()), verdict);
+    if (verdict == RtuReplyReader::Done) {
+        QCOMPARE(reader.result(), code);
+    } else {
+        QCOMPARE(int(reader.failureKind()), kind);
+        QCOMPARE(reader.failureCode(), code);
+    }
+    QCOMPARE(int(reader.echoKnowledge()), knownAfter);
+    QCOMPARE(reader.echoRemoved(), echoRemoved);
+    // Every byte the line delivered stays visible, echo included.
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(reader.bytes()), reader.length()),
+             delivered);
+}
+
+void TestRtuReplyReader::wordsOfTheReply()
+{
+    const QByteArray request = hex(ReadReq);
+    RtuReplyReader reader(reinterpret_cast<const uint8_t *>(request.constData()),
+                          int(request.size()), RTUConnectParam::EchoAuto,
+                          RtuReplyReader::EchoUnknown);
+    const QByteArray line = request + hex(ReadReply);
+    reader.feed(reinterpret_cast<const uint8_t *>(line.constData()), int(line.size()));
+    QCOMPARE(int(reader.verdict()), int(RtuReplyReader::Done));
+    const QVector<quint16> words(reader.words(), reader.words() + reader.result());
+    QCOMPARE(words, (QVector<quint16>{0x1000, 0x1001, 0x1002, 0x1003}));
+}
+
+QTEST_GUILESS_MAIN(TestRtuReplyReader)
+#include "tst_rtureplyreader.moc"
