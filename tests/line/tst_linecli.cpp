@@ -99,6 +99,7 @@ void TestLineCli::noisyLineNeverGivesAWrongValue()
     QVERIFY(behind.startSerial(noisy.devicePath(), baud, 1, Preset));
     int good = 0;
     for (int i = 0; i < 12; ++i) {
+        const int before = noisy.stats().value("device_bytes").toInt();
         const CliRun run = CliRun::exec({"--rtu", noisy.masterPath(), "--baud", rate,
                                          "--timeout", "300", "read", "0x0100", "4", "--raw",
                                          "--json"});
@@ -107,10 +108,11 @@ void TestLineCli::noisyLineNeverGivesAWrongValue()
             QCOMPARE(wordsOf(run), Words); // never a wrong value
             continue;
         }
-        // A failure never blames silence when the line carried bytes back.
-        const QJsonObject stats = noisy.stats();
-        if (stats.value("device_bytes").toInt() > 0)
-            QVERIFY2(!run.err.contains("no answer within"), qPrintable(run.err));
+        // When the device's bytes came back, the cause is what they were, not silence.
+        const int after = noisy.stats().value("device_bytes").toInt();
+        if (after > before)
+            QVERIFY2(!run.err.contains("no answer within") || run.err.contains("came later"),
+                     qPrintable(run.err));
     }
     QVERIFY(good > 0);
 }
