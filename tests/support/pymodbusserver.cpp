@@ -50,15 +50,18 @@ bool PyModbusServer::start(Framing framing, int unitId)
     return false;
 }
 
-bool PyModbusServer::startSerial(const QString &device, int baud, int unitId)
+bool PyModbusServer::startSerial(const QString &device, int baud, int unitId,
+                                 const QString &preset)
 {
     const QString terminal = QFileInfo(device).canonicalFilePath();
     if (terminal.isEmpty())
         return false;
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_process.start(kPython, {QStringLiteral(PYMODBUS_SERVER_SCRIPT), device,
-                              QStringLiteral("serial"), QString::number(unitId),
-                              QString::number(baud)});
+    QStringList args{QStringLiteral(PYMODBUS_SERVER_SCRIPT), device, QStringLiteral("serial"),
+                     QString::number(unitId), QString::number(baud)};
+    if (!preset.isEmpty())
+        args << preset;
+    m_process.start(kPython, args);
     if (!m_process.waitForStarted(5000))
         return false;
     // It serves once one of its open files is the terminal.

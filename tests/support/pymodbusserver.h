@@ -19,7 +19,9 @@ public:
     // Starts the server on a free port and waits (bounded) until it accepts.
     bool start(Framing framing, int unitId = 1);
     // Serves RTU (8N1) on a serial line or pty and waits (bounded) until it has it open.
-    bool startSerial(const QString &device, int baud, int unitId = 1);
+    // preset: words the registers hold from the start, as "ADDR=V,V,..." (decimal).
+    bool startSerial(const QString &device, int baud, int unitId = 1,
+                     const QString &preset = QString());
     void stop();
     int port() const { return m_port; }
 
