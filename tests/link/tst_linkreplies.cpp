@@ -304,7 +304,13 @@ void TestLinkReplies::retriesRepeatSilence()
         QCOMPARE(value, 0x1113);
         QCOMPARE(t->state(), ICommunication::ConnectedState);
     } else {
-        QCOMPARE(t->failureCause().kind, FailureCause::Timeout);
+        // The answer lands at the end of the serial transport's watch for late replies
+        // (timeout plus 100 ms): silence, or a late reply seen and discarded, both name
+        // what the wire did; never a value.
+        const FailureCause::Kind kind = t->failureCause().kind;
+        QVERIFY2(kind == FailureCause::Timeout
+                     || (mode == QLatin1String("rtu") && kind == FailureCause::LateReply),
+                 qPrintable(t->failureCause().reasonText()));
         QCOMPARE(t->state(), ICommunication::UnconnectedState);
     }
 }
