@@ -97,15 +97,22 @@ if [ -n "$build" ]; then
             fi
         done
     done
-    # Each public header of corvane stands on its own with Qt Core.
+    # Each public header of corvane stands on its own with Qt Core. Each one is a
+    # compile of its own (that is the point), so they run side by side.
     flags=(-std=c++17 -fsyntax-only -fPIC -I"$root" -I"$QT_INCLUDE" -I"$QT_INCLUDE/QtCore")
-    for header in "$root"/comm/*.h; do
-        if ! echo "#include \"comm/$(basename "$header")\"" \
-                | c++ "${flags[@]}" -x c++ - 2>"$build/check-layout.log"; then
-            echo "comm/$(basename "$header") does not compile on its own:"
-            sed 's/^/    /' "$build/check-layout.log" | head -n 5
-            status=1
-        fi
+    logs=$(mktemp -d)
+    trap 'rm -rf "$logs"' EXIT
+    export logs
+    printf '%s\0' "$root"/comm/*.h | xargs -0 -P "$(nproc)" -I{} bash -c '
+        name=$(basename "$1"); shift
+        echo "#include \"comm/$name\"" | c++ "$@" -x c++ - 2>"$logs/$name.log" \
+            || touch "$logs/$name.failed"' _ {} "${flags[@]}"
+    for failed in "$logs"/*.failed; do
+        [ -e "$failed" ] || continue
+        name=$(basename "$failed" .failed)
+        echo "comm/$name does not compile on its own:"
+        sed 's/^/    /' "$logs/$name.log" | head -n 5
+        status=1
     done
 fi
 
