@@ -24,6 +24,9 @@ const char kUsage[] =
     "  --device-baud B       device's baud rate (default: the master's)\n"
     "  --device-format F     device's framing (default: the master's)\n"
     "                        when they differ, each end reads what its own UART samples\n"
+    "  --follow-master       the master's rate and framing are those its program sets\n"
+    "                        on its end (read before each character); --baud and\n"
+    "                        --format then only give the device's defaults\n"
     "  --echo                the master receives its own bytes back (two-wire adapter)\n"
     "  --latency-ms N        bytes reach the master in batches every N ms (USB adapter)\n"
     "  --split               frames pause for 1.25 character times every 3 characters\n"
@@ -60,7 +63,7 @@ int main(int argc, char **argv)
         sigaddset(&signals, sig);
     ::sigprocmask(SIG_BLOCK, &signals, nullptr);
     enum { Baud = 1, Format, DeviceBaud, DeviceFormat, Echo, Latency, Split, BitErrors, Seed,
-           CorruptAll, MasterLink, DeviceLink, IgnoreStdin, Help };
+           CorruptAll, FollowMaster, MasterLink, DeviceLink, IgnoreStdin, Help };
     const option longOptions[] = {
         {"baud", required_argument, nullptr, Baud},
         {"format", required_argument, nullptr, Format},
@@ -72,6 +75,7 @@ int main(int argc, char **argv)
         {"bit-errors", required_argument, nullptr, BitErrors},
         {"seed", required_argument, nullptr, Seed},
         {"corrupt-all", no_argument, nullptr, CorruptAll},
+        {"follow-master", no_argument, nullptr, FollowMaster},
         {"master-link", required_argument, nullptr, MasterLink},
         {"device-link", required_argument, nullptr, DeviceLink},
         {"ignore-stdin", no_argument, nullptr, IgnoreStdin},
@@ -119,6 +123,9 @@ int main(int argc, char **argv)
         }
         case CorruptAll:
             opt.corruptAll = true;
+            break;
+        case FollowMaster:
+            opt.followMaster = true;
             break;
         case MasterLink:
             opt.masterLink = optarg;
