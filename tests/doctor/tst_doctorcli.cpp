@@ -161,7 +161,9 @@ void TestDoctorCli::findsTheLineSettings()
     SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
     PyModbusServer py;
     if (peer == QLatin1String("sim"))
-        QVERIFY(sim.start({"--rtu", line.devicePath(), "--log", log}));
+        // The device frames requests at its own rate, as a real one does.
+        QVERIFY(sim.start({"--rtu", line.devicePath(), "--log", log, "--baud",
+                           QString::number(baud), "--parity", parity}));
     else
         QVERIFY(py.startSerial(line.devicePath(), baud));
 
@@ -205,7 +207,7 @@ void TestDoctorCli::bytesWithoutFramesBlameTheWiring()
     LineEmulator line;
     QVERIFY(line.start({"--follow-master", "--baud", "9600", "--corrupt-all"}));
     SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
-    QVERIFY(sim.start({"--rtu", line.devicePath()}));
+    QVERIFY(sim.start({"--rtu", line.devicePath(), "--baud", "9600"}));
     const CliRun run = doctor({"--rtu", line.masterPath(), "--baud", "9600"}, {"--ids", "1-4"});
     QVERIFY2(run.exitCode == 3, qPrintable(explain(run)));
     QCOMPARE(verdictOf(run).value("fault").toString(), QStringLiteral("line_noise"));

@@ -85,13 +85,18 @@ void TestSerialPortProbe::holdersInTheRealProc()
     holder.start("/bin/sleep", {"30"});
     QVERIFY(holder.waitForStarted(5000));
     const SerialPortProbe probe;
-    QTRY_VERIFY_WITH_TIMEOUT(!probe.holders(pair.endA()).isEmpty(), 5000);
-    const auto holders = probe.holders(pair.endA());
-    QCOMPARE(holders.first().pid, holder.processId());
-    QCOMPARE(holders.first().name, QStringLiteral("sleep"));
+    // socat, which made the pair, may hold it too; the sleeper must be among them.
+    const auto sleeper = [&] {
+        for (const SerialPortProbe::Holder &h : probe.holders(pair.endA())) {
+            if (h.pid == holder.processId())
+                return h.name;
+        }
+        return QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(sleeper(), QStringLiteral("sleep"), 5000);
     holder.kill();
-    holder.waitForFinished(5000);
-    QVERIFY(probe.holders(pair.endA()).isEmpty());
+    QVERIFY(holder.waitForFinished(5000));
+    QVERIFY(sleeper().isEmpty());
 }
 
 void TestSerialPortProbe::latencyTimer_data()
