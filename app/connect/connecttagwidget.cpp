@@ -90,11 +90,8 @@ void ConnectTagWidget::on_cBoxConnectMode_currentIndexChanged(int index)
     const int mode = ui->cBoxConnectMode->itemData(index).toInt();
     if (TransportSettingsWidget *page = settingsPage(mode))
         ui->sWidgetConnectSettings->setCurrentWidget(page);
-    // The doctor checks serial lines and hosts, not the built-in virtual device.
-    const bool checkable = mode == ModeModbusRTU || mode == ModeModbusTCP
-                           || mode == ModeModbusROT;
     MachineThread *t = thread();
-    ui->btnDiagnose->setEnabled(checkable && !(t && t->isRunning()));
+    updateDiagnoseButton(t && t->isRunning());
 }
 
 void ConnectTagWidget::onThreadRegistered()
@@ -239,6 +236,16 @@ void ConnectTagWidget::applyDoctorSettings(const DoctorTarget &target)
         id->setValue(target.id);
 }
 
+void ConnectTagWidget::updateDiagnoseButton(bool connectionBusy)
+{
+    // The doctor checks serial lines and hosts, not the built-in virtual device, and
+    // needs the port to itself.
+    const int mode = ui->cBoxConnectMode->currentData().toInt();
+    const bool checkable = mode == ModeModbusRTU || mode == ModeModbusTCP
+                           || mode == ModeModbusROT;
+    ui->btnDiagnose->setEnabled(checkable && !connectionBusy);
+}
+
 void ConnectTagWidget::on_btnDiagnose_clicked()
 {
     DoctorTarget target;
@@ -258,10 +265,8 @@ void ConnectTagWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariant
     if (state != FSM::PRE_OP && state != FSM::QUIT)
         return;
     const bool enable = state == FSM::QUIT;
-    if (enable)
-        on_cBoxConnectMode_currentIndexChanged(ui->cBoxConnectMode->currentIndex());
-    else
-        ui->btnDiagnose->setEnabled(false);
+    // At QUIT the thread is on its way out: the port is free again.
+    updateDiagnoseButton(!enable);
     for (QComboBox *c : findChildren<QComboBox *>())
         c->setEnabled(enable);
     for (QSpinBox *s : findChildren<QSpinBox *>()) {

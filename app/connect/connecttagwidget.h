@@ -48,6 +48,7 @@ public slots:
     void retranslateUi() override;
 
 private:
+    void updateDiagnoseButton(bool connectionBusy);
     void saveSettings();
     void restoreSettings();
 
