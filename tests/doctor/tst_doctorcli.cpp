@@ -21,7 +21,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +88,25 @@ bool onlyReads(const QList<int> &functions)
     return true;
 }
 
+// tarvikctl run as the unprivileged user nobody.
+CliRun doctorAsNobody(const QStringList &args)
+{
+    QProcess p;
+    p.start("/usr/bin/setpriv", QStringList{"--reuid=nobody", "--regid=nogroup",
+                                            "--clear-groups", QStringLiteral(TARVIKCTL_EXE)}
+                                    + args + QStringList{"doctor", "--json"});
+    CliRun run;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(3000);
+        return run;
+    }
+    run.exitCode = p.exitCode();
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    run.json = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return run;
+}
+
 CliRun doctor(const QStringList &connection, const QStringList &extra = {})
 {
     return CliRun::exec(connection + QStringList{"doctor", "--json"} + extra, 300000);
@@ -107,6 +130,8 @@ private slots:
     void otherProgramsOnThePort();
     void portWithoutPermission_data();
     void portWithoutPermission();
+    void portHeldExclusively_data();
+    void portHeldExclusively();
     void missingPort();
     void hostChecks_data();
     void hostChecks();
@@ -344,15 +369,7 @@ void TestDoctorCli::portWithoutPermission()
     QVERIFY(chgrp.waitForFinished(5000) && chgrp.exitCode() == 0);
     QVERIFY(::chmod(native.constData(), mode_t(mode)) == 0);
     // The doctor as a user without the right to open it.
-    QProcess p;
-    p.start("/usr/bin/setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                                 QStringLiteral(TARVIKCTL_EXE), "--rtu", device, "doctor",
-                                 "--json"});
-    QVERIFY(p.waitForFinished(60000));
-    CliRun run;
-    run.exitCode = p.exitCode();
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    run.json = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    const CliRun run = doctorAsNobody({"--rtu", device});
     QVERIFY2(run.exitCode == 3, qPrintable(explain(run)));
     QCOMPARE(verdictOf(run).value("fault").toString(), QStringLiteral("port_denied"));
     const QJsonObject step = stepOf(run, "port_opens");
@@ -363,6 +380,48 @@ void TestDoctorCli::portWithoutPermission()
              qPrintable(text));
     QVERIFY2(text.contains(advice), qPrintable(text));
     QVERIFY(!checksOf(run).contains("echo"));
+}
+
+void TestDoctorCli::portHeldExclusively_data()
+{
+    QTest::addColumn<bool>("fakeProc");
+    QTest::addColumn<QString>("says");
+    // The holder is another user's process: the system does not tell who it is.
+    QTest::newRow("holder hidden") << false << "does not say which process";
+    QTest::newRow("holder in /proc") << true << "Held by ModemManager (process 4242)";
+}
+
+void TestDoctorCli::portHeldExclusively()
+{
+    QFETCH(bool, fakeProc);
+    QFETCH(QString, says);
+    PtyPair pair;
+    QVERIFY(pair.start());
+    const QString device = QFileInfo(pair.endA()).canonicalFilePath();
+    const QByteArray native = QFile::encodeName(device);
+    QVERIFY(::chmod(native.constData(), 0666) == 0);
+    // This process holds the port exclusively: others' opens fail as busy.
+    const int fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(fd >= 0);
+    QVERIFY(::ioctl(fd, TIOCEXCL) == 0);
+    QTemporaryDir proc;
+    QStringList extra;
+    if (fakeProc) {
+        QVERIFY(QDir().mkpath(proc.filePath("4242/fd")));
+        QFile comm(proc.filePath("4242/comm"));
+        QVERIFY(comm.open(QIODevice::WriteOnly));
+        comm.write("ModemManager\n");
+        comm.close();
+        QVERIFY(QFile::link(device, proc.filePath("4242/fd/7")));
+        QVERIFY(::chmod(QFile::encodeName(proc.path()).constData(), 0755) == 0);
+        extra = {"--proc-root", proc.path()};
+    }
+    const CliRun run = doctorAsNobody(QStringList{"--rtu", device} + extra);
+    ::close(fd);
+    QVERIFY2(run.exitCode == 3, qPrintable(explain(run)));
+    QCOMPARE(verdictOf(run).value("fault").toString(), QStringLiteral("port_busy"));
+    const QString text = evidenceOf(stepOf(run, "port_opens"));
+    QVERIFY2(text.contains(says), qPrintable(text));
 }
 
 void TestDoctorCli::missingPort()
