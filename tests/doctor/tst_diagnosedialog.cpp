@@ -22,6 +22,7 @@ class TestDiagnoseDialog : public QObject
 
 private slots:
     void findsAndAppliesTheSettings();
+    void stopEndsTheSearch();
     void unavailableWhileConnecting();
 };
 
@@ -87,6 +88,32 @@ void TestDiagnoseDialog::findsAndAppliesTheSettings()
     QVERIFY(!requests.isEmpty());
     for (const QJsonObject &r : requests)
         QCOMPARE(r.value("function").toInt(), 3);
+    ModbusRTUWidget::setExtraPorts({});
+}
+
+void TestDiagnoseDialog::stopEndsTheSearch()
+{
+    // Nobody behind the line: the search over every setting and id would take minutes.
+    LineEmulator line;
+    QVERIFY(line.start({"--follow-master", "--baud", "9600"}));
+    ModbusRTUWidget::setExtraPorts({{line.masterPath(), QStringLiteral("emulated line")}});
+    AppFixture app;
+    QVERIFY(app.start());
+    auto *rtu = app.findPage<ModbusRTUWidget *>(QStringLiteral("pageModbusRTU"));
+    rtu->refreshPorts();
+    rtu->findChild<QComboBox *>(QStringLiteral("cBoxRtuName"))->setCurrentText(line.masterPath());
+    QTest::mouseClick(app.findPage<QPushButton *>(QStringLiteral("btnDiagnose")), Qt::LeftButton);
+    auto *dialog = app.findPage<DiagnoseDialog *>(QStringLiteral("DiagnoseDialog"));
+    QVERIFY(dialog);
+    auto *tree = dialog->findChild<QTreeWidget *>(QStringLiteral("treeDiagnoseSteps"));
+    // Searching: the echo check is done, the line settings are not.
+    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() >= 5, 20000);
+    QVERIFY(dialog->isRunning());
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnStopDiagnosis")),
+                      Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->hasVerdict(), 10000);
+    QCOMPARE(dialog->verdict().fault, DoctorVerdict::Cancelled);
+    QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("btnApplyDiagnosis"))->isEnabled());
     ModbusRTUWidget::setExtraPorts({});
 }
 
