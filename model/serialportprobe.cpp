@@ -118,8 +118,11 @@ QList<SerialPortProbe::Holder> SerialPortProbe::holders(const QString &port,
         QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
         Holder h;
         h.pid = number;
-        if (comm.open(QIODevice::ReadOnly))
-            h.name = QString::fromLocal8Bit(comm.readAll()).trimmed();
+        if (comm.open(QIODevice::ReadOnly)) {
+            // Any process names itself: keep control characters out of what is shown.
+            for (const QChar c : QString::fromLocal8Bit(comm.readAll()).trimmed())
+                h.name += c.isPrint() ? c : QChar(u'?');
+        }
         out << h;
     }
     if (complete)

@@ -57,6 +57,8 @@ void TestSerialPortProbe::holdersInAFakeProc()
     for (const auto &[pid, name, target] :
          {std::tuple{QStringLiteral("100"), "ModemManager", device},
           std::tuple{QStringLiteral("200"), "bash", QStringLiteral("/dev/null")},
+          // A process may give itself a name that would drive a terminal.
+          std::tuple{QStringLiteral("150"), "evil\x1b]0;x\x07", device},
           std::tuple{QString::number(::getpid()), "us", device},
           std::tuple{QStringLiteral("self"), "us", device}}) {
         QVERIFY(writeFile(proc.filePath(pid + "/comm"), QByteArray(name) + '\n'));
@@ -67,10 +69,13 @@ void TestSerialPortProbe::holdersInAFakeProc()
     // Asked by the link's name, found by the device it leads to.
     const auto holders = SerialPortProbe(proc.path(), "/sys").holders(pair.endA(), &complete);
     QVERIFY(complete);
-    QCOMPARE(holders.size(), 1);
-    QCOMPARE(holders.first().pid, 100);
-    QCOMPARE(holders.first().name, QStringLiteral("ModemManager"));
-    QVERIFY(SerialPortProbe::isPortGrabber(holders.first().name));
+    QCOMPARE(holders.size(), 2);
+    QMap<qint64, QString> byPid;
+    for (const SerialPortProbe::Holder &h : holders)
+        byPid.insert(h.pid, h.name);
+    QCOMPARE(byPid.value(100), QStringLiteral("ModemManager"));
+    QCOMPARE(byPid.value(150), QStringLiteral("evil?]0;x?"));
+    QVERIFY(SerialPortProbe::isPortGrabber(byPid.value(100)));
     QVERIFY(SerialPortProbe::isPortGrabber("brltty-udev"));
     QVERIFY(!SerialPortProbe::isPortGrabber("minicom"));
 }
