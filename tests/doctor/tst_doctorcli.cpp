@@ -124,6 +124,7 @@ private slots:
     void findsTheLineSettings();
     void bytesWithoutFramesBlameTheWiring();
     void silenceAtEverySetting();
+    void twoDevicesWithOneId();
     void latencyTimer_data();
     void latencyTimer();
     void otherProgramsOnThePort_data();
@@ -257,6 +258,24 @@ void TestDoctorCli::silenceAtEverySetting()
         QVERIFY2(evidence.contains(setting), qPrintable(evidence));
     QVERIFY2(evidence.contains("No id from 1 to 3 answers"), qPrintable(evidence));
     QCOMPARE(line.stats().value("device_bytes").toInt(), 0);
+}
+
+void TestDoctorCli::twoDevicesWithOneId()
+{
+    // Ids 1 to 3 on the line; the replies for id 2 collide with another device's.
+    LineEmulator line;
+    QVERIFY(line.start({"--follow-master", "--baud", "115200", "--collide-id", "2"}));
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    QVERIFY(sim.start({"--rtu", line.devicePath(), "--ids", "1-3"}));
+    const CliRun run = doctor({"--rtu", line.masterPath(), "--baud", "115200"},
+                              {"--ids", "1-5"});
+    QVERIFY2(run.exitCode == 0, qPrintable(explain(run)));
+    QCOMPARE(verdictOf(run).value("ids").toArray(), (QJsonArray{1, 3}));
+    const QJsonObject step = stepOf(run, "device_ids");
+    QCOMPARE(step.value("status").toString(), QStringLiteral("warning"));
+    const QString text = evidenceOf(step);
+    QVERIFY2(text.contains("damaged while the others' do not: 2."), qPrintable(text));
+    QVERIFY2(text.contains("same id"), qPrintable(text));
 }
 
 void TestDoctorCli::latencyTimer_data()

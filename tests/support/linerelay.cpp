@@ -167,12 +167,15 @@ bool LineRelay::startNext(double t)
     const double charTime = format(side).charSeconds();
     const bool backToBack = side == m_from && start - end.lastEnd < 1e-9;
     m_burst = backToBack ? m_burst : 0;
-    if (side != m_from || start - end.lastEnd >= kFrameGap * charTime)
+    const bool newFrame = side != m_from || start - end.lastEnd >= kFrameGap * charTime;
+    if (newFrame)
         ++end.frames;
     m_from = side;
     m_busy = true;
     m_pause = false;
     m_byte = end.waiting.front();
+    if (newFrame)
+        m_frameId = m_byte; // an RTU frame starts with the device id
     end.waiting.pop_front();
     m_start = start;
     m_wireEnd = start + charTime;
@@ -192,8 +195,10 @@ uint8_t LineRelay::disturb(uint8_t byte, Side from)
             }
         }
     }
-    // The device's replies all arrive damaged: bytes, but never a valid frame.
-    if (m_opt.corruptAll && from == Device && wire == byte) {
+    // The device's replies all arrive damaged: bytes, but never a valid frame. With a
+    // colliding id only the replies of that id do, as when two devices share it.
+    const bool collide = m_opt.collideId >= 0 && m_frameId == m_opt.collideId;
+    if ((m_opt.corruptAll || collide) && from == Device && wire == byte) {
         wire ^= uint8_t(1u << (random() % uint64_t(bits)));
         ++m_bitsFlipped;
     }

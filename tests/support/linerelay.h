@@ -26,6 +26,8 @@ public:
         double bitErrorRate = 0;
         uint64_t seed = 1;
         bool corruptAll = false;
+        // Replies of this device id arrive damaged (two devices answering at once).
+        int collideId = -1;
         // The master's rate and framing are what its program sets on its end, read
         // before each character, as a real line takes whatever the master's UART sends.
         bool followMaster = false;
@@ -96,6 +98,7 @@ private:
     double m_start = 0;
     double m_wireEnd = 0;
     int m_burst = 0; // characters sent back to back in the current burst
+    int m_frameId = -1; // first byte of the frame on the wire
 
     std::vector<uint8_t> m_batch; // for the master, held until the latency timer fires
     double m_flushAt = 0;

@@ -33,6 +33,8 @@ const char kUsage[] =
     "  --bit-errors RATE     each data bit flips with this probability (0..1)\n"
     "  --seed S              seed of the bit errors (default 1)\n"
     "  --corrupt-all         every byte the device sends arrives with a bit flipped\n"
+    "  --collide-id N        the same for the replies of device id N only, as when two\n"
+    "                        devices with that id answer at once\n"
     "  --master-link PATH    a symbolic link to the master's end\n"
     "  --device-link PATH    a symbolic link to the device's end\n"
     "  --ignore-stdin        keep running when stdin ends (otherwise the end of stdin,\n"
@@ -63,7 +65,7 @@ int main(int argc, char **argv)
         sigaddset(&signals, sig);
     ::sigprocmask(SIG_BLOCK, &signals, nullptr);
     enum { Baud = 1, Format, DeviceBaud, DeviceFormat, Echo, Latency, Split, BitErrors, Seed,
-           CorruptAll, FollowMaster, MasterLink, DeviceLink, IgnoreStdin, Help };
+           CorruptAll, CollideId, FollowMaster, MasterLink, DeviceLink, IgnoreStdin, Help };
     const option longOptions[] = {
         {"baud", required_argument, nullptr, Baud},
         {"format", required_argument, nullptr, Format},
@@ -75,6 +77,7 @@ int main(int argc, char **argv)
         {"bit-errors", required_argument, nullptr, BitErrors},
         {"seed", required_argument, nullptr, Seed},
         {"corrupt-all", no_argument, nullptr, CorruptAll},
+        {"collide-id", required_argument, nullptr, CollideId},
         {"follow-master", no_argument, nullptr, FollowMaster},
         {"master-link", required_argument, nullptr, MasterLink},
         {"device-link", required_argument, nullptr, DeviceLink},
@@ -123,6 +126,10 @@ int main(int argc, char **argv)
         }
         case CorruptAll:
             opt.corruptAll = true;
+            break;
+        case CollideId:
+            ok = number(optarg, 1, 247, value);
+            opt.collideId = int(value);
             break;
         case FollowMaster:
             opt.followMaster = true;
