@@ -2,6 +2,7 @@
 
 #include "batchcommand.h"
 #include "diffcommand.h"
+#include "doctorcommand.h"
 #include "exportcommand.h"
 #include "flashcommand.h"
 #include "importcommand.h"
@@ -25,9 +26,10 @@ const QList<const Command *> &CommandTable::all()
     static const FlashCommand flash;
     static const UpdateCommand update;
     static const BatchCommand batch;
+    static const DoctorCommand doctor;
     static const QList<const Command *> table = {&scan, &info, &read, &write, &exportCommand,
                                                  &importCommand, &diff, &save, &flash,
-                                                 &update, &batch};
+                                                 &update, &batch, &doctor};
     return table;
 }
 

@@ -12,6 +12,9 @@ constexpr int kReactionMs = 40;
 // with a start bit, eight data bits, parity and a stop bit at most.
 constexpr int kProbeBytes = 8 + 7;
 constexpr int kBitsPerByte = 11;
+// A gateway's exceptions when the device behind it is missing or silent.
+constexpr int kPathUnavailable = 0x0A;
+constexpr int kTargetFailed = 0x0B;
 
 QString textOf(int addr, const QVector<quint16> &block, int blockFirst)
 {
@@ -34,6 +37,11 @@ void DeviceScanner::setProgressHandler(
     std::function<void(int, int, const LinkSettings &)> handler)
 {
     m_progress = std::move(handler);
+}
+
+bool DeviceScanner::isGatewayException(int code)
+{
+    return code == kPathUnavailable || code == kTargetFailed;
 }
 
 int DeviceScanner::defaultProbeTimeoutMs(const LinkSettings &line)
@@ -68,6 +76,7 @@ QList<LinkSettings> DeviceScanner::lineSettings() const
 bool DeviceScanner::run(QList<Hit> *hits)
 {
     hits->clear();
+    m_gatewayIds.clear();
     const QList<LinkSettings> lines = lineSettings();
     const int perLine = m_lastId - m_firstId + 1;
     const int total = int(lines.size()) * perLine;
@@ -99,8 +108,16 @@ bool DeviceScanner::run(QList<Hit> *hits)
             link.setDeviceId(id);
             link.setTimeoutMs(probeMs);
             QVector<quint16> words;
-            const bool answered = link.read(first, 1, &words) || link.exceptionCode() != 0;
+            const bool read = link.read(first, 1, &words);
+            const int exception = read ? 0 : link.exceptionCode();
+            bool answered = read || exception != 0;
             ++done;
+            // A gateway speaks for a device it cannot reach: that is not a device.
+            if (isGatewayException(exception)) {
+                answered = false;
+                if (!m_gatewayIds.contains(id))
+                    m_gatewayIds << id;
+            }
             if (answered) {
                 Hit hit;
                 hit.id = id;

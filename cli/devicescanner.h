@@ -38,6 +38,11 @@ public:
     // False when a line cannot be opened at all (failure() and failureCode() say why).
     bool run(QList<Hit> *hits);
     QString failure() const { return m_failure; }
+    // Ids that only a gateway answered for, with exception 0A (path unavailable) or 0B
+    // (target failed to respond): no device is behind them.
+    const QList<int> &gatewayIds() const { return m_gatewayIds; }
+    // Exceptions a gateway gives in place of a device that does not answer.
+    static bool isGatewayException(int code);
     ExitCode failureCode() const { return m_failureCode; }
 
     // A probe timeout that leaves room for the request and a short reply on the line
@@ -51,6 +56,7 @@ private:
     bool m_allLineSettings = false;
     int m_probeTimeoutMs = 0;
     std::function<void(int, int, const LinkSettings &)> m_progress;
+    QList<int> m_gatewayIds;
     QString m_failure;
     ExitCode m_failureCode = ExitSuccess;
 };

@@ -90,10 +90,24 @@ int ScanCommand::run(CommandContext &ctx) const
     o.insert("last_id", lastId);
     o.insert("probe_timeout_ms", scanner.probeTimeoutMs());
     o.insert("devices", devices);
+    const QList<int> &gateway = scanner.gatewayIds();
+    o.insert("gateway_ids", int(gateway.size()));
     if (hits.isEmpty()) {
         ctx.print(QStringLiteral("0 devices found"));
+        if (!gateway.isEmpty()) {
+            o.insert("gateway", true);
+            return ctx.fail(ExitConnection,
+                            QStringLiteral("a gateway without devices: it answered for %1 of "
+                                           "%2 ids with exception 0A/0B (no device behind it "
+                                           "responds)")
+                                .arg(gateway.size()).arg(lastId - firstId + 1),
+                            o);
+        }
         return ctx.fail(ExitConnection, QStringLiteral("no device answered"), o);
     }
+    if (!gateway.isEmpty())
+        ctx.print(QStringLiteral("%1 other id%2 answered by the gateway only (exception 0A/0B)")
+                      .arg(gateway.size()).arg(gateway.size() == 1 ? "" : "s"));
     o.insert("ok", true);
     if (ctx.json())
         ctx.printJson(o);

@@ -829,10 +829,482 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Mode</translation>
     </message>
     <message>
-        <location filename="../../app/connect/connecttagwidget.cpp" line="+25"/>
-        <location line="+136"/>
+        <location line="+9"/>
+        <source>Checks the port, the line and the device ids, and finds settings that work; nothing is written to the device</source>
+        <translation>Checks the port, the line and the device ids, and finds settings that work; nothing is written to the device</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Diagnose connection...</source>
+        <translation>Diagnose connection...</translation>
+    </message>
+    <message>
+        <location filename="../../app/connect/connecttagwidget.cpp" line="+27"/>
+        <location line="+266"/>
         <source>Virtual Gripper</source>
         <translation>Virtual Gripper</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionDoctor</name>
+    <message>
+        <location filename="../../model/connectiondoctor.cpp" line="+103"/>
+        <source>Cancelled before a conclusion.</source>
+        <translation>Cancelled before a conclusion.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>%1 does not exist.</source>
+        <translation>%1 does not exist.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../../model/connectiondoctorsearch.cpp" line="+149"/>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+10"/>
+        <source>Port exists</source>
+        <translation>Port exists</translation>
+    </message>
+    <message>
+        <location line="-7"/>
+        <source>The port %1 does not exist: check its name and that the adapter is plugged in.</source>
+        <translation>The port %1 does not exist: check its name and that the adapter is plugged in.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 belongs to user %2 and group %3, mode %4.</source>
+        <translation>%1 belongs to user %2 and group %3, mode %4.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 exists.</source>
+        <translation>%1 exists.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+19"/>
+        <location line="+13"/>
+        <location line="+7"/>
+        <source>Port can be opened</source>
+        <translation>Port can be opened</translation>
+    </message>
+    <message>
+        <location line="-38"/>
+        <source>%1 opens for reading and writing.</source>
+        <translation>%1 opens for reading and writing.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Opening %1: %2</source>
+        <translation>Opening %1: %2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>User %1 is not in group %2.</source>
+        <translation>User %1 is not in group %2.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Join the group %1 that owns the port: sudo usermod -aG %1 %2, then log out and in again.</source>
+        <translation>Join the group %1 that owns the port: sudo usermod -aG %1 %2, then log out and in again.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Group %1 owns the port but may not use it either.</source>
+        <translation>Group %1 owns the port but may not use it either.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Only %1 may open it. Give the port to a group you are in with a udev rule, for example: SUBSYSTEM==&quot;tty&quot;, KERNEL==&quot;%2&quot;, GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot;; then join that group.</source>
+        <translation>Only %1 may open it. Give the port to a group you are in with a udev rule, for example: SUBSYSTEM==&quot;tty&quot;, KERNEL==&quot;%2&quot;, GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot;; then join that group.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Permission denied: user %1 may not open %2.</source>
+        <translation>Permission denied: user %1 may not open %2.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No permission to open %1. %2</source>
+        <translation>No permission to open %1. %2</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Held by %1 (process %2).</source>
+        <translation>Held by %1 (process %2).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The system does not say which process holds it.</source>
+        <translation>The system does not say which process holds it.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is in use by another program.</source>
+        <translation>%1 is in use by another program.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is busy: close the program that holds it, then try again.</source>
+        <translation>%1 is busy: close the program that holds it, then try again.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 cannot be opened.</source>
+        <translation>%1 cannot be opened.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 cannot be opened: %2.</source>
+        <translation>%1 cannot be opened: %2.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Also open in %1 (process %2).</source>
+        <translation>Also open in %1 (process %2).</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Processes of other users could not be looked into.</source>
+        <translation>Processes of other users could not be looked into.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Other programs on the port</source>
+        <translation>Other programs on the port</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>ModemManager probes new serial ports for modems and brltty takes USB serial adapters for braille displays; either disturbs Modbus on the line.</source>
+        <translation>ModemManager probes new serial ports for modems and brltty takes USB serial adapters for braille displays; either disturbs Modbus on the line.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 uses the port.</source>
+        <translation>%1 uses the port.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 uses %2. Stop it (sudo systemctl stop ModemManager), or make it leave the port alone (a udev rule with ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;); remove brltty if no braille display is used.</source>
+        <translation>%1 uses %2. Stop it (sudo systemctl stop ModemManager), or make it leave the port alone (a udev rule with ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;); remove brltty if no braille display is used.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>No other program has the port open.</source>
+        <translation>No other program has the port open.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No other program of this user has the port open.</source>
+        <translation>No other program of this user has the port open.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Other programs have the port open; they may take the replies.</source>
+        <translation>Other programs have the port open; they may take the replies.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>USB adapter latency timer</source>
+        <translation>USB adapter latency timer</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Not a USB adapter with a latency timer.</source>
+        <translation>Not a USB adapter with a latency timer.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 holds %2 ms.</source>
+        <translation>%1 holds %2 ms.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The latency timer is %1 ms.</source>
+        <translation>The latency timer is %1 ms.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The latency timer is %1 ms: each reply may wait up to %1 ms in the adapter (about %2 ms on average per request).</source>
+        <translation>The latency timer is %1 ms: each reply may wait up to %1 ms in the adapter (about %2 ms on average per request).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Set it to 1 ms until the adapter is unplugged: echo 1 | sudo tee %1</source>
+        <translation>Set it to 1 ms until the adapter is unplugged: echo 1 | sudo tee %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Or for good, with a udev rule: ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;%1&quot;, ATTR{latency_timer}=&quot;1&quot;</source>
+        <translation>Or for good, with a udev rule: ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;%1&quot;, ATTR{latency_timer}=&quot;1&quot;</translation>
+    </message>
+    <message>
+        <location filename="../../model/connectiondoctorsearch.cpp" line="-86"/>
+        <source>device %1 answers</source>
+        <translation>device %1 answers</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>a gateway answers for id %1 with exception %2 (%3)</source>
+        <translation>a gateway answers for id %1 with exception %2 (%3)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>device %1 answers with exception %2</source>
+        <translation>device %1 answers with exception %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>silence</source>
+        <translation>silence</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>bytes but no valid reply: %1</source>
+        <translation>bytes but no valid reply: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the port failed: %1</source>
+        <translation>the port failed: %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>No device answers.</source>
+        <translation>No device answers.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>One device answers.</source>
+        <translation>One device answers.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%1 devices answer.</source>
+        <translation>%1 devices answer.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Adapter echo</source>
+        <translation>Adapter echo</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Asked device %1 at %2: %3.</source>
+        <translation>Asked device %1 at %2: %3.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The port failed when the request was sent.</source>
+        <translation>The port failed when the request was sent.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+47"/>
+        <source>%1 failed: %2.</source>
+        <translation>%1 failed: %2.</translation>
+    </message>
+    <message>
+        <location line="-41"/>
+        <source>The adapter echoes what it sends: its own request came back. Set Adapter echo to Remove (tarvikctl --echo remove).</source>
+        <translation>The adapter echoes what it sends: its own request came back. Set Adapter echo to Remove (tarvikctl --echo remove).</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>No echo: none of the request&apos;s own bytes came back.</source>
+        <translation>No echo: none of the request&apos;s own bytes came back.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Line settings</source>
+        <translation>Line settings</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <location line="+86"/>
+        <location line="+43"/>
+        <location line="+104"/>
+        <source>id %1 at %2</source>
+        <translation>id %1 at %2</translation>
+    </message>
+    <message>
+        <location line="-228"/>
+        <source>The port failed during the search.</source>
+        <translation>The port failed during the search.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+80"/>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <location line="-75"/>
+        <location line="+82"/>
+        <source>%1, id %2: %3.</source>
+        <translation>%1, id %2: %3.</translation>
+    </message>
+    <message>
+        <location line="-75"/>
+        <source>Silence at %1.</source>
+        <translation>Silence at %1.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Device %1 answers at the settings given, %2.</source>
+        <translation>Device %1 answers at the settings given, %2.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Device %1 answers at %2, not at the settings given (%3).</source>
+        <translation>Device %1 answers at %2, not at the settings given (%3).</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Bytes arrive, but never a valid frame at any rate and format.</source>
+        <translation>Bytes arrive, but never a valid frame at any rate and format.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Bytes arrive but never form a valid reply: A and B swapped, a wrong rate or format, or noise on the line. Check the wiring of A, B and ground, and the termination.</source>
+        <translation>Bytes arrive but never form a valid reply: A and B swapped, a wrong rate or format, or noise on the line. Check the wiring of A, B and ground, and the termination.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The adapter&apos;s echo came back, so the PC&apos;s side of the line sends.</source>
+        <translation>The adapter&apos;s echo came back, so the PC&apos;s side of the line sends.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Nothing arrives at any rate, format or id.</source>
+        <translation>Nothing arrives at any rate, format or id.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Silence: nothing arrives at any rate, format or id from %1 to %2. Check the device&apos;s power, that A, B and ground reach it, and the adapter.</source>
+        <translation>Silence: nothing arrives at any rate, format or id from %1 to %2. Check the device&apos;s power, that A, B and ground reach it, and the adapter.</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>No id from %1 to %2 answers at %3.</source>
+        <translation>No id from %1 to %2 answers at %3.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+137"/>
+        <source>Device ids</source>
+        <translation>Device ids</translation>
+    </message>
+    <message>
+        <location line="-117"/>
+        <source>Asked ids %1 to %2 at %3, %4 ms per question.</source>
+        <translation>Asked ids %1 to %2 at %3, %4 ms per question.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+107"/>
+        <source>Ids that answer: %1.</source>
+        <translation>Ids that answer: %1.</translation>
+    </message>
+    <message>
+        <location line="-102"/>
+        <source>Ids whose replies arrive damaged while the others&apos; do not: %1. Two devices with the same id answer at once.</source>
+        <translation>Ids whose replies arrive damaged while the others&apos; do not: %1. Two devices with the same id answer at once.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+107"/>
+        <source>Device %1 answers at %2. Use: %3</source>
+        <translation>Device %1 answers at %2. Use: %3</translation>
+    </message>
+    <message>
+        <location line="-102"/>
+        <source>Give each device an id of its own.</source>
+        <translation>Give each device an id of its own.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Host accepts the connection</source>
+        <translation>Host accepts the connection</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Connecting to %1: %2</source>
+        <translation>Connecting to %1: %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 does not accept the connection.</source>
+        <translation>%1 does not accept the connection.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Connection refused: nothing listens at %1. Check the address and port, and that the gateway or device is on.</source>
+        <translation>Connection refused: nothing listens at %1. Check the address and port, and that the gateway or device is on.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No answer from %1: check the address, the network and any firewall.</source>
+        <translation>No answer from %1: check the address, the network and any firewall.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 accepts the connection (%2 ms).</source>
+        <translation>%1 accepts the connection (%2 ms).</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Id %1: %2 (%3 ms).</source>
+        <translation>Id %1: %2 (%3 ms).</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Device answers</source>
+        <translation>Device answers</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device %1 answers.</source>
+        <translation>Device %1 answers.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>A gateway answers, but not a device.</source>
+        <translation>A gateway answers, but not a device.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No answer to the likely ids.</source>
+        <translation>No answer to the likely ids.</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Asked ids %1 to %2, %3 ms per question.</source>
+        <translation>Asked ids %1 to %2, %3 ms per question.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Ids the gateway answers for with exception 0A or 0B: %1.</source>
+        <translation>Ids the gateway answers for with exception 0A or 0B: %1.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Ids without an answer: %1.</source>
+        <translation>Ids without an answer: %1.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>The gateway answers but no device behind it does: every id got exception 0A (path unavailable) or 0B (target failed to respond), or no answer. Check the gateway&apos;s serial side: wiring, rate and format, and the devices&apos; power and ids.</source>
+        <translation>The gateway answers but no device behind it does: every id got exception 0A (path unavailable) or 0B (target failed to respond), or no answer. Check the gateway&apos;s serial side: wiring, rate and format, and the devices&apos; power and ids.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 accepts the connection, but no id from %2 to %3 answers.</source>
+        <translation>%1 accepts the connection, but no id from %2 to %3 answers.</translation>
     </message>
 </context>
 <context>
@@ -907,6 +1379,89 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+7"/>
         <source>Set</source>
         <translation>Set</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnoseDialog</name>
+    <message>
+        <location filename="../../app/connect/diagnosedialog.cpp" line="+135"/>
+        <source>Stopping after the current question...</source>
+        <translation>Stopping after the current question...</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Skipped</source>
+        <translation>Skipped</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Asking %1</source>
+        <translation>Asking %1</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Diagnose connection</source>
+        <translation>Diagnose connection</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Checking %1 at %2, device %3. Nothing is written to the device.</source>
+        <translation>Checking %1 at %2, device %3. Nothing is written to the device.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Checking %1, device %2. Nothing is written to the device.</source>
+        <translation>Checking %1, device %2. Nothing is written to the device.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Result</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Check and evidence</source>
+        <translation>Check and evidence</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Verdict</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Working...</source>
+        <translation>Working...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Apply these settings</source>
+        <translation>Apply these settings</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -1054,7 +1609,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Output 8</translation>
     </message>
     <message>
-        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+136"/>
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+113"/>
         <source>Update DIO Mode</source>
         <translation>Update DIO Mode</translation>
     </message>
@@ -1077,6 +1632,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+0"/>
         <source>Update DO%1 Func</source>
         <translation>Update DO%1 Func</translation>
+    </message>
+</context>
+<context>
+    <name>DoctorProbe</name>
+    <message>
+        <location filename="../../model/doctorprobe.cpp" line="+33"/>
+        <source>the connection settings are not usable</source>
+        <translation>the connection settings are not usable</translation>
     </message>
 </context>
 <context>
@@ -1363,7 +1926,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+32"/>
+        <location filename="../../app/main.cpp" line="+71"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>Warning</translation>
@@ -1389,7 +1952,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+253"/>
+        <location filename="../../app/mainwidget.cpp" line="+256"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>The device has been disconnected.</translation>
@@ -1599,7 +2162,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+1"/>
         <source>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line&apos;s bytes as they come</source>
-        <translation>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line's bytes as they come</translation>
+        <translation>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line&apos;s bytes as they come</translation>
     </message>
     <message>
         <location filename="../../app/connect/modbusrtuwidget.cpp" line="+27"/>

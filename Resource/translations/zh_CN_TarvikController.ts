@@ -829,10 +829,482 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>模式</translation>
     </message>
     <message>
-        <location filename="../../app/connect/connecttagwidget.cpp" line="+25"/>
-        <location line="+136"/>
+        <location line="+9"/>
+        <source>Checks the port, the line and the device ids, and finds settings that work; nothing is written to the device</source>
+        <translation>检查端口、线路和设备 ID，并找出可用的参数；不会向设备写入任何数据</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Diagnose connection...</source>
+        <translation>诊断连接……</translation>
+    </message>
+    <message>
+        <location filename="../../app/connect/connecttagwidget.cpp" line="+27"/>
+        <location line="+266"/>
         <source>Virtual Gripper</source>
         <translation>虚拟夹爪</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionDoctor</name>
+    <message>
+        <location filename="../../model/connectiondoctor.cpp" line="+103"/>
+        <source>Cancelled before a conclusion.</source>
+        <translation>在得出结论前已取消。</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>%1 does not exist.</source>
+        <translation>%1 不存在。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../../model/connectiondoctorsearch.cpp" line="+149"/>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+10"/>
+        <source>Port exists</source>
+        <translation>端口存在</translation>
+    </message>
+    <message>
+        <location line="-7"/>
+        <source>The port %1 does not exist: check its name and that the adapter is plugged in.</source>
+        <translation>端口 %1 不存在：请检查端口名称，以及适配器是否已插好。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 belongs to user %2 and group %3, mode %4.</source>
+        <translation>%1 属于用户 %2 和组 %3，权限 %4。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 exists.</source>
+        <translation>%1 存在。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+19"/>
+        <location line="+13"/>
+        <location line="+7"/>
+        <source>Port can be opened</source>
+        <translation>端口可以打开</translation>
+    </message>
+    <message>
+        <location line="-38"/>
+        <source>%1 opens for reading and writing.</source>
+        <translation>%1 可以读写打开。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Opening %1: %2</source>
+        <translation>打开 %1：%2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>User %1 is not in group %2.</source>
+        <translation>用户 %1 不在组 %2 中。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Join the group %1 that owns the port: sudo usermod -aG %1 %2, then log out and in again.</source>
+        <translation>加入拥有该端口的组 %1：sudo usermod -aG %1 %2，然后注销并重新登录。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Group %1 owns the port but may not use it either.</source>
+        <translation>组 %1 拥有该端口，但该组也无权使用它。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Only %1 may open it. Give the port to a group you are in with a udev rule, for example: SUBSYSTEM==&quot;tty&quot;, KERNEL==&quot;%2&quot;, GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot;; then join that group.</source>
+        <translation>只有 %1 可以打开它。请用 udev 规则把该端口交给您所在的组，例如：SUBSYSTEM==&quot;tty&quot;, KERNEL==&quot;%2&quot;, GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot;；然后加入该组。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Permission denied: user %1 may not open %2.</source>
+        <translation>权限不足：用户 %1 无权打开 %2。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No permission to open %1. %2</source>
+        <translation>无权打开 %1。%2</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Held by %1 (process %2).</source>
+        <translation>被 %1（进程 %2）占用。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The system does not say which process holds it.</source>
+        <translation>系统未说明是哪个进程占用了它。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is in use by another program.</source>
+        <translation>%1 正被其他程序使用。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is busy: close the program that holds it, then try again.</source>
+        <translation>%1 正忙：请关闭占用它的程序后重试。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 cannot be opened.</source>
+        <translation>%1 无法打开。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 cannot be opened: %2.</source>
+        <translation>%1 无法打开：%2。</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Also open in %1 (process %2).</source>
+        <translation>%1（进程 %2）也打开了该端口。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Processes of other users could not be looked into.</source>
+        <translation>无法查看其他用户的进程。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Other programs on the port</source>
+        <translation>端口上的其他程序</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>ModemManager probes new serial ports for modems and brltty takes USB serial adapters for braille displays; either disturbs Modbus on the line.</source>
+        <translation>ModemManager 会在新串口上探测调制解调器，brltty 会把 USB 串口适配器当作盲文显示器占用；二者都会干扰线路上的 Modbus 通信。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 uses the port.</source>
+        <translation>%1 正在使用该端口。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 uses %2. Stop it (sudo systemctl stop ModemManager), or make it leave the port alone (a udev rule with ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;); remove brltty if no braille display is used.</source>
+        <translation>%1 正在使用 %2。请停止它（sudo systemctl stop ModemManager），或让它不再碰该端口（udev 规则中加 ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;）；如不使用盲文显示器，请卸载 brltty。</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>No other program has the port open.</source>
+        <translation>没有其他程序打开该端口。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No other program of this user has the port open.</source>
+        <translation>本用户没有其他程序打开该端口。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Other programs have the port open; they may take the replies.</source>
+        <translation>其他程序也打开了该端口，它们可能会读走应答。</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>USB adapter latency timer</source>
+        <translation>USB 适配器延迟定时器</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Not a USB adapter with a latency timer.</source>
+        <translation>不是带延迟定时器的 USB 适配器。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 holds %2 ms.</source>
+        <translation>%1 的值为 %2 毫秒。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The latency timer is %1 ms.</source>
+        <translation>延迟定时器为 %1 毫秒。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The latency timer is %1 ms: each reply may wait up to %1 ms in the adapter (about %2 ms on average per request).</source>
+        <translation>延迟定时器为 %1 毫秒：每个应答可能在适配器中等待最多 %1 毫秒（每次请求平均约 %2 毫秒）。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Set it to 1 ms until the adapter is unplugged: echo 1 | sudo tee %1</source>
+        <translation>设为 1 毫秒（拔出适配器前有效）：echo 1 | sudo tee %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Or for good, with a udev rule: ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;%1&quot;, ATTR{latency_timer}=&quot;1&quot;</source>
+        <translation>或用 udev 规则永久设置：ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;%1&quot;, ATTR{latency_timer}=&quot;1&quot;</translation>
+    </message>
+    <message>
+        <location filename="../../model/connectiondoctorsearch.cpp" line="-86"/>
+        <source>device %1 answers</source>
+        <translation>设备 %1 应答</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>a gateway answers for id %1 with exception %2 (%3)</source>
+        <translation>网关代 ID %1 以异常 %2（%3）应答</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>device %1 answers with exception %2</source>
+        <translation>设备 %1 以异常 %2 应答</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>silence</source>
+        <translation>无响应</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>bytes but no valid reply: %1</source>
+        <translation>收到字节但没有有效应答：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the port failed: %1</source>
+        <translation>端口出错：%1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>No device answers.</source>
+        <translation>没有设备应答。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>One device answers.</source>
+        <translation>一台设备应答。</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%1 devices answer.</source>
+        <translation>%1 台设备应答。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Adapter echo</source>
+        <translation>适配器回显</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Asked device %1 at %2: %3.</source>
+        <translation>以 %2 询问设备 %1：%3。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The port failed when the request was sent.</source>
+        <translation>发送请求时端口出错。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+47"/>
+        <source>%1 failed: %2.</source>
+        <translation>%1 出错：%2。</translation>
+    </message>
+    <message>
+        <location line="-41"/>
+        <source>The adapter echoes what it sends: its own request came back. Set Adapter echo to Remove (tarvikctl --echo remove).</source>
+        <translation>适配器会回显发出的数据：请求本身被送了回来。请把“适配器回显”设为“去除”（tarvikctl --echo remove）。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>No echo: none of the request&apos;s own bytes came back.</source>
+        <translation>无回显：请求本身的字节没有返回。</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Line settings</source>
+        <translation>线路参数</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <location line="+86"/>
+        <location line="+43"/>
+        <location line="+104"/>
+        <source>id %1 at %2</source>
+        <translation>ID %1，%2</translation>
+    </message>
+    <message>
+        <location line="-228"/>
+        <source>The port failed during the search.</source>
+        <translation>搜索过程中端口出错。</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+80"/>
+        <source>%1: %2.</source>
+        <translation>%1：%2。</translation>
+    </message>
+    <message>
+        <location line="-75"/>
+        <location line="+82"/>
+        <source>%1, id %2: %3.</source>
+        <translation>%1，ID %2：%3。</translation>
+    </message>
+    <message>
+        <location line="-75"/>
+        <source>Silence at %1.</source>
+        <translation>以下参数下无响应：%1。</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Device %1 answers at the settings given, %2.</source>
+        <translation>设备 %1 在给定参数 %2 下应答。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Device %1 answers at %2, not at the settings given (%3).</source>
+        <translation>设备 %1 在 %2 下应答，而不是在给定参数（%3）下。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Bytes arrive, but never a valid frame at any rate and format.</source>
+        <translation>收到了字节，但在任何波特率和格式下都没有有效帧。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Bytes arrive but never form a valid reply: A and B swapped, a wrong rate or format, or noise on the line. Check the wiring of A, B and ground, and the termination.</source>
+        <translation>收到了字节但从未构成有效应答：A、B 接反，波特率或格式错误，或线路上有干扰。请检查 A、B 和地线的接线以及终端电阻。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The adapter&apos;s echo came back, so the PC&apos;s side of the line sends.</source>
+        <translation>适配器的回显已返回，说明电脑一侧的线路能发送。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Nothing arrives at any rate, format or id.</source>
+        <translation>在任何波特率、格式和 ID 下都没有收到任何数据。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Silence: nothing arrives at any rate, format or id from %1 to %2. Check the device&apos;s power, that A, B and ground reach it, and the adapter.</source>
+        <translation>无响应：在任何波特率、格式以及 ID %1 到 %2 下都没有收到数据。请检查设备电源、A、B 和地线是否接到设备，以及适配器。</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>No id from %1 to %2 answers at %3.</source>
+        <translation>%3 下 ID %1 到 %2 均无应答。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+137"/>
+        <source>Device ids</source>
+        <translation>设备 ID</translation>
+    </message>
+    <message>
+        <location line="-117"/>
+        <source>Asked ids %1 to %2 at %3, %4 ms per question.</source>
+        <translation>以 %3 询问了 ID %1 到 %2，每次询问 %4 毫秒。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+107"/>
+        <source>Ids that answer: %1.</source>
+        <translation>应答的 ID：%1。</translation>
+    </message>
+    <message>
+        <location line="-102"/>
+        <source>Ids whose replies arrive damaged while the others&apos; do not: %1. Two devices with the same id answer at once.</source>
+        <translation>应答损坏而其他 ID 正常的 ID：%1。有两台相同 ID 的设备同时应答。</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+107"/>
+        <source>Device %1 answers at %2. Use: %3</source>
+        <translation>设备 %1 在 %2 下应答。请使用：%3</translation>
+    </message>
+    <message>
+        <location line="-102"/>
+        <source>Give each device an id of its own.</source>
+        <translation>请为每台设备设置各自不同的 ID。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Host accepts the connection</source>
+        <translation>主机接受连接</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Connecting to %1: %2</source>
+        <translation>连接 %1：%2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 does not accept the connection.</source>
+        <translation>%1 不接受连接。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Connection refused: nothing listens at %1. Check the address and port, and that the gateway or device is on.</source>
+        <translation>连接被拒绝：%1 上没有服务在监听。请检查地址和端口，以及网关或设备是否已开启。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No answer from %1: check the address, the network and any firewall.</source>
+        <translation>%1 没有响应：请检查地址、网络和防火墙。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 accepts the connection (%2 ms).</source>
+        <translation>%1 接受连接（%2 毫秒）。</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Id %1: %2 (%3 ms).</source>
+        <translation>ID %1：%2（%3 毫秒）。</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Device answers</source>
+        <translation>设备应答</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device %1 answers.</source>
+        <translation>设备 %1 应答。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>A gateway answers, but not a device.</source>
+        <translation>网关应答，但没有设备应答。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No answer to the likely ids.</source>
+        <translation>常用 ID 均无应答。</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Asked ids %1 to %2, %3 ms per question.</source>
+        <translation>询问了 ID %1 到 %2，每次询问 %3 毫秒。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Ids the gateway answers for with exception 0A or 0B: %1.</source>
+        <translation>网关以异常 0A 或 0B 代为应答的 ID：%1。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Ids without an answer: %1.</source>
+        <translation>无应答的 ID：%1。</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>The gateway answers but no device behind it does: every id got exception 0A (path unavailable) or 0B (target failed to respond), or no answer. Check the gateway&apos;s serial side: wiring, rate and format, and the devices&apos; power and ids.</source>
+        <translation>网关有应答，但其后没有任何设备应答：每个 ID 都得到异常 0A（路径不可用）或 0B（目标设备无响应），或没有应答。请检查网关的串口一侧：接线、波特率和格式，以及设备的电源和 ID。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 accepts the connection, but no id from %2 to %3 answers.</source>
+        <translation>%1 接受连接，但 ID %2 到 %3 均无应答。</translation>
     </message>
 </context>
 <context>
@@ -907,6 +1379,89 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+7"/>
         <source>Set</source>
         <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnoseDialog</name>
+    <message>
+        <location filename="../../app/connect/diagnosedialog.cpp" line="+135"/>
+        <source>Stopping after the current question...</source>
+        <translation>当前询问结束后停止……</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>OK</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Skipped</source>
+        <translation>跳过</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Asking %1</source>
+        <translation>正在询问 %1</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Diagnose connection</source>
+        <translation>诊断连接</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Checking %1 at %2, device %3. Nothing is written to the device.</source>
+        <translation>正在以 %2 检查 %1，设备 %3。不会向设备写入任何数据。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Checking %1, device %2. Nothing is written to the device.</source>
+        <translation>正在检查 %1，设备 %2。不会向设备写入任何数据。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Result</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Check and evidence</source>
+        <translation>检查项与依据</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Verdict</source>
+        <translation>结论</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Working...</source>
+        <translation>正在检查……</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Apply these settings</source>
+        <translation>应用这些参数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1054,7 +1609,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>输出8</translation>
     </message>
     <message>
-        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+136"/>
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+113"/>
         <source>Update DIO Mode</source>
         <translation>更新数字IO模式</translation>
     </message>
@@ -1077,6 +1632,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+0"/>
         <source>Update DO%1 Func</source>
         <translation>更新DO%1功能</translation>
+    </message>
+</context>
+<context>
+    <name>DoctorProbe</name>
+    <message>
+        <location filename="../../model/doctorprobe.cpp" line="+33"/>
+        <source>the connection settings are not usable</source>
+        <translation>连接参数不可用</translation>
     </message>
 </context>
 <context>
@@ -1363,7 +1926,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+32"/>
+        <location filename="../../app/main.cpp" line="+71"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>警告</translation>
@@ -1389,7 +1952,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>窗体</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+253"/>
+        <location filename="../../app/mainwidget.cpp" line="+256"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>设备已断开连接。</translation>

@@ -1,9 +1,11 @@
 #include "connecttagwidget.h"
 
+#include "app/connect/diagnosedialog.h"
 #include "app/global.h"
 #include "comm/communicationinterface.h"
 #include "comm/imodbus.h"
 #include "comm/machinethread.h"
+#include "model/doctortarget.h"
 #include "modbusrtuwidget.h"
 #include "networksettingswidget.h"
 #include "shell/settingsstore.h"
@@ -85,8 +87,11 @@ TransportSettingsWidget *ConnectTagWidget::settingsPage(int mode) const
 
 void ConnectTagWidget::on_cBoxConnectMode_currentIndexChanged(int index)
 {
-    if (TransportSettingsWidget *page = settingsPage(ui->cBoxConnectMode->itemData(index).toInt()))
+    const int mode = ui->cBoxConnectMode->itemData(index).toInt();
+    if (TransportSettingsWidget *page = settingsPage(mode))
         ui->sWidgetConnectSettings->setCurrentWidget(page);
+    MachineThread *t = thread();
+    updateDiagnoseButton(t && t->isRunning());
 }
 
 void ConnectTagWidget::onThreadRegistered()
@@ -130,11 +135,138 @@ void ConnectTagWidget::connectHandler()
 
 void ConnectTagWidget::disconnectHandler() {}
 
+namespace {
+
+template <class T>
+T *field(QWidget *page, const char *name)
+{
+    return page ? page->findChild<T *>(QLatin1String(name)) : nullptr;
+}
+
+// Selects the entry with this text; false when the list has none.
+bool selectText(QComboBox *box, const QString &text)
+{
+    const int index = box ? box->findText(text) : -1;
+    if (index >= 0)
+        box->setCurrentIndex(index);
+    return index >= 0;
+}
+
+bool selectData(QComboBox *box, const QVariant &data)
+{
+    const int index = box ? box->findData(data) : -1;
+    if (index >= 0)
+        box->setCurrentIndex(index);
+    return index >= 0;
+}
+
+} // namespace
+
+bool ConnectTagWidget::doctorTarget(DoctorTarget *target) const
+{
+    const int mode = ui->cBoxConnectMode->currentData().toInt();
+    QWidget *page = settingsPage(mode);
+    auto *id = field<QSpinBox>(page, "sBoxDeviceID");
+    if (!id)
+        return false;
+    target->id = id->value();
+    if (mode == ModeModbusRTU) {
+        auto *port = field<QComboBox>(page, "cBoxRtuName");
+        auto *baud = field<QComboBox>(page, "cBoxBaud");
+        auto *parity = field<QComboBox>(page, "cBoxParity");
+        auto *dataBits = field<QComboBox>(page, "cBoxDataBits");
+        auto *stopBits = field<QComboBox>(page, "cBoxStopBits");
+        auto *echo = field<QComboBox>(page, "cBoxEcho");
+        if (!port || !baud || !parity || !dataBits || !stopBits || port->currentText().isEmpty())
+            return false;
+        target->type = ICommunication::ModbusRTUType;
+        target->serial.portName = port->currentText();
+        target->serial.baudRate = baud->currentText().toInt();
+        // Item data "None", "Odd", "Even": the first letter is the parity.
+        target->serial.parity = parity->currentData().toString().left(1).at(0);
+        target->serial.dataBits = dataBits->currentText().toInt();
+        target->serial.stopBits = stopBits->currentText().toInt();
+        const QString e = echo ? echo->currentData().toString() : QString();
+        target->serial.echo = e == QLatin1String("remove") ? RTUConnectParam::EchoRemove
+                              : e == QLatin1String("off")  ? RTUConnectParam::EchoOff
+                                                           : RTUConnectParam::EchoAuto;
+        return true;
+    }
+    if (mode != ModeModbusTCP && mode != ModeModbusROT)
+        return false;
+    auto *host = field<QComboBox>(page, "cBoxServerIP");
+    auto *port = field<QSpinBox>(page, "sBoxPort");
+    auto *timeout = field<QSpinBox>(page, "sBoxTimeout");
+    if (!host || !port)
+        return false;
+    target->type = mode == ModeModbusTCP ? ICommunication::ModbusTCPType
+                                         : ICommunication::ModbusROTType;
+    target->host = host->currentText();
+    target->port = port->value();
+    if (timeout)
+        target->timeoutMs = timeout->value();
+    return true;
+}
+
+void ConnectTagWidget::applyDoctorSettings(const DoctorTarget &target)
+{
+    const int mode = target.type == ICommunication::ModbusRTUType   ? ModeModbusRTU
+                     : target.type == ICommunication::ModbusTCPType ? ModeModbusTCP
+                                                                    : ModeModbusROT;
+    selectData(ui->cBoxConnectMode, mode);
+    QWidget *page = settingsPage(mode);
+    if (mode == ModeModbusRTU) {
+        selectText(field<QComboBox>(page, "cBoxRtuName"), target.serial.portName);
+        selectText(field<QComboBox>(page, "cBoxBaud"), QString::number(target.serial.baudRate));
+        const QChar p = target.serial.parity;
+        selectData(field<QComboBox>(page, "cBoxParity"),
+                   p == QLatin1Char('E')   ? QStringLiteral("Even")
+                   : p == QLatin1Char('O') ? QStringLiteral("Odd")
+                                           : QStringLiteral("None"));
+        selectText(field<QComboBox>(page, "cBoxDataBits"),
+                   QString::number(target.serial.dataBits));
+        selectText(field<QComboBox>(page, "cBoxStopBits"),
+                   QString::number(target.serial.stopBits));
+        selectData(field<QComboBox>(page, "cBoxEcho"),
+                   target.serial.echo == RTUConnectParam::EchoRemove ? QStringLiteral("remove")
+                   : target.serial.echo == RTUConnectParam::EchoOff  ? QStringLiteral("off")
+                                                                    : QStringLiteral("auto"));
+    }
+    if (auto *id = field<QSpinBox>(page, "sBoxDeviceID"))
+        id->setValue(target.id);
+}
+
+void ConnectTagWidget::updateDiagnoseButton(bool connectionBusy)
+{
+    // The doctor checks serial lines and hosts, not the built-in virtual device, and
+    // needs the port to itself.
+    const int mode = ui->cBoxConnectMode->currentData().toInt();
+    const bool checkable = mode == ModeModbusRTU || mode == ModeModbusTCP
+                           || mode == ModeModbusROT;
+    ui->btnDiagnose->setEnabled(checkable && !connectionBusy);
+}
+
+void ConnectTagWidget::on_btnDiagnose_clicked()
+{
+    DoctorTarget target;
+    // The doctor needs the port to itself: not while a connection is made or running.
+    MachineThread *t = thread();
+    if ((t && t->isRunning()) || !doctorTarget(&target))
+        return;
+    auto *dialog = new DiagnoseDialog(target, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &DiagnoseDialog::applyRequested, this,
+            &ConnectTagWidget::applyDoctorSettings);
+    dialog->open();
+}
+
 void ConnectTagWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
 {
     if (state != FSM::PRE_OP && state != FSM::QUIT)
         return;
     const bool enable = state == FSM::QUIT;
+    // At QUIT the thread is on its way out: the port is free again.
+    updateDiagnoseButton(!enable);
     for (QComboBox *c : findChildren<QComboBox *>())
         c->setEnabled(enable);
     for (QSpinBox *s : findChildren<QSpinBox *>()) {

@@ -2,7 +2,9 @@
 
 #include "app/pages/basewidget.h"
 
+class DiagnoseDialog;
 class TransportSettingsWidget;
+struct DoctorTarget;
 
 namespace Ui {
 class ConnectTagWidget;
@@ -30,6 +32,11 @@ public:
     // Called every 200 ms while no device runs and this page is visible.
     void periodicRefresh();
     TransportSettingsWidget *settingsPage(int mode) const;
+    // The connection the page's fields describe, for the connection doctor; false in a
+    // mode the doctor cannot check.
+    bool doctorTarget(DoctorTarget *target) const;
+    // Fills the page's fields with settings the doctor found to work.
+    void applyDoctorSettings(const DoctorTarget &target);
 
 public slots:
     void onThreadRegistered() override;
@@ -37,9 +44,11 @@ public slots:
     void on_cBoxConnectMode_currentIndexChanged(int index);
     void connectHandler();
     void disconnectHandler();
+    void on_btnDiagnose_clicked();
     void retranslateUi() override;
 
 private:
+    void updateDiagnoseButton(bool connectionBusy);
     void saveSettings();
     void restoreSettings();
 

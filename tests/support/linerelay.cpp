@@ -167,12 +167,15 @@ bool LineRelay::startNext(double t)
     const double charTime = format(side).charSeconds();
     const bool backToBack = side == m_from && start - end.lastEnd < 1e-9;
     m_burst = backToBack ? m_burst : 0;
-    if (side != m_from || start - end.lastEnd >= kFrameGap * charTime)
+    const bool newFrame = side != m_from || start - end.lastEnd >= kFrameGap * charTime;
+    if (newFrame)
         ++end.frames;
     m_from = side;
     m_busy = true;
     m_pause = false;
     m_byte = end.waiting.front();
+    if (newFrame)
+        m_frameId = m_byte; // an RTU frame starts with the device id
     end.waiting.pop_front();
     m_start = start;
     m_wireEnd = start + charTime;
@@ -192,8 +195,10 @@ uint8_t LineRelay::disturb(uint8_t byte, Side from)
             }
         }
     }
-    // The device's replies all arrive damaged: bytes, but never a valid frame.
-    if (m_opt.corruptAll && from == Device && wire == byte) {
+    // The device's replies all arrive damaged: bytes, but never a valid frame. With a
+    // colliding id only the replies of that id do, as when two devices share it.
+    const bool collide = m_opt.collideId >= 0 && m_frameId == m_opt.collideId;
+    if ((m_opt.corruptAll || collide) && from == Device && wire == byte) {
         wire ^= uint8_t(1u << (random() % uint64_t(bits)));
         ++m_bitsFlipped;
     }
@@ -254,8 +259,66 @@ void LineRelay::finishChar()
     }
 }
 
+namespace {
+int baudOf(speed_t speed)
+{
+    switch (speed) {
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    case B230400: return 230400;
+    default: return 0;
+    }
+}
+} // namespace
+
+void LineRelay::followMaster()
+{
+    termios tio{};
+    if (!m_opt.followMaster || ::tcgetattr(m_end[Master].held, &tio) != 0)
+        return;
+    // Still as we parked it below: the master's program has set nothing since.
+    if (m_parked && tio.c_cflag == m_parkedFlags && ::cfgetospeed(&tio) == B50)
+        return;
+    m_parked = false;
+    LineFormat f = m_opt.master;
+    if (const int baud = baudOf(::cfgetospeed(&tio)))
+        f.baud = baud;
+    // A pseudo terminal keeps neither a character size below eight bits nor PARENB, but
+    // it keeps PARODD and the input parity check that a program asking for parity sets.
+    const bool parity = (tio.c_cflag & PARENB) || (tio.c_iflag & INPCK);
+    f.dataBits = 8;
+    f.parity = !parity ? 'N' : (tio.c_cflag & PARODD) ? 'O' : 'E';
+    f.stopBits = (tio.c_cflag & CSTOPB) ? 2 : 1;
+    if (f != m_opt.master) {
+        m_opt.master = f;
+        m_rx[Master] = UartReceiver(f);
+    }
+    if (!parity)
+        return;
+    // Since the terminal drops PARENB, a program that sets the same settings again (it
+    // opens the line anew) changes nothing, and the system refuses that as invalid.
+    // Park the terminal at 50 baud without parity (nothing here uses that rate): the
+    // next open is a change, and the parked flags tell us nothing was set since.
+    tio.c_iflag &= ~tcflag_t(INPCK);
+    tio.c_cflag &= ~tcflag_t(PARENB | PARODD);
+    ::cfsetispeed(&tio, B50);
+    ::cfsetospeed(&tio, B50);
+    if (::tcsetattr(m_end[Master].held, TCSANOW, &tio) == 0
+        && ::tcgetattr(m_end[Master].held, &tio) == 0) {
+        m_parked = true;
+        m_parkedFlags = tio.c_cflag;
+    }
+}
+
 void LineRelay::advance(double t)
 {
+    followMaster();
     // Characters follow each other on the line's own clock, not on our wake-ups: a late
     // wake-up delivers several at once but never stretches the line's timing.
     for (int guard = 0; guard < 1000000; ++guard) {

@@ -26,6 +26,11 @@ public:
         double bitErrorRate = 0;
         uint64_t seed = 1;
         bool corruptAll = false;
+        // Replies of this device id arrive damaged (two devices answering at once).
+        int collideId = -1;
+        // The master's rate and framing are what its program sets on its end, read
+        // before each character, as a real line takes whatever the master's UART sends.
+        bool followMaster = false;
         std::string masterLink;
         std::string deviceLink;
         bool watchStdin = true;
@@ -70,6 +75,7 @@ private:
     void readEnd(Side side, double t);
     void writeEnd(End &end);
     void advance(double t);
+    void followMaster();
     bool startNext(double t);
     void finishChar();
     uint8_t disturb(uint8_t byte, Side from);
@@ -92,10 +98,15 @@ private:
     double m_start = 0;
     double m_wireEnd = 0;
     int m_burst = 0; // characters sent back to back in the current burst
+    int m_frameId = -1; // first byte of the frame on the wire
 
     std::vector<uint8_t> m_batch; // for the master, held until the latency timer fires
     double m_flushAt = 0;
     std::string m_stdinLine;
+
+    // The master's terminal as we parked it after reading its parity (followMaster).
+    bool m_parked = false;
+    unsigned m_parkedFlags = 0;
 
     uint64_t m_echoes = 0;
     uint64_t m_bitsFlipped = 0;

@@ -24,12 +24,17 @@ const char kUsage[] =
     "  --device-baud B       device's baud rate (default: the master's)\n"
     "  --device-format F     device's framing (default: the master's)\n"
     "                        when they differ, each end reads what its own UART samples\n"
+    "  --follow-master       the master's rate and framing are those its program sets\n"
+    "                        on its end (read before each character); --baud and\n"
+    "                        --format then only give the device's defaults\n"
     "  --echo                the master receives its own bytes back (two-wire adapter)\n"
     "  --latency-ms N        bytes reach the master in batches every N ms (USB adapter)\n"
     "  --split               frames pause for 1.25 character times every 3 characters\n"
     "  --bit-errors RATE     each data bit flips with this probability (0..1)\n"
     "  --seed S              seed of the bit errors (default 1)\n"
     "  --corrupt-all         every byte the device sends arrives with a bit flipped\n"
+    "  --collide-id N        the same for the replies of device id N only, as when two\n"
+    "                        devices with that id answer at once\n"
     "  --master-link PATH    a symbolic link to the master's end\n"
     "  --device-link PATH    a symbolic link to the device's end\n"
     "  --ignore-stdin        keep running when stdin ends (otherwise the end of stdin,\n"
@@ -60,7 +65,7 @@ int main(int argc, char **argv)
         sigaddset(&signals, sig);
     ::sigprocmask(SIG_BLOCK, &signals, nullptr);
     enum { Baud = 1, Format, DeviceBaud, DeviceFormat, Echo, Latency, Split, BitErrors, Seed,
-           CorruptAll, MasterLink, DeviceLink, IgnoreStdin, Help };
+           CorruptAll, CollideId, FollowMaster, MasterLink, DeviceLink, IgnoreStdin, Help };
     const option longOptions[] = {
         {"baud", required_argument, nullptr, Baud},
         {"format", required_argument, nullptr, Format},
@@ -72,6 +77,8 @@ int main(int argc, char **argv)
         {"bit-errors", required_argument, nullptr, BitErrors},
         {"seed", required_argument, nullptr, Seed},
         {"corrupt-all", no_argument, nullptr, CorruptAll},
+        {"collide-id", required_argument, nullptr, CollideId},
+        {"follow-master", no_argument, nullptr, FollowMaster},
         {"master-link", required_argument, nullptr, MasterLink},
         {"device-link", required_argument, nullptr, DeviceLink},
         {"ignore-stdin", no_argument, nullptr, IgnoreStdin},
@@ -119,6 +126,13 @@ int main(int argc, char **argv)
         }
         case CorruptAll:
             opt.corruptAll = true;
+            break;
+        case CollideId:
+            ok = number(optarg, 1, 247, value);
+            opt.collideId = int(value);
+            break;
+        case FollowMaster:
+            opt.followMaster = true;
             break;
         case MasterLink:
             opt.masterLink = optarg;
