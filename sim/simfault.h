@@ -21,7 +21,8 @@ struct SimFault
     int code = 4;
 
     // Parses "silent-after=N", "bad-crc-every=N", "exception-at=ADDR[:CODE]",
-    // "drop-after=N", "delay=MS", "boot-cancel-after=N" or "keep-at=ADDR". On failure returns false and sets error.
+    // "drop-after=N", "delay=MS", "boot-cancel-after=N" or "keep-at=ADDR". On failure
+    // returns false and sets error.
     static bool parse(const QString &text, SimFault *fault, QString *error);
     QString toString() const;
 };

@@ -1054,7 +1054,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Output 8</translation>
     </message>
     <message>
-        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+136"/>
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+113"/>
         <source>Update DIO Mode</source>
         <translation>Update DIO Mode</translation>
     </message>
@@ -1363,7 +1363,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+32"/>
+        <location filename="../../app/main.cpp" line="+71"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>Warning</translation>
@@ -1389,19 +1389,29 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+253"/>
+        <location filename="../../app/mainwidget.cpp" line="+243"/>
+        <source>Adapter %1 is back: connecting again...</source>
+        <translation>Adapter %1 is back: connecting again...</translation>
+    </message>
+    <message>
+        <location line="+35"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>The device has been disconnected.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
+        <source>Adapter %1 is back: the device is connected again.</source>
+        <translation>Adapter %1 is back: the device is connected again.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>The device is connected.</source>
         <comment>Connected</comment>
         <translation>The device is connected.</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="+79"/>
         <source>Connect</source>
         <translation>Connect</translation>
     </message>
@@ -1426,7 +1436,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>About</translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+50"/>
+        <source>Adapter unplugged: %1. The connection resumes when it is plugged in again.</source>
+        <translation>Adapter unplugged: %1. The connection resumes when it is plugged in again.</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Adapter %1 is back; the connection settings have changed, so it was not connected again.</source>
+        <translation>Adapter %1 is back; the connection settings have changed, so it was not connected again.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Disconnected: no longer waiting for adapter %1.</source>
+        <translation>Disconnected: no longer waiting for adapter %1.</translation>
+    </message>
+    <message>
+        <location line="+59"/>
         <source>Live reading every %1 ms: limited by the line at %2 baud</source>
         <translation>Live reading every %1 ms: limited by the line at %2 baud</translation>
     </message>
@@ -1557,7 +1582,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Port</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+6"/>
+        <source>A listed port or the path of any serial device, such as a virtual line</source>
+        <translation>A listed port or the path of any serial device, such as a virtual line</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Info</source>
         <translation>Info</translation>
     </message>
@@ -1599,46 +1629,51 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+1"/>
         <source>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line&apos;s bytes as they come</source>
-        <translation>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line's bytes as they come</translation>
+        <translation>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line&apos;s bytes as they come</translation>
     </message>
     <message>
-        <location filename="../../app/connect/modbusrtuwidget.cpp" line="+27"/>
-        <location line="+126"/>
+        <location filename="../../app/connect/modbusrtuwidget.cpp" line="+29"/>
+        <location line="+201"/>
         <source>None</source>
         <translation>None</translation>
     </message>
     <message>
-        <location line="-125"/>
-        <location line="+126"/>
+        <location line="-200"/>
+        <location line="+201"/>
         <source>Odd</source>
         <translation>Odd</translation>
     </message>
     <message>
-        <location line="-125"/>
-        <location line="+126"/>
+        <location line="-200"/>
+        <location line="+201"/>
         <source>Even</source>
         <translation>Even</translation>
     </message>
     <message>
-        <location line="-123"/>
-        <location line="+124"/>
+        <location line="-198"/>
+        <location line="+199"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location line="-123"/>
-        <location line="+124"/>
+        <location line="-198"/>
+        <location line="+199"/>
         <source>Remove</source>
         <translation>Remove</translation>
     </message>
     <message>
-        <location line="-123"/>
-        <location line="+124"/>
+        <location line="-198"/>
+        <location line="+199"/>
         <source>Off</source>
         <translation>Off</translation>
     </message>
     <message>
-        <location line="-17"/>
+        <location line="-71"/>
+        <source>not present</source>
+        <translation>not present</translation>
+    </message>
+    <message>
+        <location line="+54"/>
         <source>No permission to open %1. Add your user to the group &quot;%2&quot; (sudo usermod -aG %2 $USER) and log in again.</source>
         <translation>No permission to open %1. Add your user to the group &quot;%2&quot; (sudo usermod -aG %2 $USER) and log in again.</translation>
     </message>
@@ -2956,13 +2991,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+8"/>
         <location filename="../../app/pages/siderwidget.cpp" line="+64"/>
-        <location line="+199"/>
+        <location line="+212"/>
         <source>Connected</source>
         <translation>Connected</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-93"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-201"/>
+        <location line="+108"/>
         <location line="+68"/>
         <location line="+21"/>
         <source>Connect</source>
@@ -3123,15 +3159,21 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Reset</translation>
     </message>
     <message>
-        <location filename="../../app/pages/siderwidget.cpp" line="-196"/>
-        <location line="+85"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-211"/>
+        <source>Adapter unplugged</source>
+        <translation>Adapter unplugged</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+98"/>
         <location line="+110"/>
         <location line="+4"/>
         <source>Connecting</source>
         <translation>Connecting</translation>
     </message>
     <message>
-        <location line="-104"/>
+        <location line="-201"/>
+        <location line="+97"/>
         <location line="+79"/>
         <location line="+21"/>
         <source>Disconnect</source>
@@ -3145,8 +3187,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Disable</translation>
     </message>
     <message>
-        <location line="-198"/>
-        <location line="+201"/>
+        <location line="-211"/>
+        <location line="+214"/>
         <source>Disconnected</source>
         <translation>Disconnected</translation>
     </message>
@@ -3201,7 +3243,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>System Update</translation>
     </message>
     <message>
-        <location filename="../../app/pages/syssettingstabwidget.cpp" line="+83"/>
+        <location filename="../../app/pages/syssettingstabwidget.cpp" line="+95"/>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
@@ -3789,8 +3831,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+65"/>
-        <location filename="../../app/update/updatewidget.cpp" line="+79"/>
-        <location line="+218"/>
+        <location filename="../../app/update/updatewidget.cpp" line="+108"/>
+        <location line="+291"/>
         <source>Open</source>
         <translation>Open</translation>
     </message>
@@ -3815,14 +3857,34 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Update</translation>
     </message>
     <message>
-        <location filename="../../app/update/updatewidget.cpp" line="-218"/>
-        <location line="+182"/>
+        <location filename="../../app/update/updatewidget.cpp" line="-291"/>
+        <location line="+255"/>
         <location line="+28"/>
         <source>Close</source>
         <translation>Close</translation>
     </message>
     <message>
-        <location line="-87"/>
+        <location line="-277"/>
+        <source>Connected on %1: the update ends this connection, backs up the parameters, restarts the device into its boot loader, sends the firmware on the same port and connects again.</source>
+        <translation>Connected on %1: the update ends this connection, backs up the parameters, restarts the device into its boot loader, sends the firmware on the same port and connects again.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Ending the connection on %1...</source>
+        <translation>Ending the connection on %1...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Restarting the device and waiting for its boot loader on %1...</source>
+        <translation>Restarting the device and waiting for its boot loader on %1...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Sending the firmware on %1...</source>
+        <translation>Sending the firmware on %1...</translation>
+    </message>
+    <message>
+        <location line="+159"/>
         <source>Save File</source>
         <translation>Save File</translation>
     </message>
@@ -3866,17 +3928,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="-43"/>
         <location line="+55"/>
         <location line="+11"/>
-        <location line="+39"/>
         <location line="+48"/>
-        <location line="+13"/>
-        <location line="+49"/>
+        <location line="+75"/>
+        <location line="+15"/>
+        <location line="+51"/>
         <location line="+14"/>
         <location line="+64"/>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
     <message>
-        <location line="-237"/>
+        <location line="-277"/>
         <source>The device port cannot be empty</source>
         <translation>The device port cannot be empty</translation>
     </message>
@@ -3896,10 +3958,10 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Please check if the serial port is already occupied!</translation>
     </message>
     <message>
-        <location line="+38"/>
-        <location line="+48"/>
-        <location line="+13"/>
-        <location line="+49"/>
+        <location line="+47"/>
+        <location line="+75"/>
+        <location line="+15"/>
+        <location line="+51"/>
         <source>Update failed</source>
         <translation>Update failed</translation>
     </message>
@@ -3909,12 +3971,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Please check if the link is normal and try again!</translation>
     </message>
     <message>
-        <location line="-127"/>
+        <location line="-128"/>
         <source>The program is being updated, please wait...</source>
         <translation>The program is being updated, please wait...</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+34"/>
         <location line="+28"/>
         <location line="+57"/>
         <source>Info</source>
@@ -3933,27 +3995,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Please wait for the motor to start automatically!</translation>
     </message>
     <message>
-        <location line="-342"/>
+        <location line="-454"/>
         <source>The device must be in its boot loader to receive the firmware. With a Modbus connection, the parameters are backed up first and can be restored after the update.</source>
         <translation>The device must be in its boot loader to receive the firmware. With a Modbus connection, the parameters are backed up first and can be restored after the update.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+10"/>
         <source>Send the restart command first and wait for the boot loader</source>
         <translation>Send the restart command first and wait for the boot loader</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>Backing up the parameters...</source>
         <translation>Backing up the parameters...</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>Backing up the parameters, restarting the device and waiting for its boot loader...</source>
-        <translation>Backing up the parameters, restarting the device and waiting for its boot loader...</translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location line="+7"/>
         <source>Waiting for the device to answer again (up to %1 s)...</source>
         <translation>Waiting for the device to answer again (up to %1 s)...</translation>
     </message>
@@ -3968,17 +4025,32 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>The backup of the parameters is kept in %1</translation>
     </message>
     <message>
-        <location line="+168"/>
+        <location line="+73"/>
+        <source>The firmware update is using %1; connect once it has finished.</source>
+        <translation>The firmware update is using %1; connect once it has finished.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The update panel closed %1: the connection uses it.</source>
+        <translation>The update panel closed %1: the connection uses it.</translation>
+    </message>
+    <message>
+        <location line="+158"/>
         <source>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</source>
         <translation>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+21"/>
+        <source>The connection did not end within %1 s.</source>
+        <translation>The connection did not end within %1 s.</translation>
+    </message>
+    <message>
+        <location line="+49"/>
         <source>The firmware was not sent.</source>
         <translation>The firmware was not sent.</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+79"/>
         <location line="+32"/>
         <source>Driver version: %1 → %2</source>
         <translation>Driver version: %1 → %2</translation>

@@ -1054,7 +1054,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>输出8</translation>
     </message>
     <message>
-        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+136"/>
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+113"/>
         <source>Update DIO Mode</source>
         <translation>更新数字IO模式</translation>
     </message>
@@ -1363,7 +1363,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+32"/>
+        <location filename="../../app/main.cpp" line="+71"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>警告</translation>
@@ -1389,19 +1389,29 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>窗体</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+253"/>
+        <location filename="../../app/mainwidget.cpp" line="+243"/>
+        <source>Adapter %1 is back: connecting again...</source>
+        <translation>适配器 %1 已重新接入：正在重新连接...</translation>
+    </message>
+    <message>
+        <location line="+35"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>设备已断开连接。</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
+        <source>Adapter %1 is back: the device is connected again.</source>
+        <translation>适配器 %1 已重新接入：设备已重新连接。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>The device is connected.</source>
         <comment>Connected</comment>
         <translation>设备已连接。</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="+79"/>
         <source>Connect</source>
         <translation>连接</translation>
     </message>
@@ -1426,7 +1436,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>关于</translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+50"/>
+        <source>Adapter unplugged: %1. The connection resumes when it is plugged in again.</source>
+        <translation>适配器已拔出：%1。重新插入后将自动恢复连接。</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Adapter %1 is back; the connection settings have changed, so it was not connected again.</source>
+        <translation>适配器 %1 已重新接入；连接设置已更改，因此未重新连接。</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Disconnected: no longer waiting for adapter %1.</source>
+        <translation>已断开：不再等待适配器 %1。</translation>
+    </message>
+    <message>
+        <location line="+59"/>
         <source>Live reading every %1 ms: limited by the line at %2 baud</source>
         <translation>实时读取周期 %1 ms：受 %2 波特率线路限制</translation>
     </message>
@@ -1557,7 +1582,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>端口</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+6"/>
+        <source>A listed port or the path of any serial device, such as a virtual line</source>
+        <translation>列表中的端口，或任意串口设备的路径（例如虚拟串口）</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Info</source>
         <translation>提示</translation>
     </message>
@@ -1602,43 +1632,48 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>两线制 RS-485 适配器常会回传其发送的数据。“自动”识别并去除这份回显；“去除”总是预期有回显；“关闭”按线路上收到的字节原样处理</translation>
     </message>
     <message>
-        <location filename="../../app/connect/modbusrtuwidget.cpp" line="+27"/>
-        <location line="+126"/>
+        <location filename="../../app/connect/modbusrtuwidget.cpp" line="+29"/>
+        <location line="+201"/>
         <source>None</source>
         <translation>无校验</translation>
     </message>
     <message>
-        <location line="-125"/>
-        <location line="+126"/>
+        <location line="-200"/>
+        <location line="+201"/>
         <source>Odd</source>
         <translation>奇校验</translation>
     </message>
     <message>
-        <location line="-125"/>
-        <location line="+126"/>
+        <location line="-200"/>
+        <location line="+201"/>
         <source>Even</source>
         <translation>偶校验</translation>
     </message>
     <message>
-        <location line="-123"/>
-        <location line="+124"/>
+        <location line="-198"/>
+        <location line="+199"/>
         <source>Auto</source>
         <translation>自动</translation>
     </message>
     <message>
-        <location line="-123"/>
-        <location line="+124"/>
+        <location line="-198"/>
+        <location line="+199"/>
         <source>Remove</source>
         <translation>去除</translation>
     </message>
     <message>
-        <location line="-123"/>
-        <location line="+124"/>
+        <location line="-198"/>
+        <location line="+199"/>
         <source>Off</source>
         <translation>关闭</translation>
     </message>
     <message>
-        <location line="-17"/>
+        <location line="-71"/>
+        <source>not present</source>
+        <translation>不存在</translation>
+    </message>
+    <message>
+        <location line="+54"/>
         <source>No permission to open %1. Add your user to the group &quot;%2&quot; (sudo usermod -aG %2 $USER) and log in again.</source>
         <translation>没有权限打开%1。请将用户加入用户组&quot;%2&quot;（sudo usermod -aG %2 $USER）后重新登录。</translation>
     </message>
@@ -2955,13 +2990,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+8"/>
         <location filename="../../app/pages/siderwidget.cpp" line="+64"/>
-        <location line="+199"/>
+        <location line="+212"/>
         <source>Connected</source>
         <translation>已连接</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-93"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-201"/>
+        <location line="+108"/>
         <location line="+68"/>
         <location line="+21"/>
         <source>Connect</source>
@@ -3122,15 +3158,21 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>复位</translation>
     </message>
     <message>
-        <location filename="../../app/pages/siderwidget.cpp" line="-196"/>
-        <location line="+85"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-211"/>
+        <source>Adapter unplugged</source>
+        <translation>适配器已拔出</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+98"/>
         <location line="+110"/>
         <location line="+4"/>
         <source>Connecting</source>
         <translation>连接中</translation>
     </message>
     <message>
-        <location line="-104"/>
+        <location line="-201"/>
+        <location line="+97"/>
         <location line="+79"/>
         <location line="+21"/>
         <source>Disconnect</source>
@@ -3144,8 +3186,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>禁用</translation>
     </message>
     <message>
-        <location line="-198"/>
-        <location line="+201"/>
+        <location line="-211"/>
+        <location line="+214"/>
         <source>Disconnected</source>
         <translation>未连接</translation>
     </message>
@@ -3200,7 +3242,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>系统升级</translation>
     </message>
     <message>
-        <location filename="../../app/pages/syssettingstabwidget.cpp" line="+83"/>
+        <location filename="../../app/pages/syssettingstabwidget.cpp" line="+95"/>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
@@ -3788,8 +3830,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+65"/>
-        <location filename="../../app/update/updatewidget.cpp" line="+79"/>
-        <location line="+218"/>
+        <location filename="../../app/update/updatewidget.cpp" line="+108"/>
+        <location line="+291"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
@@ -3814,14 +3856,34 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>升级</translation>
     </message>
     <message>
-        <location filename="../../app/update/updatewidget.cpp" line="-218"/>
-        <location line="+182"/>
+        <location filename="../../app/update/updatewidget.cpp" line="-291"/>
+        <location line="+255"/>
         <location line="+28"/>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
     <message>
-        <location line="-87"/>
+        <location line="-277"/>
+        <source>Connected on %1: the update ends this connection, backs up the parameters, restarts the device into its boot loader, sends the firmware on the same port and connects again.</source>
+        <translation>已通过 %1 连接：升级将结束此连接，备份参数，重启设备进入引导程序，在同一端口发送固件，然后重新连接。</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Ending the connection on %1...</source>
+        <translation>正在结束 %1 上的连接...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Restarting the device and waiting for its boot loader on %1...</source>
+        <translation>正在重启设备并等待 %1 上的引导程序...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Sending the firmware on %1...</source>
+        <translation>正在通过 %1 发送固件...</translation>
+    </message>
+    <message>
+        <location line="+159"/>
         <source>Save File</source>
         <translation>保存文件</translation>
     </message>
@@ -3865,17 +3927,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="-43"/>
         <location line="+55"/>
         <location line="+11"/>
-        <location line="+39"/>
         <location line="+48"/>
-        <location line="+13"/>
-        <location line="+49"/>
+        <location line="+75"/>
+        <location line="+15"/>
+        <location line="+51"/>
         <location line="+14"/>
         <location line="+64"/>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
     <message>
-        <location line="-237"/>
+        <location line="-277"/>
         <source>The device port cannot be empty</source>
         <translation>设备端口不能为空</translation>
     </message>
@@ -3895,10 +3957,10 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>请检查串口是否已被占用！</translation>
     </message>
     <message>
-        <location line="+38"/>
-        <location line="+48"/>
-        <location line="+13"/>
-        <location line="+49"/>
+        <location line="+47"/>
+        <location line="+75"/>
+        <location line="+15"/>
+        <location line="+51"/>
         <source>Update failed</source>
         <translation>升级失败</translation>
     </message>
@@ -3908,12 +3970,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>请检查链路是否正常后重试！</translation>
     </message>
     <message>
-        <location line="-127"/>
+        <location line="-128"/>
         <source>The program is being updated, please wait...</source>
         <translation>程序正在升级，请稍候...</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+34"/>
         <location line="+28"/>
         <location line="+57"/>
         <source>Info</source>
@@ -3932,27 +3994,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>请等待电机自动启动！</translation>
     </message>
     <message>
-        <location line="-342"/>
+        <location line="-454"/>
         <source>The device must be in its boot loader to receive the firmware. With a Modbus connection, the parameters are backed up first and can be restored after the update.</source>
         <translation>设备必须处于引导程序中才能接收固件。有 Modbus 连接时，会先备份参数，升级后可以恢复。</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+10"/>
         <source>Send the restart command first and wait for the boot loader</source>
         <translation>先发送重启命令并等待引导程序</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>Backing up the parameters...</source>
         <translation>正在备份参数...</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>Backing up the parameters, restarting the device and waiting for its boot loader...</source>
-        <translation>正在备份参数、重启设备并等待其引导程序...</translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location line="+7"/>
         <source>Waiting for the device to answer again (up to %1 s)...</source>
         <translation>正在等待设备重新应答（最多 %1 秒）...</translation>
     </message>
@@ -3967,17 +4024,32 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>参数备份保存在 %1</translation>
     </message>
     <message>
-        <location line="+168"/>
+        <location line="+73"/>
+        <source>The firmware update is using %1; connect once it has finished.</source>
+        <translation>固件升级正在使用 %1；请在升级完成后再连接。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The update panel closed %1: the connection uses it.</source>
+        <translation>升级面板已关闭 %1：连接将使用该端口。</translation>
+    </message>
+    <message>
+        <location line="+158"/>
         <source>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</source>
         <translation>重启命令需要与设备的 Modbus 连接。请先连接，或让设备进入引导程序后不发送重启命令直接升级。</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+21"/>
+        <source>The connection did not end within %1 s.</source>
+        <translation>连接未能在 %1 秒内结束。</translation>
+    </message>
+    <message>
+        <location line="+49"/>
         <source>The firmware was not sent.</source>
         <translation>固件未发送。</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+79"/>
         <location line="+32"/>
         <source>Driver version: %1 → %2</source>
         <translation>驱动版本：%1 → %2</translation>

@@ -80,6 +80,12 @@ UpdateWidget::UpdateWidget(QWidget *parent) : QWidget(parent), ui(new Ui::Update
         BaseWidget::showMainWindowMessage(text, m_step == StepIdle ? kMessageShownMs : 0);
     });
     panels().append(this);
+    // Identity names are longer than the box: the whole name, and where it leads.
+    connect(ui->cBoxRtuName, &QComboBox::currentTextChanged, this, [this](const QString &name) {
+        const QString info =
+            SerialPortScanner::portInfo(name, ui->cBoxRtuName->currentData().toString());
+        ui->cBoxRtuName->setToolTip(info.isEmpty() ? name : name + QLatin1Char('\n') + info);
+    });
     connect(ui->lEditMD5, &QLineEdit::textChanged, this, [this]() {
         updateButtonState();
         emit MD5TextChanged();
