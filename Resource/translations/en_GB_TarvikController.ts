@@ -3832,7 +3832,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+65"/>
         <location filename="../../app/update/updatewidget.cpp" line="+108"/>
-        <location line="+291"/>
+        <location line="+294"/>
         <source>Open</source>
         <translation>Open</translation>
     </message>
@@ -3857,14 +3857,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Update</translation>
     </message>
     <message>
-        <location filename="../../app/update/updatewidget.cpp" line="-291"/>
-        <location line="+255"/>
+        <location filename="../../app/update/updatewidget.cpp" line="-294"/>
+        <location line="+258"/>
         <location line="+28"/>
         <source>Close</source>
         <translation>Close</translation>
     </message>
     <message>
-        <location line="-277"/>
+        <location line="-280"/>
         <source>Connected on %1: the update ends this connection, backs up the parameters, restarts the device into its boot loader, sends the firmware on the same port and connects again.</source>
         <translation>Connected on %1: the update ends this connection, backs up the parameters, restarts the device into its boot loader, sends the firmware on the same port and connects again.</translation>
     </message>
@@ -3884,7 +3884,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Sending the firmware on %1...</translation>
     </message>
     <message>
-        <location line="+159"/>
+        <location line="+162"/>
         <source>Save File</source>
         <translation>Save File</translation>
     </message>
@@ -3995,7 +3995,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Please wait for the motor to start automatically!</translation>
     </message>
     <message>
-        <location line="-454"/>
+        <location line="-457"/>
         <source>The device must be in its boot loader to receive the firmware. With a Modbus connection, the parameters are backed up first and can be restored after the update.</source>
         <translation>The device must be in its boot loader to receive the firmware. With a Modbus connection, the parameters are backed up first and can be restored after the update.</translation>
     </message>
@@ -4020,7 +4020,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Restoring the parameters...</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+44"/>
         <source>The backup of the parameters is kept in %1</source>
         <translation>The backup of the parameters is kept in %1</translation>
     </message>

@@ -3831,7 +3831,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+65"/>
         <location filename="../../app/update/updatewidget.cpp" line="+108"/>
-        <location line="+291"/>
+        <location line="+294"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
@@ -3856,14 +3856,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>升级</translation>
     </message>
     <message>
-        <location filename="../../app/update/updatewidget.cpp" line="-291"/>
-        <location line="+255"/>
+        <location filename="../../app/update/updatewidget.cpp" line="-294"/>
+        <location line="+258"/>
         <location line="+28"/>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
     <message>
-        <location line="-277"/>
+        <location line="-280"/>
         <source>Connected on %1: the update ends this connection, backs up the parameters, restarts the device into its boot loader, sends the firmware on the same port and connects again.</source>
         <translation>已通过 %1 连接：升级将结束此连接，备份参数，重启设备进入引导程序，在同一端口发送固件，然后重新连接。</translation>
     </message>
@@ -3883,7 +3883,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>正在通过 %1 发送固件...</translation>
     </message>
     <message>
-        <location line="+159"/>
+        <location line="+162"/>
         <source>Save File</source>
         <translation>保存文件</translation>
     </message>
@@ -3994,7 +3994,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>请等待电机自动启动！</translation>
     </message>
     <message>
-        <location line="-454"/>
+        <location line="-457"/>
         <source>The device must be in its boot loader to receive the firmware. With a Modbus connection, the parameters are backed up first and can be restored after the update.</source>
         <translation>设备必须处于引导程序中才能接收固件。有 Modbus 连接时，会先备份参数，升级后可以恢复。</translation>
     </message>
@@ -4019,7 +4019,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>正在恢复参数...</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+44"/>
         <source>The backup of the parameters is kept in %1</source>
         <translation>参数备份保存在 %1</translation>
     </message>

@@ -154,11 +154,14 @@ QString UpdateWidget::stepText() const
 
 void UpdateWidget::setStep(Step step)
 {
+    const bool ended = step == StepIdle && m_step != StepIdle;
     m_step = step;
     m_stepLabel->setText(stepText());
     m_stepLabel->setVisible(step != StepIdle);
     if (step != StepIdle)
         emit showMessage(stepText());
+    else if (ended)
+        BaseWidget::showMainWindowMessage(QString(), 0); // a step that is over is no news
 }
 
 void UpdateWidget::setBusy(bool busy)

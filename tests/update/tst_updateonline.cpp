@@ -136,9 +136,17 @@ void TestUpdateOnLine::updateOnTheConnectedLine()
     QVERIFY(!start->isEnabled()); // no file yet
     update->findChild<QTextEdit *>(QStringLiteral("textEditFilePath"))->setPlainText(firmware);
     QVERIFY(start->isEnabled());
+    QTRY_COMPARE(status->currentMessage(), QStringLiteral("File loaded successfully!"));
 
+    // A message from before the update gives way to the update's first step.
+    app.window()->showMessage(QStringLiteral("stale"), 0);
+    QCOMPARE(status->currentMessage(), QStringLiteral("stale"));
+    messages.clear();
     MessageBoxCloser closer;
     QTest::mouseClick(start, Qt::LeftButton);
+    QTRY_VERIFY(!messages.isEmpty());
+    QVERIFY2(shown(messages).first().startsWith(QStringLiteral("Ending the connection on ")),
+             qPrintable(shown(messages).join('|')));
     QTRY_VERIFY_WITH_TIMEOUT(!closer.texts.isEmpty() && !update->isUpdating(), 90000);
     QCOMPARE(closer.texts, QStringList{QStringLiteral("Update succeeded")});
     QVERIFY(closer.sawProgress);
@@ -147,6 +155,7 @@ void TestUpdateOnLine::updateOnTheConnectedLine()
                                  && siderLabel(app) == QLatin1String("Connected"),
                              20000);
     QTRY_VERIFY(shown(messages).contains(QStringLiteral("The device is connected.")));
+    QVERIFY(!shown(messages).contains(QStringLiteral("stale")));
 
     // One message per step, in order.
     const QStringList texts = shown(messages);
