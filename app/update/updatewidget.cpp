@@ -221,6 +221,12 @@ void UpdateWidget::updatePortList(const QMap<QString, QString> &ports)
     SerialPortScanner::showPorts(ui->cBoxRtuName, ports);
 }
 
+void UpdateWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refreshLineMode();
+}
+
 void UpdateWidget::setConnectionProbe(ConnectionProbe probe)
 {
     m_probe = std::move(probe);
@@ -363,6 +369,10 @@ void UpdateWidget::on_textEditFilePath_textChanged()
 
 void UpdateWidget::on_btnOpen_clicked()
 {
+    // The connection may have come up since the last refresh: its port is not opened twice.
+    refreshLineMode();
+    if (!m_linePort.isEmpty())
+        return;
     if (m_port.isOpen() || ui->btnOpen->text() == tr("Close")) {
         m_port.close();
         on_disconnect();
@@ -417,6 +427,7 @@ void UpdateWidget::on_btnUpdate_clicked()
             m_transmit.cancel();
         return;
     }
+    refreshLineMode();
     // On the connection's own line the device runs its application: only a restart
     // brings its boot loader up.
     const bool onLine = !m_linePort.isEmpty();

@@ -108,6 +108,9 @@ public slots:
     void on_connect();
     void on_disconnect();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     enum Step {
         StepIdle,
