@@ -1,9 +1,11 @@
 #include "mainwidget.h"
 
 #include "app/connect/connecttagwidget.h"
+#include "app/connect/modbusrtuwidget.h"
 #include "app/pages/abouttagwidget.h"
 #include "app/pages/advancedtagwidget.h"
 #include "app/pages/siderwidget.h"
+#include "app/serialportscanner.h"
 #include "comm/communicationinterface.h"
 #include "comm/icommunication.h"
 #include "comm/machinethread.h"
@@ -14,12 +16,15 @@
 #include "settingstagwidget.h"
 #include "ui_mainwidget.h"
 
+#include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QDebug>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cerrno>
 
 namespace {
 // Process-wide, like the timer they count for.
@@ -60,8 +65,7 @@ MainWidget::MainWidget(QWidget *parent)
         }
     });
 
-    connect(ui->siderWidget, &SiderWidget::onConnect, m_connect,
-            &ConnectTagWidget::connectHandler);
+    connect(ui->siderWidget, &SiderWidget::onConnect, this, &MainWidget::connectRequested);
     connect(ui->siderWidget, &SiderWidget::onDisconnect, m_connect,
             &ConnectTagWidget::disconnectHandler);
     ui->tabWidgetMain->setCurrentWidget(m_hosts[ConnectPage]);
@@ -80,6 +84,11 @@ MainWidget::MainWidget(QWidget *parent)
     m_liveTimer->setInterval(livePeriod());
     connect(m_liveTimer, &QTimer::timeout, this, &MainWidget::livePollTick);
     m_liveTimer->start();
+
+    m_adapterTimer = new QTimer(this);
+    m_adapterTimer->setObjectName(QStringLiteral("adapterTimer"));
+    m_adapterTimer->setInterval(AdapterPollMs);
+    connect(m_adapterTimer, &QTimer::timeout, this, &MainWidget::adapterTick);
 }
 
 MainWidget::~MainWidget()
@@ -216,6 +225,8 @@ void MainWidget::onThreadRegistered()
             &MainWidget::readResult);
     connect(t->commInterface(), &CommunicationInterface::noticeOccurred, this,
             &MainWidget::noticeOccurred);
+    // Queued: it runs once every listener has seen QUIT.
+    connect(t, &QThread::finished, this, &MainWidget::runFinished, Qt::QueuedConnection);
     MachineDevice::instance()->deviceType = MachineDevice::KVA;
 }
 
@@ -227,7 +238,11 @@ void MainWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
         // A new attempt: the last failure has been seen.
         m_failure = FailureCause();
         m_notice.clear();
-        emit showStatusMessage(QString(), 0);
+        m_lineUp = false;
+        emit showStatusMessage(m_autoReconnect
+                                   ? tr("Adapter %1 is back: connecting again...").arg(m_linePort)
+                                   : QString(),
+                               0);
     }
     m_awaitingAnswer = state == FSM::OP && m_awaitingAnswer;
     if (state == FSM::SO)
@@ -238,8 +253,15 @@ void MainWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
         MachineThread *t = thread();
         ICommunication *link = t && t->commInterface() ? t->commInterface()->communication()
                                                       : nullptr;
-        if (link && link->communicationType() == ICommunication::ModbusRTUType)
-            m_lineBaud = static_cast<RTUConnectParam *>(link->connectParam())->baudRate;
+        m_linePort.clear();
+        if (link && link->communicationType() == ICommunication::ModbusRTUType) {
+            const auto *line = static_cast<RTUConnectParam *>(link->connectParam());
+            m_lineBaud = line->baudRate;
+            m_linePort = line->portName;
+        }
+        m_lineUp = true;
+        m_resumed = m_autoReconnect;
+        m_autoReconnect = false;
         for (const QPair<int, int> &read : RegisterMap::fullImageReads())
             readRegisters(read.first, read.second);
     }
@@ -262,9 +284,11 @@ void MainWidget::readResult(int, int, int)
     if (!m_awaitingAnswer)
         return;
     m_awaitingAnswer = false;
-    const QString connected = tr("The device is connected.", "Connected");
+    const QString connected =
+        m_resumed ? tr("Adapter %1 is back: the device is connected again.").arg(m_linePort)
+                  : tr("The device is connected.", "Connected");
     if (m_notice.isEmpty()) {
-        emit showStatusMessage(connected, 1000);
+        emit showStatusMessage(connected, m_resumed ? NoticeShownMs : 1000);
         return;
     }
     emit showStatusMessage(connected + QLatin1Char(' ') + m_notice, NoticeShownMs);
@@ -290,7 +314,14 @@ void MainWidget::errorOccurred(ICommunication::Error error)
 void MainWidget::failureOccurred(const FailureCause &cause)
 {
     m_failure = cause;
-    const QString text = cause.text();
+    // A lost adapter is no fault of the device or the line: say what happened (not the
+    // read error it caused) and wait for it to come back.
+    if ((m_lineUp || m_autoReconnect) && adapterGone(cause)) {
+        m_adapterWait = true;
+        m_adapterSeen = 0;
+        m_autoReconnect = false;
+    }
+    const QString text = m_adapterWait ? adapterText() : cause.text();
     emit showStatusMessage(text, 0);
     const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
     qInfo().noquote() << QStringLiteral("[%1][ERROR] %2").arg(time, text);
@@ -339,7 +370,9 @@ void MainWidget::retranslateUi()
     ui->tabWidgetMain->setTabText(2, tr("Advanced"));
     ui->tabWidgetMain->setTabText(3, tr("Settings"));
     ui->tabWidgetMain->setTabText(4, tr("About"));
-    if (!m_failure.isNull())
+    if (m_adapterWait)
+        emit showStatusMessage(adapterText(), 0);
+    else if (!m_failure.isNull())
         emit showStatusMessage(m_failure.text(), 0);
     m_limitText.clear();
     updateLivePeriod();
@@ -361,16 +394,97 @@ void MainWidget::chartClear()
 
 void MainWidget::portRefreshTick()
 {
-    MachineThread *t = thread();
-    if (t && t->mapperState() == FSM::OP)
-        return;
     if (++s_portRefreshTicks < StatusPollIntervalMs / TickIntervalMs)
         return;
-    if (m_connect->isVisible())
+    s_portRefreshTicks = 0;
+    MachineThread *t = thread();
+    const bool running = t && t->mapperState() == FSM::OP;
+    if (!running && m_connect->isVisible())
         m_connect->periodicRefresh();
+    // The update panel also follows a running connection, whose port it then uses.
     if (m_settings && m_settings->isVisible())
         m_settings->periodicRefresh();
-    s_portRefreshTicks = 0;
+}
+
+// The adapter went away: its port is gone, or the system says the device is.
+bool MainWidget::adapterGone(const FailureCause &cause) const
+{
+    if (m_linePort.isEmpty())
+        return false;
+    if (!SerialPortScanner::portPresent(m_linePort))
+        return true;
+    return cause.kind == FailureCause::SystemError
+           && (cause.code == EIO || cause.code == ENODEV || cause.code == ENXIO);
+}
+
+QString MainWidget::adapterText() const
+{
+    return tr("Adapter unplugged: %1. The connection resumes when it is plugged in again.")
+        .arg(m_linePort);
+}
+
+void MainWidget::runFinished()
+{
+    if (!m_adapterWait) {
+        m_autoReconnect = false;
+        return;
+    }
+    ui->siderWidget->showAdapterWait(true);
+    const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+    qInfo().noquote() << QStringLiteral("[%1][ERROR] %2").arg(time, adapterText());
+    m_adapterTimer->start();
+}
+
+void MainWidget::adapterTick()
+{
+    MachineThread *t = thread();
+    if (!m_adapterWait || !t || t->isRunning())
+        return;
+    if (!SerialPortScanner::portPresent(m_linePort)) {
+        m_adapterSeen = 0;
+        return;
+    }
+    if (++m_adapterSeen < 2)
+        return;
+    // The settings changed meanwhile: the user has chosen another way to connect.
+    auto *mode = m_connect->findChild<QComboBox *>(QStringLiteral("cBoxConnectMode"));
+    auto *rtu = qobject_cast<ModbusRTUWidget *>(
+        m_connect->settingsPage(ConnectTagWidget::ModeModbusRTU));
+    const bool same = mode && rtu && rtu->portName() == m_linePort
+                      && mode->currentData().toInt() == ConnectTagWidget::ModeModbusRTU;
+    endAdapterWait();
+    if (!same) {
+        emit showStatusMessage(tr("Adapter %1 is back; the connection settings have changed, "
+                                  "so it was not connected again.")
+                                   .arg(m_linePort),
+                               0);
+        return;
+    }
+    m_autoReconnect = true;
+    m_connect->connectHandler();
+}
+
+void MainWidget::endAdapterWait()
+{
+    m_adapterWait = false;
+    m_adapterSeen = 0;
+    m_adapterTimer->stop();
+    ui->siderWidget->showAdapterWait(false);
+}
+
+void MainWidget::connectRequested()
+{
+    if (m_adapterWait) {
+        // The button reads "Disconnect" while the adapter is awaited.
+        endAdapterWait();
+        m_autoReconnect = false;
+        emit showStatusMessage(tr("Disconnected: no longer waiting for adapter %1.")
+                                   .arg(m_linePort),
+                               0);
+        return;
+    }
+    m_autoReconnect = false;
+    m_connect->connectHandler();
 }
 
 int MainWidget::livePeriod() const

@@ -55,6 +55,12 @@ public:
     // Builds the remaining pages one per turn of the event loop.
     void buildPagesInBackground();
 
+    // The serial adapter of the connection was unplugged; the connection resumes by
+    // itself when the same port (by name) is there again, unless the user ends the wait.
+    bool isWaitingForAdapter() const { return m_adapterWait; }
+    QString adapterPort() const { return m_linePort; }
+    static constexpr int AdapterPollMs = 250;
+
 signals:
     void updateRunCount(int value);
     void chartClearSignal();
@@ -75,6 +81,8 @@ public slots:
     void retranslateUi() override;
     void chartRead(bool flag, int cycle);
     void chartClear();
+    // The side panel's Connect (or, while the adapter is awaited, Disconnect) button.
+    void connectRequested();
 
 private:
     enum Page { ConnectPage, ControlPage, AdvancedPage, SettingsPage, AboutPage, PageCount };
@@ -91,6 +99,11 @@ private:
     QString limitText() const;
     void updatePausedHint();
     void heartbeatTick();
+    bool adapterGone(const FailureCause &cause) const;
+    QString adapterText() const;
+    void runFinished();
+    void adapterTick();
+    void endAdapterWait();
 
     Ui::MainWidget *ui;
     ConnectTagWidget *m_connect = nullptr;
@@ -116,4 +129,16 @@ private:
     // A transport's notice that came before the device's first answer.
     QString m_notice;
     static constexpr int NoticeShownMs = 8000;
+    // The serial port (as the user named it) of the connection that last reached OP.
+    QString m_linePort;
+    // This run reached OP, or was started by the adapter's return.
+    bool m_lineUp = false;
+    bool m_autoReconnect = false;
+    // This connection was made again by the adapter's return.
+    bool m_resumed = false;
+    bool m_adapterWait = false;
+    // Polls in a row that found the port; one more is waited for before connecting, so
+    // the system has set the new device up.
+    int m_adapterSeen = 0;
+    QTimer *m_adapterTimer = nullptr;
 };

@@ -208,6 +208,7 @@ SimServer::Reply SimServer::process(const QString &transport, int unitId,
     if (m_bootState != BootOff)
         return reply;
     int badCrcEvery = 0;
+    QList<int> kept; // registers whose writes are acknowledged and then undone
     {
         QMutexLocker lock(&m_faultMutex);
         ++m_requestCount;
@@ -227,13 +228,24 @@ SimServer::Reply SimServer::process(const QString &transport, int unitId,
             case SimFault::BadCrcEvery:
                 badCrcEvery = f.value;
                 break;
+            case SimFault::KeepAt:
+                if (request.touches(f.value))
+                    kept << f.value;
+                break;
             case SimFault::DropAfter:
             case SimFault::BootCancelAfter:
                 break;
             }
         }
     }
+    QList<QPair<int, quint16>> undo;
+    if (m_bus->serves(unitId)) {
+        for (int addr : std::as_const(kept))
+            undo << qMakePair(addr, m_bus->registers(unitId, addr, 1).value(0));
+    }
     reply.pdu = m_bus->execute(request);
+    for (const auto &old : std::as_const(undo))
+        m_bus->poke(unitId, old.first, {old.second});
     reply.answer = !reply.pdu.isEmpty();
     const bool refused = reply.answer && (quint8(reply.pdu.at(0)) & 0x80);
     if (m_bootLoader && request.writes() && request.exception == 0 && !refused

@@ -1,9 +1,11 @@
 #include "modbusrtuwidget.h"
 
+#include "app/update/updatewidget.h"
 #include "comm/rtuconnectparam.h"
 #include "ui_modbusrtuwidget.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSettings>
 
 #include <cerrno>
@@ -34,6 +36,9 @@ ModbusRTUWidget::ModbusRTUWidget(QWidget *parent)
     ui->cBoxEcho->addItem(tr("Off"), QStringLiteral("off"));
     bindDeviceSpinBoxes(ui->sBoxDeviceID, ui->sBoxDeviceNum, true);
     m_retries = ui->sBoxRetries;
+    // The field is editable (a typed path) but never inserts: the list holds what the
+    // system has and what was used.
+    ui->cBoxRtuName->lineEdit()->setObjectName(QStringLiteral("lEditRtuName"));
     connect(&m_scanner, &SerialPortScanner::portsFound, this, &ModbusRTUWidget::applyPorts);
     scanPorts();
 }
@@ -63,20 +68,59 @@ bool ModbusRTUWidget::isScanningPorts() const
     return m_scanner.isScanning();
 }
 
+QString ModbusRTUWidget::portName() const
+{
+    return ui->cBoxRtuName->currentText().trimmed();
+}
+
 void ModbusRTUWidget::applyPorts(const SerialPortScanner::PortMap &found)
 {
     // The list is locked while a connection uses the chosen port.
-    if (!ui->cBoxRtuName->isEnabled())
+    QComboBox *box = ui->cBoxRtuName;
+    if (!box->isEnabled())
         return;
+    m_found = found;
     QMap<QString, QString> ports = s_extraPorts;
     ports.insert(found);
-    SerialPortScanner::showPorts(ui->cBoxRtuName, ports);
-    applyPreferredText(ui->cBoxRtuName);
+    // Typed paths are listed whether their line exists now or not: a virtual line is
+    // often started after the program.
+    for (const QString &typed : std::as_const(m_typedPorts)) {
+        if (!ports.contains(typed))
+            ports.insert(typed, QString());
+    }
+    // A name in the field that is not in the list was typed or remembered: it stays,
+    // chosen from the list once it is there.
+    const QString before = portName();
+    const bool typed = !before.isEmpty() && box->findText(before) < 0;
+    SerialPortScanner::showPorts(box, ports, m_typedPorts);
+    if (typed) {
+        // A tty remembered from before its adapter was listed by identity.
+        for (int i = 0; i < box->count() && box->findText(before) < 0; ++i) {
+            if (box->itemData(i, SerialPortScanner::LinkTargetRole).toString() == before) {
+                box->setCurrentIndex(i);
+                return;
+            }
+        }
+        selectText(box, before);
+    }
+    applyPreferredText(box);
+    showPortInfo();
+}
+
+QStringList ModbusRTUWidget::typedPortsWith(const QString &name) const
+{
+    QStringList typed = m_typedPorts;
+    if (!name.isEmpty() && !m_found.contains(name) && !s_extraPorts.contains(name)) {
+        typed.removeAll(name);
+        typed.prepend(name);
+    }
+    return typed.mid(0, RememberedTypedPorts);
 }
 
 void ModbusRTUWidget::saveOwnSettings(QSettings *settings) const
 {
-    settings->setValue(QStringLiteral("port"), ui->cBoxRtuName->currentText());
+    settings->setValue(QStringLiteral("port"), portName());
+    settings->setValue(QStringLiteral("typedPorts"), typedPortsWith(portName()));
     settings->setValue(QStringLiteral("baudRate"), ui->cBoxBaud->currentText());
     settings->setValue(QStringLiteral("dataBits"), ui->cBoxDataBits->currentText());
     // The parity's key, not its translated text.
@@ -87,6 +131,10 @@ void ModbusRTUWidget::saveOwnSettings(QSettings *settings) const
 
 void ModbusRTUWidget::restoreOwnSettings(QSettings *settings)
 {
+    m_typedPorts = settings->value(QStringLiteral("typedPorts")).toStringList();
+    m_typedPorts.removeAll(QString());
+    m_typedPorts = m_typedPorts.mid(0, RememberedTypedPorts);
+    applyPorts(m_found);
     selectText(ui->cBoxRtuName, settings->value(QStringLiteral("port")).toString());
     selectText(ui->cBoxBaud, settings->value(QStringLiteral("baudRate")).toString());
     selectText(ui->cBoxDataBits, settings->value(QStringLiteral("dataBits")).toString());
@@ -101,13 +149,28 @@ void ModbusRTUWidget::restoreOwnSettings(QSettings *settings)
 
 void ModbusRTUWidget::on_cBoxRtuName_currentTextChanged(const QString &)
 {
-    ui->labelPortInfo->setText(ui->cBoxRtuName->currentData().toString());
+    showPortInfo();
+}
+
+// Where the port's name leads and what it is, or that it is not there at all.
+void ModbusRTUWidget::showPortInfo()
+{
+    const QString name = portName();
+    const int index = ui->cBoxRtuName->findText(name);
+    const QString description =
+        index >= 0 ? ui->cBoxRtuName->itemData(index).toString() : QString();
+    QString info = SerialPortScanner::portInfo(name, description);
+    if (!name.isEmpty() && !SerialPortScanner::portPresent(name))
+        info = tr("not present");
+    ui->labelPortInfo->setText(info);
 }
 
 bool ModbusRTUWidget::connectionParameters(int *type, QVariant *param)
 {
     RTUConnectParam p;
-    p.portName = ui->cBoxRtuName->currentText();
+    p.portName = portName();
+    // Used once, a typed path is offered like a listed port from now on.
+    m_typedPorts = typedPortsWith(p.portName);
     p.baudRate = ui->cBoxBaud->currentText().toInt();
     const QString parity = ui->cBoxParity->currentData().toString();
     p.parity = parity.isEmpty() ? QLatin1Char('N') : parity.at(0);
@@ -120,8 +183,22 @@ bool ModbusRTUWidget::connectionParameters(int *type, QVariant *param)
                                              : RTUConnectParam::EchoAuto;
     *type = ICommunication::ModbusRTUType;
     *param = QVariant::fromValue(p);
+    // The update panel may hold the port open; two users of one line would read each
+    // other's bytes, and the connection would fail with a cause that says nothing.
+    QString busy;
+    if (!UpdateWidget::yieldPort(RTUConnectParam::systemPortName(p.portName), &busy)) {
+        showMainWindowMessage(busy, 0);
+        return false;
+    }
     warnAboutPermission(RTUConnectParam::systemPortName(p.portName));
+    m_activePort = p.portName;
     return true;
+}
+
+void ModbusRTUWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
+{
+    if (state == FSM::QUIT)
+        m_activePort.clear();
 }
 
 void ModbusRTUWidget::warnAboutPermission(const QString &devicePath)
@@ -156,4 +233,5 @@ void ModbusRTUWidget::retranslateUi()
     ui->cBoxEcho->setItemText(0, tr("Auto"));
     ui->cBoxEcho->setItemText(1, tr("Remove"));
     ui->cBoxEcho->setItemText(2, tr("Off"));
+    showPortInfo();
 }

@@ -59,13 +59,26 @@ void SiderWidget::failureOccurred(const FailureCause &cause)
 // connect attempt until the device first answers, then connected.
 void SiderWidget::showConnection()
 {
-    QString label = tr("Disconnected");
+    QString label = m_adapterWait ? tr("Adapter unplugged") : tr("Disconnected");
     if (m_connecting)
         label = m_answered ? tr("Connected") : tr("Connecting");
     ui->labelConnected->setText(label);
     const QString tip = m_failure.isNull() ? QString() : m_failure.text();
     ui->LEDConnect->setToolTip(tip);
     ui->labelConnected->setToolTip(tip);
+}
+
+void SiderWidget::showAdapterWait(bool waiting)
+{
+    m_adapterWait = waiting;
+    if (!m_connecting) {
+        ui->btnConnect->setText(waiting ? tr("Disconnect") : tr("Connect"));
+        if (waiting)
+            ui->LEDConnect->setLEDStatusStyle(LedAlarm);
+        else
+            ui->LEDConnect->clear();
+    }
+    showConnection();
 }
 
 void SiderWidget::showEnabled(bool enabled)
@@ -235,7 +248,7 @@ void SiderWidget::readResult(int, int addr, int num)
 void SiderWidget::retranslateUi()
 {
     ui->retranslateUi(this);
-    ui->btnConnect->setText(m_connected ? tr("Disconnect") : tr("Connect"));
+    ui->btnConnect->setText(m_connected || m_adapterWait ? tr("Disconnect") : tr("Connect"));
     ui->btnEnable->setText(m_enabled ? tr("Disable") : tr("Enable"));
     showConnection();
     fitLayout();

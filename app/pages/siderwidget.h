@@ -23,6 +23,11 @@ public:
     int stableWidth() const;
     // The device has answered since the link came up: only then is it "Connected".
     bool hasAnswered() const { return m_answered; }
+    // The connection was lost with its serial adapter and resumes by itself when the
+    // adapter returns: the panel says so, and its button (reading "Disconnect") ends
+    // the wait.
+    void showAdapterWait(bool waiting);
+    bool isWaitingForAdapter() const { return m_adapterWait; }
 
 signals:
     void onConnect();
@@ -54,6 +59,7 @@ private:
     bool m_enabled = false;
     bool m_answered = false;
     bool m_connecting = false;
+    bool m_adapterWait = false;
     // Why the last connection ended or failed; shown until the next attempt.
     FailureCause m_failure;
 };

@@ -2,6 +2,7 @@
 
 #include "adminlock.h"
 #include "app/connect/connecttagwidget.h"
+#include "app/connect/modbusrtuwidget.h"
 #include "app/global.h"
 #include "app/update/updatewidget.h"
 #include "comm/communicationinterface.h"
@@ -39,6 +40,17 @@ SysSettingsTabWidget::SysSettingsTabWidget(QWidget *parent)
             *released = [guard] { return guard.isNull() || guard->isFinished(); };
             return link;
         });
+    // Over a serial connection the update uses that connection's port.
+    ui->widgetUpdate->setConnectionProbe([this]() -> QString {
+        MachineThread *t = thread();
+        if (!t || t->mapperState() != FSM::OP)
+            return QString();
+        auto *connectPage = window()->findChild<ConnectTagWidget *>();
+        auto *rtu = connectPage ? qobject_cast<ModbusRTUWidget *>(connectPage->settingsPage(
+                                      ConnectTagWidget::ModeModbusRTU))
+                                : nullptr;
+        return rtu ? rtu->activePort() : QString();
+    });
     // Afterwards the program connects again the way it was connected.
     connect(ui->widgetUpdate, &UpdateWidget::linkReleased, this, [this] {
         if (!m_connectionLent)

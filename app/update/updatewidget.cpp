@@ -3,6 +3,7 @@
 #include "shell/recentfolder.h"
 #include "ui_updatewidget.h"
 
+#include "app/pages/basewidget.h"
 #include "model/filesaver.h"
 #include "shell/settingsstore.h"
 #include "transfer/updatedevicelink.h"
@@ -27,6 +28,22 @@ namespace {
 constexpr int kReleaseWaitMs = 5000;
 // How long the boot loader gets to ask for the file after the restart command.
 constexpr int kBootLoaderWaitMs = 10000;
+// Messages that are no step of an update stay this long in the status bar.
+constexpr int kMessageShownMs = 8000;
+
+QList<UpdateWidget *> &panels()
+{
+    static QList<UpdateWidget *> list;
+    return list;
+}
+
+// One device under two names (an identity link and its tty) is one port.
+bool samePort(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    return a == b || (!ca.isEmpty() && ca == cb);
+}
 } // namespace
 
 UpdateWidget::UpdateWidget(QWidget *parent) : QWidget(parent), ui(new Ui::UpdateWidget)
@@ -58,6 +75,17 @@ UpdateWidget::UpdateWidget(QWidget *parent) : QWidget(parent), ui(new Ui::Update
     connect(&m_transmit, &YmodemFileTransmit::transmitStatus, this,
             &UpdateWidget::transmitStatus);
     connect(&m_scanner, &SerialPortScanner::portsFound, this, &UpdateWidget::updatePortList);
+    // The panel's messages go to the window's status bar; a step's stays until the next.
+    connect(this, &UpdateWidget::showMessage, this, [this](const QString &text) {
+        BaseWidget::showMainWindowMessage(text, m_step == StepIdle ? kMessageShownMs : 0);
+    });
+    panels().append(this);
+    // Identity names are longer than the box: the whole name, and where it leads.
+    connect(ui->cBoxRtuName, &QComboBox::currentTextChanged, this, [this](const QString &name) {
+        const QString info =
+            SerialPortScanner::portInfo(name, ui->cBoxRtuName->currentData().toString());
+        ui->cBoxRtuName->setToolTip(info.isEmpty() ? name : name + QLatin1Char('\n') + info);
+    });
     connect(ui->lEditMD5, &QLineEdit::textChanged, this, [this]() {
         updateButtonState();
         emit MD5TextChanged();
@@ -66,6 +94,7 @@ UpdateWidget::UpdateWidget(QWidget *parent) : QWidget(parent), ui(new Ui::Update
 
 UpdateWidget::~UpdateWidget()
 {
+    panels().removeAll(this);
     // A step on the pool thread uses the flow and the link: it has to end first.
     m_flow.requestStop();
     m_watcher.waitForFinished();
@@ -77,9 +106,16 @@ void UpdateWidget::retranslateUi()
 {
     ui->retranslateUi(this);
     ui->btnOpen->setText(m_port.isOpen() ? tr("Close") : tr("Open"));
-    m_hint->setText(tr("The device must be in its boot loader to receive the firmware. "
-                       "With a Modbus connection, the parameters are backed up first and "
-                       "can be restored after the update."));
+    if (m_linePort.isEmpty()) {
+        m_hint->setText(tr("The device must be in its boot loader to receive the firmware. "
+                           "With a Modbus connection, the parameters are backed up first and "
+                           "can be restored after the update."));
+    } else {
+        m_hint->setText(tr("Connected on %1: the update ends this connection, backs up the "
+                           "parameters, restarts the device into its boot loader, sends the "
+                           "firmware on the same port and connects again.")
+                            .arg(m_linePort));
+    }
     m_restartFirst->setText(
         tr("Send the restart command first and wait for the boot loader"));
     m_stepLabel->setText(stepText());
@@ -98,11 +134,15 @@ QString UpdateWidget::stepText() const
     switch (m_step) {
     case StepIdle:
         break;
+    case StepRelease:
+        return tr("Ending the connection on %1...").arg(m_transferPort);
     case StepBackup:
         return tr("Backing up the parameters...");
-    case StepBackupRestart:
-        return tr("Backing up the parameters, restarting the device and waiting for its "
-                  "boot loader...");
+    case StepRestart:
+        return tr("Restarting the device and waiting for its boot loader on %1...")
+            .arg(m_transferPort);
+    case StepTransfer:
+        return tr("Sending the firmware on %1...").arg(m_transferPort);
     case StepReconnect:
         return tr("Waiting for the device to answer again (up to %1 s)...")
             .arg(m_reconnectMs / 1000);
@@ -114,19 +154,22 @@ QString UpdateWidget::stepText() const
 
 void UpdateWidget::setStep(Step step)
 {
+    const bool ended = step == StepIdle && m_step != StepIdle;
     m_step = step;
     m_stepLabel->setText(stepText());
     m_stepLabel->setVisible(step != StepIdle);
     if (step != StepIdle)
         emit showMessage(stepText());
+    else if (ended)
+        BaseWidget::showMainWindowMessage(QString(), 0); // a step that is over is no news
 }
 
 void UpdateWidget::setBusy(bool busy)
 {
     m_updating = busy;
-    ui->btnOpen->setEnabled(!busy);
-    ui->btnUpdate->setEnabled(!busy && !ui->lEditMD5->text().isEmpty() && m_port.isOpen());
-    m_restartFirst->setEnabled(!busy);
+    ui->btnOpen->setEnabled(!busy && m_linePort.isEmpty());
+    updateButtonState();
+    m_restartFirst->setEnabled(!busy && m_linePort.isEmpty());
 }
 
 void UpdateWidget::runInBackground(std::function<bool()> work, std::function<void(bool)> done)
@@ -163,15 +206,82 @@ QString UpdateWidget::systemPortName(const QString &name)
 
 void UpdateWidget::refreshPortList()
 {
-    m_scanner.scan();
+    refreshLineMode();
+    if (m_linePort.isEmpty())
+        m_scanner.scan();
 }
 
 void UpdateWidget::updatePortList(const QMap<QString, QString> &ports)
 {
-    // The chosen port must not change under an open port or a running transfer.
-    if (m_port.isOpen() || m_updating)
+    m_found = ports;
+    // The chosen port must not change under an open port, a running transfer or the
+    // connection's port.
+    if (m_port.isOpen() || m_updating || !m_linePort.isEmpty())
         return;
     SerialPortScanner::showPorts(ui->cBoxRtuName, ports);
+}
+
+void UpdateWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refreshLineMode();
+}
+
+void UpdateWidget::setConnectionProbe(ConnectionProbe probe)
+{
+    m_probe = std::move(probe);
+    refreshLineMode();
+}
+
+void UpdateWidget::refreshLineMode()
+{
+    // An update holds on to its port until it is done, connection or not.
+    if (m_updating || !m_probe)
+        return;
+    const QString line = m_probe();
+    if (line == m_linePort)
+        return;
+    m_linePort = line;
+    if (!line.isEmpty() && m_port.isOpen())
+        m_port.close(); // the connection's port is the one to use now
+    on_disconnect();
+    if (line.isEmpty())
+        SerialPortScanner::showPorts(ui->cBoxRtuName, m_found);
+    retranslateUi();
+}
+
+// The connection's port, chosen and fixed: the update runs on it.
+void UpdateWidget::showLineMode()
+{
+    QMap<QString, QString> ports = m_found;
+    if (!ports.contains(m_linePort))
+        ports.insert(m_linePort, QString());
+    SerialPortScanner::showPorts(ui->cBoxRtuName, ports, {m_linePort});
+    ui->cBoxRtuName->setCurrentIndex(ui->cBoxRtuName->findText(m_linePort));
+    ui->cBoxRtuName->setEnabled(false);
+    ui->btnOpen->setEnabled(false);
+    // The device runs its application, not its boot loader: it has to be restarted.
+    m_restartFirst->setChecked(true);
+    m_restartFirst->setEnabled(false);
+    updateButtonState();
+}
+
+bool UpdateWidget::yieldPort(const QString &systemPath, QString *why)
+{
+    for (UpdateWidget *panel : std::as_const(panels())) {
+        if (panel->m_updating && samePort(panel->m_transferPort, systemPath)) {
+            *why = tr("The firmware update is using %1; connect once it has finished.")
+                       .arg(systemPath);
+            return false;
+        }
+        if (panel->m_port.isOpen() && samePort(panel->m_port.portName(), systemPath)) {
+            panel->m_port.close();
+            panel->on_disconnect();
+            emit panel->showMessage(
+                tr("The update panel closed %1: the connection uses it.").arg(systemPath));
+        }
+    }
+    return true;
 }
 
 QString UpdateWidget::filePath() const
@@ -181,7 +291,8 @@ QString UpdateWidget::filePath() const
 
 void UpdateWidget::updateButtonState()
 {
-    ui->btnUpdate->setEnabled(!ui->lEditMD5->text().isEmpty() && m_port.isOpen());
+    ui->btnUpdate->setEnabled(!m_updating && !ui->lEditMD5->text().isEmpty()
+                              && (m_port.isOpen() || !m_linePort.isEmpty()));
 }
 
 void UpdateWidget::showBox(int icon, const QString &title, const QString &text,
@@ -258,6 +369,10 @@ void UpdateWidget::on_textEditFilePath_textChanged()
 
 void UpdateWidget::on_btnOpen_clicked()
 {
+    // The connection may have come up since the last refresh: its port is not opened twice.
+    refreshLineMode();
+    if (!m_linePort.isEmpty())
+        return;
     if (m_port.isOpen() || ui->btnOpen->text() == tr("Close")) {
         m_port.close();
         on_disconnect();
@@ -299,7 +414,10 @@ void UpdateWidget::on_disconnect()
     ui->btnUpdate->setEnabled(false);
     ui->cBoxRtuName->setEnabled(true);
     ui->cBoxBaud->setEnabled(true);
+    m_restartFirst->setEnabled(true);
     ui->LEDConnect->clear();
+    if (!m_linePort.isEmpty())
+        showLineMode();
 }
 
 void UpdateWidget::on_btnUpdate_clicked()
@@ -309,10 +427,17 @@ void UpdateWidget::on_btnUpdate_clicked()
             m_transmit.cancel();
         return;
     }
-    const bool restartFirst = m_restartFirst->isChecked();
+    refreshLineMode();
+    // On the connection's own line the device runs its application: only a restart
+    // brings its boot loader up.
+    const bool onLine = !m_linePort.isEmpty();
+    const bool restartFirst = onLine || m_restartFirst->isChecked();
     std::function<bool()> released;
     m_link = m_linkSource ? m_linkSource(&released) : nullptr;
     m_flow.setLink(m_link.get());
+    m_transferPort = systemPortName(ui->cBoxRtuName->currentText());
+    if (m_link && onLine)
+        m_transferPort = systemPortName(m_link->serialPort());
     if (!m_link) {
         if (restartFirst) {
             showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"),
@@ -327,26 +452,53 @@ void UpdateWidget::on_btnUpdate_clicked()
 
     // The flow may open the panel port itself while it waits for the boot loader.
     m_port.close();
-    const QString portName = systemPortName(ui->cBoxRtuName->currentText());
-    const qint32 baud = ui->cBoxBaud->currentText().toInt();
-    const QString folder = backupDirectory();
+    m_stepError.clear();
     setBusy(true);
-    setStep(restartFirst ? StepBackupRestart : StepBackup);
+    setStep(StepRelease);
     runInBackground(
-        [this, released, restartFirst, portName, baud, folder] {
+        [this, released] {
             QDeadlineTimer deadline(kReleaseWaitMs);
             while (released && !released() && !deadline.hasExpired())
                 QThread::msleep(20);
-            if (!m_flow.backup(folder))
-                return false;
-            if (!restartFirst) {
-                m_link->close();
+            if (!released || released())
                 return true;
-            }
-            return m_flow.restartIntoBootLoader()
-                   && m_flow.waitForBootLoader(portName, baud, kBootLoaderWaitMs);
+            m_stepError = tr("The connection did not end within %1 s.")
+                              .arg(kReleaseWaitMs / 1000);
+            return false;
         },
-        [this](bool ok) { afterBackup(ok); });
+        [this, restartFirst](bool ok) { afterRelease(ok, restartFirst); });
+}
+
+void UpdateWidget::afterRelease(bool ok, bool restartFirst)
+{
+    if (!ok) {
+        afterBackup(false);
+        return;
+    }
+    const QString folder = backupDirectory();
+    const QString portName = m_transferPort;
+    const qint32 baud = ui->cBoxBaud->currentText().toInt();
+    setStep(StepBackup);
+    runInBackground(
+        [this, folder, restartFirst] {
+            const bool saved = m_flow.backup(folder);
+            if (saved && !restartFirst)
+                m_link->close();
+            return saved;
+        },
+        [this, restartFirst, portName, baud](bool saved) {
+            if (!saved || !restartFirst) {
+                afterBackup(saved);
+                return;
+            }
+            setStep(StepRestart);
+            runInBackground(
+                [this, portName, baud] {
+                    return m_flow.restartIntoBootLoader()
+                           && m_flow.waitForBootLoader(portName, baud, kBootLoaderWaitMs);
+                },
+                [this](bool restarted) { afterBackup(restarted); });
+        });
 }
 
 void UpdateWidget::afterBackup(bool ok)
@@ -358,8 +510,8 @@ void UpdateWidget::afterBackup(bool ok)
         return;
     }
     on_disconnect();
-    QString details = m_flow.errorString() + QLatin1Char('\n')
-                      + tr("The firmware was not sent.");
+    QString details = (m_stepError.isEmpty() ? m_flow.errorString() : m_stepError)
+                      + QLatin1Char('\n') + tr("The firmware was not sent.");
     if (!backupNote().isEmpty())
         details += QLatin1Char('\n') + backupNote();
     releaseLink();
@@ -370,8 +522,10 @@ void UpdateWidget::startTransfer()
 {
     // The sender opens the port itself.
     m_port.close();
+    if (m_transferPort.isEmpty())
+        m_transferPort = systemPortName(ui->cBoxRtuName->currentText());
     m_transmit.setFile(filePath());
-    m_transmit.setSerialPortName(systemPortName(ui->cBoxRtuName->currentText()));
+    m_transmit.setSerialPortName(m_transferPort);
     m_transmit.setSerialBaudRate(ui->cBoxBaud->currentText().toInt());
     if (!m_transmit.begin()) {
         on_disconnect();
@@ -382,6 +536,7 @@ void UpdateWidget::startTransfer()
     }
     m_updating = true;
     ui->btnOpen->setEnabled(false);
+    setStep(StepTransfer);
 
     FramelessProgressDialog dialog(this);
     dialog.setCancelButton(nullptr);
@@ -399,6 +554,7 @@ void UpdateWidget::transmitStatus(YmodemFileTransmit::Status status)
 {
     if (status == Ymodem::Establishing || status == Ymodem::Transferring)
         return;
+    setStep(StepIdle);
     m_updating = false;
     // A transfer that ends short of 100 % would otherwise leave the progress dialog
     // open for good: it has no cancel button.

@@ -67,6 +67,18 @@ public:
     YmodemFileTransmit *transmitter() { return &m_transmit; }
 
     void setLinkSource(LinkSource source) { m_linkSource = std::move(source); }
+    // Tells the serial port of the program's running connection, empty when there is
+    // none or it runs over the network. While there is one, the panel shows that port
+    // and the update runs on it: it ends the connection, restarts the device into its
+    // boot loader, sends the file there and connects again.
+    using ConnectionProbe = std::function<QString()>;
+    void setConnectionProbe(ConnectionProbe probe);
+    QString linePort() const { return m_linePort; }
+
+    // Called before a connection opens `systemPath`: a panel that holds that port open
+    // closes it, since two users of one line read each other's bytes. False, with the
+    // reason, while an update runs on it.
+    static bool yieldPort(const QString &systemPath, QString *why);
     // Where backups go; by default the folder "backups" beside the settings file.
     void setBackupDirectory(const QString &path) { m_backupDirectory = path; }
     QString backupDirectory() const;
@@ -96,10 +108,24 @@ public slots:
     void on_connect();
     void on_disconnect();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
-    enum Step { StepIdle, StepBackup, StepBackupRestart, StepReconnect, StepRestore };
+    enum Step {
+        StepIdle,
+        StepRelease,
+        StepBackup,
+        StepRestart,
+        StepTransfer,
+        StepReconnect,
+        StepRestore
+    };
 
     void updateButtonState();
+    void refreshLineMode();
+    void showLineMode();
+    void afterRelease(bool ok, bool restartFirst);
     void setStep(Step step);
     QString stepText() const;
     void setBusy(bool busy);
@@ -136,4 +162,13 @@ private:
     std::function<void(bool)> m_whenDone;
     QString m_backupDirectory;
     int m_reconnectMs = FirmwareUpdateFlow::DefaultReconnectMs;
+    ConnectionProbe m_probe;
+    // The port of the program's connection that the update uses; empty without one.
+    QString m_linePort;
+    // The last ports listed, kept for when the connection's port is shown among them.
+    QMap<QString, QString> m_found;
+    // The port the running update sends on (as the system names it).
+    QString m_transferPort;
+    // A failure of the panel's own steps (not the flow's).
+    QString m_stepError;
 };

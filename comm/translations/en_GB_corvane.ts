@@ -191,7 +191,7 @@
     <message>
         <location filename="../failurecause.cpp" line="123"/>
         <source>the adapter&apos;s echo differs from what was sent: a collision or noise on the line</source>
-        <translation>the adapter's echo differs from what was sent: a collision or noise on the line</translation>
+        <translation>the adapter&apos;s echo differs from what was sent: a collision or noise on the line</translation>
     </message>
     <message>
         <location filename="../failurecause.cpp" line="126"/>

@@ -3,6 +3,7 @@
 // addresses: 277 motor direction (region 0x01, file entry "0x0115"), 282 save to
 // power-off storage, 2848..2855 driver version.
 
+#include "tests/support/deviceregisters.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/simprocess.h"
 #include "transfer/firmwareupdateflow.h"
@@ -94,6 +95,8 @@ private slots:
     void updateKeepsParameters();
     void failedTransferKeepsBackup();
     void deviceWithoutBootLoader();
+    void restoreStoresOnlyWhatHolds_data();
+    void restoreStoresOnlyWhatHolds();
 };
 
 void TestFirmwareUpdateFlow::initTestCase()
@@ -258,6 +261,83 @@ void TestFirmwareUpdateFlow::deviceWithoutBootLoader()
     QVERIFY(!alone.backup(dir.path()));
     QVERIFY(!alone.errorString().isEmpty());
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestFirmwareUpdateFlow::restoreStoresOnlyWhatHolds_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("restored");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("device takes both") << QString() << 2 << QString();
+    // Acknowledges the write and keeps its old value: only the read-back shows it.
+    QTest::newRow("device keeps its value")
+        << QStringLiteral("keep-at=%1").arg(kDirection) << 1
+        << QStringLiteral("keeps a different value");
+    QTest::newRow("device refuses one write")
+        << QStringLiteral("exception-at=%1:3").arg(kDirection) << 1
+        << QStringLiteral("exception 03");
+}
+
+// Restoring two parameters; the device's request log says whether the save to
+// power-off storage was sent, and libmodbus reads what the device holds afterwards.
+void TestFirmwareUpdateFlow::restoreStoresOnlyWhatHolds()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, restored);
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    PtyPair pty;
+    QVERIFY(pty.start());
+    const QString log = dir.filePath(QStringLiteral("requests.jsonl"));
+    QStringList args{"--rtu", pty.endA(), "--log", log};
+    if (!fault.isEmpty())
+        args << "--fault" << fault;
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    QVERIFY(sim.start(args));
+    // The refused register refuses reads as well: -1 before and after.
+    const int factory = readWord(pty.endB(), kDirection);
+    QVERIFY(factory >= 0 || fault.startsWith("exception"));
+    const quint16 direction = factory == 1 ? 0xFFFF : 1;
+
+    FirmwareUpdateFlow::Difference d1;
+    d1.name = QStringLiteral("direction");
+    d1.address = kDirection;
+    d1.backup = {direction};
+    FirmwareUpdateFlow::Difference d2;
+    d2.name = QStringLiteral("cycles");
+    d2.address = Dev::MultiPosRunCycleNum;
+    d2.backup = {7};
+    TransportDeviceLink link(lineOf(pty.endB()), 1);
+    FirmwareUpdateFlow flow;
+    flow.setLink(&link);
+    const FirmwareUpdateFlow::RestoreResult r = flow.restore({d1, d2}, true);
+    link.close();
+
+    QCOMPARE(r.restored, restored);
+    const bool whole = cause.isEmpty();
+    QCOMPARE(r.failed.size(), whole ? 0 : 1);
+    if (!whole)
+        QVERIFY2(r.failed.first().startsWith("direction: ") && r.failed.first().contains(cause),
+                 qPrintable(r.failed.join('|')));
+    QCOMPARE(r.stored, whole);
+    QCOMPARE(readWord(pty.endB(), Dev::MultiPosRunCycleNum), 7);
+    QCOMPARE(readWord(pty.endB(), kDirection), whole ? int(direction) : factory);
+
+    // A partial restore must not become the device's power-on state.
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    int saves = 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QJsonObject r = QJsonDocument::fromJson(line).object();
+        const int f = r.value("function").toInt();
+        const int a = r.value("address").toInt();
+        const int n = f == 6 ? 1 : r.value("count").toInt();
+        if ((f == 6 || f == 16 || f == 23) && a <= Dev::SaveParameters
+            && Dev::SaveParameters < a + n)
+            ++saves;
+    }
+    QCOMPARE(saves, whole ? 1 : 0);
     QCOMPARE(sim.stop(), 0);
 }
 
