@@ -186,16 +186,23 @@ void TestPagesRead::pointRowsShowOnceWhollyRead()
     auto *view = tab.findChild<MultiPosTableView *>(QStringLiteral("pointTableView"));
     const MultiPosTableModel *model = view->tableModel();
     TarvikDataModel image;
+    const int row7 = Dev::PointBlockFirst + 16 * 7;
     const int row12 = Dev::PointBlockFirst + 16 * 12;
+    put(image, row7 + 1, {1, 0, 66, 10, 20, 30, 40, 50});
     put(image, row12 + 1, {2, 0, 77, 10, 20, 30, 40, 50});
-    // 512..636: rows 0 to 7 whole, row 7 ends at 639 but its registers stop at 632.
-    tab.applyRegisters(image, Dev::PointBlockFirst, 125);
-    QVERIFY(model->isRowKnown(7));
-    QVERIFY(!model->isRowKnown(8));
+    // 512..629: rows 0 to 6 whole, row 7 (625..632) only in part.
+    tab.applyRegisters(image, Dev::PointBlockFirst, 118);
+    QVERIFY(model->isRowKnown(6));
+    QVERIFY(!model->isRowKnown(7));
+    QCOMPARE(model->index(7, MultiPosTableView::Column_Position).data().toString(), QString());
     QCOMPARE(model->index(12, MultiPosTableView::Column_Position).data().toString(), QString());
-    QVERIFY(!rowButton(view, 12, MultiPosTableView::Func_Run)->isEnabled());
-    // The rest of the region, starting inside row 7.
-    tab.applyRegisters(image, Dev::PointBlockFirst + 125, 131);
+    QVERIFY(!rowButton(view, 7, MultiPosTableView::Func_Run)->isEnabled());
+    QVERIFY(!(model->flags(model->index(7, MultiPosTableView::Column_Speed))
+              & Qt::ItemIsEditable));
+    // The rest of the region completes row 7 and brings the others.
+    tab.applyRegisters(image, Dev::PointBlockFirst + 118, 138);
+    QVERIFY(model->isRowKnown(7));
+    QCOMPARE(model->index(7, MultiPosTableView::Column_Position).data().toInt(), 66);
     QVERIFY(model->isRowKnown(12));
     QCOMPARE(model->index(12, MultiPosTableView::Column_Position).data().toInt(), 77);
     QCOMPARE(model->index(12, MultiPosTableView::Column_Wait).data().toInt(), 50);

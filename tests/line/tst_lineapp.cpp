@@ -90,18 +90,18 @@ void TestLineApp::settingsAt9600()
                              recipAtConnected = recip->isEnabled();
                          }
                      });
-    // Whatever the field shows, the device must already have been asked for it.
     QObject::connect(limit, &QSpinBox::textChanged, limit, [&](const QString &text) {
-        if (text.isEmpty())
-            return;
-        if (!readReached(app.requests(), Dev::OverLimitMin + 1))
-            shownBeforeRead = true;
         if (shownMs < 0 && text == QLatin1String("1234"))
             shownMs = clock.elapsed();
     });
+    // Whatever the field shows, and whenever Set is offered, the device must already
+    // have been asked for the value.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, set, [&] {
-        if (set->isEnabled() && !readReached(app.requests(), Dev::OverLimitMin))
+        const bool read = readReached(app.requests(), Dev::OverLimitMin + 1);
+        if (!limit->text().isEmpty() && !read)
+            shownBeforeRead = true;
+        if (set->isEnabled() && !read)
             setBeforeRead = true;
     });
     watch.start(5);

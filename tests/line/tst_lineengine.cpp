@@ -12,6 +12,7 @@
 #include "tests/support/lineemulator.h"
 
 #include <QMutex>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <atomic>
@@ -118,6 +119,15 @@ void TestLineEngine::pollsBehindLatencyTimer()
     param.portName = line.masterPath();
     param.baudRate = baud;
     Answerer answerer(&thread, param);
+    // Stopped however the test ends; its last notifications are answered here, so wait
+    // by running this thread's events.
+    const auto stopThread = qScopeGuard([&thread] {
+        thread.stop();
+        QDeadlineTimer deadline(10000);
+        while (!thread.isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        thread.wait(1000);
+    });
     thread.start();
     QTRY_VERIFY_WITH_TIMEOUT(thread.mapperState() == FSM::OP, 10000);
     auto *image = static_cast<Image *>(thread.commInterface()->dataModel());
@@ -169,10 +179,6 @@ void TestLineEngine::pollsBehindLatencyTimer()
     QCOMPARE(image->value(Dev::MotorZeroSpeed), 104);
     QCOMPARE(int(pollsFailed), 0);
     QCOMPARE(thread.mapperState(), FSM::OP);
-
-    thread.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(thread.isFinished(), 10000);
-    thread.wait();
 }
 
 QTEST_MAIN(TestLineEngine)
