@@ -18,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,7 +96,11 @@ int main(int argc, char **argv)
             opNs = clock.nsecsElapsed();
     }
     if (!populatedNs) {
-        std::fprintf(stderr, "bench_line9600: the image was not read\n");
+        // The status bar names the cause of a failed connection.
+        auto *bar = window.findChild<QStatusBar *>(QStringLiteral("statusBar"));
+        std::fprintf(stderr, "bench_line9600: the image was not read (%d reads left): %s\n",
+                     int(pending.size()),
+                     bar ? qPrintable(bar->currentMessage()) : "no status bar");
         return 1;
     }
     // Ten seconds of live reading.
