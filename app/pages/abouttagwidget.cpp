@@ -145,6 +145,10 @@ void AboutTagWidget::retranslateUi()
 
 void AboutTagWidget::updateRunCount(int value)
 {
+    // A count that arrives after the connection ended (a run recorded as it stopped)
+    // belongs to a product this page no longer shows.
+    if (!wasRead(RM::ProductId, RM::ProductIdCount))
+        return;
     ui->sBoxRunCount->setValue(value);
 }
 

@@ -176,6 +176,10 @@ void TestPagesRead::pagesShowOnlyValuesReadInThisConnection()
 
     QVERIFY(app.disconnect());
     QTRY_COMPARE(emptyAndLocked(), QString());
+    // A run recorded as the connection ended reports its count for a product no
+    // longer shown.
+    about->updateRunCount(7);
+    QCOMPARE(runCount->text(), QString());
 }
 
 // A read that covers only the first rows of the program leaves the others empty: the
