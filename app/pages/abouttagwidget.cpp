@@ -37,6 +37,9 @@ AboutTagWidget::AboutTagWidget(QWidget *parent)
             &AboutTagWidget::showValueDialog);
     connect(ui->dclEditProductSN, &CustomDoubleClickLineEdit::doubleClickSignal, this,
             &AboutTagWidget::showValueDialog);
+    // Nothing is shown, and nothing can be changed, before the device was read.
+    keepReadRecord();
+    ui->sBoxRunCount->clear();
     // Editing is the administrator's; the fields start locked unless signed in.
     adminChanged(Global::isAdmin());
 }
@@ -82,8 +85,11 @@ void AboutTagWidget::readResult(int id, int addr, int num)
 
 void AboutTagWidget::applyRegisters(const TarvikDataModel &image, int addr, int num)
 {
-    auto hit = [addr, num](int first, int count) {
-        return IDataModel::updateFlag(first, first + count - 1, addr, num);
+    noteRead(addr, num);
+    // A text is shown once all of its registers were read.
+    auto hit = [this, addr, num](int first, int count) {
+        return IDataModel::updateFlag(first, first + count - 1, addr, num)
+               && wasRead(first, count);
     };
     if (hit(RM::DriverVersion, RM::DriverVersionCount))
         ui->lEditDriverVer->setText(
@@ -104,6 +110,31 @@ void AboutTagWidget::applyRegisters(const TarvikDataModel &image, int addr, int 
     if (hit(RM::ProductSerial, RM::ProductSerialCount))
         ui->dclEditProductSN->setText(
             registerText(image, RM::ProductSerial, RM::ProductSerialCount));
+    updateKnownControls();
+}
+
+void AboutTagWidget::forgetReadValues()
+{
+    for (QLineEdit *field : {static_cast<QLineEdit *>(ui->lEditDriverVer),
+                             static_cast<QLineEdit *>(ui->dclEditHardwareVer),
+                             static_cast<QLineEdit *>(ui->lEditProductModel),
+                             static_cast<QLineEdit *>(ui->lEditProductID),
+                             static_cast<QLineEdit *>(ui->dclEditProductSN)})
+        field->clear();
+    // The count belongs to the product, which is no longer known.
+    ui->sBoxRunCount->clear();
+    updateKnownControls();
+}
+
+void AboutTagWidget::updateKnownControls()
+{
+    const bool admin = Global::isAdmin();
+    ui->dclEditHardwareVer->setClickable(
+        admin && wasRead(RM::HardwareVersion, RM::HardwareVersionCount));
+    ui->dclEditProductSN->setClickable(admin
+                                       && wasRead(RM::ProductSerial, RM::ProductSerialCount));
+    ui->btnProductModelChange->setEnabled(wasRead(RM::ProductModel, RM::ProductModelCount));
+    ui->btnRunCountClear->setEnabled(wasRead(RM::ProductId, RM::ProductIdCount));
 }
 
 void AboutTagWidget::retranslateUi()
@@ -114,13 +145,16 @@ void AboutTagWidget::retranslateUi()
 
 void AboutTagWidget::updateRunCount(int value)
 {
+    // A count that arrives after the connection ended (a run recorded as it stopped)
+    // belongs to a product this page no longer shows.
+    if (!wasRead(RM::ProductId, RM::ProductIdCount))
+        return;
     ui->sBoxRunCount->setValue(value);
 }
 
 void AboutTagWidget::adminChanged(bool flag)
 {
-    ui->dclEditHardwareVer->setClickable(flag);
-    ui->dclEditProductSN->setClickable(flag);
+    updateKnownControls();
     AdminLock::show(ui->dclEditHardwareVer, !flag);
     AdminLock::show(ui->dclEditProductSN, !flag);
 }
@@ -135,6 +169,10 @@ void AboutTagWidget::showValueDialog()
     if (!field)
         return;
     const int addr = field->property(RegAddrProperty).toInt();
+    const int count = addr == RM::ProductSerial ? int(RM::ProductSerialCount)
+                                                : int(RM::HardwareVersionCount);
+    if (!wasRead(addr, count))
+        return;
     QString title;
     QString text;
     if (addr == RM::ProductSerial) {
@@ -162,6 +200,8 @@ void AboutTagWidget::showValueDialog()
 
 void AboutTagWidget::on_btnProductModelChange_clicked()
 {
+    if (!wasRead(RM::ProductModel, RM::ProductModelCount))
+        return;
     ProductModelDialog dialog(this);
     dialog.setWindowTitle(tr("Model Update"));
     dialog.setCurrentText(ui->lEditProductModel->text());
@@ -175,7 +215,7 @@ void AboutTagWidget::on_btnProductModelChange_clicked()
 void AboutTagWidget::on_btnRunCountClear_clicked()
 {
     const QString productId = ui->lEditProductID->text();
-    if (productId.isEmpty())
+    if (productId.isEmpty() || !wasRead(RM::ProductId, RM::ProductIdCount))
         return;
     FramelessMessageBox box(this);
     box.setIcon(FramelessMessageBox::Question);

@@ -38,6 +38,14 @@ public slots:
     void on_btnProductModelChange_clicked();
     void on_btnRunCountClear_clicked();
 
+protected:
+    void forgetReadValues() override;
+
 private:
+    // Editing starts from what the device holds: each editor opens only once its
+    // field was read in this connection (and the two text fields also need the
+    // administrator).
+    void updateKnownControls();
+
     Ui::AboutTagWidget *ui;
 };

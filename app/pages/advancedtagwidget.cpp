@@ -3,6 +3,7 @@
 #include "ui_advancedtagwidget.h"
 
 #include "abouttagwidget.h"
+#include "comm/communicationinterface.h"
 #include "comm/machinethread.h"
 #include "model/motioncommand.h"
 #include "model/recipmotionthread.h"
@@ -32,8 +33,9 @@ AdvancedTagWidget::AdvancedTagWidget(QWidget *parent)
 
     // The digital twin has nothing to open yet; only its text follows the setting.
     ui->btnVisualization->setEnabled(false);
-    // Moves are possible once the device is running.
+    // Moves are possible once the device is running and what they write was read.
     ui->btnRecipMotionRun->setEnabled(false);
+    keepReadRecord();
 
     for (int index = 0; index < LanguageTable::count(); ++index)
         ui->cBoxLanguage->addItem(LanguageTable::displayName(index), index);
@@ -68,6 +70,29 @@ void AdvancedTagWidget::onThreadRegistered()
                 &AdvancedTagWidget::receiveDeviceState,
                 Qt::ConnectionType(Qt::BlockingQueuedConnection | Qt::UniqueConnection));
     }
+    if (CommunicationInterface *ci = commInterface()) {
+        connect(ci, &CommunicationInterface::readResult, this, [this](int, int addr, int num) {
+            noteRead(addr, num);
+            updateRunButton();
+        });
+    }
+}
+
+bool AdvancedTagWidget::moveValuesKnown() const
+{
+    return wasRead(RM::MotionMode, RM::MotionDownSlope - RM::MotionMode + 1)
+           && wasRead(RM::PosMappingMin, 2) && wasRead(RM::PosMappingMax, 2);
+}
+
+void AdvancedTagWidget::updateRunButton()
+{
+    ui->btnRecipMotionRun->setEnabled(m_recipRunning
+                                      || (isOperational() && moveValuesKnown()));
+}
+
+void AdvancedTagWidget::forgetReadValues()
+{
+    updateRunButton();
 }
 
 void AdvancedTagWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
@@ -87,7 +112,7 @@ void AdvancedTagWidget::refreshDeviceStateWidget(FSM::MapperState state, QVarian
 {
     Q_UNUSED(args)
     if (state == FSM::OP) {
-        ui->btnRecipMotionRun->setEnabled(true);
+        updateRunButton();
     } else if (state == FSM::QUIT) {
         m_recipRunning = false;
         ui->btnRecipMotionRun->setText(tr("Run"));
@@ -142,6 +167,10 @@ void AdvancedTagWidget::on_btnRecipMotionRun_clicked()
         endMotion();
         return;
     }
+    const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+    m_runProductId = image && wasRead(RM::ProductId, RM::ProductIdCount)
+                         ? AboutTagWidget::productIdText(*image)
+                         : QString();
     m_motion->setForwardWait(forward);
     m_motion->setReverseWait(reverse);
     m_motion->startMotion(QThread::InheritPriority);
@@ -187,14 +216,14 @@ QList<int> AdvancedTagWidget::moveCommand(bool forward) const
 void AdvancedTagWidget::moveForward()
 {
     const QList<int> values = moveCommand(true);
-    if (!values.isEmpty())
+    if (!values.isEmpty() && moveValuesKnown())
         writeAndReadRegisters(RM::MotionMode, values, RM::MotionMode, RM::MotionBlockCount);
 }
 
 void AdvancedTagWidget::moveBack()
 {
     const QList<int> values = moveCommand(false);
-    if (!values.isEmpty())
+    if (!values.isEmpty() && moveValuesKnown())
         writeAndReadRegisters(RM::MotionMode, values, RM::MotionMode, RM::MotionBlockCount);
 }
 
@@ -204,10 +233,8 @@ void AdvancedTagWidget::endMotion()
     const int moves = m_motion->stop();
     if (moves <= 0 || !ui->checkBoxRecordData->isChecked())
         return;
-    const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
-    if (!image)
-        return;
-    const QString productId = AboutTagWidget::productIdText(*image);
+    // Moves of a product whose ID was never read belong to nobody.
+    const QString productId = m_runProductId;
     ProductDatabase *db = ProductDatabase::instance();
     if (productId.isEmpty() || !db->addRunCount(productId, moves))
         return;

@@ -51,8 +51,14 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void forgetReadValues() override;
 
 private:
+    // The moves write the motion command and the mapping limits as read from the
+    // device; Run is offered only once all of them were read in this connection (or
+    // while running, to stop).
+    bool moveValuesKnown() const;
+    void updateRunButton();
     void moveForward();
     void moveBack();
     // Stops the motion and, when "Record Data" is ticked, adds the moves of the run
@@ -63,4 +69,7 @@ private:
     RecipMotionThread *m_motion;
     bool m_chartReading = true;
     bool m_recipRunning = false;
+    // The product the running motion moves, as read when it started; its moves are
+    // recorded for it even when the connection ends first.
+    QString m_runProductId;
 };

@@ -89,14 +89,45 @@ void BaseWidget::bindGroup(RegisterGroup *group, QAbstractButton *set,
     group->forget();
 }
 
+void BaseWidget::keepReadRecord()
+{
+    m_keepsRecord = true;
+    connectBoundGroups();
+}
+
+void BaseWidget::noteRead(int addr, int num)
+{
+    if (m_read.isEmpty())
+        m_read.resize(0x10000);
+    const int first = qBound(0, addr, 0x10000);
+    const int end = qBound(first, addr + num, 0x10000);
+    if (end > first)
+        m_read.fill(true, first, end);
+}
+
+bool BaseWidget::wasRead(int addr, int count) const
+{
+    if (m_read.isEmpty() || addr < 0 || count < 1 || addr + count > m_read.size())
+        return false;
+    for (int a = addr; a < addr + count; ++a) {
+        if (!m_read.testBit(a))
+            return false;
+    }
+    return true;
+}
+
+void BaseWidget::forgetReadValues() {}
+
 void BaseWidget::connectBoundGroups()
 {
     CommunicationInterface *ci = commInterface();
-    if (m_groups.isEmpty() || !ci || m_groupsConnected)
+    if ((m_groups.isEmpty() && !m_keepsRecord) || !ci || m_groupsConnected)
         return;
     m_groupsConnected = true;
-    connect(ci, &CommunicationInterface::readResult, this,
-            [this](int, int addr, int num) { showBoundGroups(addr, num); });
+    if (!m_groups.isEmpty()) {
+        connect(ci, &CommunicationInterface::readResult, this,
+                [this](int, int addr, int num) { showBoundGroups(addr, num); });
+    }
     connect(ci, &CommunicationInterface::stateChanged, this, &BaseWidget::forgetBoundGroups);
     // A page built while a device is already connected has missed the reads so far;
     // its own reads fill it.
@@ -121,6 +152,10 @@ void BaseWidget::forgetBoundGroups(ICommunication::State state)
         return;
     for (const RegisterGroup *group : std::as_const(m_groups))
         group->forget();
+    if (m_keepsRecord) {
+        m_read.clear();
+        forgetReadValues();
+    }
 }
 
 bool BaseWidget::isOperational() const

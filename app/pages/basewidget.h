@@ -3,6 +3,7 @@
 #include "comm/fsm.h"
 #include "comm/icommunication.h"
 
+#include <QBitArray>
 #include <QList>
 #include <QString>
 #include <QVariantHash>
@@ -74,6 +75,15 @@ protected:
     // must live as long as the page and stay where it is.
     void bindGroup(RegisterGroup *group, QAbstractButton *set = nullptr,
                    std::function<bool()> allowed = {});
+    // A record of the registers read in this connection, for values a page shows or
+    // writes outside register groups. The page notes each read it applies; the record
+    // is emptied, and forgetReadValues() runs, whenever a connection starts or ends.
+    void keepReadRecord();
+    void noteRead(int addr, int num);
+    // Every register of addr .. addr + count - 1 was read in this connection.
+    bool wasRead(int addr, int count = 1) const;
+    // Empties what the page shows outside its register groups; the record is empty.
+    virtual void forgetReadValues();
     // Shows a polled value in a read-out. A spin box repaints itself (and the styled
     // parents beneath it) on every setValue, so an unchanged value is left alone.
     static void setReadout(QDoubleSpinBox *box, double value);
@@ -87,4 +97,6 @@ private:
     QString m_uuid;
     QList<RegisterGroup *> m_groups;
     bool m_groupsConnected = false;
+    bool m_keepsRecord = false;
+    QBitArray m_read; // one bit per register address
 };

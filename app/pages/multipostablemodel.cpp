@@ -29,5 +29,21 @@ Qt::ItemFlags MultiPosTableModel::flags(const QModelIndex &index) const
     Qt::ItemFlags f = QAbstractItemModel::flags(index);
     if (index.column() == FunctionColumn)
         return f & ~Qt::ItemIsSelectable;
-    return f | Qt::ItemIsEditable;
+    if (index.column() == CommentColumn || isRowKnown(index.row()))
+        return f | Qt::ItemIsEditable;
+    return f;
+}
+
+bool MultiPosTableModel::isRowKnown(int row) const
+{
+    return row >= 0 && row < m_known.size() && m_known.testBit(row);
+}
+
+void MultiPosTableModel::setRowKnown(int row, bool known)
+{
+    if (row < 0)
+        return;
+    if (row >= m_known.size())
+        m_known.resize(row + 1);
+    m_known.setBit(row, known);
 }

@@ -157,10 +157,8 @@ void MultiPosTableView::initTable()
     m_frozenView->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     for (int r = 0; r < RowCount; ++r) {
         for (int c = 0; c <= Column_Comment; ++c) {
-            auto *item = new QStandardItem;
-            if (c >= Column_Position && c <= Column_Wait)
-                item->setText(QStringLiteral("0"));
-            m_model->setItem(r, c, item);
+            // Empty until the row is read from the device.
+            m_model->setItem(r, c, new QStandardItem);
         }
         auto *cell = new QWidget;
         auto *layout = new QHBoxLayout(cell);
@@ -174,6 +172,10 @@ void MultiPosTableView::initTable()
         layout->addWidget(teach);
         layout->addWidget(run);
         layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        m_teachButtons.append(teach);
+        m_goButtons.append(run);
+        // A point nobody read cannot be run: Go would send whatever the cells hold.
+        run->setEnabled(false);
         connect(teach, &QPushButton::clicked, this, &MultiPosTableView::onTableBtnClicked);
         connect(run, &QPushButton::clicked, this, &MultiPosTableView::onTableBtnClicked);
         connect(this, &MultiPosTableView::retranslateButtonText, teach,
@@ -186,21 +188,12 @@ void MultiPosTableView::initTable()
     m_modeDelegate = new CustomComboBoxDelegate(this);
     m_modeDelegate->setItems(movementModeItems());
     m_positionDelegate = new CustomDoubleSpinDelegate(this);
-    const RegisterConfig position =
-        RegisterGroup::tableEntry(pointRegister(RegisterMap::PointPositionOffset));
-    m_positionDelegate->setMinimum(position.minimum);
-    m_positionDelegate->setMaximum(position.maximum);
-    const auto spinFor = [this](int offset) {
-        const RegisterConfig reg = RegisterGroup::tableEntry(pointRegister(offset));
-        auto *delegate = new CustomSpinDelegate(this);
-        delegate->setRange(int(reg.minimum), int(reg.maximum));
-        return delegate;
-    };
-    m_speedDelegate = spinFor(RegisterMap::PointSpeedOffset);
-    m_forceDelegate = spinFor(RegisterMap::PointForceOffset);
-    m_slopeDelegate = spinFor(RegisterMap::PointUpSlopeOffset);
-    m_waitDelegate = spinFor(RegisterMap::PointWaitOffset);
+    m_speedDelegate = new CustomSpinDelegate(this);
+    m_forceDelegate = new CustomSpinDelegate(this);
+    m_slopeDelegate = new CustomSpinDelegate(this);
+    m_waitDelegate = new CustomSpinDelegate(this);
     m_commentDelegate = new CustomLineEditDelegate(this);
+    resetLimits();
 
     const std::array<QAbstractItemDelegate *, Column_Comment + 1> delegates{
         m_modeDelegate,  m_positionDelegate, m_speedDelegate, m_forceDelegate,
@@ -219,6 +212,36 @@ void MultiPosTableView::initTable()
                                      static_cast<QAbstractItemDelegate *>(m_waitDelegate)}) {
         connect(d, &QAbstractItemDelegate::commitData, this, &MultiPosTableView::onDataCommitted);
     }
+}
+
+void MultiPosTableView::resetLimits()
+{
+    if (!m_positionDelegate)
+        return;
+    const RegisterConfig position =
+        RegisterGroup::tableEntry(pointRegister(RegisterMap::PointPositionOffset));
+    m_positionDelegate->setMinimum(position.minimum);
+    m_positionDelegate->setMaximum(position.maximum);
+    const auto limit = [](CustomSpinDelegate *delegate, int offset) {
+        const RegisterConfig reg = RegisterGroup::tableEntry(pointRegister(offset));
+        delegate->setRange(int(reg.minimum), int(reg.maximum));
+    };
+    limit(m_speedDelegate, RegisterMap::PointSpeedOffset);
+    limit(m_forceDelegate, RegisterMap::PointForceOffset);
+    limit(m_slopeDelegate, RegisterMap::PointUpSlopeOffset);
+    limit(m_waitDelegate, RegisterMap::PointWaitOffset);
+}
+
+void MultiPosTableView::setTeachEnabled(bool enabled)
+{
+    for (QAbstractButton *b : std::as_const(m_teachButtons))
+        b->setEnabled(enabled);
+}
+
+void MultiPosTableView::setGoEnabled(int row, bool enabled)
+{
+    if (row >= 0 && row < m_goButtons.size())
+        m_goButtons.at(row)->setEnabled(enabled);
 }
 
 int MultiPosTableView::frozenRightEdge() const
@@ -295,7 +318,8 @@ void MultiPosTableView::onTableBtnClicked()
         emit tabFuncTeach(row);
         break;
     case Func_Run:
-        emit tabFuncRun(row);
+        if (m_model && m_model->isRowKnown(row))
+            emit tabFuncRun(row);
         break;
     default:
         break;
@@ -311,6 +335,9 @@ void MultiPosTableView::onDataCommitted(QWidget *editor)
         return;
     const int row = index.row();
     const int column = index.column();
+    // An editor left open while the row was forgotten commits nothing to the device.
+    if (!m_model->isRowKnown(row))
+        return;
     const int address = pointBlock(row) + columnOffsets[size_t(column)];
 
     QList<int> values;
@@ -337,28 +364,49 @@ void MultiPosTableView::onDataCommitted(QWidget *editor)
 
 void MultiPosTableView::fillFromImage(const TarvikDataModel &image)
 {
-    if (!m_model)
+    for (int r = 0; r < RowCount; ++r)
+        fillRow(image, r);
+}
+
+void MultiPosTableView::fillRow(const TarvikDataModel &image, int r)
+{
+    if (!m_model || r < 0 || r >= RowCount)
         return;
-    auto setCell = [this](int row, int column, const QVariant &value, int role) {
-        if (QStandardItem *item = m_model->item(row, column))
+    auto setCell = [this, r](int column, const QVariant &value, int role) {
+        if (QStandardItem *item = m_model->item(r, column))
             item->setData(value, role);
     };
+    const int b = pointBlock(r);
+    const QVector<unsigned short> w = image.registers(b, RM::PointBlockSize);
+    auto s16 = [&w](int offset) { return int(static_cast<qint16>(w.at(offset))); };
+    const int mode = s16(RM::PointModeOffset);
+    setCell(Column_MovementMode, Tarvik::LocalizedString::movementModeText(mode),
+            Qt::DisplayRole);
+    setCell(Column_MovementMode, mode, Qt::UserRole);
+    setCell(Column_Position, IDataModel::getLongABCD(w.constData() + RM::PointPositionOffset),
+            Qt::DisplayRole);
+    setCell(Column_Speed, s16(RM::PointSpeedOffset), Qt::DisplayRole);
+    setCell(Column_Force, s16(RM::PointForceOffset), Qt::DisplayRole);
+    setCell(Column_UpSlope, s16(RM::PointUpSlopeOffset), Qt::DisplayRole);
+    setCell(Column_DownSlope, s16(RM::PointDownSlopeOffset), Qt::DisplayRole);
+    setCell(Column_Wait, int(w.at(RM::PointWaitOffset)), Qt::DisplayRole);
+    m_model->setRowKnown(r, true);
+    setGoEnabled(r, true);
+}
+
+void MultiPosTableView::forget()
+{
+    if (!m_model)
+        return;
     for (int r = 0; r < RowCount; ++r) {
-        const int b = pointBlock(r);
-        const QVector<unsigned short> w = image.registers(b, RM::PointBlockSize);
-        auto s16 = [&w](int offset) { return int(static_cast<qint16>(w.at(offset))); };
-        const int mode = s16(RM::PointModeOffset);
-        setCell(r, Column_MovementMode, Tarvik::LocalizedString::movementModeText(mode),
-                Qt::DisplayRole);
-        setCell(r, Column_MovementMode, mode, Qt::UserRole);
-        setCell(r, Column_Position,
-                IDataModel::getLongABCD(w.constData() + RM::PointPositionOffset),
-                Qt::DisplayRole);
-        setCell(r, Column_Speed, s16(RM::PointSpeedOffset), Qt::DisplayRole);
-        setCell(r, Column_Force, s16(RM::PointForceOffset), Qt::DisplayRole);
-        setCell(r, Column_UpSlope, s16(RM::PointUpSlopeOffset), Qt::DisplayRole);
-        setCell(r, Column_DownSlope, s16(RM::PointDownSlopeOffset), Qt::DisplayRole);
-        setCell(r, Column_Wait, int(w.at(RM::PointWaitOffset)), Qt::DisplayRole);
+        m_model->setRowKnown(r, false);
+        setGoEnabled(r, false);
+        for (int c = Column_MovementMode; c <= Column_Wait; ++c) {
+            if (QStandardItem *item = m_model->item(r, c)) {
+                item->setData(QVariant(), Qt::DisplayRole);
+                item->setData(QVariant(), Qt::UserRole);
+            }
+        }
     }
 }
 

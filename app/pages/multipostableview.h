@@ -8,6 +8,7 @@ class CustomComboBoxDelegate;
 class CustomDoubleSpinDelegate;
 class CustomLineEditDelegate;
 class CustomSpinDelegate;
+class QAbstractButton;
 class MultiPosTableModel;
 class TarvikDataModel;
 
@@ -52,8 +53,20 @@ public:
     MultiPosTableModel *tableModel() const { return m_model; }
     CustomTableView *frozenView() const { return m_frozenView; }
 
-    // Rewrites the sixteen rows from the register image; comments stay.
+    // Rewrites the sixteen rows from the register image; comments stay. Every row then
+    // counts as read from the device.
     void fillFromImage(const TarvikDataModel &image);
+    // Rewrites one row from the register image, which holds that row as read from the
+    // device: its cells become editable and its Go button usable.
+    void fillRow(const TarvikDataModel &image, int row);
+    // Empties every row's register cells (comments stay): none of them holds a value
+    // read from the device any more, so none can be edited or run.
+    void forget();
+    // The editors' limits as the register table gives them, until the device's own
+    // mapping limits are read.
+    void resetLimits();
+    // Teach needs values beyond the row; the tab says when they are known.
+    void setTeachEnabled(bool enabled);
     // Header labels, mode texts and button texts in the current language.
     void retranslate();
 
@@ -81,7 +94,11 @@ private:
     void updateFrozenTableGeometry();
     int frozenRightEdge() const;
 
+    void setGoEnabled(int row, bool enabled);
+
     MultiPosTableModel *m_model = nullptr;
+    QList<QAbstractButton *> m_teachButtons;
+    QList<QAbstractButton *> m_goButtons;
     CustomTableView *m_frozenView = nullptr;
     CustomComboBoxDelegate *m_modeDelegate = nullptr;
     CustomDoubleSpinDelegate *m_positionDelegate = nullptr;

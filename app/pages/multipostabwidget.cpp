@@ -85,6 +85,9 @@ MultiPosTabWidget::MultiPosTabWidget(QWidget *parent)
         connect(field, &CustomDoubleClickLineEdit::doubleClickSignal, this,
                 &MultiPosTabWidget::showValueDialog);
     }
+    // Nothing the device holds is shown, or can be changed, before it was read.
+    keepReadRecord();
+    updateKnownControls();
     RegisterGroup::limit(ui->sBoxCurrentCycleNum, RM::MultiPosCurrentCycle);
     RegisterGroup::limit(ui->sBoxCurrentSelectNum, RM::MultiPosCurrentPoint);
     ui->sBoxCurrentCycleNum->clear();
@@ -179,6 +182,7 @@ void MultiPosTabWidget::applyRegisters(const TarvikDataModel &img, int addr, int
 {
     auto hit = [addr, num](int reg) { return IDataModel::updateFlag(reg, addr, num); };
     using LS = Tarvik::LocalizedString;
+    noteRead(addr, num);
 
     if (hit(RM::MultiPosRunMode)) {
         const int mode = img.registerValue(RM::MultiPosRunMode);
@@ -209,7 +213,15 @@ void MultiPosTabWidget::applyRegisters(const TarvikDataModel &img, int addr, int
     if (IDataModel::updateFlag(RM::MultiPosFirst, pointsLast, addr, num)) {
         MultiPosTableView *view = ui->pointTableView;
         view->setUpdatesEnabled(false);
-        view->fillFromImage(img);
+        // A row is shown once all of its registers were read; a read that covers
+        // only the first rows leaves the others empty.
+        for (int r = 0; r < RM::PointCount; ++r) {
+            const int first = RM::PointBlockFirst + RM::PointBlockSize * r + RM::PointModeOffset;
+            const int last = RM::PointBlockFirst + RM::PointBlockSize * r + RM::PointWaitOffset;
+            if (IDataModel::updateFlag(first, last, addr, num)
+                && wasRead(first, last - first + 1))
+                view->fillRow(img, r);
+        }
         view->setUpdatesEnabled(true);
     }
 
@@ -239,6 +251,39 @@ void MultiPosTabWidget::applyRegisters(const TarvikDataModel &img, int addr, int
         force->setMinimum(img.registerValue(RM::CurMappingMin));
     if (force && hit(RM::CurMappingMax))
         force->setMaximum(img.registerValue(RM::CurMappingMax));
+    updateKnownControls();
+}
+
+bool MultiPosTabWidget::teachValuesKnown() const
+{
+    // The dialog starts from the motion command and is bounded by the mapping limits.
+    return wasRead(RM::MotionMode, RM::MotionDownSlope - RM::MotionMode + 1)
+           && wasRead(RM::PosMappingMin, 2) && wasRead(RM::PosMappingMax, 2)
+           && wasRead(RM::SpdMappingMin) && wasRead(RM::SpdMappingMax)
+           && wasRead(RM::CurMappingMin) && wasRead(RM::CurMappingMax);
+}
+
+void MultiPosTabWidget::updateKnownControls()
+{
+    for (auto *field : {ui->dclEditUpdateMode, ui->dclEditRunMode, ui->dclEditStartSelect,
+                        ui->dclEditEndSelect, ui->dclEditResumeMode, ui->dclEditRunCycleNum,
+                        ui->dclEditRunSelect})
+        field->setClickable(wasRead(field->property("reg_addr").toInt()));
+    ui->pointTableView->setTeachEnabled(teachValuesKnown());
+}
+
+void MultiPosTabWidget::forgetReadValues()
+{
+    for (auto *field : {ui->dclEditUpdateMode, ui->dclEditRunMode, ui->dclEditStartSelect,
+                        ui->dclEditEndSelect, ui->dclEditResumeMode, ui->dclEditRunCycleNum,
+                        ui->dclEditRunSelect})
+        field->clear();
+    ui->sBoxCurrentCycleNum->clear();
+    ui->sBoxCurrentSelectNum->clear();
+    ui->LEDMultiPosRunStatus->clear();
+    ui->pointTableView->forget();
+    ui->pointTableView->resetLimits();
+    updateKnownControls();
 }
 
 void MultiPosTabWidget::showValueDialog()
@@ -247,6 +292,9 @@ void MultiPosTabWidget::showValueDialog()
     if (!field)
         return;
     const int address = field->property("reg_addr").toInt();
+    // A value nobody read is not offered for editing.
+    if (!wasRead(address))
+        return;
 
     ValueDialog dialog(this);
     QComboBox *box = dialog.comboBox();
@@ -303,7 +351,7 @@ void MultiPosTabWidget::showValueDialog()
 void MultiPosTabWidget::onTabFuncTeach(int idx)
 {
     const TarvikDataModel *img = image();
-    if (!img || idx < 0 || idx >= RM::PointCount)
+    if (!img || idx < 0 || idx >= RM::PointCount || !teachValuesKnown())
         return;
     TeachData d;
     d.posMin = long32(*img, RM::PosMappingMin);
@@ -332,8 +380,8 @@ void MultiPosTabWidget::onTabFuncTeach(int idx)
 
 void MultiPosTabWidget::onTabFuncRun(int idx)
 {
-    const QStandardItemModel *model = ui->pointTableView->tableModel();
-    if (!model || idx < 0 || idx >= model->rowCount())
+    const MultiPosTableModel *model = ui->pointTableView->tableModel();
+    if (!model || idx < 0 || idx >= model->rowCount() || !model->isRowKnown(idx))
         return;
     auto cell = [model, idx](int column, int role) {
         return model->index(idx, column).data(role).toInt();

@@ -35,7 +35,14 @@ public slots:
     void on_btnMultiPosRun_clicked();
     void on_btnMultiPosStop_clicked();
 
+protected:
+    void forgetReadValues() override;
+
 private:
+    // Fields open their editor, and Teach its dialog, only once what they start from
+    // was read in this connection.
+    void updateKnownControls();
+    bool teachValuesKnown() const;
     void setButtonsEnabled(bool enabled);
     void showRunMode(int mode);
     const TarvikDataModel *image() const;

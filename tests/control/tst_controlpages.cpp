@@ -515,7 +515,7 @@ void TestControlPages::selectionListsDisableOutOfRangePoints()
     MultiPosTabWidget tab;
     TarvikDataModel image;
     setWords(image, Dev::MultiPosStartSelect, {3, 10});
-    tab.applyRegisters(image, Dev::MultiPosStartSelect, 2);
+    tab.applyRegisters(image, Dev::MultiPosStartSelect, 4);
 
     auto enabledItems = [](QWidget *modal) {
         auto *dialog = qobject_cast<ValueDialog *>(modal);

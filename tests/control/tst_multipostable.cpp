@@ -111,6 +111,9 @@ void TestMultiPosTable::commitWritesRegisters()
     QFETCH(QList<int>, words);
 
     QSignalSpy spy(m_view, &MultiPosTableView::writeData);
+    // Rows edit only once read from the device.
+    QVERIFY(!openEditor(row, column));
+    m_view->fillFromImage(TarvikDataModel());
     QWidget *editor = openEditor(row, column);
     QVERIFY(editor);
     if (auto *combo = qobject_cast<QComboBox *>(editor))
@@ -180,6 +183,10 @@ void TestMultiPosTable::buttonsReportRow()
             button = b;
     }
     QVERIFY(button);
+    // Go runs what the row holds, so only once the row was read.
+    QCOMPARE(button->isEnabled(), text != QLatin1String("Go"));
+    m_view->fillFromImage(TarvikDataModel());
+    QVERIFY(button->isEnabled());
     m_view->frozenView()->scrollTo(m_view->model()->index(row, MultiPosTableView::Column_Function));
     button->click();
     QSignalSpy &hit = text == QLatin1String("Go") ? run : teach;
@@ -194,12 +201,23 @@ void TestMultiPosTable::modelRolesAndFlags()
     QAbstractItemModel *model = m_view->model();
     QCOMPARE(model->rowCount(), 16);
     QCOMPARE(model->columnCount(), 9);
-    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("0"));
+    // Nothing read yet: register cells empty and locked, comments free.
+    QCOMPARE(model->index(0, 1).data().toString(), QString());
     QCOMPARE(model->index(0, 0).data().toString(), QString());
     QCOMPARE(model->index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
     QVERIFY(model->index(0, 7).data(Qt::TextAlignmentRole).toInt() != int(Qt::AlignCenter));
-    QVERIFY(model->flags(model->index(3, 2)) & Qt::ItemIsEditable);
+    QVERIFY(!(model->flags(model->index(3, 2)) & Qt::ItemIsEditable));
     QVERIFY(model->flags(model->index(3, 7)) & Qt::ItemIsEditable);
+    m_view->fillFromImage(TarvikDataModel());
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("0"));
+    QVERIFY(model->flags(model->index(3, 2)) & Qt::ItemIsEditable);
+    // Forgotten again (the connection ended): empty and locked, the comment kept.
+    model->setData(model->index(3, 7), QStringLiteral("note"));
+    m_view->forget();
+    QCOMPARE(model->index(3, 2).data().toString(), QString());
+    QVERIFY(!model->index(3, 0).data(Qt::UserRole).isValid());
+    QVERIFY(!(model->flags(model->index(3, 2)) & Qt::ItemIsEditable));
+    QCOMPARE(model->index(3, 7).data().toString(), QStringLiteral("note"));
     QVERIFY(!(model->flags(model->index(3, 8)) & Qt::ItemIsEditable));
     QVERIFY(!(model->flags(model->index(3, 8)) & Qt::ItemIsSelectable));
     QVERIFY(model->flags(model->index(3, 8)) & Qt::ItemIsEnabled);
@@ -240,6 +258,7 @@ void TestMultiPosTable::fillsFromImage()
 
 void TestMultiPosTable::positionEditorAcceptsWholeLongRange()
 {
+    m_view->fillFromImage(TarvikDataModel());
     auto *editor = qobject_cast<QDoubleSpinBox *>(openEditor(0, 1));
     QVERIFY(editor);
     QCOMPARE(editor->minimum(), -2147483648.0);
