@@ -1,6 +1,7 @@
 #include "connecttagwidget.h"
 
 #include "app/global.h"
+#include "cansettingswidget.h"
 #include "comm/communicationinterface.h"
 #include "comm/imodbus.h"
 #include "comm/machinethread.h"
@@ -18,6 +19,9 @@ ConnectTagWidget::ConnectTagWidget(QWidget *parent)
     : BaseWidget(parent), ui(new Ui::ConnectTagWidget)
 {
     ui->setupUi(this);
+    m_canPage = new CanSettingsWidget(ui->sWidgetConnectSettings);
+    m_canPage->setObjectName(QStringLiteral("pageCAN"));
+    ui->sWidgetConnectSettings->addWidget(m_canPage);
     ui->cBoxConnectMode->addItem(QStringLiteral("Modbus RTU"), ModeModbusRTU);
     ui->cBoxConnectMode->addItem(QStringLiteral("Modbus TCP"), ModeModbusTCP);
     ui->cBoxConnectMode->addItem(QStringLiteral("Modbus ROT"), ModeModbusROT);
@@ -78,6 +82,8 @@ TransportSettingsWidget *ConnectTagWidget::settingsPage(int mode) const
         return ui->pageModbusROT;
     case ModeVirtualGripper:
         return ui->pageVirtualGripper;
+    case ModeCAN:
+        return m_canPage;
     default:
         return nullptr;
     }
@@ -87,6 +93,13 @@ void ConnectTagWidget::on_cBoxConnectMode_currentIndexChanged(int index)
 {
     if (TransportSettingsWidget *page = settingsPage(ui->cBoxConnectMode->itemData(index).toInt()))
         ui->sWidgetConnectSettings->setCurrentWidget(page);
+    emit connectAvailableChanged(isConnectAvailable());
+}
+
+bool ConnectTagWidget::isConnectAvailable() const
+{
+    const TransportSettingsWidget *page = settingsPage(ui->cBoxConnectMode->currentData().toInt());
+    return page && page->canConnect();
 }
 
 void ConnectTagWidget::onThreadRegistered()
@@ -108,7 +121,7 @@ void ConnectTagWidget::connectHandler()
     MachineThread *t = thread();
     const int mode = ui->cBoxConnectMode->currentData().toInt();
     TransportSettingsWidget *page = settingsPage(mode);
-    if (!t || !page || t->isRunning())
+    if (!t || !page || !page->canConnect() || t->isRunning())
         return;
 
     connect(t, &MachineThread::signalMapperStateChanged, page,

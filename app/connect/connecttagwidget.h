@@ -30,6 +30,12 @@ public:
     // Called every 200 ms while no device runs and this page is visible.
     void periodicRefresh();
     TransportSettingsWidget *settingsPage(int mode) const;
+    // The chosen mode's page can make a connection.
+    bool isConnectAvailable() const;
+
+signals:
+    // Whether the chosen mode can connect at all ("CAN" cannot).
+    void connectAvailableChanged(bool available);
 
 public slots:
     void onThreadRegistered() override;
@@ -44,4 +50,5 @@ private:
     void restoreSettings();
 
     Ui::ConnectTagWidget *ui;
+    TransportSettingsWidget *m_canPage = nullptr;
 };
