@@ -427,6 +427,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>CanSettingsWidget</name>
+    <message>
+        <location filename="../../app/connect/cansettingswidget.cpp" line="+21"/>
+        <source>CAN is not available in this version. Choose Modbus RTU, Modbus TCP or Modbus ROT to connect.</source>
+        <translation>CAN is not available in this version. Choose Modbus RTU, Modbus TCP or Modbus ROT to connect.</translation>
+    </message>
+</context>
+<context>
     <name>CommuniSettingsTabWidget</name>
     <message>
         <location filename="../../app/forms/communisettingstabwidget.ui" line="+6"/>
@@ -829,8 +837,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Mode</translation>
     </message>
     <message>
-        <location filename="../../app/connect/connecttagwidget.cpp" line="+25"/>
-        <location line="+136"/>
+        <location filename="../../app/connect/connecttagwidget.cpp" line="+29"/>
+        <location line="+145"/>
         <source>Virtual Gripper</source>
         <translation>Virtual Gripper</translation>
     </message>
@@ -1054,7 +1062,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Output 8</translation>
     </message>
     <message>
-        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+136"/>
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+113"/>
         <source>Update DIO Mode</source>
         <translation>Update DIO Mode</translation>
     </message>
@@ -1082,7 +1090,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>DynamicLineChartView</name>
     <message>
-        <location filename="../../app/pages/dynamiclinechartview.cpp" line="+156"/>
+        <location filename="../../app/pages/dynamiclinechartview.cpp" line="+157"/>
         <source>Time</source>
         <translation>Time</translation>
     </message>
@@ -1092,12 +1100,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Value</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+64"/>
         <source>The picture could not be made</source>
         <translation>The picture could not be made</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+28"/>
         <source>Export visible window as PNG...</source>
         <translation>Export visible window as PNG...</translation>
     </message>
@@ -1363,7 +1371,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+32"/>
+        <location filename="../../app/main.cpp" line="+113"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>Warning</translation>
@@ -1389,7 +1397,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+253"/>
+        <location filename="../../app/mainwidget.cpp" line="+259"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>The device has been disconnected.</translation>
@@ -1439,7 +1447,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+282"/>
+        <location filename="../../app/mainwindow.cpp" line="+332"/>
         <source>Version: %1 </source>
         <translation>Version: %1 </translation>
     </message>
@@ -1599,7 +1607,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+1"/>
         <source>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line&apos;s bytes as they come</source>
-        <translation>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line's bytes as they come</translation>
+        <translation>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line&apos;s bytes as they come</translation>
     </message>
     <message>
         <location filename="../../app/connect/modbusrtuwidget.cpp" line="+27"/>
@@ -1771,18 +1779,40 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Go</translation>
     </message>
     <message>
-        <location filename="../../app/pages/motiontabwidget.cpp" line="+210"/>
+        <location line="+11"/>
+        <source>Step</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>How far one click of a jog button moves the gripper</source>
+        <translation>How far one click of a jog button moves the gripper</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/motiontabwidget.cpp" line="+237"/>
         <source>Enable the drive first</source>
         <translation>Enable the drive first</translation>
     </message>
     <message>
-        <location line="-47"/>
-        <location line="+61"/>
+        <location line="+33"/>
+        <source>The gripper&apos;s position has not been read yet</source>
+        <translation>The gripper&apos;s position has not been read yet</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The gripper is at the position limit</source>
+        <translation>The gripper is at the position limit</translation>
+    </message>
+    <message>
+        <location line="-94"/>
+        <location line="+1"/>
+        <location line="+110"/>
+        <location line="+1"/>
         <source>unit</source>
         <translation>unit</translation>
     </message>
     <message>
-        <location filename="../../app/forms/motiontabwidget.ui" line="-8"/>
+        <location filename="../../app/forms/motiontabwidget.ui" line="-24"/>
         <source>Jog back</source>
         <translation>Jog back</translation>
     </message>
@@ -2392,11 +2422,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <name>ParameterApplySession</name>
     <message>
         <location filename="../../model/parameterapplysession.cpp" line="+46"/>
-        <source>The device is not connected</source>
-        <translation>The device is not connected</translation>
+        <location line="+82"/>
+        <source>the device is not connected</source>
+        <translation>the device is not connected</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="-43"/>
         <source>Pending</source>
         <translation>Pending</translation>
     </message>
@@ -2426,39 +2457,47 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Not written</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+82"/>
         <source>The write was refused</source>
         <translation>The write was refused</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+2"/>
+        <location line="+13"/>
+        <source>not sent after an earlier entry failed</source>
+        <translation>not sent after an earlier entry failed</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <location line="+36"/>
         <source>Written, but reading it back failed: %1</source>
         <translation>Written, but reading it back failed: %1</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-35"/>
         <source>no answer</source>
         <translation>no answer</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>The device keeps a different value</source>
         <translation>The device keeps a different value</translation>
     </message>
     <message>
-        <location line="+12"/>
-        <source>The connection ended</source>
-        <translation>The connection ended</translation>
+        <location line="+18"/>
+        <location line="+22"/>
+        <source>the connection ended</source>
+        <translation>the connection ended</translation>
     </message>
     <message>
-        <location line="+19"/>
-        <source>Cancelled</source>
-        <translation>Cancelled</translation>
+        <location line="-20"/>
+        <source>the connection ended before it was sent</source>
+        <translation>the connection ended before it was sent</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <source>Not sent</source>
-        <translation>Not sent</translation>
+        <location line="+18"/>
+        <source>cancelled</source>
+        <translation>cancelled</translation>
     </message>
 </context>
 <context>
@@ -2956,14 +2995,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+8"/>
         <location filename="../../app/pages/siderwidget.cpp" line="+64"/>
-        <location line="+199"/>
+        <location line="+221"/>
         <source>Connected</source>
         <translation>Connected</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-93"/>
-        <location line="+68"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-97"/>
+        <location line="+72"/>
         <location line="+21"/>
         <source>Connect</source>
         <translation>Connect</translation>
@@ -2975,9 +3014,9 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-185"/>
-        <location line="+98"/>
-        <location line="+67"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-197"/>
+        <location line="+106"/>
+        <location line="+71"/>
         <location line="+21"/>
         <source>Enable</source>
         <translation>Enable</translation>
@@ -3123,30 +3162,35 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Reset</translation>
     </message>
     <message>
-        <location filename="../../app/pages/siderwidget.cpp" line="-196"/>
-        <location line="+85"/>
-        <location line="+110"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-218"/>
+        <location line="+96"/>
+        <location line="+121"/>
         <location line="+4"/>
         <source>Connecting</source>
         <translation>Connecting</translation>
     </message>
     <message>
-        <location line="-104"/>
-        <location line="+79"/>
+        <location line="-207"/>
+        <source>This connection mode is not available</source>
+        <translation>This connection mode is not available</translation>
+    </message>
+    <message>
+        <location line="+97"/>
+        <location line="+85"/>
         <location line="+21"/>
         <source>Disconnect</source>
         <translation>Disconnect</translation>
     </message>
     <message>
-        <location line="-185"/>
-        <location line="+165"/>
+        <location line="-197"/>
+        <location line="+177"/>
         <location line="+21"/>
         <source>Disable</source>
         <translation>Disable</translation>
     </message>
     <message>
-        <location line="-198"/>
-        <location line="+201"/>
+        <location line="-220"/>
+        <location line="+223"/>
         <source>Disconnected</source>
         <translation>Disconnected</translation>
     </message>

@@ -427,6 +427,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>CanSettingsWidget</name>
+    <message>
+        <location filename="../../app/connect/cansettingswidget.cpp" line="+21"/>
+        <source>CAN is not available in this version. Choose Modbus RTU, Modbus TCP or Modbus ROT to connect.</source>
+        <translation>此版本不支持 CAN 连接。请选择 Modbus RTU、Modbus TCP 或 Modbus ROT 进行连接。</translation>
+    </message>
+</context>
+<context>
     <name>CommuniSettingsTabWidget</name>
     <message>
         <location filename="../../app/forms/communisettingstabwidget.ui" line="+6"/>
@@ -829,8 +837,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>模式</translation>
     </message>
     <message>
-        <location filename="../../app/connect/connecttagwidget.cpp" line="+25"/>
-        <location line="+136"/>
+        <location filename="../../app/connect/connecttagwidget.cpp" line="+29"/>
+        <location line="+145"/>
         <source>Virtual Gripper</source>
         <translation>虚拟夹爪</translation>
     </message>
@@ -1054,7 +1062,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>输出8</translation>
     </message>
     <message>
-        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+136"/>
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+113"/>
         <source>Update DIO Mode</source>
         <translation>更新数字IO模式</translation>
     </message>
@@ -1082,7 +1090,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>DynamicLineChartView</name>
     <message>
-        <location filename="../../app/pages/dynamiclinechartview.cpp" line="+156"/>
+        <location filename="../../app/pages/dynamiclinechartview.cpp" line="+157"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -1092,12 +1100,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>数值</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+64"/>
         <source>The picture could not be made</source>
         <translation>无法生成图片</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+28"/>
         <source>Export visible window as PNG...</source>
         <translation>将可见窗口导出为 PNG...</translation>
     </message>
@@ -1363,7 +1371,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+32"/>
+        <location filename="../../app/main.cpp" line="+113"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>警告</translation>
@@ -1389,7 +1397,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>窗体</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+253"/>
+        <location filename="../../app/mainwidget.cpp" line="+259"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>设备已断开连接。</translation>
@@ -1439,7 +1447,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+282"/>
+        <location filename="../../app/mainwindow.cpp" line="+332"/>
         <source>Version: %1 </source>
         <translation>版本：%1 </translation>
     </message>
@@ -1771,18 +1779,40 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>运行</translation>
     </message>
     <message>
-        <location filename="../../app/pages/motiontabwidget.cpp" line="+210"/>
+        <location line="+11"/>
+        <source>Step</source>
+        <translation>步长</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>How far one click of a jog button moves the gripper</source>
+        <translation>点动按钮每点击一次夹爪移动的距离</translation>
+    </message>
+    <message>
+        <location filename="../../app/pages/motiontabwidget.cpp" line="+237"/>
         <source>Enable the drive first</source>
         <translation>请先使能驱动器</translation>
     </message>
     <message>
-        <location line="-47"/>
-        <location line="+61"/>
+        <location line="+33"/>
+        <source>The gripper&apos;s position has not been read yet</source>
+        <translation>尚未读取到夹爪的位置</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The gripper is at the position limit</source>
+        <translation>夹爪已到达位置极限</translation>
+    </message>
+    <message>
+        <location line="-94"/>
+        <location line="+1"/>
+        <location line="+110"/>
+        <location line="+1"/>
         <source>unit</source>
         <translation>单位</translation>
     </message>
     <message>
-        <location filename="../../app/forms/motiontabwidget.ui" line="-8"/>
+        <location filename="../../app/forms/motiontabwidget.ui" line="-24"/>
         <source>Jog back</source>
         <translation>点动后退</translation>
     </message>
@@ -2392,11 +2422,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <name>ParameterApplySession</name>
     <message>
         <location filename="../../model/parameterapplysession.cpp" line="+46"/>
-        <source>The device is not connected</source>
+        <location line="+82"/>
+        <source>the device is not connected</source>
         <translation>设备未连接</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="-43"/>
         <source>Pending</source>
         <translation>等待中</translation>
     </message>
@@ -2426,39 +2457,47 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>未写入</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+82"/>
         <source>The write was refused</source>
         <translation>写入被拒绝</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+2"/>
+        <location line="+13"/>
+        <source>not sent after an earlier entry failed</source>
+        <translation>前面的条目失败后未发送</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <location line="+36"/>
         <source>Written, but reading it back failed: %1</source>
         <translation>已写入，但回读失败：%1</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-35"/>
         <source>no answer</source>
         <translation>无应答</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>The device keeps a different value</source>
         <translation>设备保留了不同的值</translation>
     </message>
     <message>
-        <location line="+12"/>
-        <source>The connection ended</source>
-        <translation>连接已结束</translation>
+        <location line="+18"/>
+        <location line="+22"/>
+        <source>the connection ended</source>
+        <translation>连接已断开</translation>
     </message>
     <message>
-        <location line="+19"/>
-        <source>Cancelled</source>
+        <location line="-20"/>
+        <source>the connection ended before it was sent</source>
+        <translation>发送前连接已断开</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>cancelled</source>
         <translation>已取消</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Not sent</source>
-        <translation>未发送</translation>
     </message>
 </context>
 <context>
@@ -2955,14 +2994,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+8"/>
         <location filename="../../app/pages/siderwidget.cpp" line="+64"/>
-        <location line="+199"/>
+        <location line="+221"/>
         <source>Connected</source>
         <translation>已连接</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-93"/>
-        <location line="+68"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-97"/>
+        <location line="+72"/>
         <location line="+21"/>
         <source>Connect</source>
         <translation>连接</translation>
@@ -2974,9 +3013,9 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-185"/>
-        <location line="+98"/>
-        <location line="+67"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-197"/>
+        <location line="+106"/>
+        <location line="+71"/>
         <location line="+21"/>
         <source>Enable</source>
         <translation>使能</translation>
@@ -3122,30 +3161,35 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>复位</translation>
     </message>
     <message>
-        <location filename="../../app/pages/siderwidget.cpp" line="-196"/>
-        <location line="+85"/>
-        <location line="+110"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-218"/>
+        <location line="+96"/>
+        <location line="+121"/>
         <location line="+4"/>
         <source>Connecting</source>
         <translation>连接中</translation>
     </message>
     <message>
-        <location line="-104"/>
-        <location line="+79"/>
+        <location line="-207"/>
+        <source>This connection mode is not available</source>
+        <translation>此连接方式不可用</translation>
+    </message>
+    <message>
+        <location line="+97"/>
+        <location line="+85"/>
         <location line="+21"/>
         <source>Disconnect</source>
         <translation>断开</translation>
     </message>
     <message>
-        <location line="-185"/>
-        <location line="+165"/>
+        <location line="-197"/>
+        <location line="+177"/>
         <location line="+21"/>
         <source>Disable</source>
         <translation>禁用</translation>
     </message>
     <message>
-        <location line="-198"/>
-        <location line="+201"/>
+        <location line="-220"/>
+        <location line="+223"/>
         <source>Disconnected</source>
         <translation>未连接</translation>
     </message>

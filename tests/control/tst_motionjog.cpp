@@ -6,7 +6,10 @@
 // simulator with the addresses of the device's tables.
 #include "app/pages/motiontabwidget.h"
 #include "app/pages/siderwidget.h"
+#include "comm/communicationinterface.h"
 #include "comm/idatamodel.h"
+#include "comm/machinethread.h"
+#include "model/tarvikdatamodel.h"
 #include "sim/simconfig.h"
 #include "sim/tarviksimulator.h"
 #include "tests/support/appfixture.h"
@@ -108,6 +111,13 @@ private:
     {
         return toLong(m_fx->sim()->registers(1, Dev::ActUserPosition, 2));
     }
+    // The position as the program last read it.
+    int readPosition() const
+    {
+        const auto *image =
+            static_cast<const TarvikDataModel *>(m_fx->thread()->commInterface()->dataModel());
+        return toLong(image->registers(Dev::ActUserPosition, 2));
+    }
 
     std::unique_ptr<AppFixture> m_fx;
 };
@@ -185,7 +195,8 @@ void TestMotionJog::jogMovesOneStep()
     page->findChild<QSpinBox *>("sBoxSpeed")->setValue(60);
     page->findChild<QSpinBox *>("sBoxForce")->setValue(20);
     page->findChild<QDoubleSpinBox *>("dSBoxJogStep")->setValue(step);
-    QVERIFY(m_fx->waitIdle());
+    // A jog starts from where the program last saw the gripper: the poll has caught up.
+    QTRY_COMPARE(readPosition(), actualPosition());
     const int from = actualPosition();
     const int target = qBound(PosMin, from + direction * step, PosMax);
     const int upSlope = page->findChild<QSpinBox *>("sBoxUpSlope")->value();

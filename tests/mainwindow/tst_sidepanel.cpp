@@ -167,7 +167,8 @@ void TestSidePanel::canModeCannotConnect()
 
     mode->setCurrentIndex(mode->findText(QStringLiteral("CAN")));
     QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pageCAN"));
-    auto *notice = stack->currentWidget()->findChild<QLabel *>(QStringLiteral("labelCanUnavailable"));
+    auto *notice =
+        stack->currentWidget()->findChild<QLabel *>(QStringLiteral("labelCanUnavailable"));
     QVERIFY(notice && notice->text().contains(QStringLiteral("not available")));
     QVERIFY(!connectButton->isEnabled());
     // Even a click that got through starts nothing (the start would be synchronous).

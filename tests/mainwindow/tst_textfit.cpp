@@ -5,6 +5,7 @@
 #include "shell/apptranslator.h"
 #include "shell/languagetable.h"
 #include "tests/support/appfixture.h"
+#include "velura/customtabwidget.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -25,15 +26,25 @@
 
 namespace {
 
-// Makes page the shown one of every stack and tab widget it sits in.
+// Makes page the shown one of every stack, tab widget and dock it sits in.
 void reveal(QWidget *page)
 {
     for (QWidget *w = page; w && w->parentWidget(); w = w->parentWidget()) {
-        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget())) {
-            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+        if (auto *dock = qobject_cast<QDockWidget *>(w))
+            dock->raise();
+        auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget());
+        if (!stack)
+            continue;
+        stack->setCurrentWidget(w);
+        for (QWidget *p = stack->parentWidget(); p; p = p->parentWidget()) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(p)) {
                 tabs->setCurrentWidget(w);
-            else
-                stack->setCurrentWidget(w);
+                break;
+            }
+            if (auto *tabs = qobject_cast<CustomTabWidget *>(p)) {
+                tabs->setCurrentWidget(w);
+                break;
+            }
         }
     }
 }
@@ -123,7 +134,9 @@ QStringList cutTexts(QWidget *top)
                     header->model()->headerData(i, Qt::Horizontal).toString();
                 if (text.isEmpty() || text.contains('\n'))
                     continue;
-                report(header, text, advance(header, text), header->sectionSize(i));
+                const int margins =
+                    2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+                report(header, text, advance(header, text) + margins, header->sectionSize(i));
             }
         }
     }
@@ -150,7 +163,8 @@ void TestTextFit::wholeTexts_data()
                             "tabDigitalIO",     "tabMotorBase",     "tabAlarmSettings",
                             "tabPIDGain",       "tabCurvePlan",     "tabZeroFunc",
                             "tabCommuni",       "tabSystem",        "tabAbout",
-                            "monitorDockWidget", "consoleDockWidget"};
+                            "monitorDockWidget", "consoleDockWidget", "trafficView",
+                            "recorderPanel"};
     for (const char *language : {"en_GB", "zh_CN"}) {
         for (const QString &page : pages)
             QTest::addRow("%s %s", language, qPrintable(page)) << QString(language) << page;
@@ -163,14 +177,23 @@ void TestTextFit::wholeTexts()
     QFETCH(QString, page);
     AppFixture app;
     QVERIFY(app.start());
+    // Shown first in the other language: widgets sized for its texts must follow the
+    // switch.
+    AppTranslator::instance()->load(LanguageTable::index(
+        language == QLatin1String("en_GB") ? QStringLiteral("zh_CN") : QStringLiteral("en_GB")));
+    QCoreApplication::processEvents();
     AppTranslator::instance()->load(LanguageTable::index(language));
     QWidget *window = app.window();
     window->resize(1280, 720);
     QTRY_COMPARE(window->size(), QSize(1280, 720));
-    QWidget *shownPage = app.findPage<QWidget *>(page);
+    // The page itself, not a placeholder of the same name (the settings page keeps
+    // plain widgets for the regions shown elsewhere).
+    QWidget *shownPage = nullptr;
+    for (QWidget *w : reinterpret_cast<QWidget *>(app.window())->findChildren<QWidget *>(page)) {
+        if (!shownPage || qstrcmp(w->metaObject()->className(), "QWidget") != 0)
+            shownPage = w;
+    }
     QVERIFY(shownPage);
-    if (auto *dock = qobject_cast<QDockWidget *>(shownPage))
-        dock->raise();
     reveal(shownPage);
     QTRY_VERIFY(shownPage->isVisible());
     // Layouts settle after the language switch and the page change.
