@@ -778,14 +778,19 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Nothing to import: the chosen regions hold no entry that can be written</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+46"/>
         <source>The connection ended during the import; %1 registers were written before</source>
         <translation>The connection ended during the import; %1 registers were written before</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Writing register %1 failed; %2 registers were written before</source>
         <translation>Writing register %1 failed; %2 registers were written before</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Writing register %1 failed (%2); %3 registers were written before</source>
+        <translation>Writing register %1 failed (%2); %3 registers were written before</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -793,7 +798,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>The import was cancelled; %1 registers were written before</translation>
     </message>
     <message>
-        <location line="-282"/>
+        <location line="-287"/>
         <source>Compare with file...</source>
         <translation>Compare with file...</translation>
     </message>

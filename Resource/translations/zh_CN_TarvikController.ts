@@ -778,14 +778,19 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>没有可导入的内容：所选区域中没有可写入的条目</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+46"/>
         <source>The connection ended during the import; %1 registers were written before</source>
         <translation>导入过程中连接已断开；此前已写入%1个寄存器</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Writing register %1 failed; %2 registers were written before</source>
         <translation>写入寄存器%1失败；此前已写入%2个寄存器</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Writing register %1 failed (%2); %3 registers were written before</source>
+        <translation>写入寄存器 %1 失败（%2）；此前已写入 %3 个寄存器</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -793,7 +798,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>导入已取消；此前已写入%1个寄存器</translation>
     </message>
     <message>
-        <location line="-282"/>
+        <location line="-287"/>
         <source>Compare with file...</source>
         <translation>与文件比较...</translation>
     </message>
