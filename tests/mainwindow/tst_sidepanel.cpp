@@ -80,14 +80,17 @@ void TestSidePanel::silentPeerIsNeverConnected()
 
     MachineThread *t = app.thread();
     bool linked = false;
+    bool enableOffered = false;
     QStringList labels;
     QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired() && !(linked && t->isFinished())) {
         QTest::qWait(5);
         linked = linked || t->mapperState() == FSM::OP;
         labels << label->text();
-        QVERIFY2(!enable->isEnabled(), "Enable is offered while connecting");
+        enableOffered = enableOffered || enable->isEnabled();
     }
+    // Checked once the attempt is over, so that a failure leaves no connection behind.
+    QVERIFY2(!enableOffered, "Enable is offered while connecting");
     QVERIFY2(linked, "the socket connection did not come up");
     QVERIFY2(t->isFinished(), "the unanswered read did not end the connection");
     QVERIFY(!held.isEmpty());
