@@ -1,5 +1,6 @@
 #include "bootsplash.h"
 #include "mainwindow.h"
+#include "startoptions.h"
 #include "shell/apptranslator.h"
 #include "shell/productdatabase.h"
 #include "shell/settingsstore.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QLocale>
 #include <QProcess>
 
 #include <cstdio>
@@ -27,6 +29,10 @@ const char kHelp[] =
     "Options:\n"
     "  -h, --help     Displays help on command-line options.\n"
     "  -v, --version  Displays version information.\n"
+    "  --connect TARGET\n"
+    "                 Opens ready to connect to TARGET: tcp:HOST:PORT (Modbus TCP),\n"
+    "                 rot:HOST:PORT (RTU frames over TCP) or rtu:DEVICE[:BAUD]\n"
+    "                 (Modbus RTU). The connect page keeps it as the last connection.\n"
     "  -platform NAME, -style NAME and the other options of Qt applications apply.\n"
     "\n"
     "Files:\n"
@@ -51,16 +57,52 @@ bool answeredWithoutWindow(int argc, char **argv)
     }
     return false;
 }
+// --connect TARGET or --connect=TARGET. Returns false, with the reason printed, for a
+// target that cannot be used.
+bool connectOption(int argc, char **argv, std::optional<StartOptions::Target> *target)
+{
+    for (int i = 1; i < argc; ++i) {
+        QString value;
+        if (!std::strcmp(argv[i], "--connect")) {
+            if (i + 1 >= argc) {
+                std::fputs("TarvikController: --connect needs a target; see --help\n", stderr);
+                return false;
+            }
+            value = QString::fromLocal8Bit(argv[i + 1]);
+        } else if (!std::strncmp(argv[i], "--connect=", 10)) {
+            value = QString::fromLocal8Bit(argv[i] + 10);
+        } else {
+            continue;
+        }
+        QString error;
+        *target = StartOptions::parseConnect(value, &error);
+        if (!*target) {
+            std::fprintf(stderr, "TarvikController: --connect %s: %s\n",
+                         value.toLocal8Bit().constData(), error.toLocal8Bit().constData());
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr int UsageError = 2;
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (answeredWithoutWindow(argc, argv))
         return 0;
+    std::optional<StartOptions::Target> target;
+    if (!connectOption(argc, argv, &target))
+        return UsageError;
     TimeZonePin::apply();
     QApplication app(argc, argv);
     ProductDatabase::instance();
     SettingsStore *settings = SettingsStore::instance();
+    StartOptions::chooseFirstLanguage(settings, QLocale::system());
+    if (target)
+        StartOptions::offerConnection(*target, settings->settings());
     AppTranslator::instance()->load(settings->language());
     qDebug() << "Running in Release mode.";
 

@@ -68,6 +68,9 @@ MainWidget::MainWidget(QWidget *parent)
     connect(ui->siderWidget, &SiderWidget::onConnect, this, &MainWidget::connectRequested);
     connect(ui->siderWidget, &SiderWidget::onDisconnect, m_connect,
             &ConnectTagWidget::disconnectHandler);
+    connect(m_connect, &ConnectTagWidget::connectAvailableChanged, ui->siderWidget,
+            &SiderWidget::setConnectAvailable);
+    ui->siderWidget->setConnectAvailable(m_connect->isConnectAvailable());
     ui->tabWidgetMain->setCurrentWidget(m_hosts[ConnectPage]);
 
     QTimer *timer = pollTimer();

@@ -29,7 +29,9 @@
 #include <QDebug>
 #include <QFile>
 #include <QGuiApplication>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QSettings>
 #include <QHBoxLayout>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -44,6 +46,10 @@ namespace {
 
 constexpr int ConfirmedResult = 0x4000;
 constexpr int WrongPasswordResult = 0x40000;
+
+// The docks' sizes as the user left them, in the settings file.
+const QString kDockStateKey = QStringLiteral("AppWindow/DockState");
+constexpr int DockStateVersion = 1;
 
 // Texts of the window's form keep the form's own translation context.
 QString formText(const char *text)
@@ -94,11 +100,12 @@ MainWindow::MainWindow(QWidget *parent)
     resize(firstSize());
 }
 
-// 1280 x 600, or less on a smaller screen: the whole window, status bar included,
-// is on screen at the first start.
+// 1280 x 720, or less on a smaller screen: the whole window, status bar included,
+// is on screen at the first start, and a 1366 x 768 laptop screen is used in full
+// height.
 QSize MainWindow::firstSize() const
 {
-    const QSize wanted(1280, 600);
+    const QSize wanted(1280, 720);
     const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!shown)
         return wanted;
@@ -132,7 +139,49 @@ void MainWindow::ensureMonitor()
 void MainWindow::finishBuilding()
 {
     ensureMonitor();
+    placeMonitorDock();
     m_mainWidget->ensurePages();
+}
+
+// The pages get most of the height at the first start; the monitor dock only keeps
+// the size the user gave it, from when it was first resized.
+void MainWindow::placeMonitorDock()
+{
+    if (m_dockPlaced)
+        return;
+    m_dockPlaced = true;
+    const QByteArray state = SettingsStore::instance()->settings()->value(kDockStateKey)
+                                 .toByteArray();
+    if (state.isEmpty() || !restoreState(state, DockStateVersion)) {
+        // The window's layout takes dock sizes only once it has been laid out.
+        QTimer::singleShot(0, this, [this] {
+            const int share = qRound(height() * MonitorFirstShare);
+            resizeDocks({m_monitorDock}, {qMax(MonitorMinimumHeight, share)}, Qt::Vertical);
+        });
+    }
+    // Resizes come in bursts while the separator is dragged: the state is saved once
+    // they have settled.
+    m_saveDockTimer = new QTimer(this);
+    m_saveDockTimer->setSingleShot(true);
+    m_saveDockTimer->setInterval(SaveDockDelayMs);
+    connect(m_saveDockTimer, &QTimer::timeout, this, [this] {
+        QSettings *settings = SettingsStore::instance()->settings();
+        settings->setValue(kDockStateKey, saveState(DockStateVersion));
+        settings->sync();
+    });
+    m_monitorDock->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only a change of height is the user's choice; the width follows the window.
+    if (watched == m_monitorDock && event->type() == QEvent::Resize && m_saveDockTimer) {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->oldSize().height() != resize->size().height() && isVisible()
+            && resize->oldSize().isValid())
+            m_saveDockTimer->start();
+    }
+    return FramelessWindow::eventFilter(watched, event);
 }
 
 void MainWindow::paintEvent(QPaintEvent *event)
@@ -145,6 +194,7 @@ void MainWindow::paintEvent(QPaintEvent *event)
     m_firstPaintSeen = true;
     QTimer::singleShot(0, this, [this] {
         ensureMonitor();
+        placeMonitorDock();
         m_mainWidget->buildPagesInBackground();
     });
 }

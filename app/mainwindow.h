@@ -14,6 +14,7 @@ class MainWidget;
 class QAction;
 class QCloseEvent;
 class QTabWidget;
+class QTimer;
 class TrafficView;
 
 // The program's only top-level window: the main widget in the centre, toolbar,
@@ -51,14 +52,18 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     static constexpr int MonitorMinimumHeight = 100;
+    static constexpr double MonitorFirstShare = 0.3;
+    static constexpr int SaveDockDelayMs = 400;
 
     void buildForm();
     QSize firstSize() const;
     void ensureMonitor();
+    void placeMonitorDock();
     void appendConsoleLine(const QString &text);
 
     static MainWindow *s_instance;
@@ -71,6 +76,8 @@ private:
     CustomDockWidget *m_monitorDock = nullptr;
     bool m_monitorBuilt = false;
     bool m_firstPaintSeen = false;
+    bool m_dockPlaced = false;
+    QTimer *m_saveDockTimer = nullptr;
     CustomDockWidget *m_consoleDock = nullptr;
     CustomTextEdit *m_console = nullptr;
     QTabWidget *m_consoleTabs = nullptr;

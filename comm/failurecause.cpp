@@ -145,14 +145,29 @@ QString FailureCause::reasonText() const
         break;
     case ENOENT:
     case ENODEV:
+    case ENXIO:
         lead = tr("no such port");
+        break;
+    case EHOSTUNREACH:
+        lead = tr("host unreachable");
+        break;
+    case ENETUNREACH:
+        lead = tr("network unreachable");
+        break;
+    case EADDRNOTAVAIL:
+        lead = tr("address not available");
+        break;
+    case EIO:
+        lead = tr("input/output error on the port");
         break;
     case 0:
         return tr("connection lost");
     default:
         return systemText;
     }
-    return systemText.isEmpty() ? lead : QStringLiteral("%1 (%2)").arg(lead, systemText);
+    // The system's own text is in the language of the system's C library, not in the
+    // one shown: the known causes are said in the shown language only.
+    return lead;
 }
 
 QString FailureCause::text() const

@@ -1,5 +1,6 @@
 #include "configimportsession.h"
 
+#include "comm/communicationinterface.h"
 #include "comm/fsm.h"
 #include "comm/machinethread.h"
 
@@ -19,6 +20,9 @@ struct ConfigImportSession::Shared
     int writtenEntries = 0;
     bool failed = false;
     QString failure;
+    // The request of the failed write.
+    int failedId = -1;
+    int failedAddress = -1;
 };
 
 ConfigImportSession::ConfigImportSession(MachineThread *thread, const ConfigImportPlan &plan,
@@ -53,13 +57,18 @@ int ConfigImportSession::start()
     // import would wait for writes that never run.
     connect(m_thread.data(), &QThread::finished, this, &ConfigImportSession::onThreadFinished,
             Qt::QueuedConnection);
+    // The reason of a failed write comes with the connection's failure report, which
+    // is posted before the write's own completion.
+    if (CommunicationInterface *iface = m_thread->commInterface())
+        connect(iface, &CommunicationInterface::failureOccurred, this,
+                &ConfigImportSession::onFailure, Qt::QueuedConnection);
 
     int index = 0;
     for (const ConfigWrite &write : std::as_const(m_plan.writes)) {
         for (int id : std::as_const(m_ids)) {
             const bool last = ++index == total;
             std::shared_ptr<Shared> shared = m_shared;
-            auto callback = [shared, write, last](bool ok, CommandBase *) {
+            auto callback = [shared, write, last, id](bool ok, CommandBase *) {
                 QMutexLocker lock(&shared->mutex);
                 ConfigImportSession *session = shared->session;
                 if (!session)
@@ -71,6 +80,8 @@ int ConfigImportSession::start()
                 } else {
                     shared->failed = true;
                     shared->failure = write.entryKey;
+                    shared->failedId = id;
+                    shared->failedAddress = write.address;
                     // Nothing that arrives after a failure may count.
                     shared->session = nullptr;
                 }
@@ -135,6 +146,28 @@ QString ConfigImportSession::failure() const
 {
     QMutexLocker lock(&m_shared->mutex);
     return m_shared->failure;
+}
+
+void ConfigImportSession::onFailure(const FailureCause &cause)
+{
+    if (!m_ended)
+        m_failures.append(cause);
+}
+
+QString ConfigImportSession::failureReason() const
+{
+    int id = -1, address = -1;
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        id = m_shared->failedId;
+        address = m_shared->failedAddress;
+    }
+    // Only the failed write's own report counts: another request's says nothing of it.
+    for (auto it = m_failures.crbegin(); it != m_failures.crend(); ++it) {
+        if (it->deviceId == id && it->address == address)
+            return it->reasonText();
+    }
+    return QString();
 }
 
 void ConfigImportSession::onWriteDone(const ConfigWrite &write, bool ok, bool last)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/failurecause.h"
 #include "configimportplan.h"
 
 #include <QList>
@@ -46,6 +47,9 @@ public:
     int unfinished() const;
     // The entry key of the write that failed, or a note that the connection ended.
     QString failure() const;
+    // Why that write failed, as the connection reported it for that very request; empty
+    // when the connection ended without a write failing, or gave no reason.
+    QString failureReason() const;
 
 signals:
     void updateRegionProgress(int value);
@@ -61,10 +65,13 @@ private:
 
     void onWriteDone(const ConfigWrite &write, bool ok, bool last);
     void onThreadFinished();
+    void onFailure(const FailureCause &cause);
 
     QPointer<MachineThread> m_thread;
     ConfigImportPlan m_plan;
     QList<int> m_ids;
     std::shared_ptr<Shared> m_shared;
     bool m_ended = false; // finished() was emitted or stop() called; GUI thread only
+    // Failures the connection reported while the session ran; GUI thread only.
+    QList<FailureCause> m_failures;
 };

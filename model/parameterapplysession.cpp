@@ -43,7 +43,7 @@ bool ParameterApplySession::start()
     if (!m_thread || m_thread->mapperState() != FSM::OP || m_rows.isEmpty()) {
         for (int i = 0; i < m_rows.size(); ++i) {
             m_rows[i].state = NotSent;
-            m_rows[i].cause = tr("The device is not connected");
+            m_rows[i].cause = tr("the device is not connected");
             emit rowChanged(i);
         }
         return false;
@@ -54,6 +54,7 @@ bool ParameterApplySession::start()
     }
     m_running = true;
     m_cancelled = false;
+    m_notSentCause.clear();
     m_current = -1;
     connect(m_thread.data(), &QThread::finished, this,
             &ParameterApplySession::onThreadFinished, Qt::QueuedConnection);
@@ -96,9 +97,22 @@ QString ParameterApplySession::stateText(RowState state)
     return QString();
 }
 
+// The interface reports the failures of every request, the live poll's included; a row
+// only keeps one of its own requests, so that it never quotes somebody else's error.
 void ParameterApplySession::onFailure(const FailureCause &cause)
 {
-    m_lastFailure = cause;
+    if (m_current < 0 || m_current >= m_rows.size())
+        return;
+    const ParameterDifference &entry = m_rows[m_current].entry;
+    if (cause.deviceId == m_deviceId && cause.address == entry.address
+        && (cause.function == FailureCause::WriteMultiple
+            || cause.function == FailureCause::ReadHolding))
+        m_lastFailure = cause;
+}
+
+QString ParameterApplySession::ownCause(int row) const
+{
+    return row == m_current && !m_lastFailure.isNull() ? m_lastFailure.text() : QString();
 }
 
 void ParameterApplySession::next()
@@ -111,6 +125,7 @@ void ParameterApplySession::next()
         return;
     }
     if (!m_thread || m_thread->mapperState() != FSM::OP) {
+        m_notSentCause = tr("the device is not connected");
         finish();
         return;
     }
@@ -119,6 +134,7 @@ void ParameterApplySession::next()
     r.state = Writing;
     emit rowChanged(row);
     m_lastFailure = FailureCause();
+    m_writeAnswered = false;
 
     QList<int> values;
     for (quint16 w : r.entry.otherWords)
@@ -154,10 +170,13 @@ void ParameterApplySession::onWriteDone(int row, bool ok)
 {
     if (!m_running || row != m_current)
         return;
+    m_writeAnswered = true;
     if (ok)
         return; // the read-back decides
-    fail(row, m_lastFailure.isNull() ? tr("The write was refused") : m_lastFailure.text());
+    const QString cause = ownCause(row);
+    fail(row, cause.isEmpty() ? tr("The write was refused") : cause);
     // A failed request ends the connection; nothing after it is sent.
+    m_notSentCause = tr("not sent after an earlier entry failed");
     finish();
 }
 
@@ -167,8 +186,10 @@ void ParameterApplySession::onReadDone(int row, bool ok)
         return;
     Row &r = m_rows[row];
     if (!ok) {
+        const QString cause = ownCause(row);
         fail(row, tr("Written, but reading it back failed: %1")
-                      .arg(m_lastFailure.isNull() ? tr("no answer") : m_lastFailure.text()));
+                      .arg(cause.isEmpty() ? tr("no answer") : cause));
+        m_notSentCause = tr("not sent after an earlier entry failed");
         finish();
         return;
     }
@@ -196,9 +217,16 @@ void ParameterApplySession::onThreadFinished()
 {
     if (!m_running)
         return;
-    if (m_current >= 0 && m_current < m_rows.size() && m_rows[m_current].state == Writing)
-        fail(m_current, m_lastFailure.isNull() ? tr("The connection ended")
-                                               : m_lastFailure.text());
+    // A thread that stops drops its queue without calling back. An entry whose write
+    // never ran was not written, whatever ended the connection; one that was written
+    // but not read back is not known to hold its value.
+    if (m_current >= 0 && m_current < m_rows.size() && m_rows[m_current].state == Writing
+        && m_writeAnswered) {
+        const QString cause = ownCause(m_current);
+        fail(m_current, tr("Written, but reading it back failed: %1")
+                            .arg(cause.isEmpty() ? tr("the connection ended") : cause));
+    }
+    m_notSentCause = tr("the connection ended before it was sent");
     finish();
 }
 
@@ -216,7 +244,9 @@ void ParameterApplySession::finish()
     for (int i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].state == Pending || m_rows[i].state == Writing) {
             m_rows[i].state = NotSent;
-            m_rows[i].cause = m_cancelled ? tr("Cancelled") : tr("Not sent");
+            m_rows[i].cause = m_cancelled              ? tr("cancelled")
+                              : !m_notSentCause.isEmpty() ? m_notSentCause
+                                                          : tr("the connection ended");
             emit rowChanged(i);
         }
     }

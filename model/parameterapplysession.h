@@ -61,6 +61,8 @@ private:
     void onFailure(const FailureCause &cause);
     void onThreadFinished();
     void fail(int row, const QString &cause);
+    // The failure's text when it belongs to this row's own requests; empty otherwise.
+    QString ownCause(int row) const;
     void finish();
 
     QPointer<MachineThread> m_thread;
@@ -68,6 +70,10 @@ private:
     QList<Row> m_rows;
     std::shared_ptr<Shared> m_shared;
     int m_current = -1;
+    // The current entry's write was answered (well or not): it reached the device.
+    bool m_writeAnswered = false;
+    // Why rows still pending when the session ends were not sent.
+    QString m_notSentCause;
     bool m_running = false;
     bool m_cancelled = false;
     FailureCause m_lastFailure;

@@ -8,10 +8,13 @@ bash scripts/deps.sh
 bash scripts/build.sh build
 
 sim_pid=""
+connect_args=()
 if [ -x build/sim/tarvik-sim ]; then
     build/sim/tarvik-sim --tcp 127.0.0.1:1502 &
     sim_pid=$!
     trap '[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true' EXIT
+    # The program opens on the gripper just started: Connect is all that is left.
+    connect_args=(--connect tcp:127.0.0.1:1502)
 fi
 
 if [ -x build/app/TarvikController ]; then
@@ -23,7 +26,7 @@ if [ -x build/app/TarvikController ]; then
     else
         exec_prefix=()
     fi
-    "${exec_prefix[@]}" ../build/app/TarvikController
+    "${exec_prefix[@]}" ../build/app/TarvikController "${connect_args[@]}"
 else
     echo "Built the communication library and the tools that exist so far;"
     echo "the program itself is not part of the tree yet."

@@ -103,6 +103,11 @@ int SettingsStore::language() const
     return LanguageTable::index(code.toString());
 }
 
+bool SettingsStore::hasLanguage() const
+{
+    return m_settings->contains(GroupSettings + QLatin1Char('/') + KeyLanguage);
+}
+
 void SettingsStore::setLanguage(int index)
 {
     store(GroupSettings, KeyLanguage, LanguageTable::code(index));

@@ -31,6 +31,8 @@ public:
 
     int language() const;
     void setLanguage(int index);
+    // A language was stored (chosen by the user or at a first start).
+    bool hasLanguage() const;
     bool bootAnimationFlag() const;
     void setBootAnimationFlag(bool flag);
     int runtimeMode() const;

@@ -378,11 +378,16 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
         result.entriesFailed = 1;
     if (session.hasFailed()) {
         const QString key = session.failure();
+        const QString reason = session.failureReason();
         result.message = key.isEmpty()
             ? tr("The connection ended during the import; %1 registers were written before")
                   .arg(result.total)
-            : tr("Writing register %1 failed; %2 registers were written before")
+            : reason.isEmpty()
+            ? tr("Writing register %1 failed; %2 registers were written before")
                   .arg(key)
+                  .arg(result.total)
+            : tr("Writing register %1 failed (%2); %3 registers were written before")
+                  .arg(key, reason)
                   .arg(result.total);
     } else {
         result.message =

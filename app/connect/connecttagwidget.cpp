@@ -2,6 +2,7 @@
 
 #include "app/connect/diagnosedialog.h"
 #include "app/global.h"
+#include "cansettingswidget.h"
 #include "comm/communicationinterface.h"
 #include "comm/imodbus.h"
 #include "comm/machinethread.h"
@@ -20,6 +21,9 @@ ConnectTagWidget::ConnectTagWidget(QWidget *parent)
     : BaseWidget(parent), ui(new Ui::ConnectTagWidget)
 {
     ui->setupUi(this);
+    m_canPage = new CanSettingsWidget(ui->sWidgetConnectSettings);
+    m_canPage->setObjectName(QStringLiteral("pageCAN"));
+    ui->sWidgetConnectSettings->addWidget(m_canPage);
     ui->cBoxConnectMode->addItem(QStringLiteral("Modbus RTU"), ModeModbusRTU);
     ui->cBoxConnectMode->addItem(QStringLiteral("Modbus TCP"), ModeModbusTCP);
     ui->cBoxConnectMode->addItem(QStringLiteral("Modbus ROT"), ModeModbusROT);
@@ -80,6 +84,8 @@ TransportSettingsWidget *ConnectTagWidget::settingsPage(int mode) const
         return ui->pageModbusROT;
     case ModeVirtualGripper:
         return ui->pageVirtualGripper;
+    case ModeCAN:
+        return m_canPage;
     default:
         return nullptr;
     }
@@ -92,6 +98,13 @@ void ConnectTagWidget::on_cBoxConnectMode_currentIndexChanged(int index)
         ui->sWidgetConnectSettings->setCurrentWidget(page);
     MachineThread *t = thread();
     updateDiagnoseButton(t && t->isRunning());
+    emit connectAvailableChanged(isConnectAvailable());
+}
+
+bool ConnectTagWidget::isConnectAvailable() const
+{
+    const TransportSettingsWidget *page = settingsPage(ui->cBoxConnectMode->currentData().toInt());
+    return page && page->canConnect();
 }
 
 void ConnectTagWidget::onThreadRegistered()
@@ -113,7 +126,7 @@ void ConnectTagWidget::connectHandler()
     MachineThread *t = thread();
     const int mode = ui->cBoxConnectMode->currentData().toInt();
     TransportSettingsWidget *page = settingsPage(mode);
-    if (!t || !page || t->isRunning())
+    if (!t || !page || !page->canConnect() || t->isRunning())
         return;
 
     connect(t, &MachineThread::signalMapperStateChanged, page,

@@ -37,6 +37,12 @@ public:
     bool doctorTarget(DoctorTarget *target) const;
     // Fills the page's fields with settings the doctor found to work.
     void applyDoctorSettings(const DoctorTarget &target);
+    // The chosen mode's page can make a connection.
+    bool isConnectAvailable() const;
+
+signals:
+    // Whether the chosen mode can connect at all ("CAN" cannot).
+    void connectAvailableChanged(bool available);
 
 public slots:
     void onThreadRegistered() override;
@@ -53,4 +59,5 @@ private:
     void restoreSettings();
 
     Ui::ConnectTagWidget *ui;
+    TransportSettingsWidget *m_canPage = nullptr;
 };

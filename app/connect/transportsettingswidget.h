@@ -22,6 +22,8 @@ public:
     // connection used last. Each page keeps its own group.
     void saveSettings(QSettings *settings) const;
     void restoreSettings(QSettings *settings);
+    // Whether a connection can be made through this page at all.
+    virtual bool canConnect() const { return true; }
 
 public slots:
     void receiveDeviceState(FSM::MapperState state, QVariantHash args,

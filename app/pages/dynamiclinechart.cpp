@@ -31,8 +31,9 @@ DynamicLineChart::DynamicLineChart(QGraphicsItem *parent)
     addSeries(m_mainSeries);
     addSeries(m_rightSeries);
     // Whole seconds and few ticks: the labels of a ten second window stay apart even
-    // in a narrow chart; the crosshair tooltip gives the milliseconds.
-    m_axisX->setFormat(QStringLiteral("mm:ss"));
+    // in a narrow chart; the crosshair tooltip gives the milliseconds. The hour is
+    // part of every label: minutes and seconds alone ("16:57") read as a time of day.
+    m_axisX->setFormat(QStringLiteral("HH:mm:ss"));
     m_axisX->setTickCount(TimeTickCount);
 
     addAxis(m_axisX, Qt::AlignBottom);

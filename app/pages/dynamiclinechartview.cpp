@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 
 #include "dynamiclinechart.h"
@@ -172,17 +173,66 @@ QByteArray DynamicLineChartView::visibleCsv() const
     return out;
 }
 
-bool DynamicLineChartView::exportPng(const QString &path, QString *error)
+DynamicLineChartView::Snapshot DynamicLineChartView::snapshot()
+{
+    hideCrosshair();
+    Snapshot shot;
+    shot.csv = visibleCsv();
+
+    const QImage view = grab().toImage();
+    const QString title = chart() ? chart()->title() : QString();
+    const QString date =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    // A strip above the chart names it and says when it was taken: a picture passed on
+    // alone still tells what it shows.
+    QFont font = this->font();
+    const QFontMetrics metrics(font);
+    const int pad = metrics.height() / 2;
+    const qreal ratio = view.devicePixelRatio();
+    const int header = metrics.height() + 2 * pad;
+    QImage picture(view.width(), view.height() + qRound(header * ratio), QImage::Format_ARGB32);
+    picture.setDevicePixelRatio(ratio);
+    const QBrush background = chart() && chart()->isBackgroundVisible()
+                                  ? chart()->backgroundBrush()
+                                  : palette().window();
+    picture.fill(background.color().isValid() ? background.color() : QColor(Qt::white));
+    {
+        QPainter painter(&picture);
+        painter.setFont(font);
+        painter.setPen(m_textColor.isValid() ? m_textColor : palette().color(QPalette::Text));
+        const QRect strip(pad, 0, qRound(view.width() / ratio) - 2 * pad, header);
+        painter.drawText(strip, Qt::AlignVCenter | Qt::AlignLeft, title);
+        painter.drawText(strip, Qt::AlignVCenter | Qt::AlignRight, date);
+        painter.drawImage(QPointF(0, header), view);
+    }
+    picture.setText(QStringLiteral("Title"), title);
+    picture.setText(QStringLiteral("Creation Time"), date);
+    shot.picture = picture;
+    return shot;
+}
+
+bool DynamicLineChartView::savePng(const Snapshot &snapshot, const QString &path,
+                                   QString *error)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    hideCrosshair();
-    if (!grab().save(&buffer, "PNG")) {
+    if (snapshot.picture.isNull() || !snapshot.picture.save(&buffer, "PNG")) {
         *error = tr("The picture could not be made");
         return false;
     }
     return FileSaver::save(path, bytes, error);
+}
+
+bool DynamicLineChartView::saveCsv(const Snapshot &snapshot, const QString &path,
+                                   QString *error)
+{
+    return FileSaver::save(path, snapshot.csv, error);
+}
+
+bool DynamicLineChartView::exportPng(const QString &path, QString *error)
+{
+    return savePng(snapshot(), path, error);
 }
 
 bool DynamicLineChartView::exportCsv(const QString &path, QString *error) const
@@ -192,9 +242,12 @@ bool DynamicLineChartView::exportCsv(const QString &path, QString *error) const
 
 void DynamicLineChartView::contextMenuEvent(QContextMenuEvent *event)
 {
+    // What is on screen now is what gets saved, however long the menu and the file
+    // dialog stay open.
+    const Snapshot shot = snapshot();
     QMenu menu(this);
     QAction *png = menu.addAction(tr("Export visible window as PNG..."));
-    QAction *csv = menu.addAction(tr("Export visible window as CSV..."));
+    menu.addAction(tr("Export visible window as CSV..."));
     QAction *chosen = menu.exec(event->globalPos());
     if (!chosen)
         return;
@@ -211,7 +264,7 @@ void DynamicLineChartView::contextMenuEvent(QContextMenuEvent *event)
         return;
     RecentFolder::remember(QStringLiteral("chart"), path);
     QString error;
-    const bool ok = asPng ? exportPng(path, &error) : exportCsv(path, &error);
+    const bool ok = asPng ? savePng(shot, path, &error) : saveCsv(shot, path, &error);
     if (!ok) {
         FramelessMessageBox box(this);
         box.setIcon(FramelessMessageBox::Warning);
@@ -221,5 +274,4 @@ void DynamicLineChartView::contextMenuEvent(QContextMenuEvent *event)
         box.btnCancel()->hide();
         box.exec();
     }
-    Q_UNUSED(csv)
 }

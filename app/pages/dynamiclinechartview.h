@@ -2,6 +2,7 @@
 
 #include <QChartView>
 #include <QColor>
+#include <QImage>
 
 class QGraphicsLineItem;
 
@@ -31,8 +32,21 @@ public:
     // The points of the visible time window as CSV (UTF-8 with a byte-order mark):
     // ISO time with milliseconds and the value, headed by the value axis title.
     QByteArray visibleCsv() const;
-    // Saves what the view shows as PNG, or the visible points as CSV; false with the
-    // reason otherwise.
+
+    // What the view shows at one moment, ready to be saved: the picture with the
+    // chart's title and the date above it, and the visible points. Exports are made
+    // from a snapshot taken before any dialog opens, since the chart scrolls on
+    // while the user picks a file.
+    struct Snapshot
+    {
+        QImage picture;
+        QByteArray csv;
+    };
+    Snapshot snapshot();
+    // Save a snapshot as PNG or CSV; false with the reason otherwise.
+    static bool savePng(const Snapshot &snapshot, const QString &path, QString *error);
+    static bool saveCsv(const Snapshot &snapshot, const QString &path, QString *error);
+    // The same for what the view shows now.
     bool exportPng(const QString &path, QString *error);
     bool exportCsv(const QString &path, QString *error) const;
 

@@ -8,12 +8,14 @@
 #include "model/tarvikdatamodel.h"
 #include "registergroup.h"
 
+#include <QEvent>
 #include <QIcon>
 #include <QScroller>
 #include <QToolTip>
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -47,6 +49,7 @@ QIcon twoStateIcon(const QString &normal, const QString &disabled)
 MotionTabWidget::MotionTabWidget(QWidget *parent)
     : BaseWidget(parent)
     , ui(new Ui::MotionTabWidget)
+    , m_command(RM::MotionMode)
 {
     ui->setupUi(this);
     ui->label->setPixmap(QPixmap(QStringLiteral(":/image/Resource/image/Tarvik.png")));
@@ -74,7 +77,13 @@ MotionTabWidget::MotionTabWidget(QWidget *parent)
         connect(slider, &QSlider::valueChanged, box, &QSpinBox::setValue);
     }
 
-    setButtonsEnabled(false);
+    // The command block in address order; the start flag after it is never shown.
+    m_command.combo(ui->cBoxMovementMode)
+        .spin(ui->dSBoxPosition)
+        .spin(ui->sBoxSpeed)
+        .spin(ui->sBoxForce)
+        .spin(ui->sBoxUpSlope)
+        .spin(ui->sBoxDownSlope);
 
     ui->dSBoxPosition->setDecimals(0);
     ui->dSBoxPosition->setSingleStep(1);
@@ -89,9 +98,18 @@ MotionTabWidget::MotionTabWidget(QWidget *parent)
         RegisterGroup::limit(pairs[i].second, registers[i]);
         pairs[i].first->setValue(pairs[i].first->maximum());
     }
+    // A jog step is a distance in the position's own whole units.
+    ui->dSBoxJogStep->setDecimals(0);
+    ui->dSBoxJogStep->setRange(1, std::numeric_limits<qint32>::max());
+    ui->dSBoxJogStep->setValue(DefaultJogStep);
 
     ui->cBoxMovementMode->clear();
     RegisterGroup::fillCodes(ui->cBoxMovementMode, RM::MotionMode);
+
+    // Go (and the jog buttons with it) needs a device in OP and a command block whose
+    // every value came from the device: nothing is sent that nobody read.
+    ui->btnGo->installEventFilter(this);
+    bindGroup(&m_command, ui->btnGo, [this] { return m_operational; });
 }
 
 MotionTabWidget::~MotionTabWidget()
@@ -99,11 +117,22 @@ MotionTabWidget::~MotionTabWidget()
     delete ui;
 }
 
-void MotionTabWidget::setButtonsEnabled(bool enabled)
+bool MotionTabWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    ui->btnGo->setEnabled(enabled);
-    ui->btnJogBack->setEnabled(enabled);
-    ui->btnJogForward->setEnabled(enabled);
+    if (watched == ui->btnGo && event->type() == QEvent::EnabledChange) {
+        const bool enabled = !ui->btnGo->testAttribute(Qt::WA_Disabled);
+        ui->btnJogBack->setEnabled(enabled);
+        ui->btnJogForward->setEnabled(enabled);
+    }
+    return BaseWidget::eventFilter(watched, event);
+}
+
+void MotionTabWidget::setOperational(bool operational)
+{
+    m_operational = operational;
+    if (!operational)
+        m_actualKnown = false;
+    m_command.updateSetButton();
 }
 
 void MotionTabWidget::onThreadRegistered()
@@ -124,9 +153,9 @@ void MotionTabWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantH
     Q_UNUSED(args)
     // The machine thread is blocked while this runs; the widgets change afterwards.
     if (state == FSM::OP) {
-        QMetaObject::invokeMethod(this, [this] { setButtonsEnabled(true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { setOperational(true); }, Qt::QueuedConnection);
     } else if (state == FSM::ERR_QUIT || state == FSM::QUIT) {
-        QMetaObject::invokeMethod(this, [this] { setButtonsEnabled(false); },
+        QMetaObject::invokeMethod(this, [this] { setOperational(false); },
                                   Qt::QueuedConnection);
     }
 }
@@ -135,32 +164,24 @@ void MotionTabWidget::readResult(int id, int addr, int num)
 {
     Q_UNUSED(id)
     const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
-    if (image)
-        applyRegisters(*image, addr, num);
+    if (!image)
+        return;
+    applyRegisters(*image, addr, num);
+    if (IDataModel::updateFlag(RM::ActUserPosition + 1, addr, num))
+        m_actualKnown = true;
 }
 
 void MotionTabWidget::applyRegisters(const TarvikDataModel &image, int addr, int num)
 {
     auto hit = [addr, num](int reg) { return IDataModel::updateFlag(reg, addr, num); };
 
-    if (hit(RM::MotionMode)) {
-        const int mode = static_cast<qint16>(image.registerValue(RM::MotionMode));
-        ui->cBoxMovementMode->setCurrentIndex(
-            ui->cBoxMovementMode->findData(mode, Qt::UserRole, Qt::MatchCaseSensitive));
-    }
-    if (hit(RM::MotionPosition + 1))
-        ui->hSliderPosition->setValue(long32(image, RM::MotionPosition));
-    if (hit(RM::MotionSpeed))
-        ui->hSliderSpeed->setValue(image.registerValue(RM::MotionSpeed));
-    if (hit(RM::MotionForce))
-        ui->hSliderForce->setValue(image.registerValue(RM::MotionForce));
-    if (hit(RM::MotionUpSlope))
-        ui->hSliderUpSlope->setValue(image.registerValue(RM::MotionUpSlope));
-    if (hit(RM::MotionDownSlope))
-        ui->hSliderDownSlope->setValue(image.registerValue(RM::MotionDownSlope));
+    // A page bound to a thread is also shown by its base; showing twice is harmless
+    // and keeps this usable without a connection.
+    m_command.show(image, addr, num);
     if (posCtrlModeAddress() > 0 && hit(posCtrlModeAddress())) {
         m_positionUnitShown = true;
         ui->labelPosUnit->setText(tr("unit"));
+        ui->labelJogStepUnit->setText(tr("unit"));
     }
     if (hit(RM::PosMappingMin + 1)) {
         const int v = long32(image, RM::PosMappingMin);
@@ -202,25 +223,76 @@ QList<int> MotionTabWidget::motionCommand() const
     return c.words();
 }
 
-void MotionTabWidget::on_btnGo_clicked()
+void MotionTabWidget::refuse(QWidget *button, const QString &text)
+{
+    showMainWindowMessage(text, GoRefusedMessageMs);
+    QToolTip::showText(button->mapToGlobal(QPoint(0, button->height())), text, button);
+}
+
+bool MotionTabWidget::driveReady(QWidget *button)
 {
     // A disabled drive ignores the motion command: say so instead of sending it.
     const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
     if (image && image->registerValue(RM::DriveEnable) == 0) {
-        const QString text = tr("Enable the drive first");
-        showMainWindowMessage(text, GoRefusedMessageMs);
-        QToolTip::showText(ui->btnGo->mapToGlobal(QPoint(0, ui->btnGo->height())), text,
-                           ui->btnGo);
-        return;
+        refuse(button, tr("Enable the drive first"));
+        return false;
     }
+    return true;
+}
+
+void MotionTabWidget::on_btnGo_clicked()
+{
+    if (!driveReady(ui->btnGo))
+        return;
     writeAndReadRegisters(RM::MotionMode, motionCommand(), RM::MotionMode,
                           RM::MotionBlockCount);
+}
+
+void MotionTabWidget::on_btnJogBack_clicked()
+{
+    jog(ui->btnJogBack, -1);
+}
+
+void MotionTabWidget::on_btnJogForward_clicked()
+{
+    jog(ui->btnJogForward, +1);
+}
+
+// One step from where the gripper is (not from the target field, which may be far
+// from it), as an absolute move at the speed, force and slopes of the fields. The
+// read-back shows the command in the fields like any other.
+void MotionTabWidget::jog(QWidget *button, int direction)
+{
+    if (!driveReady(button))
+        return;
+    const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+    if (!image || !m_actualKnown) {
+        refuse(button, tr("The gripper's position has not been read yet"));
+        return;
+    }
+    const auto target = MotionCommand::jogTarget(
+        long32(*image, RM::ActUserPosition), qRound(ui->dSBoxJogStep->value()), direction,
+        qRound(ui->dSBoxPosition->minimum()), qRound(ui->dSBoxPosition->maximum()));
+    if (!target) {
+        refuse(button, tr("The gripper is at the position limit"));
+        return;
+    }
+    MotionCommand c;
+    c.mode = MotionCommand::AbsoluteMode;
+    c.position = *target;
+    c.speed = ui->hSliderSpeed->value();
+    c.force = ui->hSliderForce->value();
+    c.upSlope = ui->hSliderUpSlope->value();
+    c.downSlope = ui->hSliderDownSlope->value();
+    writeAndReadRegisters(RM::MotionMode, c.words(), RM::MotionMode, RM::MotionBlockCount);
 }
 
 void MotionTabWidget::retranslateUi()
 {
     ui->retranslateUi(this);
-    if (m_positionUnitShown)
+    if (m_positionUnitShown) {
         ui->labelPosUnit->setText(tr("unit"));
+        ui->labelJogStepUnit->setText(tr("unit"));
+    }
     RegisterGroup::retranslateCodes(ui->cBoxMovementMode, RM::MotionMode);
 }

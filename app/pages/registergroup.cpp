@@ -14,7 +14,12 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include <cmath>
 #include <limits>
+
+namespace {
+int clampToInt(double v);
+} // namespace
 
 RegisterGroup::RegisterGroup(int first)
     : m_first(first)
@@ -70,6 +75,9 @@ RegisterGroup &RegisterGroup::spin(QDoubleSpinBox *box)
     Entry &e = append(Kind::DoubleSpin, box);
     if (e.named)
         limit(box, e.address);
+    // A 32-bit integer may be edited in a double spin box too (whole numbers only).
+    if (e.encoding == RegisterEncoding::I32)
+        return *this;
     if (e.encoding != RegisterEncoding::F32)
         qWarning() << "RegisterGroup: register" << e.address << "is not a float";
     e.encoding = RegisterEncoding::F32;
@@ -180,8 +188,13 @@ QList<int> RegisterGroup::values() const
             break;
         }
         case Kind::DoubleSpin:
-            IDataModel::setFloatABCD(float(static_cast<QDoubleSpinBox *>(e.widget)->value()),
-                                     words);
+            if (e.encoding == RegisterEncoding::I32)
+                IDataModel::setLongABCD(
+                    clampToInt(std::round(static_cast<QDoubleSpinBox *>(e.widget)->value())),
+                    words);
+            else
+                IDataModel::setFloatABCD(
+                    float(static_cast<QDoubleSpinBox *>(e.widget)->value()), words);
             out << words[0] << words[1];
             break;
         case Kind::Combo:
@@ -311,7 +324,9 @@ void RegisterGroup::showEntry(const Entry &e, const QVector<unsigned short> &wor
     }
     case Kind::DoubleSpin:
         static_cast<QDoubleSpinBox *>(e.widget)->setValue(
-            double(IDataModel::getFloatABCD(words.constData())));
+            e.encoding == RegisterEncoding::I32
+                ? double(IDataModel::getLongABCD(words.constData()))
+                : double(IDataModel::getFloatABCD(words.constData())));
         break;
     case Kind::Combo:
         selectCode(static_cast<QComboBox *>(e.widget), word);

@@ -81,6 +81,17 @@ void SiderWidget::showAdapterWait(bool waiting)
     showConnection();
 }
 
+void SiderWidget::setConnectAvailable(bool available)
+{
+    m_connectAvailable = available;
+    // During a connection, or while waiting for an unplugged adapter, the button is
+    // Disconnect and must stay usable whatever mode is chosen meanwhile.
+    if (!m_connecting && !m_adapterWait)
+        ui->btnConnect->setEnabled(available);
+    ui->btnConnect->setToolTip(available ? QString()
+                                         : tr("This connection mode is not available"));
+}
+
 void SiderWidget::showEnabled(bool enabled)
 {
     m_enabled = enabled;
@@ -134,6 +145,7 @@ void SiderWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args, 
         // Nobody answers a broadcast: being linked is all there is to know.
         m_answered = true;
         ui->LEDConnect->setLEDStatusStyle(LedActive);
+        ui->btnEnable->setEnabled(true);
     } else if (state == FSM::QUIT) {
         m_connected = false;
         m_connecting = false;
@@ -160,6 +172,11 @@ void SiderWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
     switch (state) {
     case FSM::PRE_OP:
         ui->btnConnect->setText(tr("Connecting"));
+        // A focused button that is disabled hands the focus on to the next control,
+        // and the scrolling panel around it would follow that control down to
+        // "Save", taking the connection state out of view.
+        if (ui->btnConnect->hasFocus())
+            ui->btnConnect->clearFocus();
         ui->btnConnect->setEnabled(false);
         ui->LEDConnect->setLEDStatusStyle(LedIntermediate);
         break;
@@ -171,7 +188,9 @@ void SiderWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
         ui->LEDConnect->setLEDStatusStyle(m_answered ? LedActive : LedIntermediate);
         ui->btnConnect->setText(tr("Disconnect"));
         ui->btnConnect->setEnabled(true);
-        ui->btnEnable->setEnabled(true);
+        // Enable waits for the device's answer: until then a write is not sent, and
+        // the button's label would not say what the drive is doing.
+        ui->btnEnable->setEnabled(m_answered);
         break;
     case FSM::ERR_QUIT:
         ui->LEDConnect->setLEDStatusStyle(LedAlarm);
@@ -181,7 +200,7 @@ void SiderWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
     case FSM::QUIT:
         ui->LEDConnect->clear();
         ui->btnConnect->setText(tr("Connect"));
-        ui->btnConnect->setEnabled(true);
+        ui->btnConnect->setEnabled(m_connectAvailable);
         ui->btnEnable->setText(tr("Enable"));
         ui->btnEnable->setEnabled(false);
         clearIndicators();
@@ -207,8 +226,12 @@ void SiderWidget::readResult(int, int addr, int num)
         ui->LEDConnect->setLEDStatusStyle(LedActive);
         showConnection();
     }
-    if (hit(RegisterMap::DriveEnable))
+    if (hit(RegisterMap::DriveEnable)) {
         showEnabled(image->registerValue(RegisterMap::DriveEnable) != 0);
+        // The drive's state is known: the button says what a click will do.
+        if (m_connected)
+            ui->btnEnable->setEnabled(true);
+    }
     if (hit(RegisterMap::ParamsChanged)) {
         const bool changed = image->registerValue(RegisterMap::ParamsChanged) != 0;
         ui->LEDParamChanged->setLEDStatusStyle(changed ? LedIntermediate : LedOff);

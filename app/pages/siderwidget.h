@@ -45,6 +45,9 @@ public slots:
     void on_btnAlarmReset_clicked();
     void on_btnEnable_clicked();
     void failureOccurred(const FailureCause &cause);
+    // Whether the chosen connection mode can connect at all; Connect is disabled
+    // (while no connection runs) when it cannot.
+    void setConnectAvailable(bool available);
 
 private:
     static constexpr int StableWidthChars = 34;
@@ -60,6 +63,7 @@ private:
     bool m_answered = false;
     bool m_connecting = false;
     bool m_adapterWait = false;
+    bool m_connectAvailable = true;
     // Why the last connection ended or failed; shown until the next attempt.
     FailureCause m_failure;
 };

@@ -219,27 +219,47 @@
         <translation>not permitted</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="148"/>
+        <location filename="../failurecause.cpp" line="149"/>
         <source>no such port</source>
         <translation>no such port</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="151"/>
+        <location filename="../failurecause.cpp" line="152"/>
+        <source>host unreachable</source>
+        <translation>host unreachable</translation>
+    </message>
+    <message>
+        <location filename="../failurecause.cpp" line="155"/>
+        <source>network unreachable</source>
+        <translation>network unreachable</translation>
+    </message>
+    <message>
+        <location filename="../failurecause.cpp" line="158"/>
+        <source>address not available</source>
+        <translation>address not available</translation>
+    </message>
+    <message>
+        <location filename="../failurecause.cpp" line="161"/>
+        <source>input/output error on the port</source>
+        <translation>input/output error on the port</translation>
+    </message>
+    <message>
+        <location filename="../failurecause.cpp" line="164"/>
         <source>connection lost</source>
         <translation>connection lost</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="163"/>
+        <location filename="../failurecause.cpp" line="178"/>
         <source>%1 Device %2, function %3, address %4: %5.</source>
         <translation>%1 Device %2, function %3, address %4: %5.</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="171"/>
+        <location filename="../failurecause.cpp" line="186"/>
         <source>%1 %2: %3.</source>
         <translation>%1 %2: %3.</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="173"/>
+        <location filename="../failurecause.cpp" line="188"/>
         <source>%1 Reason: %2.</source>
         <translation>%1 Reason: %2.</translation>
     </message>

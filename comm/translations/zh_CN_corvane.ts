@@ -217,27 +217,47 @@
         <translation>没有权限</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="148"/>
+        <location filename="../failurecause.cpp" line="149"/>
         <source>no such port</source>
         <translation>端口不存在</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="151"/>
+        <location filename="../failurecause.cpp" line="152"/>
+        <source>host unreachable</source>
+        <translation>主机不可达</translation>
+    </message>
+    <message>
+        <location filename="../failurecause.cpp" line="155"/>
+        <source>network unreachable</source>
+        <translation>网络不可达</translation>
+    </message>
+    <message>
+        <location filename="../failurecause.cpp" line="158"/>
+        <source>address not available</source>
+        <translation>地址不可用</translation>
+    </message>
+    <message>
+        <location filename="../failurecause.cpp" line="161"/>
+        <source>input/output error on the port</source>
+        <translation>端口输入/输出错误</translation>
+    </message>
+    <message>
+        <location filename="../failurecause.cpp" line="164"/>
         <source>connection lost</source>
         <translation>连接已断开</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="163"/>
+        <location filename="../failurecause.cpp" line="178"/>
         <source>%1 Device %2, function %3, address %4: %5.</source>
         <translation>%1 设备 %2，功能码 %3，地址 %4：%5。</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="171"/>
+        <location filename="../failurecause.cpp" line="186"/>
         <source>%1 %2: %3.</source>
         <translation>%1 %2：%3。</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="173"/>
+        <location filename="../failurecause.cpp" line="188"/>
         <source>%1 Reason: %2.</source>
         <translation>%1 原因：%2。</translation>
     </message>

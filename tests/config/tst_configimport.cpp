@@ -563,8 +563,9 @@ void TestConfigImport::faultStopsImport()
     const ConfigFileResult r = host.panel->importRegions(doc, {7, 8});
     QVERIFY(!r.success);
     QCOMPARE(r.total, 28);
-    QCOMPARE(r.message, QString("Writing register 0x0720 failed; 28 registers were written "
-                                "before"));
+    // The write's own reason, not another request's.
+    QCOMPARE(r.message, QString("Writing register 0x0720 failed (exception 04 (device failure)); "
+                                "28 registers were written before"));
     QCOMPARE(r.entriesWritten, 14);
     QCOMPARE(r.entriesFailed, 1);
     QCOMPARE(r.entriesNotSent, 35 + 5 - 15);

@@ -118,12 +118,12 @@ void TestConnection::pagesAndTabs()
     QCOMPARE(mode->count(), 5);
     QCOMPARE(mode->itemText(0), QStringLiteral("Modbus RTU"));
     QCOMPARE(mode->itemText(3), QStringLiteral("CAN"));
-    // CAN has no page: the shown page stays.
+    // CAN's page says that this version cannot connect that way.
     auto *stack = app.findPage<QStackedWidget *>(QStringLiteral("sWidgetConnectSettings"));
     mode->setCurrentIndex(1);
     QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pageModbusTCP"));
     mode->setCurrentIndex(3);
-    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pageModbusTCP"));
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pageCAN"));
 }
 
 void TestConnection::tcpEndToEnd()

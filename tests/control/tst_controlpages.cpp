@@ -11,6 +11,7 @@
 #include "app/pages/multipostabwidget.h"
 #include "app/pages/valuedialog.h"
 #include "comm/idatamodel.h"
+#include "model/motioncommand.h"
 #include "model/tarvikdatamodel.h"
 #include "tests/support/deviceregisters.h"
 #include "velura/customled.h"
@@ -20,6 +21,8 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -28,6 +31,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -87,11 +91,15 @@ private slots:
     void chartClearEmptiesAllCharts();
     void crosshairTooltip();
     void hiddenChartsCatchUp();
+    void chartExportKeepsTheOpenedWindow();
+    void timeAxisShowsTheHour();
     // Motion tab
     void goSendsSliderValues();
     void mappingLimitsClampFields();
     void unknownModeSendsZero();
     void buttonsFollowMapperState();
+    void jogTarget_data();
+    void jogTarget();
     // Multi-position tab
     void runModeShowsPage_data();
     void runModeShowsPage();
@@ -376,6 +384,14 @@ void TestControlPages::buttonsFollowMapperState()
     QVERIFY(!go->isEnabled());
     QVERIFY(!jog->isEnabled());
     QVERIFY(run->isEnabled());
+    // Nothing is sent before the command block was read, even in OP.
+    QVariantHash none;
+    motion.receiveDeviceState(FSM::OP, {}, &none);
+    QTest::qWait(0);
+    QVERIFY(!go->isEnabled());
+    TarvikDataModel image;
+    setWords(image, Dev::MotionMode, QList<int>{0} + longWords(5) + QList<int>{1, 1, 1, 1});
+    motion.applyRegisters(image, Dev::MotionMode, 7);
     const QList<std::pair<FSM::MapperState, bool>> steps{
         {FSM::OP, true}, {FSM::SAFE_OP, true}, {FSM::ERR_QUIT, false},
         {FSM::PRE_OP, false}, {FSM::OP, true}, {FSM::QUIT, false}};
@@ -389,6 +405,85 @@ void TestControlPages::buttonsFollowMapperState()
         QTRY_COMPARE(run->isEnabled(), enabled);
         QTRY_COMPARE(multi.findChild<QPushButton *>("btnMultiPosStop")->isEnabled(), enabled);
     }
+}
+
+void TestControlPages::jogTarget_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("maximum"); // the minimum is 0
+    QTest::addColumn<int>("target");  // -1: no move
+    QTest::newRow("forward") << 100 << 25 << 1 << 1000 << 125;
+    QTest::newRow("back") << 100 << 25 << -1 << 1000 << 75;
+    QTest::newRow("clamped at the maximum") << 990 << 25 << 1 << 1000 << 1000;
+    QTest::newRow("clamped at the minimum") << 10 << 25 << -1 << 1000 << 0;
+    QTest::newRow("at the maximum") << 1000 << 1 << 1 << 1000 << -1;
+    QTest::newRow("at the minimum") << 0 << 1 << -1 << 1000 << -1;
+    // Outside the limits a jog brings the gripper back, never further out.
+    QTest::newRow("beyond, towards inside") << 1200 << 25 << -1 << 1000 << 1000;
+    QTest::newRow("beyond, outwards") << 1200 << 25 << 1 << 1000 << -1;
+    QTest::newRow("no step") << 100 << 0 << 1 << 1000 << -1;
+    QTest::newRow("near the 32-bit end")
+        << 2147483600 << 1000 << 1 << 2147483647 << 2147483647;
+}
+
+void TestControlPages::jogTarget()
+{
+    QFETCH(int, from);
+    QFETCH(int, step);
+    QFETCH(int, direction);
+    QFETCH(int, maximum);
+    QFETCH(int, target);
+    QCOMPARE(MotionCommand::jogTarget(from, step, direction, 0, maximum).value_or(-1), target);
+}
+
+// The export takes what was shown when the menu opened, however long the file dialog
+// stays open while new values arrive; the picture names the chart and the date.
+void TestControlPages::chartExportKeepsTheOpenedWindow()
+{
+    auto *chart = new DynamicLineChart;
+    chart->setAxisTitles(QStringLiteral("Position"), QStringLiteral("Position(%)"));
+    DynamicLineChartView view(chart);
+    view.resize(400, 200);
+    const qint64 t0 = QDateTime::currentMSecsSinceEpoch();
+    for (int i = 0; i < 5; ++i)
+        chart->updateDataAt(t0 + 100 * i, 10 + i);
+    const DynamicLineChartView::Snapshot shot = view.snapshot();
+    // The chart scrolls on: ten seconds later all of the first points are gone.
+    for (int i = 0; i < 5; ++i)
+        chart->updateDataAt(t0 + 20000 + 100 * i, 900 + i);
+
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY2(DynamicLineChartView::saveCsv(shot, dir.filePath("c.csv"), &error),
+             qPrintable(error));
+    QFile csv(dir.filePath("c.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll().mid(3)).split("\r\n",
+                                                                         Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[1].section(',', 1), QStringLiteral("10"));
+    QCOMPARE(lines[5].section(',', 1), QStringLiteral("14"));
+
+    QVERIFY2(DynamicLineChartView::savePng(shot, dir.filePath("c.png"), &error),
+             qPrintable(error));
+    QImage png(dir.filePath("c.png"));
+    QVERIFY(!png.isNull());
+    QVERIFY(png.text("Title").contains(QStringLiteral("Position")));
+    QCOMPARE(png.text("Creation Time").left(10),
+             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    // The title strip sits above the chart as it was shown.
+    QVERIFY(png.height() > view.height() * view.devicePixelRatio());
+    QCOMPARE(png.width(), qRound(view.width() * view.devicePixelRatio()));
+}
+
+// A label of minutes and seconds alone ("16:57") reads as a time of day.
+void TestControlPages::timeAxisShowsTheHour()
+{
+    DynamicLineChart chart;
+    const QDateTime at(QDate(2026, 12, 14), QTime(9, 16, 57));
+    QCOMPARE(at.toString(chart.timeAxis()->format()), QStringLiteral("09:16:57"));
 }
 
 void TestControlPages::runModeShowsPage_data()

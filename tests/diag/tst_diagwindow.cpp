@@ -282,7 +282,9 @@ void TestDiagWindow::chartExportsItsVisibleWindow()
     QString error;
     QVERIFY2(view.exportPng(dir.filePath("c.png"), &error), qPrintable(error));
     QImage image(dir.filePath("c.png"));
-    QCOMPARE(image.size(), view.size() * view.devicePixelRatio());
+    // The chart as shown, under a strip naming it and the date.
+    QCOMPARE(image.width(), qRound(view.width() * view.devicePixelRatio()));
+    QVERIFY(image.height() > view.height() * view.devicePixelRatio());
 }
 
 void TestDiagWindow::trafficRowsFollowTheRing()

@@ -9,6 +9,7 @@
 #include "app/pages/multiposteachdialog.h"
 #include "app/pages/productmodeldialog.h"
 #include "app/pages/valuedialog.h"
+#include "comm/failurecause.h"
 #include "shell/apptranslator.h"
 #include "shell/languagetable.h"
 #include "tests/support/appfixture.h"
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -131,6 +133,8 @@ class TestLanguageSwitch : public QObject
 
 private slots:
     void everyTextFollowsTheLanguage();
+    void systemErrorsFollowTheLanguage_data();
+    void systemErrorsFollowTheLanguage();
 
 private:
     TextMap snapshot(AppFixture &app, const QString &language);
@@ -211,6 +215,34 @@ void TestLanguageSwitch::everyTextFollowsTheLanguage()
         std::fprintf(stderr, "%s\n", qPrintable(fault));
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts in the wrong language")
                                               .arg(faults.size())));
+}
+
+void TestLanguageSwitch::systemErrorsFollowTheLanguage_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("refused") << int(ECONNREFUSED);
+    QTest::newRow("reset") << int(ECONNRESET);
+    QTest::newRow("host unreachable") << int(EHOSTUNREACH);
+    QTest::newRow("network unreachable") << int(ENETUNREACH);
+    QTest::newRow("input/output") << int(EIO);
+}
+
+// The operating system words its errors in the C library's language; a Chinese window
+// shows the known causes in Chinese only.
+void TestLanguageSwitch::systemErrorsFollowTheLanguage()
+{
+    QFETCH(int, code);
+    FailureCause cause = FailureCause::fromErrno(code, 1000);
+    QCOMPARE(cause.kind, FailureCause::SystemError);
+    // What an English C library says, whatever this machine's locale.
+    cause.systemText = QStringLiteral("Connection refused by the system");
+    AppTranslator::instance()->load(LanguageTable::index(QStringLiteral("zh_CN")));
+    const QString chinese = cause.reasonText();
+    AppTranslator::instance()->load(LanguageTable::index(QStringLiteral("en_GB")));
+    const QString english = cause.reasonText();
+    QVERIFY2(!chinese.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+             qPrintable(chinese));
+    QVERIFY2(!english.isEmpty() && english != chinese, qPrintable(english));
 }
 
 QTEST_MAIN(TestLanguageSwitch)
