@@ -221,6 +221,22 @@ SimServer::Reply SimServer::process(const QString &transport, int unitId,
                 if (request.exception == 0 && request.touches(f.value))
                     request.exception = f.code;
                 break;
+            case SimFault::RefuseWriteAt:
+                if (request.exception == 0 && request.writes() && f.value >= request.address
+                    && f.value < request.address + request.count)
+                    request.exception = f.code;
+                break;
+            case SimFault::KeepAt:
+                // The word written there is replaced by the one the device holds, so
+                // the write is acknowledged and nothing changes.
+                if (request.exception == 0 && request.writes() && request.unitId != 0
+                    && f.value >= request.address
+                    && f.value < request.address + request.count) {
+                    const QVector<quint16> held = m_bus->registers(request.unitId, f.value, 1);
+                    if (!held.isEmpty())
+                        request.values[f.value - request.address] = held.first();
+                }
+                break;
             case SimFault::Delay:
                 reply.delayMs += f.value;
                 break;

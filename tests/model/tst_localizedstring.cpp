@@ -51,6 +51,20 @@ void TestLocalizedString::texts_data()
     QTest::newRow("run 3") << Fn(&L::runModeText) << 3 << "";
     QTest::newRow("update 2") << Fn(&L::updateModeText) << 2 << "Delayed";
     QTest::newRow("update 3") << Fn(&L::updateModeText) << 3 << "";
+    // The words of the other enumerated registers.
+    QTest::newRow("switch 1") << Fn(&L::switchText) << 1 << "Enabled";
+    QTest::newRow("switch 2") << Fn(&L::switchText) << 2 << "";
+    QTest::newRow("direction -1") << Fn(&L::directionText) << -1 << "Direction 1";
+    QTest::newRow("direction 0xFFFF") << Fn(&L::directionText) << 0xFFFF << "";
+    QTest::newRow("lock rotor 2") << Fn(&L::lockRotorText) << 2 << "Hold";
+    QTest::newRow("zero command 160")
+        << Fn(&L::zeroCommandText) << 160 << "Reciprocating Zero Run";
+    QTest::newRow("baud 6") << Fn(&L::baudRateText) << 6 << "115200";
+    QTest::newRow("baud 7") << Fn(&L::baudRateText) << 7 << "";
+    QTest::newRow("data format 2")
+        << Fn(&L::dataFormatText) << 2 << "8 data bits, odd parity, 1 stop bit";
+    QTest::newRow("run status 17") << Fn(&L::runStatusText) << 17 << "Stopped";
+    QTest::newRow("run status 2") << Fn(&L::runStatusText) << 2 << "";
 }
 
 void TestLocalizedString::texts()
