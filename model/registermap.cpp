@@ -242,6 +242,9 @@ QString RegisterMap::bitText(const Bit &bit)
 
 QString RegisterMap::displayName(const RegisterConfig &reg)
 {
+    // A register put together outside the table (a file's entry) keeps its own name.
+    if (!reg.nameSource || *reg.nameSource == '\0')
+        return reg.name;
     const QString name = QCoreApplication::translate("RegisterTable", reg.nameSource);
     return reg.nameArg.isEmpty() ? name : name.arg(reg.nameArg);
 }

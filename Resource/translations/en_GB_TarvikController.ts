@@ -1054,7 +1054,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Output 8</translation>
     </message>
     <message>
-        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+136"/>
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+113"/>
         <source>Update DIO Mode</source>
         <translation>Update DIO Mode</translation>
     </message>
@@ -1270,7 +1270,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>LiveRecorder</name>
     <message>
-        <location filename="../../model/liverecorder.cpp" line="+79"/>
+        <location filename="../../model/liverecorder.cpp" line="+63"/>
         <source>Time</source>
         <translation>Time</translation>
     </message>
@@ -1299,71 +1299,11 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>Writing the file failed: %1</source>
         <translation>Writing the file failed: %1</translation>
     </message>
-    <message>
-        <location line="-181"/>
-        <source>Params Changed</source>
-        <translation>Params Changed</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Status Bits</source>
-        <translation>Status Bits</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Alarm Code A</source>
-        <translation>Alarm Code A</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Alarm Code B</source>
-        <translation>Alarm Code B</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Env Temperature</source>
-        <translation>Env Temperature</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Act Motor Pos</source>
-        <translation>Act Motor Pos</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Act Motor Spd</source>
-        <translation>Act Motor Spd</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Act Motor Cur</source>
-        <translation>Act Motor Cur</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Act User Pos</source>
-        <translation>Act User Pos</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Multi Pos Run Status</source>
-        <translation>Multi Pos Run Status</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Multi Pos Current Cycle</source>
-        <translation>Multi Pos Current Cycle</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Multi Pos Current Select</source>
-        <translation>Multi Pos Current Select</translation>
-    </message>
 </context>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+32"/>
+        <location filename="../../app/main.cpp" line="+71"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>Warning</translation>
@@ -1389,7 +1329,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+253"/>
+        <location filename="../../app/mainwidget.cpp" line="+256"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>The device has been disconnected.</translation>
@@ -1599,7 +1539,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+1"/>
         <source>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line&apos;s bytes as they come</source>
-        <translation>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line's bytes as they come</translation>
+        <translation>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line&apos;s bytes as they come</translation>
     </message>
     <message>
         <location filename="../../app/connect/modbusrtuwidget.cpp" line="+27"/>
@@ -2464,7 +2404,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterCompareDialog</name>
     <message>
-        <location filename="../../app/diag/parametercomparedialog.cpp" line="+145"/>
+        <location filename="../../app/diag/parametercomparedialog.cpp" line="+155"/>
         <source>Changes since connecting</source>
         <translation>Changes since connecting</translation>
     </message>
@@ -2841,7 +2781,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RegisterMap</name>
     <message>
-        <location filename="../../model/registermap.cpp" line="+313"/>
+        <location filename="../../model/registermap.cpp" line="+318"/>
         <source>%1 is not one of %2</source>
         <translation>%1 is not one of %2</translation>
     </message>
@@ -2852,48 +2792,119 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
-    <name>RegisterValueText</name>
+    <name>RegisterTable</name>
     <message>
-        <location filename="../../model/registervaluetext.cpp" line="+20"/>
-        <source>0.01 °C</source>
-        <translation>0.01 °C</translation>
+        <location filename="../../model/registertable.h" line="+35"/>
+        <source>Pos Reached</source>
+        <translation>Pos Reached</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <source>0.01 r/s</source>
-        <translation>0.01 r/s</translation>
+        <source>Speed Reached</source>
+        <translation>Speed Reached</translation>
     </message>
     <message>
-        <location line="-3"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <source>0.01 A</source>
-        <translation>0.01 A</translation>
+        <location line="+1"/>
+        <source>Speed Zero</source>
+        <translation>Speed Zero</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>ms</source>
-        <translation>ms</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsTagWidget</name>
-    <message>
-        <location filename="../../app/forms/settingstagwidget.ui" line="+6"/>
-        <source>Form</source>
-        <translation>Form</translation>
+        <location line="+1"/>
+        <source>Force Reached</source>
+        <translation>Force Reached</translation>
     </message>
     <message>
-        <location filename="../../app/settingstagwidget.cpp" line="+28"/>
+        <location line="+1"/>
+        <source>Ready</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+269"/>
+        <source>Over Limit Min</source>
+        <translation>Over Limit Min</translation>
+    </message>
+    <message>
+        <location line="-268"/>
+        <location line="+270"/>
+        <source>Over Limit Max</source>
+        <translation>Over Limit Max</translation>
+    </message>
+    <message>
+        <location line="-269"/>
+        <location line="+39"/>
+        <source>Curve Plan</source>
+        <translation>Curve Plan</translation>
+    </message>
+    <message>
+        <location line="-38"/>
+        <source>Over Speed</source>
+        <translation>Over Speed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Over Current</source>
+        <translation>Over Current</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Over Voltage</source>
+        <translation>Over Voltage</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Under Voltage</source>
+        <translation>Under Voltage</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Over Temp</source>
+        <translation>Over Temp</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Under Temp</source>
+        <translation>Under Temp</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hardware Error</source>
+        <translation>Hardware Error</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No Calibration</source>
+        <translation>No Calibration</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SPI Communi.</source>
+        <translation>SPI Communi.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Object Falling</source>
+        <translation>Object Falling</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>0x01 Base Control</source>
         <translation>0x01 Base Control</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>Base Control</source>
+        <translation>Base Control</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>0x02 Multi Pos</source>
         <translation>0x02 Multi Pos</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Multi Pos</source>
+        <translation>Multi Pos</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2901,7 +2912,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>0x03 Digital I/O</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>Digital I/O</source>
+        <translation>Digital I/O</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>0x04 Monitor</source>
         <translation>0x04 Monitor</translation>
     </message>
@@ -2911,17 +2927,32 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>0x05 Motor Base</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>Motor Base</source>
+        <translation>Motor Base</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>0x06 Alarm Config</source>
         <translation>0x06 Alarm Config</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>0x07 PID Gain</source>
         <translation>0x07 PID Gain</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>PID</source>
+        <translation>PID</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>0x08 Curve Plan</source>
         <translation>0x08 Curve Plan</translation>
     </message>
@@ -2931,14 +2962,667 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>0x09 Zero Func</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>Zero Func</source>
+        <translation>Zero Func</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>0x0A Communi.</source>
         <translation>0x0A Communi.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>Communi.</source>
+        <translation>Communi.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>0x0B System</source>
         <translation>0x0B System</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <location line="+120"/>
+        <source>Drive Enable</source>
+        <translation>Drive Enable</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motion Mode</source>
+        <translation>Motion Mode</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motion Position</source>
+        <translation>Motion Position</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motion Speed</source>
+        <translation>Motion Speed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motion Force</source>
+        <translation>Motion Force</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motion Up Slope</source>
+        <translation>Motion Up Slope</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motion Down Slope</source>
+        <translation>Motion Down Slope</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motion Start</source>
+        <translation>Motion Start</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Alarm Reset</source>
+        <translation>Alarm Reset</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Auto Calib Check</source>
+        <translation>Motor Auto Calib Check</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Auto Return Zero</source>
+        <translation>Motor Auto Return Zero</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Auto Enable</source>
+        <translation>Motor Auto Enable</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Direction</source>
+        <translation>Motor Direction</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Movement Mode</source>
+        <translation>Motor Movement Mode</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Lock Rotor Mode</source>
+        <translation>Motor Lock Rotor Mode</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Pos Ctrl Mode</source>
+        <translation>Motor Pos Ctrl Mode</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Save Parameters</source>
+        <translation>Save Parameters</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Multi Pos Update Mode</source>
+        <translation>Multi Pos Update Mode</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Multi Pos Run Mode</source>
+        <translation>Multi Pos Run Mode</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Multi Pos Start Select</source>
+        <translation>Multi Pos Start Select</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Multi Pos End Select</source>
+        <translation>Multi Pos End Select</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Multi Pos Resume Mode</source>
+        <translation>Multi Pos Resume Mode</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Multi Pos Run Cycle Num</source>
+        <translation>Multi Pos Run Cycle Num</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Multi Pos Run Select</source>
+        <translation>Multi Pos Run Select</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Multi Pos Run</source>
+        <translation>Multi Pos Run</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Multi Pos Stop</source>
+        <translation>Multi Pos Stop</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Buildin Auto Run</source>
+        <translation>Buildin Auto Run</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Delay Time Unit</source>
+        <translation>Delay Time Unit</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Digital IO Mode</source>
+        <translation>Digital IO Mode</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>DIO Win Time</source>
+        <translation>DIO Win Time</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Params Changed</source>
+        <translation>Params Changed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Status Bits</source>
+        <translation>Status Bits</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm Code A</source>
+        <translation>Alarm Code A</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm Code B</source>
+        <translation>Alarm Code B</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Env Temperature</source>
+        <translation>Env Temperature</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Act Motor Pos</source>
+        <translation>Act Motor Pos</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Act Motor Spd</source>
+        <translation>Act Motor Spd</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Act Motor Cur</source>
+        <translation>Act Motor Cur</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Act User Pos</source>
+        <translation>Act User Pos</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Multi Pos Run Status</source>
+        <translation>Multi Pos Run Status</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Multi Pos Current Cycle</source>
+        <translation>Multi Pos Current Cycle</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Multi Pos Current Select</source>
+        <translation>Multi Pos Current Select</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Motor Pos Min</source>
+        <translation>Motor Pos Min</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Pos Max</source>
+        <translation>Motor Pos Max</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pos Mapping Min</source>
+        <translation>Pos Mapping Min</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pos Mapping Max</source>
+        <translation>Pos Mapping Max</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pos Win</source>
+        <translation>Pos Win</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pos Win Time</source>
+        <translation>Pos Win Time</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motor Revolutions</source>
+        <translation>Motor Revolutions</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Shaft Revolutions</source>
+        <translation>Shaft Revolutions</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SPI Enco Resolution</source>
+        <translation>SPI Enco Resolution</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ABS Enco Act Lines</source>
+        <translation>ABS Enco Act Lines</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motor SC Pulse</source>
+        <translation>Motor SC Pulse</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Enco Type</source>
+        <translation>Enco Type</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Spd Max</source>
+        <translation>Motor Spd Max</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Spd Mapping Min</source>
+        <translation>Spd Mapping Min</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Spd Mapping Max</source>
+        <translation>Spd Mapping Max</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Spd Win</source>
+        <translation>Spd Win</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Spd Win Time</source>
+        <translation>Spd Win Time</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Zero Spd Win</source>
+        <translation>Zero Spd Win</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Zero Spd Win Time</source>
+        <translation>Zero Spd Win Time</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motor Cur Max</source>
+        <translation>Motor Cur Max</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cur Mapping Min</source>
+        <translation>Cur Mapping Min</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cur Mapping Max</source>
+        <translation>Cur Mapping Max</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cur Win</source>
+        <translation>Cur Win</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cur Win Time</source>
+        <translation>Cur Win Time</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Over Spd Thrd</source>
+        <translation>Over Spd Thrd</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Over Cur Thrd</source>
+        <translation>Over Cur Thrd</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Curve Plan Thrd</source>
+        <translation>Curve Plan Thrd</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Under Temp Thrd</source>
+        <translation>Under Temp Thrd</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Over Temp Thrd</source>
+        <translation>Over Temp Thrd</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Under Voltage Thrd</source>
+        <translation>Under Voltage Thrd</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Over Voltage Thrd</source>
+        <translation>Over Voltage Thrd</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Profile Type</source>
+        <translation>Motor Profile Type</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Acc Max</source>
+        <translation>Motor Acc Max</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Dec Max</source>
+        <translation>Motor Dec Max</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Jerk 1 Max</source>
+        <translation>Motor Jerk 1 Max</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Jerk 2 Max</source>
+        <translation>Motor Jerk 2 Max</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Motor Zero Dist</source>
+        <translation>Motor Zero Dist</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Zero Spd</source>
+        <translation>Motor Zero Spd</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Zero Cur</source>
+        <translation>Motor Zero Cur</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Zero Acc</source>
+        <translation>Motor Zero Acc</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Zero Dec</source>
+        <translation>Motor Zero Dec</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Zero Jerk 1 Max</source>
+        <translation>Motor Zero Jerk 1 Max</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Zero Jerk 2 Max</source>
+        <translation>Motor Zero Jerk 2 Max</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Zero Timeout</source>
+        <translation>Motor Zero Timeout</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motor Zero Baud Timeout</source>
+        <translation>Motor Zero Baud Timeout</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motor Zero Mode</source>
+        <translation>Motor Zero Mode</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Zero Profile Type</source>
+        <translation>Motor Zero Profile Type</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Zero Fwd Offset</source>
+        <translation>Zero Fwd Offset</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Zero Fwd Offset Timeout</source>
+        <translation>Zero Fwd Offset Timeout</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Zero Offset Reserved</source>
+        <translation>Zero Offset Reserved</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Zero Rev Offset</source>
+        <translation>Zero Rev Offset</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Zero Rev Offset Timeout</source>
+        <translation>Zero Rev Offset Timeout</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Zero Command</source>
+        <translation>Zero Command</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Homing Direction</source>
+        <translation>Homing Direction</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Slave ID</source>
+        <translation>Slave ID</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Baud Rate</source>
+        <translation>Baud Rate</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Data Format</source>
+        <translation>Data Format</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Rersponse Cycle</source>
+        <translation>Rersponse Cycle</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Product Model</source>
+        <translation>Product Model</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Product ID</source>
+        <translation>Product ID</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Product SN</source>
+        <translation>Product SN</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Driver Version</source>
+        <translation>Driver Version</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hardware Version</source>
+        <translation>Hardware Version</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Software Restart</source>
+        <translation>Software Restart</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Software Calibrate</source>
+        <translation>Software Calibrate</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Pos %1 Mode</source>
+        <translation>Pos %1 Mode</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pos %1</source>
+        <translation>Pos %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pos %1 Speed</source>
+        <translation>Pos %1 Speed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pos %1 Force</source>
+        <translation>Pos %1 Force</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pos %1 Up Slope</source>
+        <translation>Pos %1 Up Slope</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pos %1 Down Slope</source>
+        <translation>Pos %1 Down Slope</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pos %1 Wait</source>
+        <translation>Pos %1 Wait</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Func DI %1</source>
+        <translation>Func DI %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Logic DI %1</source>
+        <translation>Logic DI %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Func DO %1</source>
+        <translation>Func DO %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Logic DO %1</source>
+        <translation>Logic DO %1</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 PID KP</source>
+        <translation>%1 PID KP</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 PID KI</source>
+        <translation>%1 PID KI</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 PID KD</source>
+        <translation>%1 PID KD</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 Output Min</source>
+        <translation>%1 Output Min</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 Output Max</source>
+        <translation>%1 Output Max</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 Error Limit</source>
+        <translation>%1 Error Limit</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 Integral Limit</source>
+        <translation>%1 Integral Limit</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsTagWidget</name>
+    <message>
+        <location filename="../../app/forms/settingstagwidget.ui" line="+6"/>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
@@ -2955,15 +3639,15 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="+64"/>
-        <location line="+199"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="+63"/>
+        <location line="+204"/>
         <source>Connected</source>
         <translation>Connected</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-93"/>
-        <location line="+68"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-98"/>
+        <location line="+73"/>
         <location line="+21"/>
         <source>Connect</source>
         <translation>Connect</translation>
@@ -2975,9 +3659,9 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-185"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-190"/>
         <location line="+98"/>
-        <location line="+67"/>
+        <location line="+72"/>
         <location line="+21"/>
         <source>Enable</source>
         <translation>Enable</translation>
@@ -3123,30 +3807,30 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Reset</translation>
     </message>
     <message>
-        <location filename="../../app/pages/siderwidget.cpp" line="-196"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-201"/>
         <location line="+85"/>
-        <location line="+110"/>
+        <location line="+115"/>
         <location line="+4"/>
         <source>Connecting</source>
         <translation>Connecting</translation>
     </message>
     <message>
-        <location line="-104"/>
-        <location line="+79"/>
+        <location line="-109"/>
+        <location line="+84"/>
         <location line="+21"/>
         <source>Disconnect</source>
         <translation>Disconnect</translation>
     </message>
     <message>
-        <location line="-185"/>
-        <location line="+165"/>
+        <location line="-190"/>
+        <location line="+170"/>
         <location line="+21"/>
         <source>Disable</source>
         <translation>Disable</translation>
     </message>
     <message>
-        <location line="-198"/>
-        <location line="+201"/>
+        <location line="-203"/>
+        <location line="+206"/>
         <source>Disconnected</source>
         <translation>Disconnected</translation>
     </message>
@@ -3244,343 +3928,475 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Tarvik::LocalizedString</name>
     <message>
-        <location filename="../../model/localizedstring.cpp" line="+23"/>
+        <location filename="../../model/registercodes.h" line="+111"/>
         <source>Undefine</source>
         <comment>DIFunc</comment>
         <translation>Undefine</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Enable</source>
         <comment>DIFunc</comment>
         <translation>Enable</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>AlarmReset</source>
         <comment>DIFunc</comment>
         <translation>AlarmReset</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>MultiPosSelec1</source>
         <comment>DIFunc</comment>
         <translation>MultiPosSelec1</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>MultiPosSelec2</source>
         <comment>DIFunc</comment>
         <translation>MultiPosSelec2</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>MultiPosSelec3</source>
         <comment>DIFunc</comment>
         <translation>MultiPosSelec3</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>MultiPosSelec4</source>
         <comment>DIFunc</comment>
         <translation>MultiPosSelec4</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Pause</source>
         <comment>DIFunc</comment>
         <translation>Pause</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>MultiPosEnable</source>
         <comment>DIFunc</comment>
         <translation>MultiPosEnable</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>OriginSet</source>
         <comment>DIFunc</comment>
         <translation>OriginSet</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>OriginEnable</source>
         <comment>DIFunc</comment>
         <translation>OriginEnable</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>OriginCondition</source>
         <comment>DIFunc</comment>
         <translation>OriginCondition</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+5"/>
         <source>Low</source>
         <comment>DILogic</comment>
         <translation>Low</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>High</source>
         <comment>DILogic</comment>
         <translation>High</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>RisingEdge</source>
         <comment>DILogic</comment>
         <translation>RisingEdge</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>DescendingEdge</source>
         <comment>DILogic</comment>
         <translation>DescendingEdge</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>AllEdge</source>
         <comment>DILogic</comment>
         <translation>AllEdge</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-25"/>
         <source>Only RTU</source>
         <comment>DIOMode</comment>
         <translation>Only RTU</translation>
     </message>
     <message>
+        <location line="-77"/>
+        <source>Disabled</source>
+        <comment>Switch</comment>
+        <translation>Disabled</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Enabled</source>
+        <comment>Switch</comment>
+        <translation>Enabled</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Direction 1</source>
+        <comment>Direction</comment>
+        <translation>Direction 1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Direction 2</source>
+        <comment>Direction</comment>
+        <translation>Direction 2</translation>
+    </message>
+    <message>
         <location line="+3"/>
+        <source>Absolute</source>
+        <comment>AbsInc</comment>
+        <translation>Absolute</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Increment</source>
+        <comment>AbsInc</comment>
+        <translation>Increment</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Continue</source>
+        <comment>LockRotor</comment>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Release</source>
+        <comment>LockRotor</comment>
+        <translation>Release</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hold</source>
+        <comment>LockRotor</comment>
+        <translation>Hold</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Idle</source>
+        <comment>RunStatus</comment>
+        <translation>Idle</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Running</source>
+        <comment>RunStatus</comment>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Stopped</source>
+        <comment>RunStatus</comment>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <location line="+17"/>
         <source>Only DIO</source>
         <comment>DIOMode</comment>
         <translation>Only DIO</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>RTU And DIO</source>
         <comment>DIOMode</comment>
         <translation>RTU And DIO</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+27"/>
         <source>Undefine</source>
         <comment>DOFunc</comment>
         <translation>Undefine</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>PosReached</source>
         <comment>DOFunc</comment>
         <translation>PosReached</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>ForceReached</source>
         <comment>DOFunc</comment>
         <translation>ForceReached</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>MotorReady</source>
         <comment>DOFunc</comment>
         <translation>MotorReady</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>AlarmFalling</source>
         <comment>DOFunc</comment>
         <translation>AlarmFalling</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+3"/>
         <source>Low</source>
         <comment>DOLogic</comment>
         <translation>Low</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>High</source>
         <comment>DOLogic</comment>
         <translation>High</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+17"/>
+        <source>Torque</source>
+        <comment>ZeroMode</comment>
+        <translation>Torque</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Condition</source>
+        <comment>ZeroMode</comment>
+        <translation>Condition</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Forward Zero Run</source>
+        <comment>ZeroCommand</comment>
+        <translation>Forward Zero Run</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Set Origin</source>
+        <comment>ZeroCommand</comment>
+        <translation>Set Origin</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Reciprocating Zero Run</source>
+        <comment>ZeroCommand</comment>
+        <translation>Reciprocating Zero Run</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Execute</source>
+        <comment>Command</comment>
+        <translation>Execute</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>8 data bits, no parity, 2 stop bits</source>
+        <comment>DataFormat</comment>
+        <translation>8 data bits, no parity, 2 stop bits</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>8 data bits, no parity, 1 stop bit</source>
+        <comment>DataFormat</comment>
+        <translation>8 data bits, no parity, 1 stop bit</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>8 data bits, odd parity, 1 stop bit</source>
+        <comment>DataFormat</comment>
+        <translation>8 data bits, odd parity, 1 stop bit</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>8 data bits, even parity, 1 stop bit</source>
+        <comment>DataFormat</comment>
+        <translation>8 data bits, even parity, 1 stop bit</translation>
+    </message>
+    <message>
+        <location line="-168"/>
         <source>Manual</source>
         <comment>Zero_Manual</comment>
         <translation>Manual</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Auto</source>
         <comment>Zero_Auto</comment>
         <translation>Auto</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Recip</source>
         <comment>Zero_Recip</comment>
         <translation>Recip</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+3"/>
         <source>Undefined</source>
         <comment>Zero_Undefined</comment>
         <translation>Undefined</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+108"/>
         <source>ABZ</source>
         <comment>EncoderType_ABZ</comment>
         <translation>ABZ</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>SPI</source>
         <comment>EncoderType_SPI</comment>
         <translation>SPI</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>ABZ&amp;SPI</source>
         <comment>EncoderType_ABZ_SPI</comment>
         <translation>ABZ&amp;SPI</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+3"/>
         <source>Undefined</source>
         <comment>EncoderType_Undefined</comment>
         <translation>Undefined</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-54"/>
         <source>Absolute</source>
         <comment>MovementMode_Absolute</comment>
         <translation>Absolute</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Relative</source>
         <comment>MovementMode_Relative</comment>
         <translation>Relative</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Speed</source>
         <comment>MovementMode_Speed</comment>
         <translation>Speed</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Torque</source>
         <comment>MovementMode_Torque</comment>
         <translation>Torque</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Force Control</source>
         <comment>MovementMode_ForceControl</comment>
         <translation>Force Control</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-49"/>
         <source>Pulse</source>
         <comment>PosCtrlMode_Pulse</comment>
         <translation>Pulse</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Stroke</source>
         <comment>PosCtrlMode_Stroke</comment>
         <translation>Stroke</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Gear</source>
         <comment>PosCtrlMode_Gear</comment>
         <translation>Gear</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Ratio</source>
         <comment>PosCtrlMode_Ratio</comment>
         <translation>Ratio</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+3"/>
         <source>Undefined</source>
         <comment>PosCtrlMode_Undefined</comment>
         <translation>Undefined</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+94"/>
         <source>None</source>
         <comment>ProfileType_None</comment>
         <translation>None</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Linear</source>
         <comment>ProfileType_Linear</comment>
         <translation>Linear</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>S-Curve</source>
         <comment>ProfileType_SCurve</comment>
         <translation>S-Curve</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+3"/>
         <source>Undefined</source>
         <comment>ProfileType_Undefined</comment>
         <translation>Undefined</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-81"/>
         <source>Continue</source>
         <comment>ResumeMode_Continue</comment>
         <translation>Continue</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Restart</source>
         <comment>ResumeMode_Restart</comment>
         <translation>Restart</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-7"/>
         <source>Sequence</source>
         <comment>RunMode_Sequence</comment>
         <translation>Sequence</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Cycle</source>
         <comment>RunMode_Cycle</comment>
         <translation>Cycle</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Selection</source>
         <comment>RunMode_Selection</comment>
         <translation>Selection</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-13"/>
         <source>Immediate</source>
         <comment>UpdateMode_Immediate</comment>
         <translation>Immediate</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Ignored</source>
         <comment>UpdateMode_Ignored</comment>
         <translation>Ignored</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Delayed</source>
         <comment>UpdateMode_Delayed</comment>
         <translation>Delayed</translation>

@@ -1054,7 +1054,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>输出8</translation>
     </message>
     <message>
-        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+136"/>
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+113"/>
         <source>Update DIO Mode</source>
         <translation>更新数字IO模式</translation>
     </message>
@@ -1270,7 +1270,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>LiveRecorder</name>
     <message>
-        <location filename="../../model/liverecorder.cpp" line="+79"/>
+        <location filename="../../model/liverecorder.cpp" line="+63"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -1299,71 +1299,11 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>Writing the file failed: %1</source>
         <translation>写入文件失败：%1</translation>
     </message>
-    <message>
-        <location line="-181"/>
-        <source>Params Changed</source>
-        <translation>参数已更改</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Status Bits</source>
-        <translation>状态位</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Alarm Code A</source>
-        <translation>报警码 A</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Alarm Code B</source>
-        <translation>报警码 B</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Env Temperature</source>
-        <translation>环境温度</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Act Motor Pos</source>
-        <translation>实际电机位置</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Act Motor Spd</source>
-        <translation>实际电机速度</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Act Motor Cur</source>
-        <translation>实际电机电流</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Act User Pos</source>
-        <translation>实际用户位置</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Multi Pos Run Status</source>
-        <translation>多位置运行状态</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Multi Pos Current Cycle</source>
-        <translation>多位置当前循环</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Multi Pos Current Select</source>
-        <translation>多位置当前点</translation>
-    </message>
 </context>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+32"/>
+        <location filename="../../app/main.cpp" line="+71"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>警告</translation>
@@ -1389,7 +1329,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>窗体</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+253"/>
+        <location filename="../../app/mainwidget.cpp" line="+256"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>设备已断开连接。</translation>
@@ -2464,7 +2404,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterCompareDialog</name>
     <message>
-        <location filename="../../app/diag/parametercomparedialog.cpp" line="+145"/>
+        <location filename="../../app/diag/parametercomparedialog.cpp" line="+155"/>
         <source>Changes since connecting</source>
         <translation>连接以来的更改</translation>
     </message>
@@ -2840,7 +2780,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RegisterMap</name>
     <message>
-        <location filename="../../model/registermap.cpp" line="+313"/>
+        <location filename="../../model/registermap.cpp" line="+318"/>
         <source>%1 is not one of %2</source>
         <translation>%1 不是 %2 之一</translation>
     </message>
@@ -2851,48 +2791,119 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
-    <name>RegisterValueText</name>
+    <name>RegisterTable</name>
     <message>
-        <location filename="../../model/registervaluetext.cpp" line="+20"/>
-        <source>0.01 °C</source>
-        <translation>0.01 °C</translation>
+        <location filename="../../model/registertable.h" line="+35"/>
+        <source>Pos Reached</source>
+        <translation>位置到达</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <source>0.01 r/s</source>
-        <translation>0.01 r/s</translation>
+        <source>Speed Reached</source>
+        <translation>速度到达</translation>
     </message>
     <message>
-        <location line="-3"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <source>0.01 A</source>
-        <translation>0.01 A</translation>
+        <location line="+1"/>
+        <source>Speed Zero</source>
+        <translation>零速</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>ms</source>
-        <translation>ms</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsTagWidget</name>
-    <message>
-        <location filename="../../app/forms/settingstagwidget.ui" line="+6"/>
-        <source>Form</source>
-        <translation>窗体</translation>
+        <location line="+1"/>
+        <source>Force Reached</source>
+        <translation>力矩到达</translation>
     </message>
     <message>
-        <location filename="../../app/settingstagwidget.cpp" line="+28"/>
+        <location line="+1"/>
+        <source>Ready</source>
+        <translation>准备完成</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+269"/>
+        <source>Over Limit Min</source>
+        <translation>超下限</translation>
+    </message>
+    <message>
+        <location line="-268"/>
+        <location line="+270"/>
+        <source>Over Limit Max</source>
+        <translation>超上限</translation>
+    </message>
+    <message>
+        <location line="-269"/>
+        <location line="+39"/>
+        <source>Curve Plan</source>
+        <translation>曲线规划</translation>
+    </message>
+    <message>
+        <location line="-38"/>
+        <source>Over Speed</source>
+        <translation>超速</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Over Current</source>
+        <translation>过流</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Over Voltage</source>
+        <translation>过压</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Under Voltage</source>
+        <translation>欠压</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Over Temp</source>
+        <translation>过温</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Under Temp</source>
+        <translation>欠温</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hardware Error</source>
+        <translation>硬件错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No Calibration</source>
+        <translation>未校准</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SPI Communi.</source>
+        <translation>SPI通讯</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Object Falling</source>
+        <translation>物体掉落</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>0x01 Base Control</source>
         <translation>0x01 基础控制</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>Base Control</source>
+        <translation>基础控制</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>0x02 Multi Pos</source>
         <translation>0x02 多段点位</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Multi Pos</source>
+        <translation>多段点位</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2900,7 +2911,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>0x03 数字IO</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>Digital I/O</source>
+        <translation>数字IO</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>0x04 Monitor</source>
         <translation>0x04 监控</translation>
     </message>
@@ -2910,17 +2926,32 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>0x05 电机基础</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>Motor Base</source>
+        <translation>电机基础</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>0x06 Alarm Config</source>
         <translation>0x06 报警配置</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>0x07 PID Gain</source>
         <translation>0x07 PID增益</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>PID</source>
+        <translation>PID</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>0x08 Curve Plan</source>
         <translation>0x08 曲线规划</translation>
     </message>
@@ -2930,14 +2961,667 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>0x09 回零功能</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>Zero Func</source>
+        <translation>回零功能</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>0x0A Communi.</source>
         <translation>0x0A 通讯</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>Communi.</source>
+        <translation>通讯</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>0x0B System</source>
         <translation>0x0B 系统</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>System</source>
+        <translation>系统</translation>
+    </message>
+    <message>
+        <location line="+120"/>
+        <source>Drive Enable</source>
+        <translation>驱动使能</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motion Mode</source>
+        <translation>运动模式</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motion Position</source>
+        <translation>运动目标位置</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motion Speed</source>
+        <translation>运动速度</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motion Force</source>
+        <translation>运动力矩</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motion Up Slope</source>
+        <translation>运动加速斜率</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motion Down Slope</source>
+        <translation>运动减速斜率</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motion Start</source>
+        <translation>运动启动</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Alarm Reset</source>
+        <translation>报警复位</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Auto Calib Check</source>
+        <translation>电机上电校准检测</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Auto Return Zero</source>
+        <translation>电机上电回零</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Auto Enable</source>
+        <translation>电机上电使能</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Direction</source>
+        <translation>电机方向</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Movement Mode</source>
+        <translation>电机运动方式</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Lock Rotor Mode</source>
+        <translation>电机堵转处理方式</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Pos Ctrl Mode</source>
+        <translation>电机位置控制模式</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Save Parameters</source>
+        <translation>保存参数</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Multi Pos Update Mode</source>
+        <translation>多段点位更新模式</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Multi Pos Run Mode</source>
+        <translation>多段点位运行模式</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Multi Pos Start Select</source>
+        <translation>多段点位起始点</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Multi Pos End Select</source>
+        <translation>多段点位结束点</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Multi Pos Resume Mode</source>
+        <translation>多段点位恢复模式</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Multi Pos Run Cycle Num</source>
+        <translation>多段点位循环次数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Multi Pos Run Select</source>
+        <translation>多段点位选段</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Multi Pos Run</source>
+        <translation>多段点位运行</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Multi Pos Stop</source>
+        <translation>多段点位停止</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Buildin Auto Run</source>
+        <translation>内置演示自动运行</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Delay Time Unit</source>
+        <translation>延时时间单位</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Digital IO Mode</source>
+        <translation>数字IO模式</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>DIO Win Time</source>
+        <translation>数字IO窗口时间</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Params Changed</source>
+        <translation>参数已更改</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Status Bits</source>
+        <translation>状态位</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm Code A</source>
+        <translation>报警码 A</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarm Code B</source>
+        <translation>报警码 B</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Env Temperature</source>
+        <translation>环境温度</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Act Motor Pos</source>
+        <translation>实际电机位置</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Act Motor Spd</source>
+        <translation>实际电机速度</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Act Motor Cur</source>
+        <translation>实际电机电流</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Act User Pos</source>
+        <translation>实际用户位置</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Multi Pos Run Status</source>
+        <translation>多位置运行状态</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Multi Pos Current Cycle</source>
+        <translation>多位置当前循环</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Multi Pos Current Select</source>
+        <translation>多位置当前点</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Motor Pos Min</source>
+        <translation>电机位置最小值</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Pos Max</source>
+        <translation>电机位置最大值</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pos Mapping Min</source>
+        <translation>位置映射最小值</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pos Mapping Max</source>
+        <translation>位置映射最大值</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pos Win</source>
+        <translation>位置窗口</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pos Win Time</source>
+        <translation>位置窗口时间</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motor Revolutions</source>
+        <translation>电机转数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Shaft Revolutions</source>
+        <translation>输出轴转数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SPI Enco Resolution</source>
+        <translation>SPI编码器分辨率</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ABS Enco Act Lines</source>
+        <translation>ABZ编码器实际线数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motor SC Pulse</source>
+        <translation>电机单圈脉冲数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Enco Type</source>
+        <translation>编码器类型</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Spd Max</source>
+        <translation>电机最大速度</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Spd Mapping Min</source>
+        <translation>速度映射最小值</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Spd Mapping Max</source>
+        <translation>速度映射最大值</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Spd Win</source>
+        <translation>速度窗口</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Spd Win Time</source>
+        <translation>速度窗口时间</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Zero Spd Win</source>
+        <translation>零速窗口</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Zero Spd Win Time</source>
+        <translation>零速窗口时间</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motor Cur Max</source>
+        <translation>电机最大电流</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cur Mapping Min</source>
+        <translation>电流映射最小值</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cur Mapping Max</source>
+        <translation>电流映射最大值</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cur Win</source>
+        <translation>电流窗口</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cur Win Time</source>
+        <translation>电流窗口时间</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Over Spd Thrd</source>
+        <translation>超速阈值</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Over Cur Thrd</source>
+        <translation>过流阈值</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Curve Plan Thrd</source>
+        <translation>曲线规划阈值</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Under Temp Thrd</source>
+        <translation>欠温阈值</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Over Temp Thrd</source>
+        <translation>过温阈值</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Under Voltage Thrd</source>
+        <translation>欠压阈值</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Over Voltage Thrd</source>
+        <translation>过压阈值</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Profile Type</source>
+        <translation>电机规划曲线类型</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Acc Max</source>
+        <translation>电机最大加速度</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Dec Max</source>
+        <translation>电机最大减速度</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Jerk 1 Max</source>
+        <translation>电机最大加加速度 1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Jerk 2 Max</source>
+        <translation>电机最大加加速度 2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Motor Zero Dist</source>
+        <translation>回零距离</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Zero Spd</source>
+        <translation>回零最大速度</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Zero Cur</source>
+        <translation>回零最大电流</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Zero Acc</source>
+        <translation>回零最大加速度</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Zero Dec</source>
+        <translation>回零最大减速度</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Zero Jerk 1 Max</source>
+        <translation>回零最大加加速度 1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Zero Jerk 2 Max</source>
+        <translation>回零最大加加速度 2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Zero Timeout</source>
+        <translation>回零超时</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motor Zero Baud Timeout</source>
+        <translation>回零堵转超时</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motor Zero Mode</source>
+        <translation>回零模式</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Motor Zero Profile Type</source>
+        <translation>回零规划曲线类型</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Zero Fwd Offset</source>
+        <translation>回零正向偏移</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Zero Fwd Offset Timeout</source>
+        <translation>回零正向偏移超时</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Zero Offset Reserved</source>
+        <translation>回零偏移保留</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Zero Rev Offset</source>
+        <translation>回零反向偏移</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Zero Rev Offset Timeout</source>
+        <translation>回零反向偏移超时</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Zero Command</source>
+        <translation>回零命令</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Homing Direction</source>
+        <translation>回零方向</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Slave ID</source>
+        <translation>从站ID</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Baud Rate</source>
+        <translation>波特率</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Data Format</source>
+        <translation>数据格式</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Rersponse Cycle</source>
+        <translation>响应周期</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Product Model</source>
+        <translation>产品型号</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Product ID</source>
+        <translation>产品ID</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Product SN</source>
+        <translation>产品序列号</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Driver Version</source>
+        <translation>驱动版本</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hardware Version</source>
+        <translation>硬件版本</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Software Restart</source>
+        <translation>软件重启</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Software Calibrate</source>
+        <translation>软件校准</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore</source>
+        <translation>恢复出厂设置</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Pos %1 Mode</source>
+        <translation>点位 %1 模式</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pos %1</source>
+        <translation>点位 %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pos %1 Speed</source>
+        <translation>点位 %1 速度</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pos %1 Force</source>
+        <translation>点位 %1 力矩</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pos %1 Up Slope</source>
+        <translation>点位 %1 加速斜率</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pos %1 Down Slope</source>
+        <translation>点位 %1 减速斜率</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pos %1 Wait</source>
+        <translation>点位 %1 等待时间</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Func DI %1</source>
+        <translation>DI%1 功能</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Logic DI %1</source>
+        <translation>DI%1 逻辑</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Func DO %1</source>
+        <translation>DO%1 功能</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Logic DO %1</source>
+        <translation>DO%1 逻辑</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 PID KP</source>
+        <translation>%1 PID KP</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 PID KI</source>
+        <translation>%1 PID KI</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 PID KD</source>
+        <translation>%1 PID KD</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 Output Min</source>
+        <translation>%1 输出最小值</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 Output Max</source>
+        <translation>%1 输出最大值</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 Error Limit</source>
+        <translation>%1 误差限幅</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 Integral Limit</source>
+        <translation>%1 积分限幅</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsTagWidget</name>
+    <message>
+        <location filename="../../app/forms/settingstagwidget.ui" line="+6"/>
+        <source>Form</source>
+        <translation>窗体</translation>
     </message>
 </context>
 <context>
@@ -2954,15 +3638,15 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="+64"/>
-        <location line="+199"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="+63"/>
+        <location line="+204"/>
         <source>Connected</source>
         <translation>已连接</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-93"/>
-        <location line="+68"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-98"/>
+        <location line="+73"/>
         <location line="+21"/>
         <source>Connect</source>
         <translation>连接</translation>
@@ -2974,9 +3658,9 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-185"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-190"/>
         <location line="+98"/>
-        <location line="+67"/>
+        <location line="+72"/>
         <location line="+21"/>
         <source>Enable</source>
         <translation>使能</translation>
@@ -3122,30 +3806,30 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>复位</translation>
     </message>
     <message>
-        <location filename="../../app/pages/siderwidget.cpp" line="-196"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-201"/>
         <location line="+85"/>
-        <location line="+110"/>
+        <location line="+115"/>
         <location line="+4"/>
         <source>Connecting</source>
         <translation>连接中</translation>
     </message>
     <message>
-        <location line="-104"/>
-        <location line="+79"/>
+        <location line="-109"/>
+        <location line="+84"/>
         <location line="+21"/>
         <source>Disconnect</source>
         <translation>断开</translation>
     </message>
     <message>
-        <location line="-185"/>
-        <location line="+165"/>
+        <location line="-190"/>
+        <location line="+170"/>
         <location line="+21"/>
         <source>Disable</source>
         <translation>禁用</translation>
     </message>
     <message>
-        <location line="-198"/>
-        <location line="+201"/>
+        <location line="-203"/>
+        <location line="+206"/>
         <source>Disconnected</source>
         <translation>未连接</translation>
     </message>
@@ -3243,343 +3927,475 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Tarvik::LocalizedString</name>
     <message>
-        <location filename="../../model/localizedstring.cpp" line="+23"/>
+        <location filename="../../model/registercodes.h" line="+111"/>
         <source>Undefine</source>
         <comment>DIFunc</comment>
         <translation>未定义</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Enable</source>
         <comment>DIFunc</comment>
         <translation>使能</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>AlarmReset</source>
         <comment>DIFunc</comment>
         <translation>报警复位</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>MultiPosSelec1</source>
         <comment>DIFunc</comment>
         <translation>多段点位选段1</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>MultiPosSelec2</source>
         <comment>DIFunc</comment>
         <translation>多段点位选段2</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>MultiPosSelec3</source>
         <comment>DIFunc</comment>
         <translation>多段点位选段3</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>MultiPosSelec4</source>
         <comment>DIFunc</comment>
         <translation>多段点位选段4</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Pause</source>
         <comment>DIFunc</comment>
         <translation>暂停</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>MultiPosEnable</source>
         <comment>DIFunc</comment>
         <translation>多段点位使能</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>OriginSet</source>
         <comment>DIFunc</comment>
         <translation>设置零点</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>OriginEnable</source>
         <comment>DIFunc</comment>
         <translation>回零使能</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>OriginCondition</source>
         <comment>DIFunc</comment>
         <translation>回零条件</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+5"/>
         <source>Low</source>
         <comment>DILogic</comment>
         <translation>低电平有效</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>High</source>
         <comment>DILogic</comment>
         <translation>高电平有效</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>RisingEdge</source>
         <comment>DILogic</comment>
         <translation>上升沿有效</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>DescendingEdge</source>
         <comment>DILogic</comment>
         <translation>下降沿有效</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>AllEdge</source>
         <comment>DILogic</comment>
         <translation>上升沿下降沿均有效</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-25"/>
         <source>Only RTU</source>
         <comment>DIOMode</comment>
         <translation>仅RTU</translation>
     </message>
     <message>
+        <location line="-77"/>
+        <source>Disabled</source>
+        <comment>Switch</comment>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Enabled</source>
+        <comment>Switch</comment>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Direction 1</source>
+        <comment>Direction</comment>
+        <translation>方向 1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Direction 2</source>
+        <comment>Direction</comment>
+        <translation>方向 2</translation>
+    </message>
+    <message>
         <location line="+3"/>
+        <source>Absolute</source>
+        <comment>AbsInc</comment>
+        <translation>绝对</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Increment</source>
+        <comment>AbsInc</comment>
+        <translation>增量</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Continue</source>
+        <comment>LockRotor</comment>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Release</source>
+        <comment>LockRotor</comment>
+        <translation>释放</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hold</source>
+        <comment>LockRotor</comment>
+        <translation>保持</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Idle</source>
+        <comment>RunStatus</comment>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Running</source>
+        <comment>RunStatus</comment>
+        <translation>运行中</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Stopped</source>
+        <comment>RunStatus</comment>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <location line="+17"/>
         <source>Only DIO</source>
         <comment>DIOMode</comment>
         <translation>仅数字IO</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>RTU And DIO</source>
         <comment>DIOMode</comment>
         <translation>RTU与数字IO</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+27"/>
         <source>Undefine</source>
         <comment>DOFunc</comment>
         <translation>未定义</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>PosReached</source>
         <comment>DOFunc</comment>
         <translation>位置到达</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>ForceReached</source>
         <comment>DOFunc</comment>
         <translation>力矩到达</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>MotorReady</source>
         <comment>DOFunc</comment>
         <translation>准备完成</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>AlarmFalling</source>
         <comment>DOFunc</comment>
         <translation>掉落报警</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+3"/>
         <source>Low</source>
         <comment>DOLogic</comment>
         <translation>低电平有效</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>High</source>
         <comment>DOLogic</comment>
         <translation>高电平有效</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+17"/>
+        <source>Torque</source>
+        <comment>ZeroMode</comment>
+        <translation>力矩</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Condition</source>
+        <comment>ZeroMode</comment>
+        <translation>条件</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Forward Zero Run</source>
+        <comment>ZeroCommand</comment>
+        <translation>正向回零</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Set Origin</source>
+        <comment>ZeroCommand</comment>
+        <translation>设置原点</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Reciprocating Zero Run</source>
+        <comment>ZeroCommand</comment>
+        <translation>往复回零</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Execute</source>
+        <comment>Command</comment>
+        <translation>执行</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>8 data bits, no parity, 2 stop bits</source>
+        <comment>DataFormat</comment>
+        <translation>8 数据位，无校验，2 停止位</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>8 data bits, no parity, 1 stop bit</source>
+        <comment>DataFormat</comment>
+        <translation>8 数据位，无校验，1 停止位</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>8 data bits, odd parity, 1 stop bit</source>
+        <comment>DataFormat</comment>
+        <translation>8 数据位，奇校验，1 停止位</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>8 data bits, even parity, 1 stop bit</source>
+        <comment>DataFormat</comment>
+        <translation>8 数据位，偶校验，1 停止位</translation>
+    </message>
+    <message>
+        <location line="-168"/>
         <source>Manual</source>
         <comment>Zero_Manual</comment>
         <translation>手动</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Auto</source>
         <comment>Zero_Auto</comment>
         <translation>自动</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Recip</source>
         <comment>Zero_Recip</comment>
         <translation>往复</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+3"/>
         <source>Undefined</source>
         <comment>Zero_Undefined</comment>
         <translation>未定义</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+108"/>
         <source>ABZ</source>
         <comment>EncoderType_ABZ</comment>
         <translation>ABZ</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>SPI</source>
         <comment>EncoderType_SPI</comment>
         <translation>SPI</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>ABZ&amp;SPI</source>
         <comment>EncoderType_ABZ_SPI</comment>
         <translation>ABZ&amp;SPI</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+3"/>
         <source>Undefined</source>
         <comment>EncoderType_Undefined</comment>
         <translation>未定义</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-54"/>
         <source>Absolute</source>
         <comment>MovementMode_Absolute</comment>
         <translation>绝对模式</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Relative</source>
         <comment>MovementMode_Relative</comment>
         <translation>相对模式</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Speed</source>
         <comment>MovementMode_Speed</comment>
         <translation>速度模式</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Torque</source>
         <comment>MovementMode_Torque</comment>
         <translation>转矩模式</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Force Control</source>
         <comment>MovementMode_ForceControl</comment>
         <translation>力控模式</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-49"/>
         <source>Pulse</source>
         <comment>PosCtrlMode_Pulse</comment>
         <translation>脉冲</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Stroke</source>
         <comment>PosCtrlMode_Stroke</comment>
         <translation>行程</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Gear</source>
         <comment>PosCtrlMode_Gear</comment>
         <translation>电子齿轮</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Ratio</source>
         <comment>PosCtrlMode_Ratio</comment>
         <translation>比例</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+3"/>
         <source>Undefined</source>
         <comment>PosCtrlMode_Undefined</comment>
         <translation>未定义</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+94"/>
         <source>None</source>
         <comment>ProfileType_None</comment>
         <translation>无规划</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Linear</source>
         <comment>ProfileType_Linear</comment>
         <translation>T型曲线</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>S-Curve</source>
         <comment>ProfileType_SCurve</comment>
         <translation>S型曲线</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+3"/>
         <source>Undefined</source>
         <comment>ProfileType_Undefined</comment>
         <translation>未定义</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-81"/>
         <source>Continue</source>
         <comment>ResumeMode_Continue</comment>
         <translation>继续运行</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Restart</source>
         <comment>ResumeMode_Restart</comment>
         <translation>重新开始</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-7"/>
         <source>Sequence</source>
         <comment>RunMode_Sequence</comment>
         <translation>序列运动</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Cycle</source>
         <comment>RunMode_Cycle</comment>
         <translation>循环运动</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Selection</source>
         <comment>RunMode_Selection</comment>
         <translation>选段运动</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-13"/>
         <source>Immediate</source>
         <comment>UpdateMode_Immediate</comment>
         <translation>立即更新</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Ignored</source>
         <comment>UpdateMode_Ignored</comment>
         <translation>忽略更新</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>Delayed</source>
         <comment>UpdateMode_Delayed</comment>
         <translation>延时更新</translation>
