@@ -10,7 +10,10 @@
 #include "app/pages/syssettingstabwidget.h"
 #include "app/pages/zerofunctabwidget.h"
 #include "app/update/updatewidget.h"
+#include "model/registertable.h"
 #include "ui_settingstagwidget.h"
+
+#include <QCoreApplication>
 
 #include <functional>
 
@@ -25,25 +28,25 @@ SettingsTagWidget::SettingsTagWidget(QWidget *parent)
         const char *text;
         Make make;
     } tabs[] = {
-        {"tabBaseControl", QT_TR_NOOP("0x01 Base Control"),
+        {"tabBaseControl", RegisterTable::kRegions[0].tabTitle,
          [](QWidget *p) { return new BaseControlTabWidget(p); }},
-        {"tabMultiPos", QT_TR_NOOP("0x02 Multi Pos"), plain},
-        {"tabDigitalIO", QT_TR_NOOP("0x03 Digital I/O"),
+        {"tabMultiPos", RegisterTable::kRegions[1].tabTitle, plain},
+        {"tabDigitalIO", RegisterTable::kRegions[2].tabTitle,
          [](QWidget *p) { return new DigitalIOTabWidget(p); }},
-        {"tabMonitor", QT_TR_NOOP("0x04 Monitor"), plain},
-        {"tabMotorBase", QT_TR_NOOP("0x05 Motor Base"),
+        {"tabMonitor", RegisterTable::kRegions[3].tabTitle, plain},
+        {"tabMotorBase", RegisterTable::kRegions[4].tabTitle,
          [](QWidget *p) { return new MotorBaseTabWidget(p); }},
-        {"tabAlarmSettings", QT_TR_NOOP("0x06 Alarm Config"),
+        {"tabAlarmSettings", RegisterTable::kRegions[5].tabTitle,
          [](QWidget *p) { return new AlarmSettingsTabWidget(p); }},
-        {"tabPIDGain", QT_TR_NOOP("0x07 PID Gain"),
+        {"tabPIDGain", RegisterTable::kRegions[6].tabTitle,
          [](QWidget *p) { return new PIDTabWidget(p); }},
-        {"tabCurvePlan", QT_TR_NOOP("0x08 Curve Plan"),
+        {"tabCurvePlan", RegisterTable::kRegions[7].tabTitle,
          [](QWidget *p) { return new CurvePlanTabWidget(p); }},
-        {"tabZeroFunc", QT_TR_NOOP("0x09 Zero Func"),
+        {"tabZeroFunc", RegisterTable::kRegions[8].tabTitle,
          [](QWidget *p) { return new ZeroFuncTabWidget(p); }},
-        {"tabCommuni", QT_TR_NOOP("0x0A Communi."),
+        {"tabCommuni", RegisterTable::kRegions[9].tabTitle,
          [](QWidget *p) { return new CommuniSettingsTabWidget(p); }},
-        {"tabSystem", QT_TR_NOOP("0x0B System"),
+        {"tabSystem", RegisterTable::kRegions[10].tabTitle,
          [](QWidget *p) { return new SysSettingsTabWidget(p); }},
     };
     for (const auto &t : tabs) {
@@ -80,6 +83,7 @@ void SettingsTagWidget::retranslateUi()
     for (const Tab &t : qAsConst(m_tabs)) {
         const int index = ui->tabWidgetSettings->indexOf(t.page);
         if (index >= 0)
-            ui->tabWidgetSettings->setTabText(index, tr(t.text));
+            ui->tabWidgetSettings->setTabText(
+                index, QCoreApplication::translate("RegisterTable", t.text));
     }
 }

@@ -1,5 +1,7 @@
 #include "batchcommand.h"
 
+#include "cliformat.h"
+
 #include "batchreport.h"
 #include "batchrunner.h"
 #include "batchtargetfile.h"
@@ -18,9 +20,6 @@
 namespace {
 
 constexpr int MaxJobs = 64;
-// What the shell reports for a run ended by Ctrl-C, used when devices were left out
-// and none of those that ran failed.
-constexpr int ExitInterrupted = 130;
 
 const QStringList kOwnOptions = {"jobs", "out-dir", "overwrite", "report"};
 
@@ -47,9 +46,10 @@ QString BatchCommand::summary() const
         "different lines or hosts run in parallel, devices sharing one run one after\n"
         "another. A failing device never stops the others; Ctrl-C starts no further\n"
         "device and lets those in progress finish. Exits with 0 when every device\n"
-        "succeeded, otherwise with the highest exit code of the devices (130 when\n"
-        "Ctrl-C left devices out and none of the others failed).\n"
-        "  --jobs N        at most N lines or hosts at a time (default: all at once)\n"
+        "succeeded, otherwise with the highest exit code of the devices that failed,\n"
+        "also after Ctrl-C; 130 only when Ctrl-C left devices out and none failed.\n"
+        "  --jobs N        at most N lines or hosts at a time, 1 to %1 (default: all at\n"
+        "                  once)\n"
         "  --out-dir DIR   export: one file per device, named by its serial number (its\n"
         "                  product ID when it has none); devices with the same serial\n"
         "                  number get -2, -3, ... in the order of the targets file\n"
@@ -57,7 +57,8 @@ QString BatchCommand::summary() const
         "                  fails and its file stays as it was)\n"
         "  --report FILE   CSV report: target, id, model, product ID, serial number,\n"
         "                  driver and hardware versions, result, exit code, cause,\n"
-        "                  duration\n");
+        "                  duration\n")
+        .arg(MaxJobs);
 }
 
 QList<QCommandLineOption> BatchCommand::options() const
@@ -187,6 +188,8 @@ int BatchCommand::run(CommandContext &ctx) const
                              r.cause);
         ctx.print(line);
     }
+    // A failure keeps its own code after Ctrl-C: 130 would tell a script that the
+    // run was merely cut short.
     if (exitCode == 0 && notRun > 0)
         exitCode = ExitInterrupted;
 
@@ -197,12 +200,15 @@ int BatchCommand::run(CommandContext &ctx) const
         if (FileSaver::save(reportPath, BatchReport::csv(rows), &error)) {
             result.insert("report", reportPath);
         } else {
-            ctx.warn(QStringLiteral("%1: %2").arg(reportPath, error));
+            ctx.warn(CliFormat::aboutFile(reportPath, error));
             exitCode = std::max(exitCode, int(ExitUsage));
         }
     }
-    const QString summary = QStringLiteral("%1 devices: %2 succeeded, %3 failed, %4 not run")
-                                .arg(rows.size()).arg(succeeded).arg(failed).arg(notRun);
+    const QString summary = QStringLiteral("%1: %2 succeeded, %3 failed, %4 not run")
+                                .arg(CliFormat::counted(rows.size(), "device", "devices"))
+                                .arg(succeeded)
+                                .arg(failed)
+                                .arg(notRun);
     if (exitCode != 0) {
         ctx.print(summary);
         return ctx.fail(ExitCode(exitCode), summary, result);

@@ -120,9 +120,9 @@ QList<BatchRow> BatchRunner::run()
         if (row.result != BatchRow::NotRun || !row.cause.isEmpty())
             continue;
         row.cause = m_identified.at(i)
-                        ? QStringLiteral("identified, then interrupted (Ctrl-C) before %1")
-                              .arg(m_job.command)
-                        : QStringLiteral("not started: interrupted (Ctrl-C)");
+                        ? InterruptGuard::message(QStringLiteral("identified; %1 not run")
+                                                      .arg(m_job.command))
+                        : InterruptGuard::message(QStringLiteral("not started"));
     }
     m_interrupted = InterruptGuard::raised();
     return m_rows;
@@ -151,7 +151,9 @@ void BatchRunner::runPhase(Phase phase)
             bar.update(done, total,
                        QStringLiteral("%1/%2 devices, %3 failed%4")
                            .arg(done).arg(total).arg(failed)
-                           .arg(stopping ? QStringLiteral(", stopping after Ctrl-C")
+                           .arg(stopping ? QStringLiteral(", ")
+                                               + InterruptGuard::message(
+                                                   QStringLiteral("stopping"))
                                          : QString()));
             lock.lock();
         }

@@ -2,6 +2,7 @@
 
 #include "comm/hexformat.h"
 #include "model/registermap.h"
+#include "model/registervaluetext.h"
 #include "registertext.h"
 
 #include <QJsonObject>
@@ -28,8 +29,17 @@ QString CliFormat::valueText(int addr, const QVector<quint16> &words)
 {
     const std::optional<RegisterConfig> reg = RegisterMap::registerAt(addr);
     if (reg && reg->address == addr && reg->count == words.size())
-        return RegisterText::decoded(*reg, words);
+        return shownText(*reg, words);
     return wordList(words);
+}
+
+QString CliFormat::shownText(const RegisterConfig &reg, const QVector<quint16> &words)
+{
+    // Device text goes through the terminal-safe decoder; numbers as the table gives
+    // their meaning: scaled with the unit, a code with its word.
+    if (reg.isText())
+        return RegisterText::decoded(reg, words);
+    return RegisterValueText::shown(reg, words);
 }
 
 QString CliFormat::registerName(int addr)
@@ -53,14 +63,17 @@ QJsonArray CliFormat::registerRows(int first, const QVector<quint16> &words, boo
                 n = reg->count;
                 const QVector<quint16> w = words.mid(addr - first, n);
                 const QJsonValue value = RegisterText::decodedJson(*reg, w);
+                // "value" is the register's own number, the one write takes; "scaled"
+                // is that number in "unit" where a count is a fraction of the unit.
                 row.insert("value", value);
-                row.insert("text", RegisterText::decoded(*reg, w));
-                // The register table's unit ("0.01 A": counts of that) and the meaning
-                // of a code, as the program's pages show them.
-                if (!reg->unitLabel().isEmpty())
-                    row.insert("unit", reg->unitLabel());
-                if (reg->codeText && value.isDouble() && reg->codes.contains(value.toInt()))
-                    row.insert("meaning", reg->codeText(value.toInt()));
+                row.insert("text", shownText(*reg, w));
+                if (!reg->unit.isEmpty())
+                    row.insert("unit", reg->unit);
+                if (reg->scale != 1.0 && value.isDouble())
+                    row.insert("scaled", RegisterValueText::scaled(*reg, w).toDouble());
+                const QString meaning = RegisterValueText::meaning(*reg, w);
+                if (!meaning.isEmpty())
+                    row.insert("meaning", meaning);
             } else if (reg->count > 1) {
                 row.insert("part", QStringLiteral("word %1 of %2")
                                        .arg(addr - reg->address + 1).arg(reg->count));
@@ -84,20 +97,32 @@ void CliFormat::printRows(const QJsonArray &rows)
         if (row.contains("part"))
             name += QStringLiteral(" (%1)").arg(row.value("part").toString());
         QString value;
-        if (row.contains("text")) {
-            value = row.value("text").toString();
-            if (row.contains("unit"))
-                value += QLatin1Char(' ') + row.value("unit").toString();
-            if (row.contains("meaning"))
-                value += QStringLiteral(" (%1)").arg(row.value("meaning").toString());
-            value += QStringLiteral("  [%1]").arg(wordList(words));
-        }
+        if (row.contains("text"))
+            value = QStringLiteral("%1  [%2]").arg(row.value("text").toString(),
+                                                   wordList(words));
         else
             value = RegisterText::word(words.value(0));
         std::printf("%s  %-28s %s\n", qPrintable(RegisterText::address(row["address"].toInt())),
                     qPrintable(name.isEmpty() ? QStringLiteral("-") : name),
                     qPrintable(value));
     }
+}
+
+QString CliFormat::counted(qsizetype n, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+QString CliFormat::aboutFile(const QString &path, const QString &error)
+{
+    // Messages from the shared file code start as sentences ("Cannot open file ...");
+    // on the command line every message starts in lower case.
+    QString why = error;
+    if (why.size() > 1 && why.at(0).isUpper() && why.at(1).isLower())
+        why[0] = why.at(0).toLower();
+    if (why.contains(path))
+        return why;
+    return QStringLiteral("%1: %2").arg(path, why);
 }
 
 QString CliFormat::bitText(int word, const QStringList &names)

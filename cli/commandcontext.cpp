@@ -147,7 +147,7 @@ bool CommandContext::checkPlan(const ConfigImportPlan &plan, QJsonObject *result
                                                                plan.refusedReasons.value(i)));
     }
     for (const QString &key : plan.notImported)
-        skipped << QStringLiteral("Not marked for import: %1").arg(key);
+        skipped << QStringLiteral("not marked for import: %1").arg(key);
     for (const QString &e : skipped)
         warn(QStringLiteral("skipped: ") + e);
     result->insert("skipped", QJsonArray::fromStringList(skipped));

@@ -99,7 +99,7 @@ int DiffCommand::run(CommandContext &ctx) const
     QList<int> present;
     if (!ConfigDocument::readFile(path, &document, &error)
         || !ConfigDocument::regionsPresent(document, &present, &error))
-        return ctx.fail(ExitUsage, QStringLiteral("%1: %2").arg(path, error));
+        return ctx.fail(ExitUsage, CliFormat::aboutFile(path, error));
     QList<int> chosen = present;
     if (ctx.isSet("regions")
         && !CommandContext::parseRegions(ctx.value("regions"), &chosen, &error))
@@ -115,7 +115,7 @@ int DiffCommand::run(CommandContext &ctx) const
                                        "entry that an import would write").arg(path),
                         result);
     if (ctx.isSet("only") && !selectEntries(ctx.value("only"), &plan, &error))
-        return ctx.fail(ExitUsage, QStringLiteral("%1: %2").arg(path, error), result);
+        return ctx.fail(ExitUsage, CliFormat::aboutFile(path, error), result);
 
     DeviceLink link(ctx.link());
     int rc = 0;
@@ -276,19 +276,25 @@ int DiffCommand::apply(CommandContext &ctx, DeviceLink *link,
                         result);
     if (mismatched > 0)
         return ctx.fail(ExitMismatch,
-                        QStringLiteral("%1 of %2 entries differ on read-back")
-                            .arg(mismatched).arg(changes.writes.size()),
+                        QStringLiteral("%1 of %2 %3 on read-back")
+                            .arg(mismatched)
+                            .arg(CliFormat::counted(changes.writes.size(), "entry",
+                                                    "entries"))
+                            .arg(QLatin1String(mismatched == 1 ? "differs" : "differ")),
                         result);
     if (!held.isEmpty())
         return ctx.fail(ExitMismatch,
-                        QStringLiteral("%1 of %2 differing entries not written: the register "
-                                       "table refuses the file's value (--force writes it)")
-                            .arg(held.size()).arg(candidates.size()),
+                        QStringLiteral("%1 of %2 not written: the register table "
+                                       "refuses the file's value (--force writes it)")
+                            .arg(held.size())
+                            .arg(CliFormat::counted(candidates.size(), "differing entry",
+                                                    "differing entries")),
                         result);
     result.insert("ok", true);
     if (ctx.json())
         ctx.printJson(result);
-    ctx.print(QStringLiteral("applied %1 entries (%2 values); verified")
-                  .arg(verified).arg(writer.valuesWritten()));
+    ctx.print(QStringLiteral("applied %1 (%2); verified")
+                  .arg(CliFormat::counted(verified, "entry", "entries"),
+                       CliFormat::counted(writer.valuesWritten(), "value", "values")));
     return ExitSuccess;
 }

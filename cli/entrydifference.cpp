@@ -2,6 +2,7 @@
 
 #include "cliformat.h"
 #include "model/configdocument.h"
+#include "model/registermap.h"
 #include "model/tarvikdatamodel.h"
 
 #include <algorithm>
@@ -21,6 +22,9 @@ QJsonObject EntryDifference::toJson() const
                   {"file", CliFormat::wordArray(file)},
                   {"device_text", CliFormat::valueText(write.address, device)},
                   {"file_text", CliFormat::valueText(write.address, file)}};
+    const std::optional<RegisterConfig> reg = RegisterMap::registerAt(write.address);
+    if (reg && reg->address == write.address && !reg->unit.isEmpty())
+        o.insert("unit", reg->unit);
     if (!deviceRefusal.isEmpty())
         o.insert("device_refused", deviceRefusal);
     if (!fileRefusal.isEmpty())

@@ -1,5 +1,7 @@
 #include "exportcommand.h"
 
+#include "cliformat.h"
+
 #include "commandcontext.h"
 #include "devicelink.h"
 #include "model/configdocument.h"
@@ -37,7 +39,7 @@ int ExportCommand::run(CommandContext &ctx) const
     const QString path = ctx.positional().at(0);
     // A target that cannot take the file is known before the device is read for it.
     if (!FileSaver::canSave(path, &error))
-        return ctx.fail(ExitUsage, QStringLiteral("%1: %2").arg(path, error));
+        return ctx.fail(ExitUsage, CliFormat::aboutFile(path, error));
 
     DeviceLink link(ctx.link());
     int rc = 0;
@@ -54,7 +56,7 @@ int ExportCommand::run(CommandContext &ctx) const
     const ConfigFileResult result =
         ConfigDocument::exportToFile(path, &image, regions, QDateTime::currentDateTime());
     if (!result.success)
-        return ctx.fail(ExitUsage, QStringLiteral("%1: %2").arg(path, result.message));
+        return ctx.fail(ExitUsage, CliFormat::aboutFile(path, result.message));
     QStringList keys;
     for (int r : regions)
         keys << ConfigDocument::regionKey(r);
@@ -62,7 +64,9 @@ int ExportCommand::run(CommandContext &ctx) const
         ctx.printJson(QJsonObject{{"ok", true}, {"command", ctx.command()}, {"file", path},
                                   {"regions", QJsonArray::fromStringList(keys)},
                                   {"values", result.total}});
-    ctx.print(QStringLiteral("exported %1 values of regions %2 to %3")
-                  .arg(result.total).arg(keys.join(QLatin1Char(',')), path));
+    ctx.print(QStringLiteral("exported %1 of %2 %3 to %4")
+                  .arg(CliFormat::counted(result.total, "value", "values"),
+                       QLatin1String(keys.size() == 1 ? "region" : "regions"),
+                       keys.join(QLatin1Char(',')), path));
     return ExitSuccess;
 }

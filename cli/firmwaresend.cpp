@@ -36,7 +36,7 @@ FirmwareSend::Result FirmwareSend::run(const QString &path, const QString &port,
         result.started = true;
         result.interrupted = true;
         result.status = Ymodem::Aborted;
-        result.error = QStringLiteral("interrupted before the transfer started");
+        result.error = InterruptGuard::message(QStringLiteral("nothing was sent"));
         return result;
     }
     if (!sender.begin()) {

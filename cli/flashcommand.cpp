@@ -2,6 +2,7 @@
 
 #include "commandcontext.h"
 #include "firmwaresend.h"
+#include "interruptguard.h"
 #include "registertext.h"
 
 #include <QCryptographicHash>
@@ -73,8 +74,9 @@ int FlashCommand::run(CommandContext &ctx) const
         return ExitSuccess;
     }
     if (sent.interrupted)
-        return ctx.fail(ExitTransfer, QStringLiteral("interrupted: the transfer was cancelled "
-                                                     "and the receiver told to stop"),
+        return ctx.fail(ExitTransfer,
+                        InterruptGuard::message(QStringLiteral("the transfer was cancelled "
+                                                               "and the receiver told to stop")),
                         result);
     return ctx.fail(ExitTransfer, QStringLiteral("transfer failed: ") + sent.error,
                     result);

@@ -41,7 +41,7 @@ int ImportCommand::run(CommandContext &ctx) const
     QList<int> present;
     if (!ConfigDocument::readFile(path, &document, &error)
         || !ConfigDocument::regionsPresent(document, &present, &error))
-        return ctx.fail(ExitUsage, QStringLiteral("%1: %2").arg(path, error));
+        return ctx.fail(ExitUsage, CliFormat::aboutFile(path, error));
     QList<int> chosen = present;
     if (ctx.isSet("regions")) {
         if (!CommandContext::parseRegions(ctx.value("regions"), &chosen, &error))
@@ -80,8 +80,9 @@ int ImportCommand::run(CommandContext &ctx) const
                                CliFormat::valueText(d.write.address, d.device),
                                CliFormat::valueText(d.write.address, d.file)));
         }
-        ctx.print(QStringLiteral("%1 of %2 entries would change (nothing written)")
-                      .arg(changes.size()).arg(plan.writes.size()));
+        ctx.print(QStringLiteral("%1 of %2 would change (nothing written)")
+                      .arg(changes.size())
+                      .arg(CliFormat::counted(plan.writes.size(), "entry", "entries")));
         result.insert("ok", true);
         result.insert("dry_run", true);
         result.insert("changes", changes);
@@ -100,8 +101,9 @@ int ImportCommand::run(CommandContext &ctx) const
     if (!allWritten) {
         const ConfigWrite &w = plan.writes.at(writer.failedIndex());
         result.insert("failed_entry", w.entryKey);
-        ctx.print(QStringLiteral("written before the failure: %1 entries, %2 values")
-                      .arg(written.size()).arg(values));
+        ctx.print(QStringLiteral("written before the failure: %1, %2")
+                      .arg(CliFormat::counted(written.size(), "entry", "entries"),
+                           CliFormat::counted(values, "value", "values")));
         for (const QString &e : writer.writtenKeys())
             ctx.print(QStringLiteral("  %1").arg(e));
         return ctx.fail(link.failureCode(),
@@ -126,17 +128,20 @@ int ImportCommand::run(CommandContext &ctx) const
     }
     result.insert("mismatches", mismatches);
     if (!mismatches.isEmpty()) {
-        ctx.print(QStringLiteral("imported %1 entries (%2 values)")
-                      .arg(written.size()).arg(values));
+        ctx.print(QStringLiteral("imported %1 (%2)")
+                      .arg(CliFormat::counted(written.size(), "entry", "entries"),
+                           CliFormat::counted(values, "value", "values")));
         return ctx.fail(ExitMismatch,
-                        QStringLiteral("%1 of %2 entries differ on read-back")
-                            .arg(mismatches.size()).arg(written.size()),
+                        QStringLiteral("%1 of %2 %3 on read-back")
+                            .arg(mismatches.size())
+                            .arg(CliFormat::counted(written.size(), "entry", "entries"))
+                            .arg(QLatin1String(mismatches.size() == 1 ? "differs"
+                                                                      : "differ")),
                         result);
     }
-    const QString done = QStringLiteral("imported %1 %2 (%3 values); verified")
-                             .arg(written.size())
-                             .arg(written.size() == 1 ? "entry" : "entries")
-                             .arg(values);
+    const QString done = QStringLiteral("imported %1 (%2); verified")
+                             .arg(CliFormat::counted(written.size(), "entry", "entries"),
+                                  CliFormat::counted(values, "value", "values"));
     // Whatever the file holds and was not written leaves the device short of the file.
     if (!plan.errors.isEmpty()) {
         ctx.print(done);

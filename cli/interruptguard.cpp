@@ -35,6 +35,12 @@ InterruptGuard::~InterruptGuard()
     std::signal(SIGINT, g_previous == SIG_ERR ? SIG_DFL : g_previous);
 }
 
+QString InterruptGuard::message(const QString &detail)
+{
+    const QString text = QStringLiteral("interrupted by Ctrl-C");
+    return detail.isEmpty() ? text : text + QStringLiteral(": ") + detail;
+}
+
 bool InterruptGuard::raised()
 {
     return g_raised != 0;

@@ -15,7 +15,10 @@ QString ReadCommand::summary() const
 {
     return QStringLiteral(
         "Reads COUNT registers from ADDR (decimal or 0x hex; COUNT defaults to the\n"
-        "size of the register at ADDR) and shows them by register name and value.\n"
+        "size of the register at ADDR) and shows them by register name and value:\n"
+        "scaled to the register's unit (\"7.50 °C\" for 750 counts of 0.01 °C), a code\n"
+        "with its meaning (\"1 (Enabled)\"), the words in brackets. In JSON \"value\"\n"
+        "is the register's own number, the one write takes.\n"
         "  --raw           plain words only\n");
 }
 

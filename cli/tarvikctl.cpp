@@ -36,13 +36,15 @@ const char kConnectionHelp[] =
 
 const char kExitCodes[] =
     "Exit codes:\n"
-    "  0  success\n"
-    "  2  usage error: bad command line, or a file that cannot be read or written\n"
-    "  3  connection failure: the line or host cannot be opened, or no device answers\n"
-    "  4  device error: an exception reply or a malformed answer\n"
-    "  5  verification mismatch: read back differs from what was written, or diff found\n"
-    "     differences\n"
-    "  6  transfer failure: the firmware transfer did not complete\n";
+    "    0  success\n"
+    "    2  usage error: bad command line, or a file that cannot be read or written\n"
+    "    3  connection failure: the line or host cannot be opened, or no device answers\n"
+    "    4  device error: an exception reply or a malformed answer\n"
+    "    5  verification mismatch: read back differs from what was written, or diff\n"
+    "       found differences\n"
+    "    6  transfer failure: the firmware transfer did not complete\n"
+    "  130  interrupted: Ctrl-C left devices of a batch out and none of those that ran\n"
+    "       failed (a failed device's own code wins)\n";
 
 const QStringList kConnectionOptions = {"rtu", "baud", "parity", "data-bits", "stop-bits",
                                         "echo", "tcp", "rot", "id", "timeout", "retries", "json",
@@ -83,8 +85,11 @@ QString Tarvikctl::helpText(const QString &command) const
 {
     QString text;
     if (const Command *c = CommandTable::find(command)) {
-        text = QStringLiteral("Usage: tarvikctl [connection] %1\n\n%2\n")
-                   .arg(c->usage(), c->summary());
+        // batch and flash take their lines from the targets file and --port.
+        const QString prefix = c->needsConnection() ? QStringLiteral("[connection] ")
+                                                    : QString();
+        text = QStringLiteral("Usage: tarvikctl %1%2\n\n%3\n")
+                   .arg(prefix, c->usage(), c->summary());
         if (c->needsConnection())
             text += QLatin1String(kConnectionHelp) + QLatin1Char('\n');
         else

@@ -173,7 +173,8 @@ int UpdateCommand::run(CommandContext &ctx) const
                            before.driverVersion, flow.backupPath()));
     }
     if (watch.seen())
-        return ctx.fail(ExitTransfer, QStringLiteral("interrupted before the transfer") + kept,
+        return ctx.fail(ExitTransfer,
+                        InterruptGuard::message(QStringLiteral("nothing was sent")) + kept,
                         result);
     if (ctx.isSet("restart-first")) {
         if (!flow.restartIntoBootLoader())
@@ -192,18 +193,18 @@ int UpdateCommand::run(CommandContext &ctx) const
     }
 
     if (watch.seen())
-        return ctx.fail(ExitTransfer, QStringLiteral("interrupted before the transfer; "
-                                                     "nothing was sent") + kept,
+        return ctx.fail(ExitTransfer,
+                        InterruptGuard::message(QStringLiteral("nothing was sent")) + kept,
                         result);
     const FirmwareSend::Result sent = FirmwareSend::run(path, port, baud);
     if (!sent.started)
         return ctx.fail(ExitConnection, sent.error + kept, result);
     if (sent.status != Ymodem::Finished)
         return ctx.fail(ExitTransfer,
-                        (sent.interrupted ? QStringLiteral("interrupted: the transfer was "
-                                                           "cancelled and the receiver told "
-                                                           "to stop")
-                                          : QStringLiteral("transfer failed: ") + sent.error)
+                        (sent.interrupted
+                             ? InterruptGuard::message(QStringLiteral(
+                                   "the transfer was cancelled and the receiver told to stop"))
+                             : QStringLiteral("transfer failed: ") + sent.error)
                             + kept + (connected ? QStringLiteral("; nothing was restored")
                                                 : QString()),
                         result);
@@ -250,9 +251,12 @@ int UpdateCommand::run(CommandContext &ctx) const
     }
     if (!ctx.isSet("restore"))
         return ctx.fail(ExitMismatch,
-                        QStringLiteral("updated, but %1 parameters differ from the backup "
+                        QStringLiteral("updated, but %1 %2 from the backup "
                                        "(--restore writes them back)")
-                                .arg(differences.size())
+                                .arg(CliFormat::counted(differences.size(), "parameter",
+                                                        "parameters"),
+                                     QLatin1String(differences.size() == 1 ? "differs"
+                                                                           : "differ"))
                             + kept,
                         result);
 
@@ -264,15 +268,17 @@ int UpdateCommand::run(CommandContext &ctx) const
         ctx.warn(QStringLiteral("not restored: ") + f);
     if (!restored.failed.isEmpty())
         return ctx.fail(ExitMismatch,
-                        QStringLiteral("%1 of %2 parameters restored and verified; the rest "
+                        QStringLiteral("%1 of %2 restored and verified; the rest "
                                        "failed")
-                                .arg(restored.restored).arg(differences.size())
+                                .arg(restored.restored)
+                                .arg(CliFormat::counted(differences.size(), "parameter",
+                                                        "parameters"))
                             + kept,
                         result);
     result.insert("ok", true);
     if (ctx.json())
         ctx.printJson(result);
-    ctx.print(QStringLiteral("restored %1 parameters, verified and stored in power-off "
-                             "storage").arg(restored.restored));
+    ctx.print(QStringLiteral("restored %1, verified and stored in power-off storage")
+                  .arg(CliFormat::counted(restored.restored, "parameter", "parameters")));
     return ExitSuccess;
 }

@@ -89,8 +89,9 @@ int WriteCommand::run(CommandContext &ctx) const
         CliFormat::printRows(rows);
     if (!mismatches.isEmpty())
         return ctx.fail(ExitMismatch,
-                        QStringLiteral("read-back differs in %1 of %2 registers")
-                            .arg(mismatches.size()).arg(values.size()),
+                        QStringLiteral("read-back differs in %1 of %2")
+                            .arg(mismatches.size())
+                            .arg(CliFormat::counted(values.size(), "register", "registers")),
                         result);
     result.insert("ok", true);
     if (ctx.json())

@@ -4,7 +4,6 @@
 #include "registervaluetext.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QIODevice>
 #include <QStringList>
 
@@ -44,24 +43,9 @@ double valueAt(const QVector<quint16> &block, int address)
 
 QString LiveRecorder::channelName(const RegisterConfig &rc)
 {
-    // The live registers' names as users read them; headers of recorded files too, so
-    // a spreadsheet shows them in the language the recording was made in.
-    static const QHash<int, const char *> names = {
-        {RegisterMap::ParamsChanged, QT_TR_NOOP("Params Changed")},
-        {RegisterMap::StatusBits, QT_TR_NOOP("Status Bits")},
-        {RegisterMap::AlarmWordA, QT_TR_NOOP("Alarm Code A")},
-        {RegisterMap::AlarmWordB, QT_TR_NOOP("Alarm Code B")},
-        {RegisterMap::EnvTemperature, QT_TR_NOOP("Env Temperature")},
-        {RegisterMap::ActMotorPosition, QT_TR_NOOP("Act Motor Pos")},
-        {RegisterMap::ActMotorSpeed, QT_TR_NOOP("Act Motor Spd")},
-        {RegisterMap::ActMotorCurrent, QT_TR_NOOP("Act Motor Cur")},
-        {RegisterMap::ActUserPosition, QT_TR_NOOP("Act User Pos")},
-        {RegisterMap::MultiPosRunStatus, QT_TR_NOOP("Multi Pos Run Status")},
-        {RegisterMap::MultiPosCurrentCycle, QT_TR_NOOP("Multi Pos Current Cycle")},
-        {RegisterMap::MultiPosCurrentPoint, QT_TR_NOOP("Multi Pos Current Select")},
-    };
-    const auto it = names.constFind(rc.address);
-    return it == names.constEnd() ? rc.name : tr(it.value());
+    // Headers of recorded files too, so a spreadsheet shows the names in the language
+    // the recording was made in.
+    return RegisterMap::displayName(rc);
 }
 
 QList<RegisterConfig> LiveRecorder::liveChannels()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registerconfig.h"
+#include "registermap.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -52,8 +53,8 @@ public:
 
     static constexpr int MaxPreTriggerMs = 10000;
     // The words every sample holds: the polled live block.
-    static constexpr int SampleFirst = 1024;
-    static constexpr int SampleCount = 36;
+    static constexpr int SampleFirst = RegisterMap::LiveBlockFirst;
+    static constexpr int SampleCount = RegisterMap::LiveBlockCount;
 
     // The registers a recording can hold: the named registers of the live block.
     static QList<RegisterConfig> liveChannels();

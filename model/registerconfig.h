@@ -13,6 +13,10 @@ struct RegisterConfig
     using TextFunction = QString (*)(int);
 
     QString name;
+    // The untranslated name as the table gives it ("Pos %1 Mode") and what fills its
+    // "%1" ("3"); pages show RegisterMap::displayName, in the current language.
+    const char *nameSource = "";
+    QString nameArg;
     int address = 0;
     int count = 1;
     bool exportFlag = true;
@@ -50,11 +54,20 @@ struct RegisterConfig
             return value == int(value) && codes.contains(int(value));
         return value >= minimum && value <= maximum;
     }
-    // The unit as pages label it: "ms", "0.01 A"; empty without a unit.
+    // The unit of one raw count as pages label it: "ms", "0.01 A"; empty without a
+    // unit.
     QString unitLabel() const
     {
         if (unit.isEmpty() || scale == 1.0)
             return unit;
         return QString::number(scale) + QLatin1Char(' ') + unit;
+    }
+    // Decimals that a value with the scale applied needs: 2 for a scale of 0.01.
+    int scaleDecimals() const
+    {
+        int places = 0;
+        for (double s = scale; s < 0.999999 && places < 6; s *= 10)
+            ++places;
+        return places;
     }
 };

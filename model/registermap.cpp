@@ -10,17 +10,19 @@
 
 namespace {
 
-RegisterConfig fromRow(const RegisterTable::Row &row, const QString &name, int address)
+RegisterConfig fromRow(const RegisterTable::Row &row, const QString &arg, int address)
 {
     RegisterConfig c;
-    c.name = name;
+    c.nameSource = row.name;
+    c.nameArg = arg;
+    c.name = arg.isEmpty() ? QString::fromUtf8(row.name) : QString::fromUtf8(row.name).arg(arg);
     c.address = address;
     c.count = row.count;
     c.encoding = row.encoding;
     c.minimum = row.minimum;
     c.maximum = row.maximum;
     for (int i = 0; i < row.codeCount; ++i)
-        c.codes << row.codes[i];
+        c.codes << row.codes[i].code;
     c.codeText = row.codeText;
     c.unit = QString::fromUtf8(row.unit);
     c.scale = row.scale;
@@ -30,7 +32,7 @@ RegisterConfig fromRow(const RegisterTable::Row &row, const QString &name, int a
 
 RegisterConfig fromRow(const RegisterTable::Row &row)
 {
-    return fromRow(row, QString::fromUtf8(row.name), row.address);
+    return fromRow(row, QString(), row.address);
 }
 
 // The fixed-address rows of one region, in address order.
@@ -48,7 +50,7 @@ void appendNumbered(QList<RegisterConfig> *out, const RegisterTable::Row (&rows)
                     int offset)
 {
     for (const RegisterTable::Row &row : rows)
-        *out << fromRow(row, QString::fromUtf8(row.name).arg(n), row.address + offset);
+        *out << fromRow(row, QString::number(n), row.address + offset);
 }
 
 QList<RegisterConfig> multiPos()
@@ -75,7 +77,7 @@ QList<RegisterConfig> pid()
     int k = 0;
     for (const char *loop : RegisterTable::kLoopNames) {
         for (const RegisterTable::Row &row : RegisterTable::kLoopRows)
-            out << fromRow(row, QString::fromUtf8(row.name).arg(QLatin1String(loop)),
+            out << fromRow(row, QString::fromLatin1(loop),
                            row.address + RegisterTable::kLoopStride * k);
         ++k;
     }
@@ -84,30 +86,17 @@ QList<RegisterConfig> pid()
 
 } // namespace
 
-QString RegisterTable::baudRateText(int code)
-{
-    const int baud = RegisterMap::baudRateOfCode(code);
-    return baud > 0 ? QString::number(baud) : QString();
-}
-
 QList<RegionInfo> RegisterMap::regions()
 {
-    struct Row { int number; const char *tab; const char *label; };
-    static const Row rows[] = {
-        {0x01, "0x01 Base Control", "Base Control"}, {0x02, "0x02 Multi Pos", "Multi Pos"},
-        {0x03, "0x03 Digital I/O", "Digital I/O"},   {0x04, "0x04 Monitor", ""},
-        {0x05, "0x05 Motor Base", "Motor Base"},     {0x06, "0x06 Alarm Config", "Alarm"},
-        {0x07, "0x07 PID Gain", "PID"},              {0x08, "0x08 Curve Plan", "Curve Plan"},
-        {0x09, "0x09 Zero Func", "Zero Func"},       {0x0A, "0x0A Communi.", "Communi."},
-        {0x0B, "0x0B System", "System"},
-    };
     QList<RegionInfo> out;
-    for (const Row &r : rows) {
+    for (const RegisterTable::Region &r : RegisterTable::kRegions) {
         RegionInfo info;
         info.number = r.number;
         info.firstAddress = r.number * RegionSize;
-        info.tabTitle = QString::fromUtf8(r.tab);
-        info.selectionLabel = QString::fromUtf8(r.label);
+        info.tabTitle = QCoreApplication::translate("RegisterTable", r.tabTitle);
+        if (*r.selectionLabel != '\0')
+            info.selectionLabel = QCoreApplication::translate("RegisterTable",
+                                                              r.selectionLabel);
         info.inConfigFiles = r.number != RegionMonitor;
         out << info;
     }
@@ -218,64 +207,83 @@ QList<QPair<int, int>> RegisterMap::imageReads(const QList<int> &regions)
     return out;
 }
 
+namespace {
+
+template<std::size_t N>
+QList<RegisterMap::Bit> bitsOf(const RegisterTable::BitName (&names)[N])
+{
+    QList<RegisterMap::Bit> out;
+    for (const RegisterTable::BitName &b : names)
+        out.append({b.mask, b.name});
+    return out;
+}
+
+} // namespace
+
 QList<RegisterMap::Bit> RegisterMap::statusBits()
 {
-    return {{StatusPosReached, "Pos Reached"},     {StatusSpeedReached, "Speed Reached"},
-            {StatusSpeedZero, "Speed Zero"},       {StatusForceReached, "Force Reached"},
-            {StatusReady, "Ready"}};
+    return bitsOf(RegisterTable::kStatusBits);
 }
 
 QList<RegisterMap::Bit> RegisterMap::alarmABits()
 {
-    return {{AlarmOverLimitMin, "Over Limit Min"}, {AlarmOverLimitMax, "Over Limit Max"},
-            {AlarmCurvePlan, "Curve Plan"},        {AlarmOverSpeed, "Over Speed"},
-            {AlarmOverCurrent, "Over Current"},    {AlarmOverVoltage, "Over Voltage"},
-            {AlarmUnderVoltage, "Under Voltage"},  {AlarmOverTemp, "Over Temp"},
-            {AlarmUnderTemp, "Under Temp"},        {AlarmHardwareError, "Hardware Error"},
-            {AlarmNoCalibration, "No Calibration"}, {AlarmSpiCommuni, "SPI Communi."}};
+    return bitsOf(RegisterTable::kAlarmABits);
 }
 
 QList<RegisterMap::Bit> RegisterMap::alarmBBits()
 {
-    return {{AlarmObjectFalling, "Object Falling"}};
+    return bitsOf(RegisterTable::kAlarmBBits);
+}
+
+QString RegisterMap::bitText(const Bit &bit)
+{
+    return QCoreApplication::translate("RegisterTable", bit.name);
+}
+
+QString RegisterMap::displayName(const RegisterConfig &reg)
+{
+    // A register put together outside the table (a file's entry) keeps its own name.
+    if (!reg.nameSource || *reg.nameSource == '\0')
+        return reg.name;
+    const QString name = QCoreApplication::translate("RegisterTable", reg.nameSource);
+    return reg.nameArg.isEmpty() ? name : name.arg(reg.nameArg);
 }
 
 namespace {
-constexpr int kBauds[] = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
-struct Format { char parity; int stopBits; };
-constexpr Format kFormats[] = {{'N', 2}, {'N', 1}, {'O', 1}, {'E', 1}};
+using RegisterTable::kBaudRates;
+using RegisterTable::kDataFormats;
 } // namespace
 
 int RegisterMap::baudRateOfCode(int code)
 {
-    if (code < 0 || code >= int(std::size(kBauds)))
+    if (code < 0 || code >= int(std::size(kBaudRates)))
         return 0;
-    return kBauds[code];
+    return kBaudRates[code];
 }
 
 int RegisterMap::codeOfBaudRate(int baud)
 {
-    for (int i = 0; i < int(std::size(kBauds)); ++i)
-        if (kBauds[i] == baud)
+    for (int i = 0; i < int(std::size(kBaudRates)); ++i)
+        if (kBaudRates[i] == baud)
             return i;
     return -1;
 }
 
 bool RegisterMap::dataFormatOfCode(int code, char *parity, int *stopBits)
 {
-    if (code < 0 || code >= int(std::size(kFormats)))
+    if (code < 0 || code >= int(std::size(kDataFormats)))
         return false;
     if (parity)
-        *parity = kFormats[code].parity;
+        *parity = kDataFormats[code].parity;
     if (stopBits)
-        *stopBits = kFormats[code].stopBits;
+        *stopBits = kDataFormats[code].stopBits;
     return true;
 }
 
 int RegisterMap::codeOfDataFormat(char parity, int stopBits)
 {
-    for (int i = 0; i < int(std::size(kFormats)); ++i)
-        if (kFormats[i].parity == parity && kFormats[i].stopBits == stopBits)
+    for (int i = 0; i < int(std::size(kDataFormats)); ++i)
+        if (kDataFormats[i].parity == parity && kDataFormats[i].stopBits == stopBits)
             return i;
     return -1;
 }

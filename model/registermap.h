@@ -59,7 +59,7 @@ public:
     static constexpr int MaxWriteReadWriteCount = ModbusLimits::MaxWriteAndReadWriteCount;
 
     // The live block polled while connected.
-    static constexpr int LiveBlockFirst = 1024;
+    static constexpr int LiveBlockFirst = MonitorFirst;
     static constexpr int LiveBlockCount = 36;
     // Reading through a gap of this many undefined registers is cheaper than starting
     // another request: at 9600 baud a request costs 13 bytes of framing plus the
@@ -155,42 +155,63 @@ public:
     static constexpr int DataFormat = RegisterTable::address("Data Format");
     static constexpr int ResponseCycle = RegisterTable::address("Rersponse Cycle");
 
-    // Bits of the status word (StatusBits).
-    static constexpr int StatusPosReached = 0x0001;
-    static constexpr int StatusSpeedReached = 0x0002;
-    static constexpr int StatusSpeedZero = 0x0004;
-    static constexpr int StatusForceReached = 0x0008;
-    static constexpr int StatusReady = 0x0010;
-    // Bits of alarm word A; bit 12 of word B reports a falling object.
-    static constexpr int AlarmOverLimitMin = 0x0001;
-    static constexpr int AlarmOverLimitMax = 0x0002;
-    static constexpr int AlarmCurvePlan = 0x0004;
-    static constexpr int AlarmOverSpeed = 0x0008;
-    static constexpr int AlarmOverCurrent = 0x0010;
-    static constexpr int AlarmOverVoltage = 0x0020;
-    static constexpr int AlarmUnderVoltage = 0x0040;
-    static constexpr int AlarmOverTemp = 0x0080;
-    static constexpr int AlarmUnderTemp = 0x0100;
-    static constexpr int AlarmHardwareError = 0x0200;
-    static constexpr int AlarmNoCalibration = 0x0400;
-    static constexpr int AlarmSpiCommuni = 0x0800;
-    static constexpr int AlarmObjectFalling = 0x1000;
+    // Bits of the status word (StatusBits), of alarm word A and of word B.
+    static constexpr int StatusPosReached = RegisterTable::kStatusBits[0].mask;
+    static constexpr int StatusSpeedReached = RegisterTable::kStatusBits[1].mask;
+    static constexpr int StatusSpeedZero = RegisterTable::kStatusBits[2].mask;
+    static constexpr int StatusForceReached = RegisterTable::kStatusBits[3].mask;
+    static constexpr int StatusReady = RegisterTable::kStatusBits[4].mask;
+    static constexpr int AlarmOverLimitMin = RegisterTable::kAlarmABits[0].mask;
+    static constexpr int AlarmOverLimitMax = RegisterTable::kAlarmABits[1].mask;
+    static constexpr int AlarmCurvePlan = RegisterTable::kAlarmABits[2].mask;
+    static constexpr int AlarmOverSpeed = RegisterTable::kAlarmABits[3].mask;
+    static constexpr int AlarmOverCurrent = RegisterTable::kAlarmABits[4].mask;
+    static constexpr int AlarmOverVoltage = RegisterTable::kAlarmABits[5].mask;
+    static constexpr int AlarmUnderVoltage = RegisterTable::kAlarmABits[6].mask;
+    static constexpr int AlarmOverTemp = RegisterTable::kAlarmABits[7].mask;
+    static constexpr int AlarmUnderTemp = RegisterTable::kAlarmABits[8].mask;
+    static constexpr int AlarmHardwareError = RegisterTable::kAlarmABits[9].mask;
+    static constexpr int AlarmNoCalibration = RegisterTable::kAlarmABits[10].mask;
+    static constexpr int AlarmSpiCommuni = RegisterTable::kAlarmABits[11].mask;
+    static constexpr int AlarmObjectFalling = RegisterTable::kAlarmBBits[0].mask;
 
     // Values of the zero command register.
-    static constexpr int ZeroForwardRun = 1;
-    static constexpr int ZeroSetOrigin = 2;
-    static constexpr int ZeroReciprocatingRun = 160;
+    static constexpr int ZeroForwardRun = RegisterTable::kZeroForwardRun;
+    static constexpr int ZeroSetOrigin = RegisterTable::kZeroSetOrigin;
+    static constexpr int ZeroReciprocatingRun = RegisterTable::kZeroReciprocatingRun;
+
+    // Movement modes that behaviour depends on.
+    static constexpr int MovementAbsolute = RegisterTable::kMoveAbsolute;
+    static constexpr int MovementRelative = RegisterTable::kMoveRelative;
+    // Run modes and run status of a multi-position program.
+    static constexpr int RunModeSequence = RegisterTable::kRunSequence;
+    static constexpr int RunModeCycle = RegisterTable::kRunCycle;
+    static constexpr int RunModeSelection = RegisterTable::kRunSelection;
+    static constexpr int RunStatusIdle = RegisterTable::kRunStatusIdle;
+    static constexpr int RunStatusRunning = RegisterTable::kRunStatusRunning;
+    static constexpr int RunStatusStopped = RegisterTable::kRunStatusStopped;
+
+    // Digital inputs and outputs: IoCount of each, a function and a logic register
+    // per input or output.
+    static constexpr int IoCount = RegisterTable::kIoCount;
+    static constexpr int IoStride = RegisterTable::kIoStride;
+    static constexpr int FirstInputFunction = RegisterTable::kInputRows[0].address;
+    static constexpr int FirstOutputFunction = RegisterTable::kOutputRows[0].address;
 
     // One named bit of the status word or an alarm word, in the order the side panel
     // shows them.
     struct Bit
     {
         int mask;
-        const char *name;
+        const char *name; // untranslated; bitText gives it in the current language
     };
     static QList<Bit> statusBits();
     static QList<Bit> alarmABits();
     static QList<Bit> alarmBBits();
+    static QString bitText(const Bit &bit);
+
+    // The register's name in the current language ("Pos 3 Mode" translated).
+    static QString displayName(const RegisterConfig &reg);
 
     // The regions 0x01..0x0B in order.
     static QList<RegionInfo> regions();

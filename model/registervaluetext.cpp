@@ -5,40 +5,27 @@
 #include "registermap.h"
 #include "registertextcodec.h"
 
-#include <QHash>
-
 #include <cmath>
 #include <limits>
 
 namespace {
 
-// Units the device documents for its registers, by first address. Registers not
-// listed carry plain counts or codes.
-const QHash<int, const char *> &unitTable()
+QList<int> asInts(const QVector<quint16> &words)
 {
-    static const QHash<int, const char *> table = {
-        {RegisterMap::EnvTemperature, QT_TRANSLATE_NOOP("RegisterValueText", "0.01 °C")},
-        {RegisterMap::ActMotorSpeed, QT_TRANSLATE_NOOP("RegisterValueText", "0.01 r/s")},
-        {RegisterMap::ActMotorCurrent, QT_TRANSLATE_NOOP("RegisterValueText", "0.01 A")},
-        {RegisterMap::MotorSpeedMax, QT_TRANSLATE_NOOP("RegisterValueText", "0.01 r/s")},
-        {RegisterMap::MotorCurrentMax, QT_TRANSLATE_NOOP("RegisterValueText", "0.01 A")},
-        {RegisterMap::OverSpeedThreshold, QT_TRANSLATE_NOOP("RegisterValueText", "0.01 r/s")},
-        {RegisterMap::OverCurrentThreshold, QT_TRANSLATE_NOOP("RegisterValueText", "0.01 A")},
-        {RegisterMap::MotionUpSlope, "‰"},
-        {RegisterMap::MotionDownSlope, "‰"},
-        {RegisterMap::ResponseCycle, QT_TRANSLATE_NOOP("RegisterValueText", "ms")},
-    };
-    return table;
+    QList<int> out;
+    for (quint16 w : words)
+        out << int(w);
+    return out;
 }
 
 } // namespace
 
 QString RegisterValueText::unit(int address)
 {
-    const auto it = unitTable().constFind(address);
-    if (it == unitTable().constEnd())
+    const std::optional<RegisterConfig> reg = RegisterMap::registerAt(address);
+    if (!reg || reg->address != address)
         return QString();
-    return tr(it.value());
+    return reg->unitLabel();
 }
 
 double RegisterValueText::number(RegisterEncoding encoding, const QVector<quint16> &words)
@@ -89,12 +76,49 @@ QString RegisterValueText::value(RegisterEncoding encoding, const QVector<quint1
     return QString::number(qint64(n));
 }
 
+QString RegisterValueText::scaled(const RegisterConfig &reg, const QVector<quint16> &words)
+{
+    const std::optional<double> v = RegisterMap::decodedValue(reg, asInts(words));
+    if (!v)
+        return QString();
+    if (reg.encoding == RegisterEncoding::F32)
+        return QString::number(*v, 'g', 7);
+    if (reg.scale == 1.0)
+        return QString::number(qint64(*v));
+    return QString::number(*v * reg.scale, 'f', reg.scaleDecimals());
+}
+
+QString RegisterValueText::meaning(const RegisterConfig &reg, const QVector<quint16> &words)
+{
+    if (!reg.codeText)
+        return QString();
+    const std::optional<double> v = RegisterMap::decodedValue(reg, asInts(words));
+    if (!v || *v != std::floor(*v))
+        return QString();
+    return reg.codeText(int(*v));
+}
+
+QString RegisterValueText::shown(const RegisterConfig &reg, const QVector<quint16> &words)
+{
+    if (words.size() < reg.count || words.isEmpty())
+        return QString();
+    if (reg.isText())
+        return value(reg.encoding, words.mid(0, reg.count));
+    const QString number = scaled(reg, words);
+    const QString word = meaning(reg, words);
+    if (!word.isEmpty())
+        return QStringLiteral("%1 (%2)").arg(number, word);
+    if (reg.unit.isEmpty())
+        return number;
+    return number + QLatin1Char(' ') + reg.unit;
+}
+
 QString RegisterValueText::withUnit(int address, RegisterEncoding encoding,
                                     const QVector<quint16> &words)
 {
-    const QString text = value(encoding, words);
-    const QString u = unit(address);
-    if (u.isEmpty() || text.isEmpty())
-        return text;
-    return text + QLatin1Char(' ') + u;
+    const std::optional<RegisterConfig> reg = RegisterMap::registerAt(address);
+    if (reg && reg->address == address && reg->count == words.size()
+        && reg->encoding == encoding)
+        return shown(*reg, words);
+    return value(encoding, words);
 }

@@ -86,8 +86,9 @@ int main(int argc, char *argv[])
         {"fault", "Inject a fault (repeatable): silent-after=N, bad-crc-every=N, "
                   "exception-at=ADDR[:CODE], drop-after=N, delay=MS, "
                   "boot-cancel-after=N (the boot loader cancels a transfer after N "
-                  "data blocks), keep-at=ADDR (writes to ADDR are acknowledged but "
-                  "the register keeps its value).", "FAULT"},
+                  "data blocks), keep-at=ADDR (writes there are acknowledged and not "
+                  "taken), refuse-write-at=ADDR[:CODE] (writes there get the exception, "
+                  "reads pass).", "FAULT"},
         {"boot-loader", "After a software restart, wait for a firmware file over YMODEM "
                         "on the --rtu line (sending 'C' once a second) before serving "
                         "Modbus again. A file holding TARVIK-DRIVER-VERSION=TEXT sets "

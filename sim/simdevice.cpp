@@ -239,7 +239,7 @@ bool SimDevice::startMove(int mode, double userPos, int speed, int force, int up
                           int downSlope)
 {
     double target = userToMotor(userPos);
-    if (mode == 1)
+    if (mode == RM::MovementRelative)
         target = m_pos + userToMotor(userPos) - userToMotor(0);
 
     const int spdMapMin = m_regs[RM::SpdMappingMin], spdMapMax = m_regs[RM::SpdMappingMax];
@@ -313,13 +313,15 @@ void SimDevice::startMultiPos()
         return;
     }
     const int mode = m_regs[RM::MultiPosRunMode];
-    if (mode == 2) {
-        m_runFirst = m_runLast = std::clamp<int>(m_regs[RM::MultiPosRunSelect], 1, 16);
+    if (mode == RM::RunModeSelection) {
+        m_runFirst = m_runLast =
+            std::clamp<int>(m_regs[RM::MultiPosRunSelect], 1, RM::PointCount);
         m_runCycles = 1;
     } else {
-        m_runFirst = std::clamp<int>(m_regs[RM::MultiPosStartSelect], 1, 16);
-        m_runLast = std::clamp<int>(m_regs[RM::MultiPosEndSelect], m_runFirst, 16);
-        m_runCycles = mode == 1 ? s16(RM::MultiPosRunCycleNum) : 1;
+        m_runFirst = std::clamp<int>(m_regs[RM::MultiPosStartSelect], 1, RM::PointCount);
+        m_runLast =
+            std::clamp<int>(m_regs[RM::MultiPosEndSelect], m_runFirst, RM::PointCount);
+        m_runCycles = mode == RM::RunModeCycle ? s16(RM::MultiPosRunCycleNum) : 1;
         if (m_runCycles == 0)
             return; // a cycle run of zero cycles does nothing
     }

@@ -87,7 +87,12 @@ private:
     int m_homingPhase = 0; // legs of a zero run still to go
     double m_homingSecond = 0;
 
-    enum { RunIdle = 0, RunActive = 1, RunStopped = 17 };
+    // What the run status register reports of a multi-position program.
+    enum {
+        RunIdle = RegisterMap::RunStatusIdle,
+        RunActive = RegisterMap::RunStatusRunning,
+        RunStopped = RegisterMap::RunStatusStopped
+    };
     int m_runState = RunIdle;
     int m_runFirst = 1;
     int m_runLast = 1;

@@ -27,8 +27,8 @@ bool SimFault::parse(const QString &text, SimFault *fault, QString *error)
         f.kind = BootCancelAfter;
     else if (key == "keep-at")
         f.kind = KeepAt;
-    else if (key == "exception-at") {
-        f.kind = ExceptionAt;
+    else if (key == "exception-at" || key == "refuse-write-at") {
+        f.kind = key == "exception-at" ? ExceptionAt : RefuseWriteAt;
         const int colon = arg.indexOf(':');
         if (colon >= 0) {
             bool ok = false;
@@ -46,7 +46,8 @@ bool SimFault::parse(const QString &text, SimFault *fault, QString *error)
         return bad("expected a non-negative number");
     if (f.kind == BadCrcEvery && f.value == 0)
         return bad("bad-crc-every needs at least 1");
-    if ((f.kind == ExceptionAt || f.kind == KeepAt) && f.value > 0xFFFF)
+    if ((f.kind == ExceptionAt || f.kind == RefuseWriteAt || f.kind == KeepAt)
+        && f.value > 0xFFFF)
         return bad("address out of range");
     if (f.kind == Delay && f.value > 600000)
         return bad("delay above 600000 ms");
@@ -64,6 +65,7 @@ QString SimFault::toString() const
     case Delay: return QString("delay=%1").arg(value);
     case BootCancelAfter: return QString("boot-cancel-after=%1").arg(value);
     case KeepAt: return QString("keep-at=%1").arg(value);
+    case RefuseWriteAt: return QString("refuse-write-at=%1:%2").arg(value).arg(code);
     }
     return QString();
 }

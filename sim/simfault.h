@@ -13,7 +13,8 @@ struct SimFault
         DropAfter,    // close a TCP connection after answering value requests on it
         Delay,        // send every reply value milliseconds late
         BootCancelAfter, // the boot loader cancels a transfer after value data blocks
-        KeepAt,       // writes to register value are acknowledged but not kept
+        KeepAt,       // writes to register value are acknowledged but not taken
+        RefuseWriteAt, // writes touching register value get exception code; reads pass
     };
 
     Kind kind = SilentAfter;
@@ -21,8 +22,8 @@ struct SimFault
     int code = 4;
 
     // Parses "silent-after=N", "bad-crc-every=N", "exception-at=ADDR[:CODE]",
-    // "drop-after=N", "delay=MS", "boot-cancel-after=N" or "keep-at=ADDR". On failure
-    // returns false and sets error.
+    // "drop-after=N", "delay=MS", "boot-cancel-after=N", "keep-at=ADDR" or
+    // "refuse-write-at=ADDR[:CODE]". On failure returns false and sets error.
     static bool parse(const QString &text, SimFault *fault, QString *error);
     QString toString() const;
 };

@@ -4248,7 +4248,139 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <comment>UpdateMode_Delayed</comment>
         <translation>Delayed</translation>
     </message>
-</context>
+<message>
+        <location line="-77" />
+        <source>Disabled</source>
+        <comment>Switch</comment>
+        <translation>Disabled</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Enabled</source>
+        <comment>Switch</comment>
+        <translation>Enabled</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Direction 1</source>
+        <comment>Direction</comment>
+        <translation>Direction 1</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Direction 2</source>
+        <comment>Direction</comment>
+        <translation>Direction 2</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Absolute</source>
+        <comment>AbsInc</comment>
+        <translation>Absolute</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Increment</source>
+        <comment>AbsInc</comment>
+        <translation>Increment</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Continue</source>
+        <comment>LockRotor</comment>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Release</source>
+        <comment>LockRotor</comment>
+        <translation>Release</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Hold</source>
+        <comment>LockRotor</comment>
+        <translation>Hold</translation>
+    </message>
+    <message>
+        <location line="+36" />
+        <source>Idle</source>
+        <comment>RunStatus</comment>
+        <translation>Idle</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Running</source>
+        <comment>RunStatus</comment>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Stopped</source>
+        <comment>RunStatus</comment>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Torque</source>
+        <comment>ZeroMode</comment>
+        <translation>Torque</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Condition</source>
+        <comment>ZeroMode</comment>
+        <translation>Condition</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Forward Zero Run</source>
+        <comment>ZeroCommand</comment>
+        <translation>Forward Zero Run</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Set Origin</source>
+        <comment>ZeroCommand</comment>
+        <translation>Set Origin</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Reciprocating Zero Run</source>
+        <comment>ZeroCommand</comment>
+        <translation>Reciprocating Zero Run</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Execute</source>
+        <comment>Command</comment>
+        <translation>Execute</translation>
+    </message>
+    <message>
+        <location line="+18" />
+        <source>8 data bits, no parity, 2 stop bits</source>
+        <comment>DataFormat</comment>
+        <translation>8 data bits, no parity, 2 stop bits</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>8 data bits, no parity, 1 stop bit</source>
+        <comment>DataFormat</comment>
+        <translation>8 data bits, no parity, 1 stop bit</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>8 data bits, odd parity, 1 stop bit</source>
+        <comment>DataFormat</comment>
+        <translation>8 data bits, odd parity, 1 stop bit</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>8 data bits, even parity, 1 stop bit</source>
+        <comment>DataFormat</comment>
+        <translation>8 data bits, even parity, 1 stop bit</translation>
+    </message>
+    </context>
 <context>
     <name>TrafficLog</name>
     <message>
@@ -5088,6 +5220,832 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location filename="../../app/connect/cansettingswidget.cpp" line="+21" />
         <source>CAN is not available in this version. Choose Modbus RTU, Modbus TCP or Modbus ROT to connect.</source>
         <translation>CAN is not available in this version. Choose Modbus RTU, Modbus TCP or Modbus ROT to connect.</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterTable</name>
+    <message>
+        <location filename="../../model/registertable.h" line="+35" />
+        <source>Pos Reached</source>
+        <translation>Pos Reached</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Speed Reached</source>
+        <translation>Speed Reached</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Speed Zero</source>
+        <translation>Speed Zero</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Force Reached</source>
+        <translation>Force Reached</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Ready</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <location line="+269" />
+        <source>Over Limit Min</source>
+        <translation>Over Limit Min</translation>
+    </message>
+    <message>
+        <location line="-268" />
+        <location line="+270" />
+        <source>Over Limit Max</source>
+        <translation>Over Limit Max</translation>
+    </message>
+    <message>
+        <location line="-269" />
+        <location line="+39" />
+        <source>Curve Plan</source>
+        <translation>Curve Plan</translation>
+    </message>
+    <message>
+        <location line="-38" />
+        <source>Over Speed</source>
+        <translation>Over Speed</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Over Current</source>
+        <translation>Over Current</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Over Voltage</source>
+        <translation>Over Voltage</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Under Voltage</source>
+        <translation>Under Voltage</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Over Temp</source>
+        <translation>Over Temp</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Under Temp</source>
+        <translation>Under Temp</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Hardware Error</source>
+        <translation>Hardware Error</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>No Calibration</source>
+        <translation>No Calibration</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>SPI Communi.</source>
+        <translation>SPI Communi.</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Object Falling</source>
+        <translation>Object Falling</translation>
+    </message>
+    <message>
+        <location line="+12" />
+        <source>0x01 Base Control</source>
+        <translation>0x01 Base Control</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Base Control</source>
+        <translation>Base Control</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x02 Multi Pos</source>
+        <translation>0x02 Multi Pos</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Multi Pos</source>
+        <translation>Multi Pos</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x03 Digital I/O</source>
+        <translation>0x03 Digital I/O</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Digital I/O</source>
+        <translation>Digital I/O</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x04 Monitor</source>
+        <translation>0x04 Monitor</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x05 Motor Base</source>
+        <translation>0x05 Motor Base</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motor Base</source>
+        <translation>Motor Base</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x06 Alarm Config</source>
+        <translation>0x06 Alarm Config</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x07 PID Gain</source>
+        <translation>0x07 PID Gain</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>PID</source>
+        <translation>PID</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x08 Curve Plan</source>
+        <translation>0x08 Curve Plan</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x09 Zero Func</source>
+        <translation>0x09 Zero Func</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Zero Func</source>
+        <translation>Zero Func</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x0A Communi.</source>
+        <translation>0x0A Communi.</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Communi.</source>
+        <translation>Communi.</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x0B System</source>
+        <translation>0x0B System</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <location line="+120" />
+        <source>Drive Enable</source>
+        <translation>Drive Enable</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motion Mode</source>
+        <translation>Motion Mode</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motion Position</source>
+        <translation>Motion Position</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motion Speed</source>
+        <translation>Motion Speed</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motion Force</source>
+        <translation>Motion Force</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motion Up Slope</source>
+        <translation>Motion Up Slope</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motion Down Slope</source>
+        <translation>Motion Down Slope</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motion Start</source>
+        <translation>Motion Start</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Alarm Reset</source>
+        <translation>Alarm Reset</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Auto Calib Check</source>
+        <translation>Motor Auto Calib Check</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Auto Return Zero</source>
+        <translation>Motor Auto Return Zero</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Auto Enable</source>
+        <translation>Motor Auto Enable</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Direction</source>
+        <translation>Motor Direction</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Movement Mode</source>
+        <translation>Motor Movement Mode</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Lock Rotor Mode</source>
+        <translation>Motor Lock Rotor Mode</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Pos Ctrl Mode</source>
+        <translation>Motor Pos Ctrl Mode</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Save Parameters</source>
+        <translation>Save Parameters</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Multi Pos Update Mode</source>
+        <translation>Multi Pos Update Mode</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Multi Pos Run Mode</source>
+        <translation>Multi Pos Run Mode</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Multi Pos Start Select</source>
+        <translation>Multi Pos Start Select</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Multi Pos End Select</source>
+        <translation>Multi Pos End Select</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Multi Pos Resume Mode</source>
+        <translation>Multi Pos Resume Mode</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Multi Pos Run Cycle Num</source>
+        <translation>Multi Pos Run Cycle Num</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Multi Pos Run Select</source>
+        <translation>Multi Pos Run Select</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Multi Pos Run</source>
+        <translation>Multi Pos Run</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Multi Pos Stop</source>
+        <translation>Multi Pos Stop</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Buildin Auto Run</source>
+        <translation>Buildin Auto Run</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Delay Time Unit</source>
+        <translation>Delay Time Unit</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Digital IO Mode</source>
+        <translation>Digital IO Mode</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>DIO Win Time</source>
+        <translation>DIO Win Time</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Params Changed</source>
+        <translation>Params Changed</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Status Bits</source>
+        <translation>Status Bits</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Alarm Code A</source>
+        <translation>Alarm Code A</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Alarm Code B</source>
+        <translation>Alarm Code B</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Env Temperature</source>
+        <translation>Env Temperature</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Act Motor Pos</source>
+        <translation>Act Motor Pos</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Act Motor Spd</source>
+        <translation>Act Motor Spd</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Act Motor Cur</source>
+        <translation>Act Motor Cur</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Act User Pos</source>
+        <translation>Act User Pos</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Multi Pos Run Status</source>
+        <translation>Multi Pos Run Status</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Multi Pos Current Cycle</source>
+        <translation>Multi Pos Current Cycle</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Multi Pos Current Select</source>
+        <translation>Multi Pos Current Select</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Motor Pos Min</source>
+        <translation>Motor Pos Min</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Pos Max</source>
+        <translation>Motor Pos Max</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Pos Mapping Min</source>
+        <translation>Pos Mapping Min</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Pos Mapping Max</source>
+        <translation>Pos Mapping Max</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Pos Win</source>
+        <translation>Pos Win</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Pos Win Time</source>
+        <translation>Pos Win Time</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motor Revolutions</source>
+        <translation>Motor Revolutions</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Shaft Revolutions</source>
+        <translation>Shaft Revolutions</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>SPI Enco Resolution</source>
+        <translation>SPI Enco Resolution</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>ABS Enco Act Lines</source>
+        <translation>ABS Enco Act Lines</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motor SC Pulse</source>
+        <translation>Motor SC Pulse</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Enco Type</source>
+        <translation>Enco Type</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Spd Max</source>
+        <translation>Motor Spd Max</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Spd Mapping Min</source>
+        <translation>Spd Mapping Min</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Spd Mapping Max</source>
+        <translation>Spd Mapping Max</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Spd Win</source>
+        <translation>Spd Win</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Spd Win Time</source>
+        <translation>Spd Win Time</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Zero Spd Win</source>
+        <translation>Zero Spd Win</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Zero Spd Win Time</source>
+        <translation>Zero Spd Win Time</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motor Cur Max</source>
+        <translation>Motor Cur Max</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Cur Mapping Min</source>
+        <translation>Cur Mapping Min</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Cur Mapping Max</source>
+        <translation>Cur Mapping Max</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Cur Win</source>
+        <translation>Cur Win</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Cur Win Time</source>
+        <translation>Cur Win Time</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Over Spd Thrd</source>
+        <translation>Over Spd Thrd</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Over Cur Thrd</source>
+        <translation>Over Cur Thrd</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Curve Plan Thrd</source>
+        <translation>Curve Plan Thrd</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Under Temp Thrd</source>
+        <translation>Under Temp Thrd</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Over Temp Thrd</source>
+        <translation>Over Temp Thrd</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Under Voltage Thrd</source>
+        <translation>Under Voltage Thrd</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Over Voltage Thrd</source>
+        <translation>Over Voltage Thrd</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Profile Type</source>
+        <translation>Motor Profile Type</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Acc Max</source>
+        <translation>Motor Acc Max</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Dec Max</source>
+        <translation>Motor Dec Max</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Jerk 1 Max</source>
+        <translation>Motor Jerk 1 Max</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Jerk 2 Max</source>
+        <translation>Motor Jerk 2 Max</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Motor Zero Dist</source>
+        <translation>Motor Zero Dist</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Zero Spd</source>
+        <translation>Motor Zero Spd</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Zero Cur</source>
+        <translation>Motor Zero Cur</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Zero Acc</source>
+        <translation>Motor Zero Acc</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Zero Dec</source>
+        <translation>Motor Zero Dec</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Zero Jerk 1 Max</source>
+        <translation>Motor Zero Jerk 1 Max</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Zero Jerk 2 Max</source>
+        <translation>Motor Zero Jerk 2 Max</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Zero Timeout</source>
+        <translation>Motor Zero Timeout</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motor Zero Baud Timeout</source>
+        <translation>Motor Zero Baud Timeout</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motor Zero Mode</source>
+        <translation>Motor Zero Mode</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Zero Profile Type</source>
+        <translation>Motor Zero Profile Type</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Zero Fwd Offset</source>
+        <translation>Zero Fwd Offset</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Zero Fwd Offset Timeout</source>
+        <translation>Zero Fwd Offset Timeout</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Zero Offset Reserved</source>
+        <translation>Zero Offset Reserved</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Zero Rev Offset</source>
+        <translation>Zero Rev Offset</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Zero Rev Offset Timeout</source>
+        <translation>Zero Rev Offset Timeout</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Zero Command</source>
+        <translation>Zero Command</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Homing Direction</source>
+        <translation>Homing Direction</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Slave ID</source>
+        <translation>Slave ID</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Baud Rate</source>
+        <translation>Baud Rate</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Data Format</source>
+        <translation>Data Format</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Rersponse Cycle</source>
+        <translation>Rersponse Cycle</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Product Model</source>
+        <translation>Product Model</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Product ID</source>
+        <translation>Product ID</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Product SN</source>
+        <translation>Product SN</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Driver Version</source>
+        <translation>Driver Version</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Hardware Version</source>
+        <translation>Hardware Version</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Software Restart</source>
+        <translation>Software Restart</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Software Calibrate</source>
+        <translation>Software Calibrate</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Pos %1 Mode</source>
+        <translation>Pos %1 Mode</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Pos %1</source>
+        <translation>Pos %1</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Pos %1 Speed</source>
+        <translation>Pos %1 Speed</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Pos %1 Force</source>
+        <translation>Pos %1 Force</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Pos %1 Up Slope</source>
+        <translation>Pos %1 Up Slope</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Pos %1 Down Slope</source>
+        <translation>Pos %1 Down Slope</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Pos %1 Wait</source>
+        <translation>Pos %1 Wait</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Func DI %1</source>
+        <translation>Func DI %1</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Logic DI %1</source>
+        <translation>Logic DI %1</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Func DO %1</source>
+        <translation>Func DO %1</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Logic DO %1</source>
+        <translation>Logic DO %1</translation>
+    </message>
+    <message>
+        <location line="+9" />
+        <source>%1 PID KP</source>
+        <translation>%1 PID KP</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>%1 PID KI</source>
+        <translation>%1 PID KI</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>%1 PID KD</source>
+        <translation>%1 PID KD</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>%1 Output Min</source>
+        <translation>%1 Output Min</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>%1 Output Max</source>
+        <translation>%1 Output Max</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>%1 Error Limit</source>
+        <translation>%1 Error Limit</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>%1 Integral Limit</source>
+        <translation>%1 Integral Limit</translation>
     </message>
 </context>
 </TS>

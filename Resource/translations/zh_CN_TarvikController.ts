@@ -4247,7 +4247,139 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <comment>UpdateMode_Delayed</comment>
         <translation>延时更新</translation>
     </message>
-</context>
+<message>
+        <location line="-77" />
+        <source>Disabled</source>
+        <comment>Switch</comment>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Enabled</source>
+        <comment>Switch</comment>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Direction 1</source>
+        <comment>Direction</comment>
+        <translation>方向 1</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Direction 2</source>
+        <comment>Direction</comment>
+        <translation>方向 2</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Absolute</source>
+        <comment>AbsInc</comment>
+        <translation>绝对</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Increment</source>
+        <comment>AbsInc</comment>
+        <translation>增量</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Continue</source>
+        <comment>LockRotor</comment>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Release</source>
+        <comment>LockRotor</comment>
+        <translation>释放</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Hold</source>
+        <comment>LockRotor</comment>
+        <translation>保持</translation>
+    </message>
+    <message>
+        <location line="+36" />
+        <source>Idle</source>
+        <comment>RunStatus</comment>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Running</source>
+        <comment>RunStatus</comment>
+        <translation>运行中</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Stopped</source>
+        <comment>RunStatus</comment>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <location line="+17" />
+        <source>Torque</source>
+        <comment>ZeroMode</comment>
+        <translation>力矩</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Condition</source>
+        <comment>ZeroMode</comment>
+        <translation>条件</translation>
+    </message>
+    <message>
+        <location line="+8" />
+        <source>Forward Zero Run</source>
+        <comment>ZeroCommand</comment>
+        <translation>正向回零</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Set Origin</source>
+        <comment>ZeroCommand</comment>
+        <translation>设置原点</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Reciprocating Zero Run</source>
+        <comment>ZeroCommand</comment>
+        <translation>往复回零</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Execute</source>
+        <comment>Command</comment>
+        <translation>执行</translation>
+    </message>
+    <message>
+        <location line="+18" />
+        <source>8 data bits, no parity, 2 stop bits</source>
+        <comment>DataFormat</comment>
+        <translation>8 数据位，无校验，2 停止位</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>8 data bits, no parity, 1 stop bit</source>
+        <comment>DataFormat</comment>
+        <translation>8 数据位，无校验，1 停止位</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>8 data bits, odd parity, 1 stop bit</source>
+        <comment>DataFormat</comment>
+        <translation>8 数据位，奇校验，1 停止位</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>8 data bits, even parity, 1 stop bit</source>
+        <comment>DataFormat</comment>
+        <translation>8 数据位，偶校验，1 停止位</translation>
+    </message>
+    </context>
 <context>
     <name>TrafficLog</name>
     <message>
@@ -5085,6 +5217,832 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location filename="../../app/connect/cansettingswidget.cpp" line="+21" />
         <source>CAN is not available in this version. Choose Modbus RTU, Modbus TCP or Modbus ROT to connect.</source>
         <translation>此版本不支持 CAN 连接。请选择 Modbus RTU、Modbus TCP 或 Modbus ROT 进行连接。</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterTable</name>
+    <message>
+        <location filename="../../model/registertable.h" line="+35" />
+        <source>Pos Reached</source>
+        <translation>位置到达</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Speed Reached</source>
+        <translation>速度到达</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Speed Zero</source>
+        <translation>零速</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Force Reached</source>
+        <translation>力矩到达</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Ready</source>
+        <translation>准备完成</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <location line="+269" />
+        <source>Over Limit Min</source>
+        <translation>超下限</translation>
+    </message>
+    <message>
+        <location line="-268" />
+        <location line="+270" />
+        <source>Over Limit Max</source>
+        <translation>超上限</translation>
+    </message>
+    <message>
+        <location line="-269" />
+        <location line="+39" />
+        <source>Curve Plan</source>
+        <translation>曲线规划</translation>
+    </message>
+    <message>
+        <location line="-38" />
+        <source>Over Speed</source>
+        <translation>超速</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Over Current</source>
+        <translation>过流</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Over Voltage</source>
+        <translation>过压</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Under Voltage</source>
+        <translation>欠压</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Over Temp</source>
+        <translation>过温</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Under Temp</source>
+        <translation>欠温</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Hardware Error</source>
+        <translation>硬件错误</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>No Calibration</source>
+        <translation>未校准</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>SPI Communi.</source>
+        <translation>SPI通讯</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Object Falling</source>
+        <translation>物体掉落</translation>
+    </message>
+    <message>
+        <location line="+12" />
+        <source>0x01 Base Control</source>
+        <translation>0x01 基础控制</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Base Control</source>
+        <translation>基础控制</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x02 Multi Pos</source>
+        <translation>0x02 多段点位</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Multi Pos</source>
+        <translation>多段点位</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x03 Digital I/O</source>
+        <translation>0x03 数字IO</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Digital I/O</source>
+        <translation>数字IO</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x04 Monitor</source>
+        <translation>0x04 监控</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x05 Motor Base</source>
+        <translation>0x05 电机基础</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motor Base</source>
+        <translation>电机基础</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x06 Alarm Config</source>
+        <translation>0x06 报警配置</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x07 PID Gain</source>
+        <translation>0x07 PID增益</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>PID</source>
+        <translation>PID</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x08 Curve Plan</source>
+        <translation>0x08 曲线规划</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>0x09 Zero Func</source>
+        <translation>0x09 回零功能</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Zero Func</source>
+        <translation>回零功能</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x0A Communi.</source>
+        <translation>0x0A 通讯</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Communi.</source>
+        <translation>通讯</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>0x0B System</source>
+        <translation>0x0B 系统</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>System</source>
+        <translation>系统</translation>
+    </message>
+    <message>
+        <location line="+120" />
+        <source>Drive Enable</source>
+        <translation>驱动使能</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motion Mode</source>
+        <translation>运动模式</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motion Position</source>
+        <translation>运动目标位置</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motion Speed</source>
+        <translation>运动速度</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motion Force</source>
+        <translation>运动力矩</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motion Up Slope</source>
+        <translation>运动加速斜率</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motion Down Slope</source>
+        <translation>运动减速斜率</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motion Start</source>
+        <translation>运动启动</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Alarm Reset</source>
+        <translation>报警复位</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Auto Calib Check</source>
+        <translation>电机上电校准检测</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Auto Return Zero</source>
+        <translation>电机上电回零</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Auto Enable</source>
+        <translation>电机上电使能</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Direction</source>
+        <translation>电机方向</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Movement Mode</source>
+        <translation>电机运动方式</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Lock Rotor Mode</source>
+        <translation>电机堵转处理方式</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Pos Ctrl Mode</source>
+        <translation>电机位置控制模式</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Save Parameters</source>
+        <translation>保存参数</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Multi Pos Update Mode</source>
+        <translation>多段点位更新模式</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Multi Pos Run Mode</source>
+        <translation>多段点位运行模式</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Multi Pos Start Select</source>
+        <translation>多段点位起始点</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Multi Pos End Select</source>
+        <translation>多段点位结束点</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Multi Pos Resume Mode</source>
+        <translation>多段点位恢复模式</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Multi Pos Run Cycle Num</source>
+        <translation>多段点位循环次数</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Multi Pos Run Select</source>
+        <translation>多段点位选段</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Multi Pos Run</source>
+        <translation>多段点位运行</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Multi Pos Stop</source>
+        <translation>多段点位停止</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Buildin Auto Run</source>
+        <translation>内置演示自动运行</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Delay Time Unit</source>
+        <translation>延时时间单位</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Digital IO Mode</source>
+        <translation>数字IO模式</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>DIO Win Time</source>
+        <translation>数字IO窗口时间</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Params Changed</source>
+        <translation>参数已更改</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Status Bits</source>
+        <translation>状态位</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Alarm Code A</source>
+        <translation>报警码 A</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Alarm Code B</source>
+        <translation>报警码 B</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Env Temperature</source>
+        <translation>环境温度</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Act Motor Pos</source>
+        <translation>实际电机位置</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Act Motor Spd</source>
+        <translation>实际电机速度</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Act Motor Cur</source>
+        <translation>实际电机电流</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Act User Pos</source>
+        <translation>实际用户位置</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Multi Pos Run Status</source>
+        <translation>多位置运行状态</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Multi Pos Current Cycle</source>
+        <translation>多位置当前循环</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Multi Pos Current Select</source>
+        <translation>多位置当前点</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Motor Pos Min</source>
+        <translation>电机位置最小值</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Pos Max</source>
+        <translation>电机位置最大值</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Pos Mapping Min</source>
+        <translation>位置映射最小值</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Pos Mapping Max</source>
+        <translation>位置映射最大值</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Pos Win</source>
+        <translation>位置窗口</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Pos Win Time</source>
+        <translation>位置窗口时间</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motor Revolutions</source>
+        <translation>电机转数</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Shaft Revolutions</source>
+        <translation>输出轴转数</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>SPI Enco Resolution</source>
+        <translation>SPI编码器分辨率</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>ABS Enco Act Lines</source>
+        <translation>ABZ编码器实际线数</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motor SC Pulse</source>
+        <translation>电机单圈脉冲数</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Enco Type</source>
+        <translation>编码器类型</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Spd Max</source>
+        <translation>电机最大速度</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Spd Mapping Min</source>
+        <translation>速度映射最小值</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Spd Mapping Max</source>
+        <translation>速度映射最大值</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Spd Win</source>
+        <translation>速度窗口</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Spd Win Time</source>
+        <translation>速度窗口时间</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Zero Spd Win</source>
+        <translation>零速窗口</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Zero Spd Win Time</source>
+        <translation>零速窗口时间</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motor Cur Max</source>
+        <translation>电机最大电流</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Cur Mapping Min</source>
+        <translation>电流映射最小值</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Cur Mapping Max</source>
+        <translation>电流映射最大值</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Cur Win</source>
+        <translation>电流窗口</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Cur Win Time</source>
+        <translation>电流窗口时间</translation>
+    </message>
+    <message>
+        <location line="+6" />
+        <source>Over Spd Thrd</source>
+        <translation>超速阈值</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Over Cur Thrd</source>
+        <translation>过流阈值</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Curve Plan Thrd</source>
+        <translation>曲线规划阈值</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Under Temp Thrd</source>
+        <translation>欠温阈值</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Over Temp Thrd</source>
+        <translation>过温阈值</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Under Voltage Thrd</source>
+        <translation>欠压阈值</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Over Voltage Thrd</source>
+        <translation>过压阈值</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Profile Type</source>
+        <translation>电机规划曲线类型</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Acc Max</source>
+        <translation>电机最大加速度</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Dec Max</source>
+        <translation>电机最大减速度</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Jerk 1 Max</source>
+        <translation>电机最大加加速度 1</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Jerk 2 Max</source>
+        <translation>电机最大加加速度 2</translation>
+    </message>
+    <message>
+        <location line="+3" />
+        <source>Motor Zero Dist</source>
+        <translation>回零距离</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Zero Spd</source>
+        <translation>回零最大速度</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Zero Cur</source>
+        <translation>回零最大电流</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Zero Acc</source>
+        <translation>回零最大加速度</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Zero Dec</source>
+        <translation>回零最大减速度</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Zero Jerk 1 Max</source>
+        <translation>回零最大加加速度 1</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Zero Jerk 2 Max</source>
+        <translation>回零最大加加速度 2</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Zero Timeout</source>
+        <translation>回零超时</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motor Zero Baud Timeout</source>
+        <translation>回零堵转超时</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Motor Zero Mode</source>
+        <translation>回零模式</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Motor Zero Profile Type</source>
+        <translation>回零规划曲线类型</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Zero Fwd Offset</source>
+        <translation>回零正向偏移</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Zero Fwd Offset Timeout</source>
+        <translation>回零正向偏移超时</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Zero Offset Reserved</source>
+        <translation>回零偏移保留</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Zero Rev Offset</source>
+        <translation>回零反向偏移</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Zero Rev Offset Timeout</source>
+        <translation>回零反向偏移超时</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Zero Command</source>
+        <translation>回零命令</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Homing Direction</source>
+        <translation>回零方向</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Slave ID</source>
+        <translation>从站ID</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Baud Rate</source>
+        <translation>波特率</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Data Format</source>
+        <translation>数据格式</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Rersponse Cycle</source>
+        <translation>响应周期</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Product Model</source>
+        <translation>产品型号</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Product ID</source>
+        <translation>产品ID</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Product SN</source>
+        <translation>产品序列号</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Driver Version</source>
+        <translation>驱动版本</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Hardware Version</source>
+        <translation>硬件版本</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Software Restart</source>
+        <translation>软件重启</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Software Calibrate</source>
+        <translation>软件校准</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Restore</source>
+        <translation>恢复出厂设置</translation>
+    </message>
+    <message>
+        <location line="+10" />
+        <source>Pos %1 Mode</source>
+        <translation>点位 %1 模式</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Pos %1</source>
+        <translation>点位 %1</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Pos %1 Speed</source>
+        <translation>点位 %1 速度</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Pos %1 Force</source>
+        <translation>点位 %1 力矩</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Pos %1 Up Slope</source>
+        <translation>点位 %1 加速斜率</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Pos %1 Down Slope</source>
+        <translation>点位 %1 减速斜率</translation>
+    </message>
+    <message>
+        <location line="+1" />
+        <source>Pos %1 Wait</source>
+        <translation>点位 %1 等待时间</translation>
+    </message>
+    <message>
+        <location line="+7" />
+        <source>Func DI %1</source>
+        <translation>DI%1 功能</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Logic DI %1</source>
+        <translation>DI%1 逻辑</translation>
+    </message>
+    <message>
+        <location line="+4" />
+        <source>Func DO %1</source>
+        <translation>DO%1 功能</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>Logic DO %1</source>
+        <translation>DO%1 逻辑</translation>
+    </message>
+    <message>
+        <location line="+9" />
+        <source>%1 PID KP</source>
+        <translation>%1 PID KP</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>%1 PID KI</source>
+        <translation>%1 PID KI</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>%1 PID KD</source>
+        <translation>%1 PID KD</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>%1 Output Min</source>
+        <translation>%1 输出最小值</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>%1 Output Max</source>
+        <translation>%1 输出最大值</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>%1 Error Limit</source>
+        <translation>%1 误差限幅</translation>
+    </message>
+    <message>
+        <location line="+2" />
+        <source>%1 Integral Limit</source>
+        <translation>%1 积分限幅</translation>
     </message>
 </context>
 </TS>

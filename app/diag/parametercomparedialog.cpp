@@ -38,9 +38,19 @@ struct CompareReadGuard
 
 namespace {
 
+// The value as the register table gives its meaning: scaled with its unit ("7.50 °C"),
+// a code with its word.
 QString valueText(const ParameterDifference &d, const QVector<quint16> &words)
 {
     return RegisterValueText::withUnit(d.address, d.encoding, words);
+}
+
+// The register's name in the current language; the file's name for a register the
+// table does not start there.
+QString nameText(const ParameterDifference &d)
+{
+    const std::optional<RegisterConfig> reg = RegisterMap::registerAt(d.address);
+    return reg && reg->address == d.address ? RegisterMap::displayName(*reg) : d.name;
 }
 
 } // namespace
@@ -302,7 +312,7 @@ void ParameterCompareDialog::updateRow(int row)
     m_table->item(row, Column_Region)->setText(ConfigDocument::regionKey(d.region));
     m_table->item(row, Column_Register)->setText(
         QStringLiteral("%1 (%2)").arg(HexFormat::prefixed(d.address)).arg(d.address));
-    m_table->item(row, Column_Name)->setText(d.name);
+    m_table->item(row, Column_Name)->setText(nameText(d));
     m_table->item(row, Column_Device)->setText(valueText(d, d.deviceWords));
     m_table->item(row, Column_Other)->setText(valueText(d, d.otherWords));
     QString result = d.differs() ? tr("Differs") : tr("Same");

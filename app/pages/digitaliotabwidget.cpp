@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int IoCount = 8;
+constexpr int IoCount = RegisterMap::IoCount;
 const char RegAddrProperty[] = "reg_addr";
 
 } // namespace
@@ -53,7 +53,7 @@ DigitalIOTabWidget::DigitalIOTabWidget(QWidget *parent)
     connect(ui->dclEditDIOMode, &CustomDoubleClickLineEdit::doubleClickSignal, this,
             &DigitalIOTabWidget::showValueDialog);
     for (int n = 1; n <= IoCount; ++n) {
-        const int offset = 2 * (n - 1);
+        const int offset = RegisterMap::IoStride * (n - 1);
         field(QStringLiteral("dclEditFuncDI%1"), n)->setProperty(RegAddrProperty,
                                                                  m_diFirst + offset);
         field(QStringLiteral("dclEditLogicDI%1"), n)->setProperty(RegAddrProperty,
@@ -111,12 +111,12 @@ void DigitalIOTabWidget::showValueDialog()
     const int doOffset = addr - m_doFirst;
     if (addr == m_modeAddr) {
         title = tr("Update DIO Mode");
-    } else if (diOffset >= 0 && diOffset < 2 * IoCount) {
-        const int n = diOffset / 2 + 1;
+    } else if (diOffset >= 0 && diOffset < RegisterMap::IoStride * IoCount) {
+        const int n = diOffset / RegisterMap::IoStride + 1;
         const bool logic = diOffset % 2;
         title = logic ? tr("Update DI%1 Logic").arg(n) : tr("Update DI%1 Func").arg(n);
-    } else if (doOffset >= 0 && doOffset < 2 * IoCount) {
-        const int n = doOffset / 2 + 1;
+    } else if (doOffset >= 0 && doOffset < RegisterMap::IoStride * IoCount) {
+        const int n = doOffset / RegisterMap::IoStride + 1;
         const bool logic = doOffset % 2;
         title = logic ? tr("Update DO%1 Logic").arg(n) : tr("Update DO%1 Func").arg(n);
     } else {

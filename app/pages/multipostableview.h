@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/registermap.h"
 #include "velura/customtableview.h"
 
 #include <QList>
@@ -40,7 +41,7 @@ public:
     };
     Q_ENUM(TableFunc)
 
-    static constexpr int RowCount = 16;
+    static constexpr int RowCount = RegisterMap::PointCount;
     static constexpr int ColumnCount = 9;
 
     explicit MultiPosTableView(QWidget *parent = nullptr);

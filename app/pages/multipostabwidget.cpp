@@ -27,11 +27,11 @@ namespace {
 
 using RM = RegisterMap;
 
-constexpr int RunModeSequence = 0;
-constexpr int RunModeCycle = 1;
-constexpr int RunModeSelection = 2;
-constexpr int RunStatusRunning = 1;
-constexpr int RunStatusPaused = 17;
+constexpr int RunModeSequence = RegisterMap::RunModeSequence;
+constexpr int RunModeCycle = RegisterMap::RunModeCycle;
+constexpr int RunModeSelection = RegisterMap::RunModeSelection;
+constexpr int RunStatusRunning = RegisterMap::RunStatusRunning;
+constexpr int RunStatusPaused = RegisterMap::RunStatusStopped;
 constexpr int PointReadBackCount = 7;
 
 int long32(const TarvikDataModel &image, int addr)

@@ -11,12 +11,11 @@
 #include "ui_siderwidget.h"
 #include "velura/customled.h"
 
+#include <iterator>
+
 namespace {
 
 enum LedStyle { LedOff = 0, LedActive = 1, LedIntermediate = 2, LedAlarm = 3 };
-
-// Bit 12 of word B means the object is falling: a warning, not an alarm of word A.
-constexpr int ObjectFallingBit = 12;
 
 } // namespace
 
@@ -238,10 +237,12 @@ void SiderWidget::readResult(int, int addr, int num)
     }
     if (hit(RegisterMap::StatusBits)) {
         const int bits = image->registerValue(RegisterMap::StatusBits);
+        // One LED per named bit of the status word, in the table's order.
         CustomLED *leds[] = {ui->LEDPosReached, ui->LEDSpdReached, ui->LEDSpeedZero,
                              ui->LEDForceReached, ui->LEDReady};
-        for (int bit = 0; bit < 5; ++bit)
-            leds[bit]->setLEDStatusStyle((bits >> bit) & 1 ? LedActive : LedOff);
+        const QList<RegisterMap::Bit> named = RegisterMap::statusBits();
+        for (int i = 0; i < int(std::size(leds)) && i < named.size(); ++i)
+            leds[i]->setLEDStatusStyle(bits & named[i].mask ? LedActive : LedOff);
     }
     if (hit(RegisterMap::AlarmWordA)) {
         const int word = image->registerValue(RegisterMap::AlarmWordA);
@@ -250,15 +251,18 @@ void SiderWidget::readResult(int, int addr, int num)
                              ui->LEDOverSpd,      ui->LEDOverCurrent,  ui->LEDOverVoltage,
                              ui->LEDUnderVoltage, ui->LEDOverTemp,     ui->LEDUnderTemp,
                              ui->LEDHardWareErr,  ui->LEDNoCalib,      ui->LEDSPICommErr};
-        for (int bit = 0; bit < 12; ++bit)
-            leds[bit]->setLEDStatusStyle((word >> bit) & 1 ? LedAlarm : LedOff);
-        ui->LEDAlarmA->setLEDStatusStyle((word & ~(1 << ObjectFallingBit) & 0xFFFF) ? LedAlarm
-                                                                                    : LedOff);
+        const QList<RegisterMap::Bit> named = RegisterMap::alarmABits();
+        for (int i = 0; i < int(std::size(leds)) && i < named.size(); ++i)
+            leds[i]->setLEDStatusStyle(word & named[i].mask ? LedAlarm : LedOff);
+        // The falling-object bit is a warning of word B, never an alarm of word A.
+        ui->LEDAlarmA->setLEDStatusStyle((word & ~RegisterMap::AlarmObjectFalling & 0xFFFF)
+                                             ? LedAlarm
+                                             : LedOff);
     }
     if (hit(RegisterMap::AlarmWordB)) {
         const int word = image->registerValue(RegisterMap::AlarmWordB);
         ui->lEditAlarmCodeB->setText(HexFormat::prefixed(word));
-        const int style = (word >> ObjectFallingBit) & 1 ? LedIntermediate : LedOff;
+        const int style = word & RegisterMap::AlarmObjectFalling ? LedIntermediate : LedOff;
         ui->LEDObjectFalling->setLEDStatusStyle(style);
         ui->LEDAlarmB->setLEDStatusStyle(style);
     }

@@ -82,6 +82,8 @@ class TestCli : public QObject
 private slots:
     void usageErrors_data();
     void usageErrors();
+    void helpTexts_data();
+    void helpTexts();
     void scanFindsExactlyTheServedIds_data();
     void scanFindsExactlyTheServedIds();
     void scanAllBaudsFindsTheLineSettings();
@@ -150,6 +152,38 @@ void TestCli::usageErrors()
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains("--dry-run"));
     QVERIFY(help.out.contains("Exit codes"));
+}
+
+// What a command's help promises: its usage line (with [connection] only where the
+// command takes connection options), its option ranges and the exit codes it can give.
+void TestCli::helpTexts_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("has");
+    QTest::addColumn<QStringList>("hasNot");
+    QTest::newRow("batch") << "batch"
+                           << QStringList{"Usage: tarvikctl batch TARGETS", "1 to 64", "130"}
+                           << QStringList{"[connection]"};
+    QTest::newRow("flash") << "flash" << QStringList{"Usage: tarvikctl flash FIRMWARE"}
+                           << QStringList{"[connection]"};
+    QTest::newRow("read") << "read"
+                          << QStringList{"Usage: tarvikctl [connection] read ADDR", "--raw"}
+                          << QStringList{};
+}
+
+void TestCli::helpTexts()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, has);
+    QFETCH(QStringList, hasNot);
+    const CliRun help = CliRun::exec({command, "--help"});
+    QCOMPARE(help.exitCode, 0);
+    for (const QString &part : has)
+        QVERIFY2(help.out.contains(part), qPrintable(part + "\n" + help.out));
+    for (const QString &part : hasNot)
+        QVERIFY2(!help.out.contains(part), qPrintable(part + "\n" + help.out));
+    // Every command's help lists every exit code, Ctrl-C's included.
+    QVERIFY2(help.out.contains("130  interrupted"), qPrintable(help.out));
 }
 
 void TestCli::scanFindsExactlyTheServedIds_data()
@@ -295,12 +329,24 @@ void TestCli::readWriteDecodedAndVerified()
     QVERIFY(!raw.json.value("registers").toArray().first().toObject().contains("value"));
 
     // Units and code meanings as the pages show them: 1313 "Motor Spd Max" counts
-    // 0.01 r/s; 281 "Motor Pos Ctrl Mode" code 2 is "Gear".
-    QVERIFY(CliRun::exec(bus.link + QStringList{"write", "281", "2"}).exitCode == 0);
+    // 0.01 r/s, shown scaled; 281 "Motor Pos Ctrl Mode" code 2 is "Gear"; 2562 "Data
+    // Format" code 1 is 8N1.
+    QVERIFY(CliRun::exec(bus.link + QStringList{"write", "1313", "1234"}).exitCode == 0);
     const CliRun units = CliRun::exec(bus.link + QStringList{"read", "1313", "--json"});
-    QCOMPARE(units.json["registers"][0]["unit"].toString(), QStringLiteral("0.01 r/s"));
+    QCOMPARE(units.json["registers"][0]["value"].toInt(), 1234);
+    QCOMPARE(units.json["registers"][0]["unit"].toString(), QStringLiteral("r/s"));
+    QCOMPARE(units.json["registers"][0]["scaled"].toDouble(), 12.34);
+    const CliRun speedText = CliRun::exec(bus.link + QStringList{"read", "1313"});
+    QVERIFY2(speedText.out.contains("12.34 r/s  [1234]"), qPrintable(speedText.out));
+    const CliRun rawSpeed = CliRun::exec(bus.link + QStringList{"read", "1313", "--raw"});
+    QVERIFY2(rawSpeed.out.contains("1234 (0x04D2)") && !rawSpeed.out.contains("r/s"),
+             qPrintable(rawSpeed.out));
+    QVERIFY(CliRun::exec(bus.link + QStringList{"write", "281", "2"}).exitCode == 0);
     const CliRun mode = CliRun::exec(bus.link + QStringList{"read", "281"});
     QVERIFY2(mode.out.contains("2 (Gear)"), qPrintable(mode.out));
+    const CliRun format = CliRun::exec(bus.link + QStringList{"read", "2562", "--json"});
+    QCOMPARE(format.json["registers"][0]["meaning"].toString(),
+             QStringLiteral("8 data bits, no parity, 1 stop bit"));
 }
 
 void TestCli::deviceExceptionExitCode()

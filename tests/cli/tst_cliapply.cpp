@@ -70,6 +70,8 @@ private slots:
     void appliesExactlyTheChosenEntries();
     void failedEntryIsReportedWithItsCause();
     void unknownNameWritesNothing();
+    void deviceThatDoesNotTakeTheValue_data();
+    void deviceThatDoesNotTakeTheValue();
 
 private:
     QTemporaryDir m_dir;
@@ -107,6 +109,15 @@ void TestCliApply::appliesExactlyTheChosenEntries()
     QCOMPARE(diff.exitCode, 5);
     QCOMPARE(diff.json.value("differences").toArray().size(), 2);
     QCOMPARE(Mbpoll::read(d.port, 1, 0x0508, 6), kBefore);
+    // Values with their unit, in JSON and in text.
+    const QJsonObject posWinTime = diff.json.value("differences").toArray().first().toObject();
+    QCOMPARE(posWinTime.value("entry").toString(), QStringLiteral("0x050A"));
+    QCOMPARE(posWinTime.value("unit").toString(), QStringLiteral("ms"));
+    QCOMPARE(posWinTime.value("device_text").toString(), QStringLiteral("10 ms"));
+    QCOMPARE(posWinTime.value("file_text").toString(), QStringLiteral("30 ms"));
+    const CliRun diffText = CliRun::exec(d.link() + QStringList{"diff", m_file});
+    QVERIFY2(diffText.out.contains("Pos Win Time (0x050A): device 10 ms, file 30 ms"),
+             qPrintable(diffText.out));
 
     // One entry chosen by its name in another case: only it changes.
     const CliRun one = CliRun::exec(d.link() + QStringList{"diff", m_file, "--apply", "--only",
@@ -170,6 +181,58 @@ void TestCliApply::unknownNameWritesNothing()
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.json.value("error").toString().contains("Pos Wnd Time"), qPrintable(r.out));
     QCOMPARE(Mbpoll::read(d.port, 1, 0x0508, 6), kBefore);
+}
+
+// A device that acknowledges a write and keeps its old word, or refuses the write:
+// the run names the entry and never ends as a success.
+void TestCliApply::deviceThatDoesNotTakeTheValue_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("posWinTime");   // result of entry 0x050A
+    QTest::addColumn<QString>("revolutions");  // result of entry 0x050C
+    QTest::addColumn<QList<int>>("after");     // 0x0508..0x050D afterwards
+    QTest::addColumn<QString>("error");
+    // 0x050A keeps 10: the write is answered, the read-back shows 10.
+    QTest::newRow("keeps its word") << "keep-at=0x050A" << 5 << "mismatch" << "verified"
+                                    << QList<int>{0, 50, 10, 0, 0, 12}
+                                    << "1 of 2 entries differs on read-back";
+    // 0x050C answers the write with exception 4; 0x050A was written before it.
+    QTest::newRow("refuses the write") << "refuse-write-at=0x050C:4" << 4 << "verified"
+                                       << "failed" << QList<int>{0, 50, 30, 0, 5, 1}
+                                       << "apply stopped at entry 0x050C";
+}
+
+void TestCliApply::deviceThatDoesNotTakeTheValue()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, exitCode);
+    // The device starts with kBefore from its state file, so that the fault cannot
+    // get in the way of setting it up.
+    const QString state = m_dir.filePath("before.json");
+    QFile f(state);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("{\"words\": {\"1288\": [0, 50, 10, 0, 5, 1]}}");
+    f.close();
+    Device d;
+    QVERIFY(d.start("sim", {"--state", state, "--fault", fault}));
+    QCOMPARE(Mbpoll::read(d.port, 1, 0x0508, 6), kBefore);
+
+    const CliRun r = CliRun::exec(d.link() + QStringList{"diff", m_file, "--apply", "--json"});
+    QVERIFY2(r.exitCode == exitCode, qPrintable(r.err + r.out));
+    QCOMPARE(r.json.value("ok"), QJsonValue(false));
+    QTEST(resultOf(r.json, "0x050A"), "posWinTime");
+    QTEST(resultOf(r.json, "0x050C"), "revolutions");
+    QFETCH(QString, error);
+    QVERIFY2(r.json.value("error").toString().contains(error), qPrintable(r.out));
+    QTEST(Mbpoll::read(d.port, 1, 0x0508, 6), "after");
+
+    // In text the entry that did not take says what the device holds.
+    const CliRun text = CliRun::exec(d.link() + QStringList{"diff", m_file, "--apply"});
+    QCOMPARE(text.exitCode, exitCode);
+    if (exitCode == 5)
+        QVERIFY2(text.out.contains("Pos Win Time (0x050A): written, but read back 10 ms"),
+                 qPrintable(text.out));
 }
 
 QTEST_GUILESS_MAIN(TestCliApply)

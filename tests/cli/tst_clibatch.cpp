@@ -106,6 +106,7 @@ private slots:
     void exportOneFilePerDeviceAndReport();
     void importReachesEveryLiveDevice();
     void interruptFinishesTheDeviceInProgress();
+    void interruptAfterAFailureKeepsItsCode();
 
 private:
     QTemporaryDir m_dir;
@@ -313,6 +314,41 @@ void TestCliBatch::interruptFinishesTheDeviceInProgress()
     QCOMPARE(rows.at(4).toObject().value("result").toString(), QStringLiteral("not run"));
     QCOMPARE(o.value("failed").toInt(), 0);
     QVERIFY(o.value("not_run").toInt() >= 1);
+}
+
+void TestCliBatch::interruptAfterAFailureKeepsItsCode()
+{
+    // First a host where nobody listens (fails at once, exit 3), then five slow
+    // devices; one line at a time, so the failure is in before Ctrl-C.
+    const QString log = m_dir.filePath("slow-after-dead.jsonl");
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    QVERIFY(sim.start({"--tcp", "127.0.0.1:0", "--ids", "1-5", "--fault", "delay=150",
+                       "--log", log}));
+    const QString targets = m_dir.filePath("dead-then-slow.txt");
+    QVERIFY(writeFile(targets, tcp(freeTcpPort()).toUtf8() + " --id 1\n"
+                                   + tcp(sim.port("tcp")).toUtf8() + " --id 1-5\n"));
+
+    QProcess batch;
+    batch.start(QStringLiteral(TARVIKCTL_EXE),
+                {"batch", targets, "info", "--jobs", "1", "--json"});
+    QVERIFY(batch.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).size() > 0, 10000);
+    ::kill(pid_t(batch.processId()), SIGINT);
+    if (!batch.waitForFinished(20000)) {
+        ::kill(pid_t(batch.processId()), SIGKILL);
+        batch.waitForFinished(3000);
+        QFAIL("batch did not stop after Ctrl-C");
+    }
+    const QJsonObject o = QJsonDocument::fromJson(batch.readAllStandardOutput()).object();
+    QCOMPARE(o.value("interrupted").toBool(), true);
+    QCOMPARE(o.value("failed").toInt(), 1);
+    QVERIFY(o.value("not_run").toInt() >= 1);
+    // The failure's own code, not 130: a script must not take it for a mere stop.
+    QCOMPARE(batch.exitCode(), 3);
+    QCOMPARE(o.value("exit_code").toInt(), 3);
+    const QJsonArray rows = o.value("devices").toArray();
+    QCOMPARE(rows.at(0).toObject().value("result").toString(), QStringLiteral("failed"));
+    QVERIFY(rows.last().toObject().value("error").toString().contains("Ctrl-C"));
 }
 
 QTEST_GUILESS_MAIN(TestCliBatch)

@@ -45,6 +45,8 @@ private slots:
     void updateKeepsParameters_data();
     void updateKeepsParameters();
     void failedTransferKeepsTheBackup();
+    void restoreThatDoesNotTakeFails_data();
+    void restoreThatDoesNotTakeFails();
 
 private:
     QTemporaryDir m_dir;
@@ -171,6 +173,46 @@ void TestCliUpdate::failedTransferKeepsTheBackup()
     QVERIFY2(r.json.value("error").toString().contains(backup), qPrintable(r.out));
     QVERIFY2(r.err.contains("nothing was restored"), qPrintable(r.err));
     QVERIFY(!r.json.contains("restored"));
+}
+
+// After a firmware that resets the parameters, the restore meets a device that keeps
+// its word or refuses the write: the run fails, names the parameter and stores nothing.
+void TestCliUpdate::restoreThatDoesNotTakeFails_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("keeps its word") << QStringLiteral("keep-at=%1").arg(Direction);
+    QTest::newRow("refuses the write") << QStringLiteral("refuse-write-at=%1:4").arg(Direction);
+}
+
+void TestCliUpdate::restoreThatDoesNotTakeFails()
+{
+    QFETCH(QString, fault);
+    // The device's stored direction is -1 (0xFFFF); the firmware brings back the
+    // profile's 1, which the restore cannot change.
+    QTemporaryDir work;
+    const QString state = work.filePath("state.json");
+    QFile f(state);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("{\"words\": {\"%1\": [65535]}}").arg(Direction).toUtf8());
+    f.close();
+    PtyPair pty;
+    QVERIFY(pty.start());
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    QVERIFY(sim.start({"--rtu", pty.endA(), "--boot-loader", "--boot-loader-resets", "--state",
+                       state, "--fault", fault}));
+    QCOMPARE(Mbpoll::readRtu(pty.endB(), 1, Direction, 1), QList<int>{0xFFFF});
+
+    const CliRun r = CliRun::exec({"update", m_firmware, "--rtu", pty.endB(), "--restart-first",
+                                   "--bootloader-wait", "5", "--backup-dir",
+                                   work.filePath("backups"), "--restore", "--json"});
+    QVERIFY2(r.exitCode == 5, qPrintable(r.err + r.out));
+    QCOMPARE(r.json.value("ok"), QJsonValue(false));
+    QCOMPARE(r.json.value("stored").toBool(), false);
+    const QStringList failed = r.json.value("restore_failed").toVariant().toStringList();
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed.first().contains("Motor Direction"), qPrintable(r.out));
+    QCOMPARE(Mbpoll::readRtu(pty.endB(), 1, Direction, 1), QList<int>{1});
+    QCOMPARE(sim.stop(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCliUpdate)

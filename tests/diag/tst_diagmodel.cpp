@@ -198,14 +198,14 @@ void TestDiagModel::valueText_data()
     QTest::addColumn<QVector<quint16>>("words");
     QTest::addColumn<QString>("text");
     QTest::newRow("s16 speed") << 1046 << int(RegisterEncoding::S16)
-                               << QVector<quint16>{0xFFF6} << QStringLiteral("-10 0.01 r/s");
+                               << QVector<quint16>{0xFFF6} << QStringLiteral("-0.10 r/s");
     QTest::newRow("i32 negative") << 1280 << int(RegisterEncoding::I32)
                                   << QVector<quint16>{0xFFFF, 0xFFFE} << QStringLiteral("-2");
     QTest::newRow("i32 high word first") << 1280 << int(RegisterEncoding::I32)
                                          << QVector<quint16>{0x0001, 0x0000}
                                          << QStringLiteral("65536");
     QTest::newRow("u16 current max") << 1331 << int(RegisterEncoding::U16)
-                                     << QVector<quint16>{500} << QStringLiteral("500 0.01 A");
+                                     << QVector<quint16>{500} << QStringLiteral("5.00 A");
     QTest::newRow("text") << 2816 << int(RegisterEncoding::Str)
                           << QVector<quint16>{0x4B56, 0x4100} << QStringLiteral("KVA");
     QTest::newRow("hex") << 2832 << int(RegisterEncoding::HexText)
@@ -314,7 +314,7 @@ void TestDiagModel::trafficTexts()
     QVERIFY(TrafficLog::rangeText(1024, 36).startsWith(
         QStringLiteral("0x0400-0x0423 (1024-1059) Params Changed, Status Bits")));
     QCOMPARE(TrafficLog::valuesText(1046, {0xFFF6, 150}),
-             QStringLiteral("Act Motor Spd = -10 0.01 r/s; Act Motor Cur = 150 0.01 A"));
+             QStringLiteral("Act Motor Spd = -0.10 r/s; Act Motor Cur = 1.50 A"));
     TrafficRecord r = readRecord(3100, 1, false);
     r.cause.kind = FailureCause::Exception;
     r.cause.code = 2;

@@ -124,9 +124,9 @@ void TestDiagWindow::compareAndApplyChangesExactlyTheCheckedEntries()
     const int row1331 = rowOf(table, 1331);
     QVERIFY(row1331 >= 0);
     QCOMPARE(table->item(rowOf(table, 1313), ParameterCompareDialog::Column_Other)->text(),
-             QStringLiteral("1234 0.01 r/s"));
+             QStringLiteral("12.34 r/s"));
     QCOMPARE(table->item(rowOf(table, 1313), ParameterCompareDialog::Column_Device)->text(),
-             QStringLiteral("%1 0.01 r/s").arg(before1313[0]));
+             QStringLiteral("%1 r/s").arg(before1313[0] / 100.0, 0, 'f', 2));
     table->item(row1331, ParameterCompareDialog::Column_Check)->setCheckState(Qt::Unchecked);
 
     app.clearRequests();

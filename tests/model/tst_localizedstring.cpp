@@ -1,7 +1,9 @@
 #include "model/localizedstring.h"
 #include "model/machinedevice.h"
+#include "model/registermap.h"
 
 #include <QMetaEnum>
+#include <QTranslator>
 #include <QtTest>
 
 using Fn = QString (*)(int);
@@ -15,6 +17,7 @@ private slots:
     void texts_data();
     void texts();
     void deviceType();
+    void chineseCatalogue();
 };
 
 void TestLocalizedString::texts_data()
@@ -51,6 +54,20 @@ void TestLocalizedString::texts_data()
     QTest::newRow("run 3") << Fn(&L::runModeText) << 3 << "";
     QTest::newRow("update 2") << Fn(&L::updateModeText) << 2 << "Delayed";
     QTest::newRow("update 3") << Fn(&L::updateModeText) << 3 << "";
+    // The words of the other enumerated registers.
+    QTest::newRow("switch 1") << Fn(&L::switchText) << 1 << "Enabled";
+    QTest::newRow("switch 2") << Fn(&L::switchText) << 2 << "";
+    QTest::newRow("direction -1") << Fn(&L::directionText) << -1 << "Direction 1";
+    QTest::newRow("direction 0xFFFF") << Fn(&L::directionText) << 0xFFFF << "";
+    QTest::newRow("lock rotor 2") << Fn(&L::lockRotorText) << 2 << "Hold";
+    QTest::newRow("zero command 160")
+        << Fn(&L::zeroCommandText) << 160 << "Reciprocating Zero Run";
+    QTest::newRow("baud 6") << Fn(&L::baudRateText) << 6 << "115200";
+    QTest::newRow("baud 7") << Fn(&L::baudRateText) << 7 << "";
+    QTest::newRow("data format 2")
+        << Fn(&L::dataFormatText) << 2 << "8 data bits, odd parity, 1 stop bit";
+    QTest::newRow("run status 17") << Fn(&L::runStatusText) << 17 << "Stopped";
+    QTest::newRow("run status 2") << Fn(&L::runStatusText) << 2 << "";
 }
 
 void TestLocalizedString::texts()
@@ -81,5 +98,30 @@ void TestLocalizedString::deviceType()
     device->deviceNum = 1;
 }
 
-QTEST_APPLESS_MAIN(TestLocalizedString)
+// The table's texts follow the language: code words, register names with their
+// number, bit names and region titles, and back to English without the catalogue.
+void TestLocalizedString::chineseCatalogue()
+{
+    using L = Tarvik::LocalizedString;
+    const RegisterConfig point = *RegisterMap::registerAt(545); // "Pos 3 Mode"
+    QTranslator zh;
+    QVERIFY(zh.load(QStringLiteral(
+        ":/translations/Resource/translations/zh_CN_TarvikController.qm")));
+    QCoreApplication::installTranslator(&zh);
+    QCOMPARE(L::doLogicText(1), QString::fromUtf8("高电平有效"));
+    QCOMPARE(L::movementModeText(4), QString::fromUtf8("力控模式"));
+    QCOMPARE(L::encoderTypeText(2), QStringLiteral("ABZ&SPI"));
+    QCOMPARE(L::dataFormatText(2), QString::fromUtf8("8 数据位，奇校验，1 停止位"));
+    QCOMPARE(L::lockRotorText(0), QString::fromUtf8("继续"));
+    QCOMPARE(L::resumeModeText(0), QString::fromUtf8("继续运行"));
+    QCOMPARE(RegisterMap::displayName(point), QString::fromUtf8("点位 3 模式"));
+    QCOMPARE(RegisterMap::bitText(RegisterMap::alarmBBits().first()),
+             QString::fromUtf8("物体掉落"));
+    QCOMPARE(RegisterMap::region(0x05)->tabTitle, QString::fromUtf8("0x05 电机基础"));
+    QCoreApplication::removeTranslator(&zh);
+    QCOMPARE(RegisterMap::displayName(point), QStringLiteral("Pos 3 Mode"));
+    QCOMPARE(L::lockRotorText(0), QStringLiteral("Continue"));
+}
+
+QTEST_GUILESS_MAIN(TestLocalizedString)
 #include "tst_localizedstring.moc"

@@ -1,3 +1,4 @@
+#include "documentedregisters.h"
 #include "model/registermap.h"
 
 #include <QSet>
@@ -5,6 +6,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <iterator>
 
 class TestRegisterMap : public QObject
 {
@@ -24,8 +26,10 @@ private slots:
     void fullImageReadsCoverEveryRegion();
     void regionsTable();
     void serialCodes();
-    void limits_data();
-    void limits();
+    void everyRegister_data();
+    void everyRegister();
+    void nothingUndocumented();
+    void bitsAndBlocks();
     void refusals_data();
     void refusals();
 };
@@ -264,82 +268,122 @@ void TestRegisterMap::serialCodes()
     QCOMPARE(RegisterMap::codeOfDataFormat('E', 1), 3);
 }
 
+// The named bits of the live words and the block sizes that pages loop over.
+void TestRegisterMap::bitsAndBlocks()
+{
+    const auto masks = [](const QList<RegisterMap::Bit> &bits) {
+        QList<int> out;
+        for (const RegisterMap::Bit &b : bits)
+            out << b.mask;
+        return out;
+    };
+    QCOMPARE(masks(RegisterMap::statusBits()), (QList<int>{0x01, 0x02, 0x04, 0x08, 0x10}));
+    QCOMPARE(RegisterMap::statusBits().at(4).name, "Ready");
+    QCOMPARE(masks(RegisterMap::alarmABits()),
+             (QList<int>{0x001, 0x002, 0x004, 0x008, 0x010, 0x020, 0x040, 0x080, 0x100, 0x200,
+                         0x400, 0x800}));
+    QCOMPARE(RegisterMap::alarmABits().at(7).name, "Over Temp");
+    QCOMPARE(masks(RegisterMap::alarmBBits()), QList<int>{0x1000});
+    QCOMPARE(RegisterMap::AlarmObjectFalling, 0x1000);
+    QCOMPARE(RegisterMap::PointCount, 16);
+    QCOMPARE(RegisterMap::IoCount, 8);
+    QCOMPARE(RegisterMap::LiveBlockFirst, 1024);
+    QCOMPARE(RegisterMap::LiveBlockCount, 36);
+    QCOMPARE(RegisterMap::RunModeCycle, 1);
+    QCOMPARE(RegisterMap::RunStatusStopped, 17);
+}
+
 QTEST_APPLESS_MAIN(TestRegisterMap)
 #include "tst_registermap.moc"
 
-// Rows copied from the device's register documentation: address, valid range (or the
-// code list, as a comma-separated string) and the unit the page labels show.
-void TestRegisterMap::limits_data()
-{
-    QTest::addColumn<int>("address");
-    QTest::addColumn<double>("minimum");
-    QTest::addColumn<double>("maximum");
-    QTest::addColumn<QString>("unit");
-    QTest::addColumn<QString>("codes");
+namespace {
 
-    QTest::newRow("motion speed") << 260 << 1.0 << 100.0 << "" << "";
-    QTest::newRow("motion up slope") << 262 << 1.0 << 1000.0 << "‰" << "";
-    QTest::newRow("motion mode") << 257 << 0.0 << 4.0 << "" << "0,1,2,3,4";
-    QTest::newRow("auto return zero") << 275 << 0.0 << 160.0 << "" << "0,1,160";
-    QTest::newRow("motor direction") << 277 << -1.0 << 1.0 << "" << "-1,1";
-    QTest::newRow("lock rotor") << 279 << 0.0 << 2.0 << "" << "0,1,2";
-    QTest::newRow("pos ctrl mode") << 281 << 0.0 << 3.0 << "" << "0,1,2,3";
-    QTest::newRow("update mode") << 287 << 0.0 << 2.0 << "" << "0,1,2";
-    QTest::newRow("start select") << 289 << 1.0 << 16.0 << "" << "";
-    QTest::newRow("resume mode") << 291 << 0.0 << 1.0 << "" << "0,1";
-    QTest::newRow("cycle num") << 292 << -1.0 << 32767.0 << "" << "";
-    QTest::newRow("point 3 mode") << 545 << 0.0 << 4.0 << "" << "0,1,2,3,4";
-    QTest::newRow("point 16 wait") << 760 << 0.0 << 65535.0 << "ms" << "";
-    QTest::newRow("dio mode") << 768 << 0.0 << 2.0 << "" << "0,1,2";
-    QTest::newRow("dio window") << 769 << 1.0 << 1000.0 << "ms" << "";
-    QTest::newRow("DI 3 func") << 788 << 0.0 << 35.0 << "" << "0,1,2,6,7,8,9,12,28,33,34,35";
-    QTest::newRow("DI 1 logic") << 785 << 0.0 << 1.0 << "" << "0,1";
-    QTest::newRow("DO 8 func") << 814 << 0.0 << 4.0 << "" << "0,1,2,3,4";
-    QTest::newRow("env temperature") << 1029 << 0.0 << 65535.0 << "0.01 °C" << "";
-    QTest::newRow("motor pos min") << 1280 << -2147483647.0 << 2147483647.0 << "" << "";
-    QTest::newRow("pos win time") << 1290 << 0.0 << 65535.0 << "ms" << "";
-    QTest::newRow("shaft revolutions") << 1294 << 1.0 << 2147483647.0 << "" << "";
-    QTest::newRow("abz lines") << 1298 << 0.0 << 65535.0 << "lines" << "";
-    QTest::newRow("encoder type") << 1302 << 0.0 << 2.0 << "" << "0,1,2";
-    QTest::newRow("motor speed max") << 1313 << 1.0 << 10000.0 << "0.01 r/s" << "";
-    QTest::newRow("speed window") << 1317 << -65535.0 << 65535.0 << "" << "";
-    QTest::newRow("motor current max") << 1331 << 1.0 << 2000.0 << "0.01 A" << "";
-    QTest::newRow("under temp") << 1544 << -32767.0 << 32767.0 << "0.01 °C" << "";
-    QTest::newRow("over voltage") << 1547 << 0.0 << 65535.0 << "V" << "";
-    QTest::newRow("PL KP") << 1792 << -1000000.0 << 1000000.0 << "" << "";
-    QTest::newRow("WVL integral") << 1868 << -1000000.0 << 1000000.0 << "" << "";
-    QTest::newRow("profile type") << 2048 << 0.0 << 2.0 << "" << "0,1,2";
-    QTest::newRow("acc max") << 2049 << 1.0 << 10000.0 << "0.01 r/s³" << "";
-    QTest::newRow("zero acc") << 2308 << 1.0 << 10000.0 << "0.01 r/s²" << "";
-    QTest::newRow("zero timeout") << 2312 << 0.0 << 65535.0 << "ms" << "";
-    QTest::newRow("zero mode") << 2314 << 0.0 << 1.0 << "" << "0,1";
-    QTest::newRow("zero fwd offset") << 2316 << -1000000.0 << 1000000.0 << "" << "";
-    QTest::newRow("zero command") << 2323 << 1.0 << 160.0 << "" << "1,2,160";
-    QTest::newRow("homing direction") << 2324 << -1.0 << 1.0 << "" << "-1,1";
-    QTest::newRow("slave id") << 2560 << 1.0 << 255.0 << "" << "";
-    QTest::newRow("baud rate") << 2561 << 0.0 << 6.0 << "" << "0,1,2,3,4,5,6";
-    QTest::newRow("data format") << 2562 << 0.0 << 3.0 << "" << "0,1,2,3";
-    QTest::newRow("response cycle") << 2564 << 10.0 << 10000.0 << "" << "";
+// The name of block i of a documented entry: "Pos 3 Mode", "DCL PID KP".
+QString documentedName(const Documented::Entry &e, int i)
+{
+    const QString name = QString::fromUtf8(e.name);
+    if (e.repeat == 1)
+        return name;
+    // Loop registers begin with the loop's name, numbered blocks carry a number.
+    if (name.startsWith(QLatin1String("%1")))
+        return name.arg(QLatin1String(Documented::kLoopNames[i]));
+    return name.arg(i + 1);
 }
 
-void TestRegisterMap::limits()
+RegisterEncoding encodingOf(Documented::Enc e)
 {
-    QFETCH(int, address);
-    QFETCH(double, minimum);
-    QFETCH(double, maximum);
-    QFETCH(QString, unit);
-    QFETCH(QString, codes);
+    switch (e) {
+    case Documented::U16: return RegisterEncoding::U16;
+    case Documented::S16: return RegisterEncoding::S16;
+    case Documented::I32: return RegisterEncoding::I32;
+    case Documented::F32: return RegisterEncoding::F32;
+    case Documented::STR: return RegisterEncoding::Str;
+    case Documented::HEX: return RegisterEncoding::HexText;
+    }
+    return RegisterEncoding::U16;
+}
 
-    const std::optional<RegisterConfig> reg = RegisterMap::registerAt(address);
-    QVERIFY(reg);
-    QCOMPARE(reg->address, address);
-    QCOMPARE(reg->minimum, minimum);
-    QCOMPARE(reg->maximum, maximum);
-    QCOMPARE(reg->unitLabel(), unit);
-    QStringList actual;
-    for (int code : reg->codes)
-        actual << QString::number(code);
-    QCOMPARE(actual.join(QLatin1Char(',')), codes);
+} // namespace
+
+// One row per documented register (or register of a repeated block); every block of it
+// is checked.
+void TestRegisterMap::everyRegister_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(Documented::kEntries)); ++i) {
+        const Documented::Entry &e = Documented::kEntries[i];
+        QTest::addRow("%d %s", e.address, e.name) << i;
+    }
+}
+
+void TestRegisterMap::everyRegister()
+{
+    QFETCH(int, index);
+    const Documented::Entry &e = Documented::kEntries[index];
+    QList<RegisterConfig> fileRegisters;
+    for (int r = RegisterMap::FirstRegion; r <= RegisterMap::LastRegion; ++r)
+        fileRegisters << RegisterMap::regionRegisters(r);
+    for (int i = 0; i < e.repeat; ++i) {
+        const int address = e.address + e.stride * i;
+        const QString name = documentedName(e, i);
+        const std::optional<RegisterConfig> reg = RegisterMap::registerAt(address);
+        QVERIFY2(reg && reg->address == address, qPrintable(name));
+        QCOMPARE(reg->name, name);
+        QCOMPARE(reg->count, e.count);
+        QCOMPARE(reg->encoding, encodingOf(e.encoding));
+        QCOMPARE(reg->minimum, e.minimum);
+        QCOMPARE(reg->maximum, e.maximum);
+        QCOMPARE(reg->unitLabel(), QString::fromUtf8(e.unit));
+        QStringList codes;
+        for (int code : reg->codes)
+            codes << QString::number(code);
+        QCOMPARE(codes.join(QLatin1Char(',')), QString::fromUtf8(e.codes));
+        const bool inFiles = std::any_of(fileRegisters.cbegin(), fileRegisters.cend(),
+                                         [&](const RegisterConfig &c) {
+                                             return c.address == address;
+                                         });
+        QCOMPARE(inFiles, e.inFiles);
+        // Every code the register takes has a word of its own, so no page or
+        // command shows a bare number for it.
+        for (int code : reg->codes) {
+            QVERIFY2(reg->codeText, qPrintable(name));
+            QVERIFY2(!reg->codeText(code).isEmpty(),
+                     qPrintable(QStringLiteral("%1 code %2").arg(name).arg(code)));
+        }
+    }
+}
+
+// The table names nothing the documentation does not.
+void TestRegisterMap::nothingUndocumented()
+{
+    QSet<int> documented;
+    for (const Documented::Entry &e : Documented::kEntries)
+        for (int i = 0; i < e.repeat; ++i)
+            documented.insert(e.address + e.stride * i);
+    const QList<RegisterConfig> all = RegisterMap::allRegisters();
+    for (const RegisterConfig &c : all)
+        QVERIFY2(documented.contains(c.address), qPrintable(c.name));
+    QCOMPARE(all.size(), documented.size());
 }
 
 void TestRegisterMap::refusals_data()

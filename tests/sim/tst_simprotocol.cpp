@@ -241,6 +241,10 @@ void TestSimProtocol::faultSyntax_data()
     QTest::newRow("delay") << "delay=250" << true << int(SimFault::Delay) << 250 << 4;
     QTest::newRow("boot cancel") << "boot-cancel-after=0" << true
                                  << int(SimFault::BootCancelAfter) << 0 << 4;
+    QTest::newRow("keep") << "keep-at=0x050A" << true << int(SimFault::KeepAt) << 1290 << 4;
+    QTest::newRow("keep past the end") << "keep-at=65536" << false << 0 << 0 << 0;
+    QTest::newRow("refuse write") << "refuse-write-at=2561:3" << true
+                                  << int(SimFault::RefuseWriteAt) << 2561 << 3;
     QTest::newRow("negative") << "delay=-1" << false << 0 << 0 << 0;
     QTest::newRow("unknown") << "explode=1" << false << 0 << 0 << 0;
     QTest::newRow("no value") << "delay" << false << 0 << 0 << 0;

@@ -87,6 +87,7 @@ private slots:
     void faultSilentAfter();
     void faultExceptionAt();
     void faultDropAfter();
+    void faultWritesThatDoNotTake();
     void faultDelay();
     void garbageClientIsDroppedOthersServed();
     void manyClientsAtOnce();
@@ -272,6 +273,35 @@ void TestSimServer::faultExceptionAt()
     QCOMPARE(modbus_write_register(c.get(), 2561, 3), -1);
     QCOMPARE(errno, int(EMBXSBUSY));
     QCOMPARE(modbus_read_registers(c.get(), Dev::LiveBlockFirst, 36, live), 36);
+}
+
+// keep-at answers a write and keeps the word; refuse-write-at refuses writes touching
+// its register and lets reads pass. Neighbours of the register are written normally.
+void TestSimServer::faultWritesThatDoNotTake()
+{
+    SimConfig config;
+    QVERIFY(SimFault::parse("keep-at=1290", &config.faults.emplace_back(), nullptr));
+    QVERIFY(SimFault::parse("refuse-write-at=0x0516:3", &config.faults.emplace_back(),
+                            nullptr));
+    TarvikSimulator sim(config);
+    QVERIFY(sim.start());
+    Modbus c = tcpClient(sim.tcpPort());
+    QVERIFY(c);
+    const int before = readOne(c.get(), 1290);
+    const uint16_t block[3] = {7, uint16_t(before + 1), 9}; // 1289, 1290, 1291
+    QCOMPARE(modbus_write_registers(c.get(), 1289, 3, block), 3);
+    QCOMPARE(readOne(c.get(), 1289), 7);
+    QCOMPARE(readOne(c.get(), 1290), before);
+    QCOMPARE(readOne(c.get(), 1291), 9);
+    QCOMPARE(modbus_write_register(c.get(), 1290, before + 2), 1);
+    QCOMPARE(readOne(c.get(), 1290), before);
+
+    const int encoder = readOne(c.get(), 0x0516);
+    QVERIFY(encoder >= 0);
+    QCOMPARE(modbus_write_register(c.get(), 0x0516, encoder == 1 ? 2 : 1), -1);
+    QCOMPARE(errno, int(EMBXILVAL));
+    QCOMPARE(readOne(c.get(), 0x0516), encoder);
+    QCOMPARE(modbus_write_register(c.get(), 0x0515, 5), 1);
 }
 
 void TestSimServer::faultDropAfter()
