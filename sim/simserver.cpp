@@ -208,6 +208,7 @@ SimServer::Reply SimServer::process(const QString &transport, int unitId,
     if (m_bootState != BootOff)
         return reply;
     int badCrcEvery = 0;
+    QList<int> kept; // registers whose writes are acknowledged and then undone
     {
         QMutexLocker lock(&m_faultMutex);
         ++m_requestCount;
@@ -227,15 +228,10 @@ SimServer::Reply SimServer::process(const QString &transport, int unitId,
                     request.exception = f.code;
                 break;
             case SimFault::KeepAt:
-                // The word written there is replaced by the one the device holds, so
-                // the write is acknowledged and nothing changes.
-                if (request.exception == 0 && request.writes() && request.unitId != 0
-                    && f.value >= request.address
-                    && f.value < request.address + request.count) {
-                    const QVector<quint16> held = m_bus->registers(request.unitId, f.value, 1);
-                    if (!held.isEmpty())
-                        request.values[f.value - request.address] = held.first();
-                }
+                // Executed and acknowledged like any write (a single write's reply
+                // echoes the request), then undone below: the device keeps its value.
+                if (request.touches(f.value))
+                    kept << f.value;
                 break;
             case SimFault::Delay:
                 reply.delayMs += f.value;
@@ -249,7 +245,14 @@ SimServer::Reply SimServer::process(const QString &transport, int unitId,
             }
         }
     }
+    QList<QPair<int, quint16>> undo;
+    if (m_bus->serves(unitId)) {
+        for (int addr : std::as_const(kept))
+            undo << qMakePair(addr, m_bus->registers(unitId, addr, 1).value(0));
+    }
     reply.pdu = m_bus->execute(request);
+    for (const auto &old : std::as_const(undo))
+        m_bus->poke(unitId, old.first, {old.second});
     reply.answer = !reply.pdu.isEmpty();
     const bool refused = reply.answer && (quint8(reply.pdu.at(0)) & 0x80);
     if (m_bootLoader && request.writes() && request.exception == 0 && !refused
