@@ -1,6 +1,5 @@
 #include "rtuserialcontext.h"
 
-#include "protocolmodbusrtu.h"
 
 #include <modbus.h>
 
@@ -346,59 +345,4 @@ void RtuSerialContext::takeLateReply(std::chrono::microseconds gap)
         m_lastKind = FailureCause::LateReply;
         m_lastCode = late;
     }
-}
-
-int RtuSerialContext::readRegisters(int addr, int nb, uint16_t *dest)
-{
-    if (nb > RtuFraming::MaxReadCount)
-        return fail(EMBMDATA);
-    if (!dest || nb < 1)
-        return fail(EINVAL);
-    uint8_t request[RtuFraming::MaxUnitLength];
-    ProtocolModbusRTU builder;
-    const int length = builder.readRegisters(m_slave, addr, nb, request);
-    if (length < 0)
-        return fail(EINVAL);
-    return transact(request, length, dest);
-}
-
-int RtuSerialContext::writeRegister(int addr, uint16_t value)
-{
-    uint8_t request[RtuFraming::MaxUnitLength];
-    ProtocolModbusRTU builder;
-    const int length = builder.writeRegister(m_slave, addr, value, request);
-    if (length < 0)
-        return fail(EINVAL);
-    return transact(request, length, nullptr);
-}
-
-int RtuSerialContext::writeRegisters(int addr, int nb, const uint16_t *src)
-{
-    if (nb > RtuFraming::MaxWriteCount)
-        return fail(EMBMDATA);
-    if (!src || nb < 1)
-        return fail(EINVAL);
-    uint8_t request[RtuFraming::MaxUnitLength];
-    ProtocolModbusRTU builder;
-    const int length = builder.writeRegisters(m_slave, addr, nb, src, request);
-    if (length < 0)
-        return fail(EINVAL);
-    return transact(request, length, nullptr);
-}
-
-int RtuSerialContext::writeAndReadRegisters(int writeAddr, int writeNb, const uint16_t *src,
-                                            int readAddr, int readNb, uint16_t *dest)
-{
-    if (writeNb > RtuFraming::MaxWriteAndReadWriteCount
-        || readNb > RtuFraming::MaxWriteAndReadReadCount)
-        return fail(EMBMDATA);
-    if (!src || !dest || writeNb < 1 || readNb < 1)
-        return fail(EINVAL);
-    uint8_t request[RtuFraming::MaxUnitLength];
-    ProtocolModbusRTU builder;
-    const int length =
-        builder.writeAndReadRegisters(m_slave, writeAddr, writeNb, src, readAddr, readNb, request);
-    if (length < 0)
-        return fail(EINVAL);
-    return transact(request, length, dest);
 }
