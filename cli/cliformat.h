@@ -1,6 +1,9 @@
 #pragma once
 
+#include "comm/linestatistics.h"
+
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -25,4 +28,7 @@ public:
     static void printRows(const QJsonArray &rows);
     // "0x0021  Name, Name" for a bit word and the names of its set bits.
     static QString bitText(int word, const QStringList &names);
+    // The line statistics as --json reports them ("line") and as --stats prints them.
+    static QJsonObject lineJson(const LineStatistics::Snapshot &s);
+    static QStringList lineText(const LineStatistics::Snapshot &s);
 };

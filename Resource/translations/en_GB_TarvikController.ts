@@ -1054,7 +1054,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Output 8</translation>
     </message>
     <message>
-        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+136"/>
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+113"/>
         <source>Update DIO Mode</source>
         <translation>Update DIO Mode</translation>
     </message>
@@ -1268,6 +1268,144 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>LinePanel</name>
+    <message>
+        <location filename="../../app/diag/linepanel.cpp" line="+67"/>
+        <source>Requests</source>
+        <translation>Requests</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Answered</source>
+        <translation>Answered</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No answer</source>
+        <translation>No answer</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Garbled</source>
+        <translation>Garbled</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Bad CRC</source>
+        <translation>Bad CRC</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Exceptions</source>
+        <translation>Exceptions</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Other device answered</source>
+        <translation>Other device answered</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Late replies discarded</source>
+        <translation>Late replies discarded</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Other failures</source>
+        <translation>Other failures</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Echoes removed</source>
+        <translation>Echoes removed</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Round trip, median</source>
+        <translation>Round trip, median</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Round trip, 95th percentile</source>
+        <translation>Round trip, 95th percentile</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Round trip, maximum</source>
+        <translation>Round trip, maximum</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Suggested response timeout</source>
+        <translation>Suggested response timeout</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>no answers yet</source>
+        <translation>no answers yet</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+49"/>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <location line="-44"/>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Start counting afresh</source>
+        <translation>Start counting afresh</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1: %2</source>
+        <comment>exception code: count</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 %2: %3</source>
+        <comment>exception code, name: count</comment>
+        <translation>%1 %2: %3</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 (%2)</source>
+        <comment>total (by code)</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+11"/>
+        <source>Of the last %n answer(s)</source>
+        <translation>
+            <numerusform>Of the last answer</numerusform>
+            <numerusform>Of the last %n answers</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The 99th percentile of the round trips with half again as margin, at least %1 ms</source>
+        <translation>The 99th percentile of the round trips with half again as margin, at least %1 ms</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>after %n answer(s)</source>
+        <translation>
+            <numerusform>after %n answer</numerusform>
+            <numerusform>after %n answers</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>LiveRecorder</name>
     <message>
         <location filename="../../model/liverecorder.cpp" line="+79"/>
@@ -1363,7 +1501,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+32"/>
+        <location filename="../../app/main.cpp" line="+71"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>Warning</translation>
@@ -1389,7 +1527,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+253"/>
+        <location filename="../../app/mainwidget.cpp" line="+256"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>The device has been disconnected.</translation>
@@ -1599,7 +1737,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+1"/>
         <source>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line&apos;s bytes as they come</source>
-        <translation>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line's bytes as they come</translation>
+        <translation>Two-wire RS-485 adapters often hand back what they send. Auto recognises that copy and removes it; Remove always expects it; Off takes the line&apos;s bytes as they come</translation>
     </message>
     <message>
         <location filename="../../app/connect/modbusrtuwidget.cpp" line="+27"/>
@@ -3712,7 +3850,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>TrafficView</name>
     <message>
-        <location filename="../../app/diag/trafficview.cpp" line="+148"/>
+        <location filename="../../app/diag/trafficview.cpp" line="+164"/>
         <source>All functions</source>
         <translation>All functions</translation>
     </message>
@@ -3728,18 +3866,18 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+45"/>
+        <location line="+47"/>
         <source>Resume</source>
         <translation>Resume</translation>
     </message>
     <message>
-        <location line="-45"/>
-        <location line="+45"/>
+        <location line="-47"/>
+        <location line="+47"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="-46"/>
         <source>Clear</source>
         <translation>Clear</translation>
     </message>
@@ -3750,7 +3888,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+94"/>
+        <location line="+96"/>
         <source>%1 of %2 entries</source>
         <translation>%1 of %2 entries</translation>
     </message>

@@ -1054,7 +1054,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>输出8</translation>
     </message>
     <message>
-        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+136"/>
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+113"/>
         <source>Update DIO Mode</source>
         <translation>更新数字IO模式</translation>
     </message>
@@ -1268,6 +1268,142 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>LinePanel</name>
+    <message>
+        <location filename="../../app/diag/linepanel.cpp" line="+67"/>
+        <source>Requests</source>
+        <translation>请求</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Answered</source>
+        <translation>已应答</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No answer</source>
+        <translation>无应答</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Garbled</source>
+        <translation>乱码</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Bad CRC</source>
+        <translation>CRC 错误</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Exceptions</source>
+        <translation>异常应答</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Other device answered</source>
+        <translation>其他设备应答</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Late replies discarded</source>
+        <translation>丢弃的迟到应答</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Other failures</source>
+        <translation>其他故障</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Echoes removed</source>
+        <translation>已去除的回显</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Round trip, median</source>
+        <translation>往返时间，中位数</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Round trip, 95th percentile</source>
+        <translation>往返时间，第 95 百分位</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Round trip, maximum</source>
+        <translation>往返时间，最大值</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Suggested response timeout</source>
+        <translation>建议的响应超时</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>no answers yet</source>
+        <translation>尚无应答</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+49"/>
+        <source>%1 ms</source>
+        <translation>%1 毫秒</translation>
+    </message>
+    <message>
+        <location line="-44"/>
+        <source>Line</source>
+        <translation>线路</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Start counting afresh</source>
+        <translation>重新开始计数</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1: %2</source>
+        <comment>exception code: count</comment>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 %2: %3</source>
+        <comment>exception code, name: count</comment>
+        <translation>%1 %2：%3</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 (%2)</source>
+        <comment>total (by code)</comment>
+        <translation>%1（%2）</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+11"/>
+        <source>Of the last %n answer(s)</source>
+        <translation>
+            <numerusform>最近 %n 次应答</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The 99th percentile of the round trips with half again as margin, at least %1 ms</source>
+        <translation>往返时间的第 99 百分位加上一半余量，至少 %1 毫秒</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>after %n answer(s)</source>
+        <translation>
+            <numerusform>%n 次应答后</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>LiveRecorder</name>
     <message>
         <location filename="../../model/liverecorder.cpp" line="+79"/>
@@ -1363,7 +1499,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+32"/>
+        <location filename="../../app/main.cpp" line="+71"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>警告</translation>
@@ -1389,7 +1525,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>窗体</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+253"/>
+        <location filename="../../app/mainwidget.cpp" line="+256"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>设备已断开连接。</translation>
@@ -3711,7 +3847,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>TrafficView</name>
     <message>
-        <location filename="../../app/diag/trafficview.cpp" line="+148"/>
+        <location filename="../../app/diag/trafficview.cpp" line="+164"/>
         <source>All functions</source>
         <translation>全部功能码</translation>
     </message>
@@ -3727,18 +3863,18 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+45"/>
+        <location line="+47"/>
         <source>Resume</source>
         <translation>继续</translation>
     </message>
     <message>
-        <location line="-45"/>
-        <location line="+45"/>
+        <location line="-47"/>
+        <location line="+47"/>
         <source>Pause</source>
         <translation>暂停</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="-46"/>
         <source>Clear</source>
         <translation>清除</translation>
     </message>
@@ -3749,7 +3885,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+94"/>
+        <location line="+96"/>
         <source>%1 of %2 entries</source>
         <translation>%1 / %2 条</translation>
     </message>

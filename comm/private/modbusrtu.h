@@ -29,6 +29,10 @@ protected:
     void contextSettle() override;
     FailureCause contextFailure(int err, int timeoutMs) const override;
     void refineAfterFlush(FailureCause *cause) const override;
+    bool contextEchoRemoved() const override
+    {
+        return context() && context()->lastEchoRemoved();
+    }
     // Keeps the last request's bytes: a failed request closes the context, and the
     // traffic view asks for them after that.
     void contextCloseAndFree() override;

@@ -253,6 +253,7 @@ int RtuSerialContext::transact(const uint8_t *request, int requestLength, uint16
     m_replyLength = 0;
     m_lastKind = FailureCause::NoCause;
     m_lastCode = 0;
+    m_echoRemoved = false;
     if (m_fd < 0)
         return fail(EBADF);
     if (sendAll(request, requestLength) < 0) {
@@ -295,6 +296,7 @@ int RtuSerialContext::transact(const uint8_t *request, int requestLength, uint16
     m_replyLength = reader.length();
     std::memcpy(m_reply, reader.bytes(), static_cast<size_t>(m_replyLength));
     m_known = reader.echoKnowledge();
+    m_echoRemoved = reader.echoRemoved();
     if (reader.echoRemoved() && m_echo == RTUConnectParam::EchoAuto && !m_echoNoticeGiven) {
         m_echoNoticeGiven = true;
         m_echoNoticePending = true;

@@ -61,6 +61,8 @@ public:
     RtuReplyReader::EchoKnowledge echoKnowledge() const { return m_known; }
     // True once, after the first reply whose echo was removed in Auto.
     bool takeEchoNotice();
+    // Whether the adapter's echo was taken off the last request's reply.
+    bool lastEchoRemoved() const { return m_echoRemoved; }
 
     // The register requests (readRegisters, writeRegister, ...) come from RtuClient.
 
@@ -99,6 +101,7 @@ private:
     RtuReplyReader::EchoKnowledge m_known = RtuReplyReader::EchoUnknown;
     bool m_echoNoticePending = false;
     bool m_echoNoticeGiven = false;
+    bool m_echoRemoved = false;
     uint8_t m_reply[RtuReplyReader::MaxBytes] = {};
     int m_replyLength = 0;
     FailureCause::Kind m_lastKind = FailureCause::NoCause;
