@@ -131,3 +131,86 @@ QString CliFormat::bitText(int word, const QStringList &names)
         .arg(HexFormat::digits(word),
              names.isEmpty() ? QStringLiteral("(none)") : names.join(QStringLiteral(", ")));
 }
+
+namespace {
+
+// Round-trip times in milliseconds with microsecond precision; null while there are none.
+QJsonValue msValue(qint64 us)
+{
+    return us < 0 ? QJsonValue() : QJsonValue(double(us) / 1000.0);
+}
+
+QString msText(qint64 us)
+{
+    return QStringLiteral("%1 ms").arg(double(us) / 1000.0, 0, 'f', 1);
+}
+
+} // namespace
+
+QJsonObject CliFormat::lineJson(const LineStatistics::Snapshot &s)
+{
+    QJsonObject exceptions;
+    for (auto it = s.exceptions.cbegin(); it != s.exceptions.cend(); ++it)
+        exceptions.insert(QString::number(it.key()), it.value());
+    return QJsonObject{
+        {"requests", s.requests},
+        {"answered", s.answered},
+        {"no_answer", s.noAnswer},
+        {"garbled", s.garbled},
+        {"bad_crc", s.badCrc},
+        {"exceptions", exceptions},
+        {"wrong_device", s.wrongDevice},
+        {"late_replies", s.lateReplies},
+        {"other_failures", s.otherFailures},
+        {"echoes_removed", s.echoesRemoved},
+        {"round_trip_ms", QJsonObject{{"answers", s.samples},
+                                      {"median", msValue(s.medianUs)},
+                                      {"p95", msValue(s.p95Us)},
+                                      {"max", msValue(s.maxUs)}}},
+        {"suggested_timeout_ms",
+         s.suggestedTimeoutMs < 0 ? QJsonValue() : QJsonValue(s.suggestedTimeoutMs)},
+    };
+}
+
+QStringList CliFormat::lineText(const LineStatistics::Snapshot &s)
+{
+    const auto row = [](const char *name, const QString &value) {
+        return QStringLiteral("  %1 %2").arg(QLatin1String(name), -24).arg(value);
+    };
+    QStringList exceptions;
+    for (auto it = s.exceptions.cbegin(); it != s.exceptions.cend(); ++it) {
+        exceptions << QStringLiteral("%1 x %2 (%3)")
+                          .arg(it.value())
+                          .arg(it.key(), 2, 10, QLatin1Char('0'))
+                          .arg(FailureCause::exceptionName(it.key()));
+    }
+    QStringList out{QStringLiteral("Line statistics:"),
+                    row("requests", QString::number(s.requests)),
+                    row("answered", QString::number(s.answered)),
+                    row("no answer", QString::number(s.noAnswer)),
+                    row("garbled", QString::number(s.garbled)),
+                    row("bad CRC", QString::number(s.badCrc)),
+                    row("exceptions", exceptions.isEmpty()
+                                          ? QStringLiteral("0")
+                                          : QStringLiteral("%1: %2").arg(s.exceptionCount())
+                                                .arg(exceptions.join(QStringLiteral(", ")))),
+                    row("wrong device", QString::number(s.wrongDevice)),
+                    row("late replies discarded", QString::number(s.lateReplies)),
+                    row("other failures", QString::number(s.otherFailures)),
+                    row("echoes removed", QString::number(s.echoesRemoved))};
+    if (s.samples == 0) {
+        out << row("round trip", QStringLiteral("no answers"));
+    } else {
+        out << row("round trip", QStringLiteral("median %1, 95th percentile %2, max %3 "
+                                                "(last %4 answers)")
+                                     .arg(msText(s.medianUs), msText(s.p95Us),
+                                          msText(s.maxUs))
+                                     .arg(s.samples));
+    }
+    out << row("suggested timeout",
+               s.suggestedTimeoutMs < 0
+                   ? QStringLiteral("none yet (needs %1 answers)")
+                         .arg(LineStatistics::MinSamplesForSuggestion)
+                   : QStringLiteral("%1 ms").arg(s.suggestedTimeoutMs));
+    return out;
+}

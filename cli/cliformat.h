@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/registerconfig.h"
+#include "comm/linestatistics.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -35,4 +37,7 @@ public:
     static QString aboutFile(const QString &path, const QString &error);
     // "0x0021  Name, Name" for a bit word and the names of its set bits.
     static QString bitText(int word, const QStringList &names);
+    // The line statistics as --json reports them ("line") and as --stats prints them.
+    static QJsonObject lineJson(const LineStatistics::Snapshot &s);
+    static QStringList lineText(const LineStatistics::Snapshot &s);
 };

@@ -1,5 +1,7 @@
 #include "commandcontext.h"
 
+#include "cliformat.h"
+#include "comm/linestatistics.h"
 #include "devicelink.h"
 #include "model/configdocument.h"
 #include "model/registermap.h"
@@ -64,7 +66,10 @@ void CommandContext::printJson(const QJsonObject &object)
         m_result = object;
         return;
     }
-    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Indented).constData(), stdout);
+    QJsonObject out = object;
+    if (m_lineReport)
+        out.insert("line", CliFormat::lineJson(DeviceLink::statistics()->snapshot()));
+    std::fputs(QJsonDocument(out).toJson(QJsonDocument::Indented).constData(), stdout);
     std::fflush(stdout);
 }
 

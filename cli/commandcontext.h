@@ -43,7 +43,10 @@ public:
     // Reports a failure (stderr, and the JSON object with --json); returns code.
     int fail(ExitCode code, const QString &message, QJsonObject extra = QJsonObject());
     void warn(const QString &message);
+    // With line reporting on (while a command runs), the object gains "line": the
+    // requests the command sent and how they fared.
     void printJson(const QJsonObject &object);
+    void setLineReport(bool on) { m_lineReport = on; }
     // A line of the text output; nothing with --json.
     void print(const QString &line) const;
 
@@ -78,6 +81,7 @@ private:
     LinkSettings m_link;
     bool m_json = false;
     bool m_captured = false;
+    bool m_lineReport = false;
     QJsonObject m_result;
     QStringList m_warnings;
 };

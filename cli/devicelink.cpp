@@ -1,6 +1,7 @@
 #include "devicelink.h"
 
 #include "comm/failurecause.h"
+#include "comm/linestatistics.h"
 #include "comm/rotcpconnectparam.h"
 #include "comm/rtuconnectparam.h"
 #include "comm/tcpconnectparam.h"
@@ -92,6 +93,7 @@ bool DeviceLink::open()
         return false;
     }
     m_transport->setResponseTimeoutOverride(m_settings.timeoutMs);
+    m_transport->setLineStatistics(statistics());
     return ensureOpen();
 }
 
@@ -100,6 +102,12 @@ void DeviceLink::close()
     if (m_transport)
         m_transport->disconnectDevice();
     m_transport.reset();
+}
+
+std::shared_ptr<LineStatistics> DeviceLink::statistics()
+{
+    static const auto shared = std::make_shared<LineStatistics>();
+    return shared;
 }
 
 bool DeviceLink::ensureOpen()

@@ -9,6 +9,7 @@
 #include <memory>
 
 class ICommunication;
+class LineStatistics;
 
 // One device on a line or host, reached synchronously through the communication
 // library's transports. A transport closes itself after any failed request; the link
@@ -24,6 +25,10 @@ public:
     const LinkSettings &settings() const { return m_settings; }
     void setDeviceId(int id) { m_settings.id = id; }
     int deviceId() const { return m_settings.id; }
+    // The outcome of every request the links of this process sent, whatever command or
+    // batch job sent it.
+    static std::shared_ptr<LineStatistics> statistics();
+
     // Response timeout of the following requests.
     void setTimeoutMs(int ms);
 

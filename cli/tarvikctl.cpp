@@ -1,9 +1,12 @@
 #include "tarvikctl.h"
 
+#include "cliformat.h"
 #include "comm/connectparam.h"
+#include "comm/linestatistics.h"
 #include "command.h"
 #include "commandcontext.h"
 #include "commandtable.h"
+#include "devicelink.h"
 #include "registertext.h"
 
 #include <QCommandLineParser>
@@ -32,7 +35,9 @@ const char kConnectionHelp[] =
     "  --timeout MS         response timeout (default 1000; for scan: per probe)\n"
     "  --retries N          send a request again after silence or a bad CRC, 0..3 "
     "(default 0)\n"
-    "  --json               machine-readable output on stdout\n";
+    "  --json               machine-readable output on stdout, with a \"line\" object\n"
+    "                       counting the requests sent and how they fared\n"
+    "  --stats              print those line statistics on stderr at the end\n";
 
 const char kExitCodes[] =
     "Exit codes:\n"
@@ -48,7 +53,7 @@ const char kExitCodes[] =
 
 const QStringList kConnectionOptions = {"rtu", "baud", "parity", "data-bits", "stop-bits",
                                         "echo", "tcp", "rot", "id", "timeout", "retries", "json",
-                                        "help", "version"};
+                                        "stats", "help", "version"};
 
 // A numeric IPv4 address for a host name, since the protocol layer takes only those.
 QString numericHost(const QString &host)
@@ -93,7 +98,8 @@ QString Tarvikctl::helpText(const QString &command) const
         if (c->needsConnection())
             text += QLatin1String(kConnectionHelp) + QLatin1Char('\n');
         else
-            text += QStringLiteral("  --json          machine-readable output on stdout\n\n");
+            text += QStringLiteral("  --json          machine-readable output on stdout\n"
+                                   "  --stats         line statistics on stderr at the end\n\n");
         return text + QLatin1String(kExitCodes);
     }
     text = QStringLiteral("Usage: tarvikctl [connection] COMMAND [ARGS]\n\n"
@@ -131,7 +137,14 @@ int Tarvikctl::run(const QStringList &args)
     }
     if (!parsed)
         return ctx.fail(ExitUsage, error + QStringLiteral(" (see tarvikctl --help)"));
-    return m_command->run(ctx);
+    ctx.setLineReport(true);
+    const int code = m_command->run(ctx);
+    ctx.setLineReport(false);
+    if (m_parser->isSet("stats") && !ctx.captured()) {
+        const QStringList lines = CliFormat::lineText(DeviceLink::statistics()->snapshot());
+        std::fprintf(stderr, "%s\n", qPrintable(lines.join(QLatin1Char('\n'))));
+    }
+    return code;
 }
 
 Tarvikctl::Outcome Tarvikctl::runCaptured(const QStringList &args)
@@ -174,11 +187,13 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
         {"timeout", "", "MS"},
         {"retries", "", "N"},
         {"json", ""},
+        {"stats", ""},
         {"version", ""},
     });
     // Options that several commands share are added once.
     QStringList known = {"h", "help", "rtu", "baud", "parity", "data-bits", "stop-bits",
-                         "echo", "tcp", "rot", "id", "timeout", "retries", "json", "version"};
+                         "echo", "tcp", "rot", "id", "timeout", "retries", "json", "stats",
+                         "version"};
     for (const Command *c : CommandTable::all()) {
         for (const QCommandLineOption &o : c->options()) {
             if (known.contains(o.names().first()))
@@ -220,6 +235,7 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
         const bool common = m_command->needsConnection()
                                 ? kConnectionOptions.contains(longName)
                                 : (longName == QLatin1String("json")
+                                   || longName == QLatin1String("stats")
                                    || longName == QLatin1String("help")
                                    || longName == QLatin1String("version"));
         if (!common && !accepted.contains(longName)) {

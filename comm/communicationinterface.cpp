@@ -38,6 +38,8 @@ CommunicationInterface::CommunicationInterface(ICommunication *communication,
                                                MachineThread *thread)
     : m_communication(communication), m_thread(thread)
 {
+    if (m_communication)
+        m_communication->setLineStatistics(m_statistics);
 }
 
 CommunicationInterface::~CommunicationInterface()
@@ -53,6 +55,8 @@ void CommunicationInterface::setCommunication(ICommunication *communication)
         return;
     releaseCommunication();
     m_communication = communication;
+    if (m_communication)
+        m_communication->setLineStatistics(m_statistics);
 }
 
 void CommunicationInterface::releaseCommunication()

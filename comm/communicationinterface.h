@@ -3,12 +3,14 @@
 #include "corvane_global.h"
 #include "failurecause.h"
 #include "icommunication.h"
+#include "linestatistics.h"
 #include "trafficrecord.h"
 
 #include <QObject>
 #include <QString>
 
 #include <atomic>
+#include <memory>
 
 class IDataModel;
 class MachineThread;
@@ -47,6 +49,10 @@ public:
     void setTrafficEnabled(bool on) { m_traffic.store(on, std::memory_order_relaxed); }
     bool trafficEnabled() const { return m_traffic.load(std::memory_order_relaxed); }
 
+    // How the requests of this connection fared, over every transport it has had;
+    // reset only when asked. Safe to read from any thread.
+    LineStatistics *lineStatistics() const { return m_statistics.get(); }
+
     ICommunication::State stateInterface() const;
     ICommunication::Error errorInterface() const;
 
@@ -79,6 +85,7 @@ private:
     void reportTraffic(TrafficRecord &record, qint64 startNs, bool ok, const unsigned short *read);
 
     ICommunication *m_communication = nullptr;
+    std::shared_ptr<LineStatistics> m_statistics = std::make_shared<LineStatistics>();
     std::atomic<bool> m_traffic{false};
     IDataModel *m_dataModel = nullptr;
     MachineThread *m_thread = nullptr;

@@ -6,8 +6,12 @@
 
 #include <QMetaType>
 
+#include <memory>
+#include <utility>
+
 class ConnectParam;
 class FailureCause;
+class LineStatistics;
 
 // The transport contract: a Modbus master for holding registers. The register
 // operations return -1 on failure (leaving an Error behind) and otherwise what the
@@ -71,6 +75,14 @@ public:
     // settings give (a scan probes with a short one); 0 goes back to the settings.
     virtual void setResponseTimeoutOverride(int ms) { (void)ms; }
 
+    // Where the transport counts its requests and their outcomes; none by default.
+    // Shared, so that the counts outlive a transport that is replaced or reopened.
+    void setLineStatistics(std::shared_ptr<LineStatistics> statistics)
+    {
+        m_statistics = std::move(statistics);
+    }
+    const std::shared_ptr<LineStatistics> &lineStatistics() const { return m_statistics; }
+
     State state() const { return m_state; }
     Error error() const { return m_error; }
 
@@ -82,6 +94,7 @@ protected:
 private:
     State m_state = UnconnectedState;
     Error m_error = NoError;
+    std::shared_ptr<LineStatistics> m_statistics;
 };
 
 Q_DECLARE_METATYPE(ICommunication::CommunicationType)

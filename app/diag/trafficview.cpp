@@ -4,6 +4,7 @@
 #include "comm/communicationinterface.h"
 #include "comm/imodbus.h"
 #include "comm/machinethread.h"
+#include "linepanel.h"
 #include "model/filesaver.h"
 #include "shell/recentfolder.h"
 #include "traffictablemodel.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -111,7 +113,12 @@ TrafficView::TrafficView(QWidget *parent)
     bar->addWidget(m_save);
     layout->addLayout(bar);
 
-    m_table = new QTableView(this);
+    // The table takes the width; the statistics sit at its right, where they stay in
+    // view while the rows scroll.
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("splitterTraffic"));
+    splitter->setChildrenCollapsible(false);
+    m_table = new QTableView(splitter);
     m_table->setObjectName(QStringLiteral("tableTraffic"));
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -122,7 +129,16 @@ TrafficView::TrafficView(QWidget *parent)
     const int widths[] = {90, 64, 110, 260, 260, 110, 160, 240, 200};
     for (int c = 0; c < TrafficTableModel::ColumnCount; ++c)
         m_table->setColumnWidth(c, widths[c]);
-    layout->addWidget(m_table, 1);
+    m_linePanel = new LinePanel(splitter);
+    m_linePanel->setSource([this]() -> LineStatistics * {
+        MachineThread *t = thread();
+        return t && t->commInterface() ? t->commInterface()->lineStatistics() : nullptr;
+    });
+    splitter->addWidget(m_table);
+    splitter->addWidget(m_linePanel);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    layout->addWidget(splitter, 1);
 
     auto refilter = [this] {
         m_refilter = true;
@@ -155,6 +171,7 @@ void TrafficView::retranslateUi()
     m_save->setText(tr("Save..."));
     m_count->setText(tr("%1 of %2 entries").arg(m_model->rowCount()).arg(m_log.size()));
     m_model->retranslate();
+    m_linePanel->retranslateUi();
     // The rows' texts are made once; a new language makes them again.
     m_refilter = true;
     m_dirty = true;
@@ -168,6 +185,7 @@ void TrafficView::onThreadRegistered()
         return;
     connect(t->commInterface(), &CommunicationInterface::trafficRecorded, this,
             &TrafficView::addRecord, Qt::QueuedConnection);
+    m_linePanel->refresh();
     updateWatch();
 }
 

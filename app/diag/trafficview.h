@@ -5,6 +5,7 @@
 
 #include <QTimer>
 
+class LinePanel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -13,9 +14,10 @@ class QSpinBox;
 class QTableView;
 class TrafficTableModel;
 
-// The console dock's table of every request and its outcome. The bus reports its
-// traffic only while this view is shown and not paused; hidden, it costs the machine
-// thread one flag test per request.
+// The console dock's table of every request and its outcome, with the "Line" panel of
+// the connection's statistics beside it. The bus reports its traffic only while this
+// view is shown and not paused; hidden, it costs the machine thread one flag test per
+// request.
 class TrafficView : public BaseWidget
 {
     Q_OBJECT
@@ -25,6 +27,7 @@ public:
 
     const TrafficLog &log() const { return m_log; }
     TrafficTableModel *model() const { return m_model; }
+    LinePanel *linePanel() const { return m_linePanel; }
     TrafficLog::Filter filter() const;
     bool isPaused() const { return m_paused; }
     // Whether the bus is asked to report its traffic now.
@@ -50,6 +53,7 @@ private:
     TrafficLog m_log;
     TrafficTableModel *m_model;
     QTableView *m_table;
+    LinePanel *m_linePanel;
     QComboBox *m_function;
     QLabel *m_rangeLabel;
     QSpinBox *m_first;

@@ -2,12 +2,13 @@
 
 #include "comm/rotcpconnectparam.h"
 #include "contexttransport.h"
-#include "rotops.h"
+#include "modbusrotcontext.h"
+#include "rtucontextops.h"
 
 // Modbus master sending RTU units (CRC included) over a plain TCP connection, for
 // gateways that take serial frames on a socket; the response timeout comes from the
 // parameters.
-class CORVANE_EXPORT ModbusROT : public ContextTransport<RotOps>
+class CORVANE_EXPORT ModbusROT : public ContextTransport<RtuContextOps<ModbusRotContext>>
 {
 public:
     ModbusROT() = default;

@@ -1,6 +1,5 @@
 #include "modbusrotcontext.h"
 
-#include "protocolmodbusrtu.h"
 #include "rtuframing.h"
 
 #include <modbus.h>
@@ -381,60 +380,6 @@ int ModbusRotContext::transact(const uint8_t *request, int requestLength, uint16
     if (length < 0)
         return -1;
     return RtuFraming::checkReply(request, requestLength, m_reply, length, dest, m_debug);
-}
-
-int ModbusRotContext::readRegisters(int addr, int nb, uint16_t *dest)
-{
-    if (nb > RtuFraming::MaxReadCount)
-        return fail(EMBMDATA);
-    if (!dest || nb < 1)
-        return fail(EINVAL);
-    uint8_t request[RtuFraming::MaxUnitLength];
-    ProtocolModbusRTU builder;
-    const int length = builder.readRegisters(m_slave, addr, nb, request);
-    if (length < 0)
-        return fail(EINVAL);
-    return transact(request, length, dest);
-}
-
-int ModbusRotContext::writeRegister(int addr, uint16_t value)
-{
-    uint8_t request[RtuFraming::MaxUnitLength];
-    ProtocolModbusRTU builder;
-    const int length = builder.writeRegister(m_slave, addr, value, request);
-    if (length < 0)
-        return fail(EINVAL);
-    return transact(request, length, nullptr);
-}
-
-int ModbusRotContext::writeRegisters(int addr, int nb, const uint16_t *src)
-{
-    if (nb > RtuFraming::MaxWriteCount)
-        return fail(EMBMDATA);
-    if (!src || nb < 1)
-        return fail(EINVAL);
-    uint8_t request[RtuFraming::MaxUnitLength];
-    ProtocolModbusRTU builder;
-    const int length = builder.writeRegisters(m_slave, addr, nb, src, request);
-    if (length < 0)
-        return fail(EINVAL);
-    return transact(request, length, nullptr);
-}
-
-int ModbusRotContext::writeAndReadRegisters(int writeAddr, int writeNb, const uint16_t *src,
-                                        int readAddr, int readNb, uint16_t *dest)
-{
-    if (writeNb > RtuFraming::MaxWriteAndReadWriteCount || readNb > RtuFraming::MaxWriteAndReadReadCount)
-        return fail(EMBMDATA);
-    if (!src || !dest || writeNb < 1 || readNb < 1)
-        return fail(EINVAL);
-    uint8_t request[RtuFraming::MaxUnitLength];
-    ProtocolModbusRTU builder;
-    const int length =
-        builder.writeAndReadRegisters(m_slave, writeAddr, writeNb, src, readAddr, readNb, request);
-    if (length < 0)
-        return fail(EINVAL);
-    return transact(request, length, dest);
 }
 
 int ModbusRotContext::listen(int backlog)

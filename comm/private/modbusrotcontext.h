@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/corvane_global.h"
+#include "rtuclient.h"
 #include "rtuframing.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ struct sockaddr;
 // Failures return -1 and leave the reason in errno, with the protocol library's EMB* codes
 // for protocol faults so that modbus_strerror() describes them; the transport reports them
 // exactly as it reports the library's own contexts' failures.
-class CORVANE_EXPORT ModbusRotContext
+class CORVANE_EXPORT ModbusRotContext : public RtuClient<ModbusRotContext>
 {
 public:
     static constexpr int MaxSlave = 247;
@@ -62,11 +63,7 @@ public:
         return m_replyLength;
     }
 
-    int readRegisters(int addr, int nb, uint16_t *dest);
-    int writeRegister(int addr, uint16_t value);
-    int writeRegisters(int addr, int nb, const uint16_t *src);
-    int writeAndReadRegisters(int writeAddr, int writeNb, const uint16_t *src, int readAddr,
-                              int readNb, uint16_t *dest);
+    // The register requests (readRegisters, writeRegister, ...) come from RtuClient.
 
     // Server side: a listening socket on the context's address, and the acceptance of
     // one connection on it, which becomes the context's socket.
@@ -74,6 +71,8 @@ public:
     int accept(int *serverSocket);
 
 private:
+    friend class RtuClient<ModbusRotContext>;
+
     ModbusRotContext() = default;
 
     int connectIpv4();

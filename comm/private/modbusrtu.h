@@ -2,12 +2,13 @@
 
 #include "comm/rtuconnectparam.h"
 #include "contexttransport.h"
-#include "rtuserialops.h"
+#include "rtucontextops.h"
+#include "rtuserialcontext.h"
 
 // Modbus RTU master on a serial line; a fixed response timeout of one second. Frames
 // go through the library's own serial context, so every byte in and out is visible
 // and a failure says what the wire showed.
-class CORVANE_EXPORT ModbusRTU : public ContextTransport<RtuSerialOps>
+class CORVANE_EXPORT ModbusRTU : public ContextTransport<RtuContextOps<RtuSerialContext>>
 {
 public:
     static constexpr int ResponseTimeoutMs = 1000;
@@ -28,6 +29,10 @@ protected:
     void contextSettle() override;
     FailureCause contextFailure(int err, int timeoutMs) const override;
     void refineAfterFlush(FailureCause *cause) const override;
+    bool contextEchoRemoved() const override
+    {
+        return context() && context()->lastEchoRemoved();
+    }
     // Keeps the last request's bytes: a failed request closes the context, and the
     // traffic view asks for them after that.
     void contextCloseAndFree() override;

@@ -1,10 +1,12 @@
 #include "modbustransport.h"
 
 #include "comm/connectparam.h"
+#include "comm/linestatistics.h"
 
 #include <QtGlobal>
 
 #include <cerrno>
+#include <chrono>
 
 namespace {
 
@@ -127,6 +129,8 @@ int ModbusTransport::failRequest(Op op, FailureCause cause)
     // A reply still on its way must not wait for the next connection's first request.
     contextFlush();
     refineAfterFlush(&cause);
+    if (LineStatistics *stats = lineStatistics().get())
+        stats->recordFailure(cause);
     disconnectDevice();
     setError(errorOf(int(op)));
     cause.error = error();
@@ -145,19 +149,35 @@ int ModbusTransport::request(int id, Op op, int function, int addr, Call call)
     for (int attempt = 1;; ++attempt) {
         contextFlush();
         errno = 0;
+        const auto sent = std::chrono::steady_clock::now();
         const int result = call();
+        const int err = errno;
         if (id == 0)
             return 0; // the call only waited out its timeout
+        LineStatistics *stats = lineStatistics().get();
+        if (stats && contextEchoRemoved())
+            stats->recordEchoRemoved();
         if (result != -1) {
             m_cause = FailureCause();
+            if (stats) {
+                stats->recordAnswer(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - sent)
+                                        .count());
+            }
             return result;
         }
-        FailureCause cause = contextFailure(errno, timeoutMs);
+        FailureCause cause = contextFailure(err, timeoutMs);
         cause.deviceId = id;
         cause.function = function;
         cause.address = addr;
         if (!cause.isRepeatable() || attempt >= attempts)
             return failRequest(op, cause);
+        // A reply that came after the timeout shows only when the line is flushed; it
+        // is counted as what it was, not as silence.
+        contextFlush();
+        refineAfterFlush(&cause);
+        if (stats)
+            stats->recordFailure(cause);
     }
 }
 

@@ -67,6 +67,8 @@ protected:
     // After the flush that follows a failed request: what that flush found may tell
     // more (a reply that came after the timeout).
     virtual void refineAfterFlush(FailureCause *cause) const { (void)cause; }
+    // Whether the adapter's echo was taken off the last request's reply.
+    virtual bool contextEchoRemoved() const { return false; }
     // The response timeout of ordinary requests as the settings give it.
     virtual int settingsTimeoutMs() const = 0;
     // The one in force: the override when one is set, else the settings'.

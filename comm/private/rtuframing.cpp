@@ -1,6 +1,7 @@
 #include "rtuframing.h"
 
 #include "comm/modbuscrc.h"
+#include "protocolmodbusrtu.h"
 
 #include <modbus.h>
 
@@ -213,4 +214,48 @@ int RtuFraming::decodeReply(const uint8_t *request, int requestLength, const uin
             *consumed = pos;
     }
     return checkReply(request, requestLength, unit, length, dest);
+}
+
+int RtuFraming::readRequest(int slave, int addr, int count, uint8_t *unit)
+{
+    if (count > MaxReadCount)
+        return fail(EMBMDATA);
+    if (count < 1)
+        return fail(EINVAL);
+    ProtocolModbusRTU builder;
+    const int length = builder.readRegisters(slave, addr, count, unit);
+    return length < 0 ? fail(EINVAL) : length;
+}
+
+int RtuFraming::writeRequest(int slave, int addr, uint16_t value, uint8_t *unit)
+{
+    ProtocolModbusRTU builder;
+    const int length = builder.writeRegister(slave, addr, value, unit);
+    return length < 0 ? fail(EINVAL) : length;
+}
+
+int RtuFraming::writeMultipleRequest(int slave, int addr, int count, const uint16_t *values,
+                                     uint8_t *unit)
+{
+    if (count > MaxWriteCount)
+        return fail(EMBMDATA);
+    if (!values || count < 1)
+        return fail(EINVAL);
+    ProtocolModbusRTU builder;
+    const int length = builder.writeRegisters(slave, addr, count, values, unit);
+    return length < 0 ? fail(EINVAL) : length;
+}
+
+int RtuFraming::writeAndReadRequest(int slave, int writeAddr, int writeCount,
+                                    const uint16_t *values, int readAddr, int readCount,
+                                    uint8_t *unit)
+{
+    if (writeCount > MaxWriteAndReadWriteCount || readCount > MaxWriteAndReadReadCount)
+        return fail(EMBMDATA);
+    if (!values || writeCount < 1 || readCount < 1)
+        return fail(EINVAL);
+    ProtocolModbusRTU builder;
+    const int length = builder.writeAndReadRegisters(slave, writeAddr, writeCount, values,
+                                                     readAddr, readCount, unit);
+    return length < 0 ? fail(EINVAL) : length;
 }

@@ -48,4 +48,17 @@ public:
     // receives the number of stream bytes taken.
     static int decodeReply(const uint8_t *request, int requestLength, const uint8_t *stream,
                            size_t streamLength, uint16_t *dest, size_t *consumed = nullptr);
+
+    // Request units a client sends (functions 03, 06, 16, 23), CRC included, built into
+    // unit (MaxUnitLength bytes); the unit's length. A count above the protocol's limit
+    // fails with EMBMDATA before anything else is looked at, as the protocol library's
+    // own contexts do; a count below 1, missing values or a field that does not fit its
+    // place in the unit fail with EINVAL.
+    static int readRequest(int slave, int addr, int count, uint8_t *unit);
+    static int writeRequest(int slave, int addr, uint16_t value, uint8_t *unit);
+    static int writeMultipleRequest(int slave, int addr, int count, const uint16_t *values,
+                                    uint8_t *unit);
+    static int writeAndReadRequest(int slave, int writeAddr, int writeCount,
+                                   const uint16_t *values, int readAddr, int readCount,
+                                   uint8_t *unit);
 };

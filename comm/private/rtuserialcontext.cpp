@@ -1,6 +1,5 @@
 #include "rtuserialcontext.h"
 
-#include "protocolmodbusrtu.h"
 
 #include <modbus.h>
 
@@ -254,6 +253,7 @@ int RtuSerialContext::transact(const uint8_t *request, int requestLength, uint16
     m_replyLength = 0;
     m_lastKind = FailureCause::NoCause;
     m_lastCode = 0;
+    m_echoRemoved = false;
     if (m_fd < 0)
         return fail(EBADF);
     if (sendAll(request, requestLength) < 0) {
@@ -296,6 +296,7 @@ int RtuSerialContext::transact(const uint8_t *request, int requestLength, uint16
     m_replyLength = reader.length();
     std::memcpy(m_reply, reader.bytes(), static_cast<size_t>(m_replyLength));
     m_known = reader.echoKnowledge();
+    m_echoRemoved = reader.echoRemoved();
     if (reader.echoRemoved() && m_echo == RTUConnectParam::EchoAuto && !m_echoNoticeGiven) {
         m_echoNoticeGiven = true;
         m_echoNoticePending = true;
@@ -346,59 +347,4 @@ void RtuSerialContext::takeLateReply(std::chrono::microseconds gap)
         m_lastKind = FailureCause::LateReply;
         m_lastCode = late;
     }
-}
-
-int RtuSerialContext::readRegisters(int addr, int nb, uint16_t *dest)
-{
-    if (nb > RtuFraming::MaxReadCount)
-        return fail(EMBMDATA);
-    if (!dest || nb < 1)
-        return fail(EINVAL);
-    uint8_t request[RtuFraming::MaxUnitLength];
-    ProtocolModbusRTU builder;
-    const int length = builder.readRegisters(m_slave, addr, nb, request);
-    if (length < 0)
-        return fail(EINVAL);
-    return transact(request, length, dest);
-}
-
-int RtuSerialContext::writeRegister(int addr, uint16_t value)
-{
-    uint8_t request[RtuFraming::MaxUnitLength];
-    ProtocolModbusRTU builder;
-    const int length = builder.writeRegister(m_slave, addr, value, request);
-    if (length < 0)
-        return fail(EINVAL);
-    return transact(request, length, nullptr);
-}
-
-int RtuSerialContext::writeRegisters(int addr, int nb, const uint16_t *src)
-{
-    if (nb > RtuFraming::MaxWriteCount)
-        return fail(EMBMDATA);
-    if (!src || nb < 1)
-        return fail(EINVAL);
-    uint8_t request[RtuFraming::MaxUnitLength];
-    ProtocolModbusRTU builder;
-    const int length = builder.writeRegisters(m_slave, addr, nb, src, request);
-    if (length < 0)
-        return fail(EINVAL);
-    return transact(request, length, nullptr);
-}
-
-int RtuSerialContext::writeAndReadRegisters(int writeAddr, int writeNb, const uint16_t *src,
-                                            int readAddr, int readNb, uint16_t *dest)
-{
-    if (writeNb > RtuFraming::MaxWriteAndReadWriteCount
-        || readNb > RtuFraming::MaxWriteAndReadReadCount)
-        return fail(EMBMDATA);
-    if (!src || !dest || writeNb < 1 || readNb < 1)
-        return fail(EINVAL);
-    uint8_t request[RtuFraming::MaxUnitLength];
-    ProtocolModbusRTU builder;
-    const int length =
-        builder.writeAndReadRegisters(m_slave, writeAddr, writeNb, src, readAddr, readNb, request);
-    if (length < 0)
-        return fail(EINVAL);
-    return transact(request, length, dest);
 }

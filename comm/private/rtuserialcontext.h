@@ -4,6 +4,7 @@
 #include "comm/failurecause.h"
 #include "comm/rtuconnectparam.h"
 #include "rtureplyreader.h"
+#include "rtuclient.h"
 #include "rtuframing.h"
 
 #include <chrono>
@@ -23,7 +24,7 @@
 //
 // Failures return -1 and leave the reason in errno (ETIMEDOUT, EMBBADCRC, ...);
 // lastFailureKind() tells what the line showed in the transport's own terms.
-class CORVANE_EXPORT RtuSerialContext
+class CORVANE_EXPORT RtuSerialContext : public RtuClient<RtuSerialContext>
 {
 public:
     static constexpr int MaxSlave = 247;
@@ -52,6 +53,7 @@ public:
     // Reads and discards whatever has arrived; the number of bytes thrown away.
     int flush();
     int setSlave(int slave);
+    int slave() const { return m_slave; }
     int setResponseTimeout(uint32_t sec, uint32_t usec);
     int socket() const { return m_fd; }
 
@@ -59,12 +61,10 @@ public:
     RtuReplyReader::EchoKnowledge echoKnowledge() const { return m_known; }
     // True once, after the first reply whose echo was removed in Auto.
     bool takeEchoNotice();
+    // Whether the adapter's echo was taken off the last request's reply.
+    bool lastEchoRemoved() const { return m_echoRemoved; }
 
-    int readRegisters(int addr, int nb, uint16_t *dest);
-    int writeRegister(int addr, uint16_t value);
-    int writeRegisters(int addr, int nb, const uint16_t *src);
-    int writeAndReadRegisters(int writeAddr, int writeNb, const uint16_t *src, int readAddr,
-                              int readNb, uint16_t *dest);
+    // The register requests (readRegisters, writeRegister, ...) come from RtuClient.
 
     // Every byte the line delivered for the last request, echo included; its length.
     int lastReply(const uint8_t **bytes) const
@@ -80,6 +80,8 @@ public:
     int lastDiscarded() const { return m_discarded; }
 
 private:
+    friend class RtuClient<RtuSerialContext>;
+
     RtuSerialContext() = default;
     int transact(const uint8_t *request, int requestLength, uint16_t *dest);
     int sendAll(const uint8_t *data, int length);
@@ -99,6 +101,7 @@ private:
     RtuReplyReader::EchoKnowledge m_known = RtuReplyReader::EchoUnknown;
     bool m_echoNoticePending = false;
     bool m_echoNoticeGiven = false;
+    bool m_echoRemoved = false;
     uint8_t m_reply[RtuReplyReader::MaxBytes] = {};
     int m_replyLength = 0;
     FailureCause::Kind m_lastKind = FailureCause::NoCause;

@@ -75,6 +75,8 @@ private slots:
     void requestBytesMissing();
     void debugDescribesRejections();
     void decodeReplyTakesOnlyOneUnit();
+    void requestUnits_data();
+    void requestUnits();
     void decodeReplyOfShortStreamTimesOut_data();
     void decodeReplyOfShortStreamTimesOut();
     void newContextChecksAddress_data();
@@ -269,6 +271,95 @@ void TestRotReply::decodeReplyTakesOnlyOneUnit()
              1);
     QCOMPARE(word, uint16_t(0x1234));
     QCOMPARE(consumed, size_t(7));
+}
+
+void TestRotReply::requestUnits_data()
+{
+    QTest::addColumn<int>("function");
+    QTest::addColumn<int>("slave");
+    QTest::addColumn<int>("addr");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("readAddr");
+    QTest::addColumn<int>("readCount");
+    QTest::addColumn<bool>("withValues");
+    QTest::addColumn<QByteArray>("expected"); // empty: refused
+    QTest::addColumn<int>("expectedErrno");
+
+    // Units and CRCs written out by hand; values are 0x000A, 0x0102, ... (or 1 for 06).
+    QTest::newRow("read 2 at 0x0100")
+        << 0x03 << 1 << 0x0100 << 2 << 0 << 0 << false << hex("01 03 01 00 00 02 C5 F7") << 0;
+    QTest::newRow("read at the last address")
+        << 0x03 << 7 << 0xFFFF << 1 << 0 << 0 << false << hex("07 03 FF FF 00 01 84 48") << 0;
+    QTest::newRow("read from any device")
+        << 0x03 << 255 << 0 << 1 << 0 << 0 << false << hex("FF 03 00 00 00 01 91 D4") << 0;
+    QTest::newRow("write one")
+        << 0x06 << 1 << 0x0110 << 1 << 0 << 0 << false << hex("01 06 01 10 00 01 48 33") << 0;
+    QTest::newRow("write two") << 0x10 << 2 << 0x0200 << 2 << 0 << 0 << true
+                               << hex("02 10 02 00 00 02 04 00 0A 01 02 45 D8") << 0;
+    QTest::newRow("write one, read five") << 0x17 << 1 << 0x0301 << 1 << 0x0300 << 5 << true
+                                          << hex("01 17 03 00 00 05 03 01 00 01 02 12 34 65 BF")
+                                          << 0;
+    QTest::newRow("read 126") << 0x03 << 1 << 0 << 126 << 0 << 0 << false << QByteArray()
+                              << int(EMBMDATA);
+    QTest::newRow("read 0") << 0x03 << 1 << 0 << 0 << 0 << 0 << false << QByteArray()
+                            << int(EINVAL);
+    QTest::newRow("address past 0xFFFF") << 0x03 << 1 << 0x10000 << 1 << 0 << 0 << false
+                                         << QByteArray() << int(EINVAL);
+    QTest::newRow("device 256") << 0x06 << 256 << 0 << 1 << 0 << 0 << false << QByteArray()
+                                << int(EINVAL);
+    QTest::newRow("write 124") << 0x10 << 1 << 0 << 124 << 0 << 0 << true << QByteArray()
+                               << int(EMBMDATA);
+    QTest::newRow("write without values") << 0x10 << 1 << 0 << 2 << 0 << 0 << false
+                                          << QByteArray() << int(EINVAL);
+    QTest::newRow("write and read 122/1") << 0x17 << 1 << 0 << 122 << 0 << 1 << true
+                                          << QByteArray() << int(EMBMDATA);
+    QTest::newRow("write and read 1/126") << 0x17 << 1 << 0 << 1 << 0 << 126 << true
+                                          << QByteArray() << int(EMBMDATA);
+    QTest::newRow("write and read 1/0") << 0x17 << 1 << 0 << 1 << 0 << 0 << true
+                                        << QByteArray() << int(EINVAL);
+}
+
+void TestRotReply::requestUnits()
+{
+    QFETCH(int, function);
+    QFETCH(int, slave);
+    QFETCH(int, addr);
+    QFETCH(int, count);
+    QFETCH(int, readAddr);
+    QFETCH(int, readCount);
+    QFETCH(bool, withValues);
+    QFETCH(QByteArray, expected);
+    QFETCH(int, expectedErrno);
+
+    uint16_t values[130] = {0x000A, 0x0102};
+    if (function == 0x17)
+        values[0] = 0x1234;
+    const uint16_t *src = withValues ? values : nullptr;
+    uint8_t unit[RtuFraming::MaxUnitLength] = {};
+    errno = 0;
+    int length = -1;
+    switch (function) {
+    case 0x03:
+        length = RtuFraming::readRequest(slave, addr, count, unit);
+        break;
+    case 0x06:
+        length = RtuFraming::writeRequest(slave, addr, 1, unit);
+        break;
+    case 0x10:
+        length = RtuFraming::writeMultipleRequest(slave, addr, count, src, unit);
+        break;
+    default:
+        length = RtuFraming::writeAndReadRequest(slave, addr, count, src, readAddr, readCount,
+                                                 unit);
+        break;
+    }
+    if (expected.isEmpty()) {
+        QCOMPARE(length, -1);
+        QCOMPARE(errno, expectedErrno);
+        return;
+    }
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(unit), length).toHex(' '),
+             expected.toHex(' '));
 }
 
 void TestRotReply::decodeReplyOfShortStreamTimesOut_data()

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "rtuserialcontext.h"
+#include <cstdint>
 
-// Entry points of the serial RTU context, as ContextTransport calls them.
-struct RtuSerialOps
+// Entry points of our own RTU contexts (serial line, RTU over TCP), as ContextTransport
+// calls them. Both contexts offer the same member functions, so one template serves.
+template <typename Ctx>
+struct RtuContextOps
 {
-    using Context = RtuSerialContext;
+    using Context = Ctx;
     static int connect(Context *ctx) { return ctx->connect(); }
     static void close(Context *ctx) { ctx->close(); }
     static void release(Context *ctx) { delete ctx; }
