@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/registerconfig.h"
 #include "comm/linestatistics.h"
+#include "model/registerconfig.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
