@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -129,13 +131,23 @@ TrafficView::TrafficView(QWidget *parent)
     const int widths[] = {90, 64, 110, 260, 260, 110, 160, 240, 200};
     for (int c = 0; c < TrafficTableModel::ColumnCount; ++c)
         m_table->setColumnWidth(c, widths[c]);
-    m_linePanel = new LinePanel(splitter);
+    // The panel scrolls inside its own area: its rows must not make the dock (and so
+    // the whole window's lower part) taller than the traffic table needs.
+    auto *lineArea = new QScrollArea(splitter);
+    lineArea->setObjectName(QStringLiteral("scrollLinePanel"));
+    lineArea->setWidgetResizable(true);
+    lineArea->setFrameShape(QFrame::NoFrame);
+    lineArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_linePanel = new LinePanel(lineArea);
+    lineArea->setWidget(m_linePanel);
+    lineArea->setMinimumWidth(m_linePanel->sizeHint().width()
+                              + lineArea->verticalScrollBar()->sizeHint().width());
     m_linePanel->setSource([this]() -> LineStatistics * {
         MachineThread *t = thread();
         return t && t->commInterface() ? t->commInterface()->lineStatistics() : nullptr;
     });
     splitter->addWidget(m_table);
-    splitter->addWidget(m_linePanel);
+    splitter->addWidget(lineArea);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     layout->addWidget(splitter, 1);
