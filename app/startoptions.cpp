@@ -1,6 +1,6 @@
 #include "startoptions.h"
 
-#include "app/connect/connecttagwidget.h"
+#include "app/tabs/connecttagwidget.h"
 #include "shell/languagetable.h"
 #include "shell/settingsstore.h"
 

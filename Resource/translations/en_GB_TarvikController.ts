@@ -15,7 +15,7 @@
     </message>
     <message>
         <location line="+13"/>
-        <location filename="../../app/pages/abouttagwidget.cpp" line="+182"/>
+        <location filename="../../app/tabs/abouttagwidget.cpp" line="+182"/>
         <source>Hardware Version</source>
         <translation>Hardware Version</translation>
     </message>
@@ -36,7 +36,7 @@
     </message>
     <message>
         <location line="+13"/>
-        <location filename="../../app/pages/abouttagwidget.cpp" line="-3"/>
+        <location filename="../../app/tabs/abouttagwidget.cpp" line="-3"/>
         <source>Product SN</source>
         <translation>Product SN</translation>
     </message>
@@ -51,7 +51,7 @@
         <translation>Clear</translation>
     </message>
     <message>
-        <location filename="../../app/pages/abouttagwidget.cpp" line="+27"/>
+        <location filename="../../app/tabs/abouttagwidget.cpp" line="+27"/>
         <source>Model Update</source>
         <translation>Model Update</translation>
     </message>
@@ -115,7 +115,7 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/pages/advancedtagwidget.cpp" line="+118"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="+118"/>
         <location line="+8"/>
         <location line="+37"/>
         <source>Run</source>
@@ -148,7 +148,7 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/pages/advancedtagwidget.cpp" line="-37"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-37"/>
         <location line="+1"/>
         <location line="+23"/>
         <location line="+13"/>
@@ -177,7 +177,7 @@
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../../app/pages/advancedtagwidget.cpp" line="-33"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-33"/>
         <source>Open</source>
         <comment>Visualization Open</comment>
         <translation>Open</translation>
@@ -193,7 +193,7 @@
         <translation>Boot Animation</translation>
     </message>
     <message>
-        <location filename="../../app/pages/advancedtagwidget.cpp" line="-3"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-3"/>
         <location line="+23"/>
         <source>Start</source>
         <translation>Start</translation>
@@ -852,7 +852,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Diagnose connection...</translation>
     </message>
     <message>
-        <location filename="../../app/connect/connecttagwidget.cpp" line="+31"/>
+        <location filename="../../app/tabs/connecttagwidget.cpp" line="+31"/>
         <location line="+275"/>
         <source>Virtual Gripper</source>
         <translation>Virtual Gripper</translation>
@@ -1328,7 +1328,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/controltagwidget.cpp" line="+30"/>
+        <location filename="../../app/tabs/controltagwidget.cpp" line="+30"/>
         <source>Motion</source>
         <translation>Motion</translation>
     </message>
@@ -4677,7 +4677,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>System Update</translation>
     </message>
     <message>
-        <location filename="../../app/pages/syssettingstabwidget.cpp" line="+95"/>
+        <location filename="../../app/update/syssettingstabwidget.cpp" line="+95"/>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
@@ -5320,7 +5320,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>TrafficView</name>
     <message>
-        <location filename="../../app/diag/trafficview.cpp" line="+164"/>
+        <location filename="../../app/diag/trafficview.cpp" line="+176"/>
         <source>All functions</source>
         <translation>All functions</translation>
     </message>

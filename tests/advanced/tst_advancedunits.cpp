@@ -2,8 +2,8 @@
 // the packing of a product model, the model list from the database, the page's chart,
 // language and boot controls, and the boot animation.
 #include "app/bootsplash.h"
-#include "app/pages/abouttagwidget.h"
-#include "app/pages/advancedtagwidget.h"
+#include "app/tabs/abouttagwidget.h"
+#include "app/tabs/advancedtagwidget.h"
 #include "app/pages/productmodeldialog.h"
 #include "model/tarvikdatamodel.h"
 #include "shell/productdatabase.h"

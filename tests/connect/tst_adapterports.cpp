@@ -5,7 +5,7 @@
 // identity name. The whole program runs offscreen; the devices are tarvik-sim
 // processes whose request logs show what reached them.
 
-#include "app/connect/connecttagwidget.h"
+#include "app/tabs/connecttagwidget.h"
 #include "app/connect/modbusrtuwidget.h"
 #include "app/mainwidget.h"
 #include "app/mainwindow.h"

@@ -1,4 +1,4 @@
-#include "app/connect/connecttagwidget.h"
+#include "app/tabs/connecttagwidget.h"
 #include "app/connect/modbusrtuwidget.h"
 #include "app/mainwidget.h"
 #include "app/mainwindow.h"

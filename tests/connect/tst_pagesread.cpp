@@ -2,7 +2,7 @@
 // device's before it was read in this connection, and offer no change that would start
 // from such a value; after the connection ends they are empty again.
 #include "app/global.h"
-#include "app/pages/abouttagwidget.h"
+#include "app/tabs/abouttagwidget.h"
 #include "app/pages/multipostablemodel.h"
 #include "app/pages/multipostableview.h"
 #include "app/pages/multipostabwidget.h"

@@ -4,7 +4,7 @@
 // view showing an exception reply of the independent pymodbus device, and all three
 // following a language switch.
 #include "app/config/configmanagerwidget.h"
-#include "app/connect/connecttagwidget.h"
+#include "app/tabs/connecttagwidget.h"
 #include "app/diag/parametercomparedialog.h"
 #include "app/diag/recorderpanel.h"
 #include "app/diag/traffictablemodel.h"

@@ -2,7 +2,7 @@
 // answered, a failure's cause kept in view, a dead device noticed with live reading
 // off, read-outs that stop looking live, broadcast enabling, and the connection
 // settings remembered across a restart.
-#include "app/connect/connecttagwidget.h"
+#include "app/tabs/connecttagwidget.h"
 #include "app/mainwindow.h"
 #include "comm/machinethread.h"
 #include "shell/settingsstore.h"

@@ -2,7 +2,7 @@
 // offers (checked on the page itself and on the program's command line), the first
 // start follows a Chinese or English system, and the monitor dock leaves the pages
 // most of the height until the user gives it another size, which is then kept.
-#include "app/connect/connecttagwidget.h"
+#include "app/tabs/connecttagwidget.h"
 #include "app/mainwindow.h"
 #include "app/startoptions.h"
 #include "shell/languagetable.h"

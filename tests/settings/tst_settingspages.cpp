@@ -9,7 +9,7 @@
 #include "app/pages/motorbasetabwidget.h"
 #include "app/pages/pidtabwidget.h"
 #include "app/pages/rangehint.h"
-#include "app/pages/syssettingstabwidget.h"
+#include "app/update/syssettingstabwidget.h"
 #include "app/pages/zerofunctabwidget.h"
 #include "shell/settingsstore.h"
 #include "velura/customdoubleclicklineedit.h"

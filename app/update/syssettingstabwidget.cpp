@@ -1,7 +1,7 @@
 #include "syssettingstabwidget.h"
 
-#include "adminlock.h"
-#include "app/connect/connecttagwidget.h"
+#include "app/pages/adminlock.h"
+#include "app/tabs/connecttagwidget.h"
 #include "app/connect/modbusrtuwidget.h"
 #include "app/global.h"
 #include "app/update/updatewidget.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basewidget.h"
+#include "app/pages/basewidget.h"
 
 namespace Ui {
 class AboutTagWidget;

@@ -2,16 +2,16 @@
 
 #include "app/connect/diagnosedialog.h"
 #include "app/global.h"
-#include "cansettingswidget.h"
+#include "app/connect/cansettingswidget.h"
 #include "comm/communicationinterface.h"
 #include "comm/imodbus.h"
 #include "comm/machinethread.h"
 #include "model/doctortarget.h"
-#include "modbusrtuwidget.h"
-#include "networksettingswidget.h"
+#include "app/connect/modbusrtuwidget.h"
+#include "app/connect/networksettingswidget.h"
 #include "shell/settingsstore.h"
 #include "ui_connecttagwidget.h"
-#include "virtualgripperwidget.h"
+#include "app/connect/virtualgripperwidget.h"
 
 #include <QComboBox>
 #include <QSettings>

@@ -1,5 +1,5 @@
 #include "abouttagwidget.h"
-#include "adminlock.h"
+#include "app/pages/adminlock.h"
 #include "ui_abouttagwidget.h"
 
 #include "app/global.h"
@@ -7,9 +7,9 @@
 #include "model/registermap.h"
 #include "model/registertextcodec.h"
 #include "model/tarvikdatamodel.h"
-#include "productmodeldialog.h"
+#include "app/pages/productmodeldialog.h"
 #include "shell/productdatabase.h"
-#include "valuedialog.h"
+#include "app/pages/valuedialog.h"
 #include "velura/framelessmessagebox.h"
 
 #include <QMessageBox>

@@ -7,7 +7,7 @@
 #include "app/pages/digitaliotabwidget.h"
 #include "app/pages/motorbasetabwidget.h"
 #include "app/pages/pidtabwidget.h"
-#include "app/pages/syssettingstabwidget.h"
+#include "app/update/syssettingstabwidget.h"
 #include "app/pages/zerofunctabwidget.h"
 #include "app/update/updatewidget.h"
 #include "model/registertable.h"
