@@ -1,13 +1,8 @@
 #include "global.h"
 
-#include "comm/imodbus.h"
-
 Global::Global() = default;
 
-Global::~Global()
-{
-    delete m_frameBuilder;
-}
+Global::~Global() = default;
 
 Global *Global::instance()
 {
@@ -35,12 +30,4 @@ void Global::setTheme(Velura::CommonStyleTheme theme)
 {
     instance()->m_theme = theme;
     emit instance()->themeChanged(theme);
-}
-
-IModbus *Global::frameBuilder()
-{
-    Global *g = instance();
-    if (!g->m_frameBuilder)
-        g->m_frameBuilder = new IModbus;
-    return g->m_frameBuilder;
 }

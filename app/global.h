@@ -4,10 +4,10 @@
 
 #include <QObject>
 
-class IModbus;
+class DeviceSession;
 
-// The two application-wide switches pages react to (administrator mode, theme) and
-// the frame builder that renders sent requests for the console.
+// The two application-wide switches pages react to (administrator mode, theme), and the
+// announcement of the window's device session to the pages.
 class Global : public QObject
 {
     Q_OBJECT
@@ -22,10 +22,10 @@ public:
     static void setTheme(Velura::CommonStyleTheme theme);
     static void setTheme(int theme) { setTheme(Velura::CommonStyleTheme(theme)); }
 
-    static IModbus *frameBuilder();
-
 signals:
     void adminChanged(bool flag);
+    // The main window made its device session; pages inside it adopt it.
+    void sessionRegistered(DeviceSession *session);
     void themeChanged(Velura::CommonStyleTheme theme);
 
 private:
@@ -34,5 +34,4 @@ private:
 
     bool m_admin = false;
     Velura::CommonStyleTheme m_theme = Velura::CommonStyleTheme_Dark;
-    IModbus *m_frameBuilder = nullptr;
 };

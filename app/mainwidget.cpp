@@ -1,30 +1,19 @@
 #include "mainwidget.h"
 
-#include "app/tabs/connecttagwidget.h"
-#include "app/connect/modbusrtuwidget.h"
+#include "app/pages/siderwidget.h"
 #include "app/tabs/abouttagwidget.h"
 #include "app/tabs/advancedtagwidget.h"
-#include "app/pages/siderwidget.h"
-#include "app/serialportscanner.h"
-#include "comm/communicationinterface.h"
-#include "comm/icommunication.h"
-#include "comm/machinethread.h"
-#include "comm/rtuconnectparam.h"
+#include "app/tabs/connecttagwidget.h"
 #include "app/tabs/controltagwidget.h"
-#include "model/machinedevice.h"
-#include "model/registermap.h"
 #include "app/tabs/settingstagwidget.h"
 #include "ui_mainwidget.h"
 
-#include <QComboBox>
+#include <QDebug>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QDebug>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <cerrno>
 
 namespace {
 // Process-wide, like the timer they count for.
@@ -66,8 +55,6 @@ MainWidget::MainWidget(QWidget *parent)
     });
 
     connect(ui->siderWidget, &SiderWidget::onConnect, this, &MainWidget::connectRequested);
-    connect(ui->siderWidget, &SiderWidget::onDisconnect, m_connect,
-            &ConnectTagWidget::disconnectHandler);
     connect(m_connect, &ConnectTagWidget::connectAvailableChanged, ui->siderWidget,
             &SiderWidget::setConnectAvailable);
     ui->siderWidget->setConnectAvailable(m_connect->isConnectAvailable());
@@ -76,22 +63,7 @@ MainWidget::MainWidget(QWidget *parent)
     QTimer *timer = pollTimer();
     timer->setInterval(TickIntervalMs);
     connect(timer, &QTimer::timeout, this, &MainWidget::portRefreshTick);
-    connect(timer, &QTimer::timeout, this, &MainWidget::heartbeatTick);
     timer->start();
-
-    // The live poll has a timer of its own, so that its period follows the requested
-    // cycle (and the line) instead of a multiple of the tick.
-    m_liveTimer = new QTimer(this);
-    m_liveTimer->setObjectName(QStringLiteral("liveTimer"));
-    m_liveTimer->setTimerType(Qt::PreciseTimer);
-    m_liveTimer->setInterval(livePeriod());
-    connect(m_liveTimer, &QTimer::timeout, this, &MainWidget::livePollTick);
-    m_liveTimer->start();
-
-    m_adapterTimer = new QTimer(this);
-    m_adapterTimer->setObjectName(QStringLiteral("adapterTimer"));
-    m_adapterTimer->setInterval(AdapterPollMs);
-    connect(m_adapterTimer, &QTimer::timeout, this, &MainWidget::adapterTick);
 }
 
 MainWidget::~MainWidget()
@@ -168,16 +140,15 @@ bool MainWidget::ensurePage(int index)
     }
     m_hosts[index]->layout()->addWidget(page);
 
-    // The thread was registered before this page existed: join it now, and let the
-    // page see the state the device is already in.
-    if (!uuid().isEmpty()) {
+    // The session was made before this page existed: join it now, and let the page see
+    // the phase the device is already in.
+    if (DeviceSession *s = session()) {
         QList<BaseWidget *> widgets = page->findChildren<BaseWidget *>();
         widgets.prepend(page);
-        MachineThread *t = thread();
         for (BaseWidget *w : widgets) {
-            w->adoptThread(uuid());
-            if (t && t->mapperState() == FSM::OP)
-                w->refreshDeviceStateWidget(FSM::OP, QVariantHash());
+            w->adoptSession(s);
+            if (s->isOperational())
+                w->refreshDeviceStateWidget(DeviceSession::Operational, QVariantHash());
         }
     }
     return true;
@@ -211,87 +182,57 @@ SiderWidget *MainWidget::siderWidget() const
     return ui->siderWidget;
 }
 
-void MainWidget::onThreadRegistered()
+void MainWidget::onSessionRegistered()
 {
-    MachineThread *t = thread();
-    if (!t)
-        return;
-    connect(t, &MachineThread::signalMapperStateChanged, this, &MainWidget::receiveDeviceState,
-            Qt::BlockingQueuedConnection);
-    connect(t->commInterface(), &CommunicationInterface::stateChanged, this,
-            &MainWidget::stateChanged);
-    connect(t->commInterface(), &CommunicationInterface::errorOccurred, this,
-            &MainWidget::errorOccurred);
-    connect(t->commInterface(), &CommunicationInterface::failureOccurred, this,
-            &MainWidget::failureOccurred);
-    connect(t->commInterface(), &CommunicationInterface::readResult, this,
-            &MainWidget::readResult);
-    connect(t->commInterface(), &CommunicationInterface::noticeOccurred, this,
-            &MainWidget::noticeOccurred);
-    // Queued: it runs once every listener has seen QUIT.
-    connect(t, &QThread::finished, this, &MainWidget::runFinished, Qt::QueuedConnection);
-    MachineDevice::instance()->deviceType = MachineDevice::KVA;
+    DeviceSession *s = session();
+    connect(s, &DeviceSession::phaseChanged, this, &MainWidget::receiveDeviceState);
+    connect(s, &DeviceSession::linkStateChanged, this, &MainWidget::stateChanged);
+    connect(s, &DeviceSession::errorOccurred, this, &MainWidget::errorOccurred);
+    connect(s, &DeviceSession::failureOccurred, this, &MainWidget::failureOccurred);
+    connect(s, &DeviceSession::answered, this, &MainWidget::deviceAnswered);
+    connect(s, &DeviceSession::noticeOccurred, this, &MainWidget::noticeOccurred);
+    connect(s, &DeviceSession::livePeriodChanged, this, &MainWidget::showLivePeriod);
+    connect(s, &DeviceSession::liveReadingChanged, this, &MainWidget::updatePausedHint);
+    connect(s, &DeviceSession::adapterWaitChanged, this, &MainWidget::adapterWaitChanged);
+    connect(s, &DeviceSession::adapterBackWithOtherSettings, this,
+            &MainWidget::adapterBackWithOtherSettings);
+    // When an unplugged adapter returns, the session asks what the user has chosen since.
+    s->setSettingsSource([this] { return m_connect->currentSettings(); });
 }
 
-void MainWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                                    QVariantHash *result)
+void MainWidget::receiveDeviceState(DeviceSession::Phase state, QVariantHash args)
 {
-    Q_UNUSED(result)
-    if (state == FSM::INIT) {
+    if (state == DeviceSession::Starting) {
         // A new attempt: the last failure has been seen.
         m_failure = FailureCause();
         m_notice.clear();
-        m_lineUp = false;
-        emit showStatusMessage(m_autoReconnect
-                                   ? tr("Adapter %1 is back: connecting again...").arg(m_linePort)
+        emit showStatusMessage(session()->isReconnecting()
+                                   ? tr("Adapter %1 is back: connecting again...")
+                                         .arg(session()->adapterPort())
                                    : QString(),
                                0);
     }
-    m_awaitingAnswer = state == FSM::OP && m_awaitingAnswer;
-    if (state == FSM::SO)
-        m_awaitingAnswer = true;
-    if (state == FSM::OP) {
-        // The machine thread waits while this runs, so its transport holds still.
-        m_lineBaud = 0;
-        MachineThread *t = thread();
-        ICommunication *link = t && t->commInterface() ? t->commInterface()->communication()
-                                                      : nullptr;
-        m_linePort.clear();
-        if (link && link->communicationType() == ICommunication::ModbusRTUType) {
-            const auto *line = static_cast<RTUConnectParam *>(link->connectParam());
-            m_lineBaud = line->baudRate;
-            m_linePort = line->portName;
-        }
-        m_lineUp = true;
-        m_resumed = m_autoReconnect;
-        m_autoReconnect = false;
-        for (const QPair<int, int> &read : RegisterMap::fullImageReads())
-            readRegisters(read.first, read.second);
-    }
     refreshDeviceStateWidget(state, args);
     updatePausedHint();
-    // The machine thread waits here; a queued call leaves it free first.
-    QMetaObject::invokeMethod(this, &MainWidget::updateLivePeriod, Qt::QueuedConnection);
 }
 
-void MainWidget::stateChanged(ICommunication::State state)
+void MainWidget::stateChanged(DeviceSession::LinkState state)
 {
     // A failure stays in view; the transport closing after it is no news.
-    if (state == ICommunication::UnconnectedState && m_failure.isNull())
+    if (state == DeviceSession::Unconnected && m_failure.isNull())
         emit showStatusMessage(tr("The device has been disconnected.", "Disconnect"), 1000);
 }
 
 // "Connected" once the device has answered, not when the line or socket opened.
-void MainWidget::readResult(int, int, int)
+void MainWidget::deviceAnswered()
 {
-    if (!m_awaitingAnswer)
-        return;
-    m_awaitingAnswer = false;
+    const bool resumed = session()->isResumed();
     const QString connected =
-        m_resumed ? tr("Adapter %1 is back: the device is connected again.").arg(m_linePort)
-                  : tr("The device is connected.", "Connected");
+        resumed ? tr("Adapter %1 is back: the device is connected again.")
+                      .arg(session()->adapterPort())
+                : tr("The device is connected.", "Connected");
     if (m_notice.isEmpty()) {
-        emit showStatusMessage(connected, m_resumed ? NoticeShownMs : 1000);
+        emit showStatusMessage(connected, resumed ? NoticeShownMs : 1000);
         return;
     }
     emit showStatusMessage(connected + QLatin1Char(' ') + m_notice, NoticeShownMs);
@@ -301,30 +242,25 @@ void MainWidget::readResult(int, int, int)
 // A notice found by the first request waits for "connected" so that both are seen.
 void MainWidget::noticeOccurred(const QString &text)
 {
-    if (m_awaitingAnswer)
+    if (session()->isOperational() && !session()->hasAnswered())
         m_notice = text;
     else
         emit showStatusMessage(text, NoticeShownMs);
 }
 
-void MainWidget::errorOccurred(ICommunication::Error error)
+void MainWidget::errorOccurred(const QString &text)
 {
     // Transports describe their failures in failureOccurred, just before this.
     if (m_failure.isNull())
-        emit showStatusMessage(CommunicationInterface::errorString(error), 0);
+        emit showStatusMessage(text, 0);
 }
 
 void MainWidget::failureOccurred(const FailureCause &cause)
 {
     m_failure = cause;
     // A lost adapter is no fault of the device or the line: say what happened (not the
-    // read error it caused) and wait for it to come back.
-    if ((m_lineUp || m_autoReconnect) && adapterGone(cause)) {
-        m_adapterWait = true;
-        m_adapterSeen = 0;
-        m_autoReconnect = false;
-    }
-    const QString text = m_adapterWait ? adapterText() : cause.text();
+    // read error it caused).
+    const QString text = session()->isWaitingForAdapter() ? adapterText() : cause.text();
     emit showStatusMessage(text, 0);
     const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
     qInfo().noquote() << QStringLiteral("[%1][ERROR] %2").arg(time, text);
@@ -332,8 +268,8 @@ void MainWidget::failureOccurred(const FailureCause &cause)
 
 void MainWidget::updatePausedHint()
 {
-    MachineThread *t = thread();
-    emit liveReadingPaused(!m_chartReading && t && t->mapperState() == FSM::OP);
+    DeviceSession *s = session();
+    emit liveReadingPaused(s && !s->liveReading() && s->isOperational());
 }
 
 // On a low screen the side panel scrolls instead of squeezing its controls together;
@@ -373,21 +309,18 @@ void MainWidget::retranslateUi()
     ui->tabWidgetMain->setTabText(2, tr("Advanced"));
     ui->tabWidgetMain->setTabText(3, tr("Settings"));
     ui->tabWidgetMain->setTabText(4, tr("About"));
-    if (m_adapterWait)
+    if (isWaitingForAdapter())
         emit showStatusMessage(adapterText(), 0);
     else if (!m_failure.isNull())
         emit showStatusMessage(m_failure.text(), 0);
     m_limitText.clear();
-    updateLivePeriod();
+    showLivePeriod();
 }
 
 void MainWidget::chartRead(bool flag, int cycle)
 {
-    m_chartReading = flag;
-    if (flag)
-        m_readCycle = cycle;
-    updatePausedHint();
-    updateLivePeriod();
+    if (DeviceSession *s = session())
+        s->setLiveReading(flag, cycle);
 }
 
 void MainWidget::chartClear()
@@ -400,8 +333,7 @@ void MainWidget::portRefreshTick()
     if (++s_portRefreshTicks < StatusPollIntervalMs / TickIntervalMs)
         return;
     s_portRefreshTicks = 0;
-    MachineThread *t = thread();
-    const bool running = t && t->mapperState() == FSM::OP;
+    const bool running = session() && session()->isOperational();
     if (!running && m_connect->isVisible())
         m_connect->periodicRefresh();
     // The update panel also follows a running connection, whose port it then uses.
@@ -409,125 +341,75 @@ void MainWidget::portRefreshTick()
         m_settings->periodicRefresh();
 }
 
-// The adapter went away: its port is gone, or the system says the device is.
-bool MainWidget::adapterGone(const FailureCause &cause) const
-{
-    if (m_linePort.isEmpty())
-        return false;
-    if (!SerialPortScanner::portPresent(m_linePort))
-        return true;
-    return cause.kind == FailureCause::SystemError
-           && (cause.code == EIO || cause.code == ENODEV || cause.code == ENXIO);
-}
-
 QString MainWidget::adapterText() const
 {
     return tr("Adapter unplugged: %1. The connection resumes when it is plugged in again.")
-        .arg(m_linePort);
+        .arg(adapterPort());
 }
 
-void MainWidget::runFinished()
+void MainWidget::adapterWaitChanged(bool waiting)
 {
-    if (!m_adapterWait) {
-        m_autoReconnect = false;
+    ui->siderWidget->showAdapterWait(waiting);
+    if (!waiting)
         return;
-    }
-    ui->siderWidget->showAdapterWait(true);
     const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
     qInfo().noquote() << QStringLiteral("[%1][ERROR] %2").arg(time, adapterText());
-    m_adapterTimer->start();
 }
 
-void MainWidget::adapterTick()
+void MainWidget::adapterBackWithOtherSettings(const QString &port)
 {
-    MachineThread *t = thread();
-    if (!m_adapterWait || !t || t->isRunning())
-        return;
-    if (!SerialPortScanner::portPresent(m_linePort)) {
-        m_adapterSeen = 0;
-        return;
-    }
-    if (++m_adapterSeen < 2)
-        return;
-    // The settings changed meanwhile: the user has chosen another way to connect.
-    auto *mode = m_connect->findChild<QComboBox *>(QStringLiteral("cBoxConnectMode"));
-    auto *rtu = qobject_cast<ModbusRTUWidget *>(
-        m_connect->settingsPage(ConnectTagWidget::ModeModbusRTU));
-    const bool same = mode && rtu && rtu->portName() == m_linePort
-                      && mode->currentData().toInt() == ConnectTagWidget::ModeModbusRTU;
-    endAdapterWait();
-    if (!same) {
-        emit showStatusMessage(tr("Adapter %1 is back; the connection settings have changed, "
-                                  "so it was not connected again.")
-                                   .arg(m_linePort),
-                               0);
-        return;
-    }
-    m_autoReconnect = true;
-    m_connect->connectHandler();
-}
-
-void MainWidget::endAdapterWait()
-{
-    m_adapterWait = false;
-    m_adapterSeen = 0;
-    m_adapterTimer->stop();
-    ui->siderWidget->showAdapterWait(false);
+    emit showStatusMessage(tr("Adapter %1 is back; the connection settings have changed, "
+                              "so it was not connected again.")
+                               .arg(port),
+                           0);
 }
 
 void MainWidget::connectRequested()
 {
-    if (m_adapterWait) {
+    DeviceSession *s = session();
+    if (s && s->isWaitingForAdapter()) {
         // The button reads "Disconnect" while the adapter is awaited.
-        endAdapterWait();
-        m_autoReconnect = false;
-        emit showStatusMessage(tr("Disconnected: no longer waiting for adapter %1.")
-                                   .arg(m_linePort),
+        const QString port = s->adapterPort();
+        s->disconnectDevice();
+        emit showStatusMessage(tr("Disconnected: no longer waiting for adapter %1.").arg(port),
                                0);
         return;
     }
-    m_autoReconnect = false;
     m_connect->connectHandler();
+}
+
+bool MainWidget::chartReading() const
+{
+    return !session() || session()->liveReading();
+}
+
+int MainWidget::readCycle() const
+{
+    return session() ? session()->readCycle() : DeviceSession::TickIntervalMs;
 }
 
 int MainWidget::livePeriod() const
 {
-    return m_limitedPeriod > 0 ? m_limitedPeriod : qMax(m_readCycle, int(TickIntervalMs));
+    return session() ? session()->livePeriod() : DeviceSession::TickIntervalMs;
 }
 
-void MainWidget::livePollTick()
+QTimer *MainWidget::liveTimer() const
 {
-    updateLivePeriod();
-    // Skipped while any command is queued or the last poll is still on its way, so
-    // at most one live poll is ever queued or in flight and every other command
-    // goes first.
-    MachineThread *t = thread();
-    if (m_chartReading && t && t->mapperState() == FSM::OP && t->isQueueEmpty()
-        && !t->isPollPending())
-        pollRegisters(RegisterMap::LiveBlockFirst, RegisterMap::LiveBlockCount);
+    return session() ? session()->liveTimer() : nullptr;
 }
 
-// A poll may start only once the previous one has crossed the line and the worker
-// has kept its gap after it; when that takes longer than the requested cycle, the
-// period stretches (to whole 10 ms, so the figure shown does not flicker) and the
-// status bar says why.
-void MainWidget::updateLivePeriod()
+bool MainWidget::isWaitingForAdapter() const
 {
-    const int requested = qMax(m_readCycle, int(TickIntervalMs));
-    int limited = 0;
-    MachineThread *t = thread();
-    if (m_chartReading && t && t->mapperState() == FSM::OP) {
-        const qint64 wireUs = t->lastPollWireUs();
-        if (wireUs >= 0) {
-            const int needed = int((wireUs + 999) / 1000) + MachineThread::commandSpacingMs();
-            const int rounded = (needed + 9) / 10 * 10;
-            if (rounded > requested)
-                limited = rounded;
-        }
-    }
-    m_limitedPeriod = limited;
-    if (m_liveTimer && m_liveTimer->interval() != livePeriod())
-        m_liveTimer->setInterval(livePeriod());
+    return session() && session()->isWaitingForAdapter();
+}
+
+QString MainWidget::adapterPort() const
+{
+    return session() ? session()->adapterPort() : QString();
+}
+
+void MainWidget::showLivePeriod()
+{
     const QString text = limitText();
     if (text != m_limitText) {
         m_limitText = text;
@@ -537,26 +419,13 @@ void MainWidget::updateLivePeriod()
 
 QString MainWidget::limitText() const
 {
-    if (m_limitedPeriod <= 0)
+    DeviceSession *s = session();
+    if (!s || s->limitedPeriod() <= 0)
         return QString();
-    if (m_lineBaud > 0)
+    if (s->lineBaud() > 0)
         return tr("Live reading every %1 ms: limited by the line at %2 baud")
-            .arg(m_limitedPeriod)
-            .arg(m_lineBaud);
+            .arg(s->limitedPeriod())
+            .arg(s->lineBaud());
     return tr("Live reading every %1 ms: limited by the device's reply time")
-        .arg(m_limitedPeriod);
-}
-
-void MainWidget::heartbeatTick()
-{
-    MachineThread *t = thread();
-    if (m_chartReading || !t || t->mapperState() != FSM::OP) {
-        m_heartbeatTicks = 0;
-        return;
-    }
-    if (++m_heartbeatTicks < HeartbeatIntervalMs / TickIntervalMs)
-        return;
-    m_heartbeatTicks = 0;
-    if (t->isQueueEmpty() && !t->isPollPending())
-        pollRegisters(RegisterMap::StatusBits, 1);
+        .arg(s->limitedPeriod());
 }

@@ -16,32 +16,30 @@ namespace Ui {
 class MainWidget;
 }
 
-// The central widget: the side panel and the five pages. It owns the program's one
-// periodic activity, a 50 ms timer that polls the live registers while a device
-// runs and refreshes the serial port lists while none does.
+// The central widget: the side panel and the five pages. It says in the status bar what
+// the device session does (connected, failed, the adapter unplugged or back, live
+// reading slowed by the line), and refreshes the serial port lists while no device
+// runs. Polling, reconnecting and the wait for an adapter are the session's.
 class MainWidget : public BaseWidget
 {
     Q_OBJECT
 
 public:
     static constexpr int StatusPollIntervalMs = 200;
-    static constexpr int TickIntervalMs = 50;
-    // While live reading is off, the status word is still read this often, so that a
-    // device that went away is noticed.
-    static constexpr int HeartbeatIntervalMs = 1000;
+    static constexpr int TickIntervalMs = DeviceSession::TickIntervalMs;
 
     explicit MainWidget(QWidget *parent = nullptr);
     ~MainWidget() override;
 
-    bool chartReading() const { return m_chartReading; }
-    int readCycle() const { return m_readCycle; }
+    bool chartReading() const;
+    int readCycle() const;
     // The period the live registers are read at: the requested cycle (at least one
     // tick), or longer when the line cannot carry a poll that often.
     int livePeriod() const;
-    // The timer of the serial port refresh and the heartbeat.
+    // The timer of the serial port refresh.
     static QTimer *pollTimer();
     // The timer of the live-register poll; its interval is livePeriod().
-    QTimer *liveTimer() const { return m_liveTimer; }
+    QTimer *liveTimer() const;
 
     SiderWidget *siderWidget() const;
     ConnectTagWidget *connectPage() const { return m_connect; }
@@ -57,9 +55,8 @@ public:
 
     // The serial adapter of the connection was unplugged; the connection resumes by
     // itself when the same port (by name) is there again, unless the user ends the wait.
-    bool isWaitingForAdapter() const { return m_adapterWait; }
-    QString adapterPort() const { return m_linePort; }
-    static constexpr int AdapterPollMs = 250;
+    bool isWaitingForAdapter() const;
+    QString adapterPort() const;
 
 signals:
     void updateRunCount(int value);
@@ -70,14 +67,12 @@ signals:
     void livePeriodLimited(const QString &text);
 
 public slots:
-    void onThreadRegistered() override;
-    void receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                            QVariantHash *result) override;
-    void stateChanged(ICommunication::State state) override;
-    void errorOccurred(ICommunication::Error error) override;
+    void onSessionRegistered() override;
+    void receiveDeviceState(DeviceSession::Phase state, QVariantHash args) override;
+    void stateChanged(DeviceSession::LinkState state) override;
+    void errorOccurred(const QString &text);
     void failureOccurred(const FailureCause &cause);
     void noticeOccurred(const QString &text);
-    void readResult(int id, int addr, int num) override;
     void retranslateUi() override;
     void chartRead(bool flag, int cycle);
     void chartClear();
@@ -94,16 +89,13 @@ private:
     void fitSiderWidth();
     void buildNextPage();
     void portRefreshTick();
-    void livePollTick();
-    void updateLivePeriod();
+    void deviceAnswered();
+    void showLivePeriod();
     QString limitText() const;
     void updatePausedHint();
-    void heartbeatTick();
-    bool adapterGone(const FailureCause &cause) const;
     QString adapterText() const;
-    void runFinished();
-    void adapterTick();
-    void endAdapterWait();
+    void adapterWaitChanged(bool waiting);
+    void adapterBackWithOtherSettings(const QString &port);
 
     Ui::MainWidget *ui;
     ConnectTagWidget *m_connect = nullptr;
@@ -113,32 +105,10 @@ private:
     AboutTagWidget *m_about = nullptr;
     QWidget *m_hosts[PageCount] = {};
     QScrollArea *m_siderScroll = nullptr;
-    bool m_chartReading = true;
-    int m_readCycle = 50;
-    int m_heartbeatTicks = 0;
-    QTimer *m_liveTimer = nullptr;
-    // The live period is longer than requested because of the line (0: it is not).
-    int m_limitedPeriod = 0;
     QString m_limitText;
-    // The serial line's baud rate in this connection; 0 on other links.
-    int m_lineBaud = 0;
-    // The device has not answered since OP was reached.
-    bool m_awaitingAnswer = false;
     // The last failure, shown in the status bar until the next connect attempt.
     FailureCause m_failure;
     // A transport's notice that came before the device's first answer.
     QString m_notice;
     static constexpr int NoticeShownMs = 8000;
-    // The serial port (as the user named it) of the connection that last reached OP.
-    QString m_linePort;
-    // This run reached OP, or was started by the adapter's return.
-    bool m_lineUp = false;
-    bool m_autoReconnect = false;
-    // This connection was made again by the adapter's return.
-    bool m_resumed = false;
-    bool m_adapterWait = false;
-    // Polls in a row that found the port; one more is waited for before connecting, so
-    // the system has set the new device up.
-    int m_adapterSeen = 0;
-    QTimer *m_adapterTimer = nullptr;
 };

@@ -4,7 +4,6 @@
 #include "app/diag/trafficview.h"
 #include "app/pages/monitorwidget.h"
 #include "app/pages/rangehint.h"
-#include "comm/communicationmanager.h"
 #include "global.h"
 #include "mainwidget.h"
 #include "shell/apptranslator.h"
@@ -29,6 +28,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
@@ -75,9 +75,9 @@ MainWindow::MainWindow(QWidget *parent)
     applyTheme(SettingsStore::instance()->theme() != 0 ? 1 : 0);
     buildForm();
 
-    CommunicationManager *manager = CommunicationManager::instance();
-    m_uuid = manager->registerThread();
-    emit manager->notifyThreadRegistered(m_uuid);
+    // The one device session of the window; every page inside it takes part.
+    m_session = new DeviceSession(this);
+    emit Global::instance()->sessionRegistered(m_session);
 
     connect(m_mainWidget, &BaseWidget::showStatusMessage, this, &MainWindow::showMessage);
     connect(AppTranslator::instance(), &AppTranslator::languageChanged, this,
@@ -128,11 +128,11 @@ void MainWindow::ensureMonitor()
     m_monitorDock->widget()->layout()->addWidget(monitor);
     m_monitorDock->widget()->layout()->addWidget(new RecorderStatus);
     connect(m_mainWidget, &MainWidget::chartClearSignal, monitor, &MonitorWidget::chartClear);
-    if (!m_uuid.isEmpty()) {
+    if (m_session) {
         QList<BaseWidget *> widgets = monitor->findChildren<BaseWidget *>();
         widgets.prepend(monitor);
         for (BaseWidget *w : widgets)
-            w->adoptThread(m_uuid);
+            w->adoptSession(m_session);
     }
 }
 
@@ -416,21 +416,27 @@ void MainWindow::showLoginDialog()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    CommunicationManager *manager = CommunicationManager::instance();
-    if (manager->threadCount() > 0) {
+    if (DeviceSession::anyEngine()) {
         FramelessProgressDialog dialog(this);
         dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowCloseButtonHint);
         dialog.setWindowTitle(tr("Program Exit"));
         dialog.setCancelButton(nullptr);
         dialog.setLabelText(
             tr("Progressing using %1 thread(s)...").arg(QThread::idealThreadCount()));
-        connect(manager, &CommunicationManager::releaseProgressValueChanged, &dialog,
-                &FramelessProgressDialog::setValue);
-        QFuture<void> release = QtConcurrent::run(QThreadPool::globalInstance(),
-                                                  [manager] { manager->releaseManager(); });
+        QPointer<FramelessProgressDialog> shown(&dialog);
+        auto progress = [shown](int value) {
+            QMetaObject::invokeMethod(
+                shown, [shown, value] { shown->setValue(value); }, Qt::QueuedConnection);
+        };
+        QFuture<void> release = QtConcurrent::run(
+            QThreadPool::globalInstance(), [progress] { DeviceSession::releaseEngines(progress); });
         dialog.exec();
         release.waitForFinished();
     }
-    manager->deleteLater();
     event->accept();
+}
+
+QString MainWindow::uuid() const
+{
+    return m_session ? m_session->uuid() : QString();
 }

@@ -9,6 +9,7 @@ class CustomDockWidget;
 class CustomLabel;
 class CustomStatusBar;
 class CustomTextEdit;
+class DeviceSession;
 class CustomToolBar;
 class MainWidget;
 class QAction;
@@ -31,7 +32,9 @@ public:
     ~MainWindow() override;
 
     static MainWindow *instance() { return s_instance; }
-    const QString &uuid() const { return m_uuid; }
+    // The engine's name of the window's device session.
+    QString uuid() const;
+    DeviceSession *session() const { return m_session; }
     MainWidget *mainWidget() const { return m_mainWidget; }
     CustomTextEdit *console() const { return m_console; }
 
@@ -67,7 +70,7 @@ private:
     void appendConsoleLine(const QString &text);
 
     static MainWindow *s_instance;
-    QString m_uuid;
+    DeviceSession *m_session = nullptr;
     MainWidget *m_mainWidget = nullptr;
     CustomStatusBar *m_statusBar = nullptr;
     CustomLabel *m_versionLabel = nullptr;

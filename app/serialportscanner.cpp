@@ -1,7 +1,6 @@
 #include "serialportscanner.h"
 
 #include "comm/rtuconnectparam.h"
-#include "comm/threadhandoff.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -120,18 +119,11 @@ void SerialPortScanner::scan()
     m_scannedGeneration = generation;
     m_sinceScan.start();
     m_pending = true;
-    // The list is handed over through a slot of its own rather than the future's
-    // result store, whose locking happens inside Qt where a race detector cannot see
-    // it. The task holds nothing of this object: if the object goes first, the scan
-    // finishes unheard.
+    // The task holds nothing of this object: if the object goes first, the scan
+    // finishes unheard. The list is handed over when the watcher reports the end.
     auto found = std::make_shared<PortMap>();
     m_found = found;
-    ThreadHandoff::publish();
-    m_watcher.setFuture(QtConcurrent::run([found] {
-        ThreadHandoff::receive();
-        *found = listPorts();
-        ThreadHandoff::publish();
-    }));
+    m_watcher.setFuture(QtConcurrent::run([found] { *found = listPorts(); }));
 }
 
 bool SerialPortScanner::isScanning() const

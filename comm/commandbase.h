@@ -1,6 +1,7 @@
 #pragma once
 
 #include "corvane_global.h"
+#include "failurecause.h"
 
 #include <functional>
 
@@ -27,4 +28,6 @@ public:
 
     int type = Read;
     CommandCallback callback;
+    // Why the command failed, set before its callback runs; empty when it succeeded.
+    FailureCause failure;
 };

@@ -22,7 +22,14 @@ public:
     virtual CommandBase *dequeueCommandInfo() = 0;
     // Called by the worker when the command it dequeued last has run, callback included.
     virtual void commandFinished() {}
-    virtual void notifyMapperStateChange(FSM::MapperState state, QVariantHash args,
-                                         QVariantHash *result) = 0;
+    // Tells whoever listens that the state machine is in this state; never waits for
+    // an answer.
+    virtual void notifyMapperStateChange(FSM::MapperState state, QVariantHash args) = 0;
     virtual int count() = 0;
+    // What a run connects to, as TransportFactory takes it; false when nothing was set,
+    // and the run then ends without connecting.
+    virtual bool connection(int *type, QVariant *param) const = 0;
+    // Queues the reads to run first once the connection is up (called just before the
+    // run enters OP).
+    virtual void queueStartupReads() {}
 };

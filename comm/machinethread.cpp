@@ -14,7 +14,6 @@
 #include "threadhandoff.h"
 
 #include <QDebug>
-#include <QMetaMethod>
 #include <QMutexLocker>
 
 namespace {
@@ -22,7 +21,6 @@ namespace {
 void registerMetaTypes()
 {
     qRegisterMetaType<FSM::MapperState>("FSM::MapperState");
-    qRegisterMetaType<QVariantHash *>("QVariantHash*");
     qRegisterMetaType<RTUConnectParam>("RTUConnectParam");
     qRegisterMetaType<TCPConnectParam>("TCPConnectParam");
     qRegisterMetaType<ROTCPConnectParam>("ROTCPConnectParam");
@@ -252,36 +250,77 @@ bool MachineThread::enqueueCommandInfoPoll(const int &id, const int &addr, const
     return true;
 }
 
-void MachineThread::notifyMapperStateChange(FSM::MapperState state, QVariantHash args,
-                                            QVariantHash *result)
+void MachineThread::notifyMapperStateChange(FSM::MapperState state, QVariantHash args)
 {
-    // The receivers run blocking in the GUI thread: they read the arguments where this
-    // thread keeps them and fill in the result, and Qt lets this thread go on from
-    // inside its own libraries. One more blocking call, run there after all of them,
-    // marks that they are done before this thread touches that memory again; a race
-    // detector sees that ordering through the hand-over. Every build makes the same
-    // call, so instrumented and plain builds behave alike.
-    const bool fence = QThread::currentThread() != thread()
-                       && isSignalConnected(QMetaMethod::fromSignal(
-                           &MachineThread::signalMapperStateChanged));
+    // Receivers in other threads get copies of the arguments, queued.
     ThreadHandoff::Emit guard;
-    emit signalMapperStateChanged(state, args, result);
-    if (fence) {
-        QMetaObject::invokeMethod(this, [] { ThreadHandoff::publish(); },
-                                  Qt::BlockingQueuedConnection);
-        ThreadHandoff::receive();
+    emit signalMapperStateChanged(state, args);
+}
+
+void MachineThread::setConnection(ICommunication::CommunicationType type, const QVariant &param)
+{
+    QMutexLocker lock(&m_settingsMutex);
+    m_connectionType = int(type);
+    m_connectionParam = param;
+}
+
+void MachineThread::clearConnection()
+{
+    QMutexLocker lock(&m_settingsMutex);
+    m_connectionType = 0;
+    m_connectionParam.clear();
+}
+
+bool MachineThread::connection(int *type, QVariant *param) const
+{
+    QMutexLocker lock(&m_settingsMutex);
+    if (m_connectionType == 0)
+        return false;
+    if (type)
+        *type = m_connectionType;
+    if (param)
+        *param = m_connectionParam;
+    return true;
+}
+
+void MachineThread::setStartupReads(const QList<RegisterSpan> &reads)
+{
+    QMutexLocker lock(&m_settingsMutex);
+    m_startupReads = reads;
+}
+
+void MachineThread::queueStartupReads()
+{
+    QList<RegisterSpan> reads;
+    {
+        QMutexLocker lock(&m_settingsMutex);
+        reads = m_startupReads;
+    }
+    // Queued while the run is still on its way to OP, so that nothing anyone queues once
+    // it sees OP can run ahead of these.
+    const int chunk = ModbusTransport::MaxReadCount;
+    for (const RegisterSpan &r : std::as_const(reads)) {
+        if (!validId(r.id) || !validRange(r.addr, r.num))
+            continue;
+        for (int offset = 0; offset < r.num; offset += chunk) {
+            auto *command = new CommandRead;
+            command->id = r.id;
+            command->addr = r.addr + offset;
+            command->num = qMin(chunk, r.num - offset);
+            enqueueCommandInfo(command);
+        }
     }
 }
 
-void MachineThread::enqueueCommandInfoRead(const int &id, const int &addr, const int &num,
+bool MachineThread::enqueueCommandInfoRead(const int &id, const int &addr, const int &num,
                                            CommandCallback callback)
 {
     if (mapperState() != FSM::OP)
-        return;
+        return false;
     if (!validId(id) || !validRange(addr, num)) {
         qWarning("Read of %d registers at %d from device %d refused: outside the protocol",
                  num, addr, id);
-        return;
+        return false;
     }
     const int chunk = ModbusTransport::MaxReadCount;
     for (int offset = 0; offset < num; offset += chunk) {
@@ -292,16 +331,17 @@ void MachineThread::enqueueCommandInfoRead(const int &id, const int &addr, const
         command->callback = callback;
         enqueueCommandInfo(command);
     }
+    return true;
 }
 
-void MachineThread::enqueueCommandInfoWrite(const int &id, const int &addr, const int &value,
+bool MachineThread::enqueueCommandInfoWrite(const int &id, const int &addr, const int &value,
                                             CommandCallback callback)
 {
     if (mapperState() != FSM::OP)
-        return;
+        return false;
     if (!validId(id) || !validRange(addr, 1)) {
         qWarning("Write at %d to device %d refused: outside the protocol", addr, id);
-        return;
+        return false;
     }
     auto *command = new CommandWrite;
     command->id = id;
@@ -309,19 +349,20 @@ void MachineThread::enqueueCommandInfoWrite(const int &id, const int &addr, cons
     command->value = value;
     command->callback = std::move(callback);
     enqueueCommandInfo(command);
+    return true;
 }
 
-void MachineThread::enqueueCommandInfoWriteMultiple(const int &id, const int &addr,
+bool MachineThread::enqueueCommandInfoWriteMultiple(const int &id, const int &addr,
                                                     const QList<int> &values,
                                                     CommandCallback callback)
 {
     if (mapperState() != FSM::OP)
-        return;
+        return false;
     const int n = int(values.size());
     if (!validId(id) || n < 1 || n > ModbusTransport::MaxWriteCount || !validRange(addr, n)) {
         qWarning("Write of %d registers at %d to device %d refused: the protocol allows 1 to %d",
                  n, addr, id, ModbusTransport::MaxWriteCount);
-        return;
+        return false;
     }
     auto *command = new CommandWriteMultiple;
     command->id = id;
@@ -329,14 +370,15 @@ void MachineThread::enqueueCommandInfoWriteMultiple(const int &id, const int &ad
     command->values = values;
     command->callback = std::move(callback);
     enqueueCommandInfo(command);
+    return true;
 }
 
-void MachineThread::enqueueCommandInfoWriteAndRead(const int &id, const int &addr,
+bool MachineThread::enqueueCommandInfoWriteAndRead(const int &id, const int &addr,
                                                    const QList<int> &values, const int &readAddr,
                                                    const int &readNum, CommandCallback callback)
 {
     if (mapperState() != FSM::OP)
-        return;
+        return false;
     const int n = int(values.size());
     if (!validId(id) || n < 1 || n > ModbusTransport::MaxWriteAndReadWriteCount
         || !validRange(addr, n) || readNum < 1 || readNum > ModbusTransport::MaxReadCount
@@ -345,7 +387,7 @@ void MachineThread::enqueueCommandInfoWriteAndRead(const int &id, const int &add
                  "the protocol allows 1 to %d written and 1 to %d read",
                  n, addr, readNum, readAddr, id, ModbusTransport::MaxWriteAndReadWriteCount,
                  ModbusTransport::MaxReadCount);
-        return;
+        return false;
     }
     auto *command = new CommandWriteAndRead;
     command->id = id;
@@ -355,6 +397,7 @@ void MachineThread::enqueueCommandInfoWriteAndRead(const int &id, const int &add
     command->readNum = readNum;
     command->callback = std::move(callback);
     enqueueCommandInfo(command);
+    return true;
 }
 
 void MachineThread::run()

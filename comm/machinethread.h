@@ -70,25 +70,43 @@ public:
     // reply; -1 before the first poll of this run.
     qint64 lastPollWireUs() const { return m_lastPollWireUs.load(); }
 
-    void notifyMapperStateChange(FSM::MapperState state, QVariantHash args,
-                                 QVariantHash *result) override;
+    void notifyMapperStateChange(FSM::MapperState state, QVariantHash args) override;
+
+    // What the next runs connect to: the kind of transport and its settings as
+    // TransportFactory takes them. Given before start(); a run without them ends
+    // without connecting. The register image is given to the interface likewise.
+    void setConnection(ICommunication::CommunicationType type, const QVariant &param);
+    void clearConnection();
+    bool connection(int *type, QVariant *param) const override;
+
+    // Reads the engine queues itself just before a run enters OP, ahead of every other
+    // command: what a connection must know before anything else is asked.
+    struct RegisterSpan
+    {
+        int id = 0;
+        int addr = 0;
+        int num = 0;
+    };
+    void setStartupReads(const QList<RegisterSpan> &reads);
+    void queueStartupReads() override;
 
     // The builders accept commands only in OP and only within the protocol's limits;
-    // otherwise nothing is queued and the callback is dropped without being called.
-    void enqueueCommandInfoRead(const int &id, const int &addr, const int &num,
+    // otherwise nothing is queued, the callback is dropped without being called, and
+    // false is returned.
+    bool enqueueCommandInfoRead(const int &id, const int &addr, const int &num,
                                 CommandCallback callback = {});
-    void enqueueCommandInfoWrite(const int &id, const int &addr, const int &value,
+    bool enqueueCommandInfoWrite(const int &id, const int &addr, const int &value,
                                  CommandCallback callback = {});
-    void enqueueCommandInfoWriteMultiple(const int &id, const int &addr,
+    bool enqueueCommandInfoWriteMultiple(const int &id, const int &addr,
                                          const QList<int> &values,
                                          CommandCallback callback = {});
-    void enqueueCommandInfoWriteAndRead(const int &id, const int &addr,
+    bool enqueueCommandInfoWriteAndRead(const int &id, const int &addr,
                                         const QList<int> &values, const int &readAddr,
                                         const int &readNum, CommandCallback callback = {});
 
 signals:
-    void signalMapperStateChanged(FSM::MapperState state, QVariantHash args,
-                                  QVariantHash *result);
+    // Emitted in the machine thread; the engine never waits for its receivers.
+    void signalMapperStateChanged(FSM::MapperState state, QVariantHash args);
     void signalReadResult(int id, int addr, int num);
     void signalWriteResult(int id, int addr, int num);
     void signalStateChanged(ICommunication::State state);
@@ -103,6 +121,10 @@ private:
 
     MachineWork *m_work;
     CommunicationInterface *m_interface = nullptr;
+    mutable QMutex m_settingsMutex;
+    int m_connectionType = 0; // 0: nothing to connect to
+    QVariant m_connectionParam;
+    QList<RegisterSpan> m_startupReads;
     struct PollKey
     {
         int id = -1;

@@ -1,6 +1,6 @@
 #include "recordercontroller.h"
 
-#include "comm/communicationinterface.h"
+#include "devicesession.h"
 #include "tarvikdatamodel.h"
 
 #include <QDateTime>
@@ -18,14 +18,14 @@ RecorderController::~RecorderController()
     stop();
 }
 
-void RecorderController::attach(CommunicationInterface *iface)
+void RecorderController::attach(DeviceSession *session)
 {
-    if (iface == m_iface)
+    if (session == m_session)
         return;
     disconnect(m_connection);
-    m_iface = iface;
-    if (iface)
-        m_connection = connect(iface, &CommunicationInterface::readResult, this,
+    m_session = session;
+    if (session)
+        m_connection = connect(session, &DeviceSession::valuesRead, this,
                                &RecorderController::onReadResult);
 }
 
@@ -95,8 +95,7 @@ void RecorderController::onReadResult(int, int addr, int num)
     const LiveRecorder::State s = m_recorder.state();
     if (s != LiveRecorder::Armed && s != LiveRecorder::Recording)
         return;
-    const auto *image = m_iface ? dynamic_cast<const TarvikDataModel *>(m_iface->dataModel())
-                                : nullptr;
+    const TarvikDataModel *image = m_session ? &m_session->image() : nullptr;
     if (!image)
         return;
     QVector<quint16> block;

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
-class CommunicationInterface;
+class DeviceSession;
 
 // The program's one live recording: takes every poll of the live block that a
 // communication interface reports, hands it to a LiveRecorder and keeps its file.
@@ -20,8 +20,8 @@ public:
     explicit RecorderController(QObject *parent = nullptr);
     ~RecorderController() override;
 
-    // Follows this interface's reads (one at a time; null detaches).
-    void attach(CommunicationInterface *iface);
+    // Follows this session's reads (one at a time; null detaches).
+    void attach(DeviceSession *session);
 
     // Opens (replacing) the file and starts or arms; false with the reason otherwise.
     bool start(const QString &path, const LiveRecorder::Settings &settings, QString *error);
@@ -46,7 +46,7 @@ private:
 
     LiveRecorder m_recorder;
     QFile m_file;
-    QPointer<CommunicationInterface> m_iface;
+    QPointer<DeviceSession> m_session;
     QMetaObject::Connection m_connection;
     qint64 m_samples = 0;
     // Sample time of the last refresh the dock and the panel were told of.

@@ -4,6 +4,7 @@
 
 #include "comm/icommunication.h"
 #include "comm/rtuconnectparam.h"
+#include "model/sessionsettings.h"
 
 #include <QVariant>
 
@@ -19,6 +20,8 @@ public:
     // settings as TransportFactory takes them for the kind.
     TransportDeviceLink(ICommunication::CommunicationType type, const QVariant &settings,
                         int deviceId);
+    // The link and device of a device session's settings.
+    explicit TransportDeviceLink(const SessionSettings &settings);
     ~TransportDeviceLink() override;
 
     // The settings of a transport as it stands; empty when its kind is unknown.

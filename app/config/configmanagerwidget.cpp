@@ -2,9 +2,6 @@
 #include "ui_configmanagerwidget.h"
 
 #include "app/diag/parametercomparedialog.h"
-#include "comm/communicationinterface.h"
-#include "comm/fsm.h"
-#include "comm/machinethread.h"
 #include "configmanagerdialog.h"
 #include "importprogressdialog.h"
 #include "model/configdocument.h"
@@ -69,23 +66,19 @@ ConfigManagerWidget::~ConfigManagerWidget()
     delete ui;
 }
 
-void ConfigManagerWidget::onThreadRegistered()
+void ConfigManagerWidget::onSessionRegistered()
 {
-    MachineThread *t = thread();
-    if (!t || !t->commInterface())
-        return;
     // The first value read from each register after connecting is how the device
-    // was found; a new connection starts a new snapshot. The state arrives queued
-    // before any result of the reads that the connection starts.
-    connect(t, &MachineThread::signalMapperStateChanged, this,
-            [this](FSM::MapperState state, QVariantHash, QVariantHash *) {
-                if (state == FSM::OP)
+    // was found; a new connection starts a new snapshot. The phase arrives before any
+    // result of the reads that the connection starts.
+    connect(session(), &DeviceSession::phaseChanged, this,
+            [this](DeviceSession::Phase state, QVariantHash) {
+                if (state == DeviceSession::Operational)
                     m_snapshot.reset();
-            },
-            Qt::QueuedConnection);
-    connect(t->commInterface(), &CommunicationInterface::readResult, this,
+            });
+    connect(session(), &DeviceSession::valuesRead, this,
             [this](int, int addr, int num) {
-                const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+                const TarvikDataModel *image = session() ? &session()->image() : nullptr;
                 if (!image || addr < RegisterMap::RegionSize)
                     return;
                 QVector<quint16> words;
@@ -127,7 +120,7 @@ void ConfigManagerWidget::compareWithFile()
         showResultBox(true, tr("Compare with file"), tr("The file cannot be compared"), error);
         return;
     }
-    ParameterCompareDialog dialog(thread(), MachineDevice::instance()->deviceId, document,
+    ParameterCompareDialog dialog(session(), session()->settings().deviceId, document,
                                   present, QFileInfo(path).fileName(), this);
     dialog.refresh();
     dialog.exec();
@@ -139,7 +132,7 @@ void ConfigManagerWidget::compareWithConnection()
         showResultBox(true, tr("Changes since connecting"), notConnectedMessage(), QString());
         return;
     }
-    ParameterCompareDialog dialog(thread(), MachineDevice::instance()->deviceId, &m_snapshot,
+    ParameterCompareDialog dialog(session(), session()->settings().deviceId, &m_snapshot,
                                   this);
     dialog.refresh();
     dialog.exec();
@@ -149,21 +142,20 @@ void ConfigManagerWidget::finishImport()
 {
     // Writes still queued belong to the import that just ended; drop them so a
     // failed or cancelled import stops here.
-    if (MachineThread *t = thread())
-        t->clearCommandInfoQueue();
+    if (session())
+        session()->clearQueue();
     m_progressDialog->accept();
 }
 
 QJsonObject ConfigManagerWidget::buildDocument(const QList<int> &regions) const
 {
-    const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+    const TarvikDataModel *image = session() ? &session()->image() : nullptr;
     return ConfigDocument::build(image, regions, m_exportTime);
 }
 
 bool ConfigManagerWidget::isConnected() const
 {
-    MachineThread *t = thread();
-    return t && t->mapperState() == FSM::OP;
+    return session() && session()->isOperational();
 }
 
 ConfigFileResult ConfigManagerWidget::exportToFile(const QString &path,
@@ -175,7 +167,7 @@ ConfigFileResult ConfigManagerWidget::exportToFile(const QString &path,
         return ConfigFileResult::failure(notConnectedMessage());
     if (!m_exportTime.isValid())
         m_exportTime = QDateTime::currentDateTime();
-    const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+    const TarvikDataModel *image = session() ? &session()->image() : nullptr;
     return ConfigDocument::exportToFile(path, image, regions, m_exportTime);
 }
 
@@ -320,12 +312,11 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
         return ConfigFileResult::failure(ConfigDocument::missingRegistersMessage());
     if (regions.isEmpty())
         return ConfigFileResult::failure(ConfigDocument::noRegionMessage());
-    MachineThread *t = thread();
-    if (!t)
+    if (!session())
         return ConfigFileResult::failure(ConfigDocument::noThreadMessage());
     // Without a connection nothing would run the writes and the progress dialog would
     // wait for ever; say so at once instead.
-    if (t->mapperState() != FSM::OP)
+    if (!session()->isOperational())
         return ConfigFileResult::failure(notConnectedMessage());
 
     const ConfigImportPlan plan = ConfigDocument::plan(document, regions);
@@ -339,7 +330,8 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
         return result;
     }
 
-    ConfigImportSession session(t, plan, MachineDevice::instance()->addressedIds());
+    ConfigImportSession session(this->session()->engine(), plan,
+                                this->session()->addressedIds());
     connect(&session, &ConfigImportSession::updateRegionProgress, this,
             &ConfigManagerWidget::updateRegionProgress);
     connect(&session, &ConfigImportSession::updateRegisterProgress, this,

@@ -49,7 +49,7 @@ signals:
     void importFinished();
 
 public slots:
-    void onThreadRegistered() override;
+    void onSessionRegistered() override;
     void retranslateUi() override;
     void on_btnImport_clicked();
     void on_btnExport_clicked();

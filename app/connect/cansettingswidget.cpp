@@ -22,7 +22,7 @@ void CanSettingsWidget::retranslateUi()
                          "Modbus TCP or Modbus ROT to connect."));
 }
 
-bool CanSettingsWidget::connectionParameters(int *, QVariant *)
+bool CanSettingsWidget::connectionParameters(SessionSettings *, bool)
 {
     // Connect is disabled in this mode; should a connection start anyway, it is
     // refused here instead of reaching for a transport that does not exist.

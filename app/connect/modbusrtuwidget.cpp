@@ -165,12 +165,10 @@ void ModbusRTUWidget::showPortInfo()
     ui->labelPortInfo->setText(info);
 }
 
-bool ModbusRTUWidget::connectionParameters(int *type, QVariant *param)
+bool ModbusRTUWidget::connectionParameters(SessionSettings *settings, bool connecting)
 {
     RTUConnectParam p;
     p.portName = portName();
-    // Used once, a typed path is offered like a listed port from now on.
-    m_typedPorts = typedPortsWith(p.portName);
     p.baudRate = ui->cBoxBaud->currentText().toInt();
     const QString parity = ui->cBoxParity->currentData().toString();
     p.parity = parity.isEmpty() ? QLatin1Char('N') : parity.at(0);
@@ -181,8 +179,12 @@ bool ModbusRTUWidget::connectionParameters(int *type, QVariant *param)
     p.echo = echo == QLatin1String("remove") ? RTUConnectParam::EchoRemove
              : echo == QLatin1String("off")  ? RTUConnectParam::EchoOff
                                              : RTUConnectParam::EchoAuto;
-    *type = ICommunication::ModbusRTUType;
-    *param = QVariant::fromValue(p);
+    settings->link = SessionSettings::Rtu;
+    settings->param = QVariant::fromValue(p);
+    if (!connecting)
+        return true;
+    // Used once, a typed path is offered like a listed port from now on.
+    m_typedPorts = typedPortsWith(p.portName);
     // The update panel may hold the port open; two users of one line would read each
     // other's bytes, and the connection would fail with a cause that says nothing.
     QString busy;
@@ -195,9 +197,9 @@ bool ModbusRTUWidget::connectionParameters(int *type, QVariant *param)
     return true;
 }
 
-void ModbusRTUWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
+void ModbusRTUWidget::refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash)
 {
-    if (state == FSM::QUIT)
+    if (state == DeviceSession::Ended)
         m_activePort.clear();
 }
 

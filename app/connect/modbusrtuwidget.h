@@ -45,12 +45,12 @@ public:
     static constexpr int RememberedTypedPorts = 8;
 
 public slots:
-    void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args) override;
+    void refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash args) override;
     void retranslateUi() override;
     void on_cBoxRtuName_currentTextChanged(const QString &text);
 
 protected:
-    bool connectionParameters(int *type, QVariant *param) override;
+    bool connectionParameters(SessionSettings *settings, bool connecting) override;
     QString settingsGroup() const override { return QStringLiteral("RTU"); }
     void saveOwnSettings(QSettings *settings) const override;
     void restoreOwnSettings(QSettings *settings) override;

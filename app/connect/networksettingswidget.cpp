@@ -51,7 +51,7 @@ NetworkSettingsWidget::~NetworkSettingsWidget()
     delete ui;
 }
 
-void NetworkSettingsWidget::setKind(ICommunication::CommunicationType kind)
+void NetworkSettingsWidget::setKind(SessionSettings::Link kind)
 {
     m_kind = kind;
     retranslateUi();
@@ -59,21 +59,21 @@ void NetworkSettingsWidget::setKind(ICommunication::CommunicationType kind)
 
 QString NetworkSettingsWidget::settingsGroup() const
 {
-    return m_kind == ICommunication::ModbusROTType ? QStringLiteral("ROT") : QStringLiteral("TCP");
+    return m_kind == SessionSettings::Rot ? QStringLiteral("ROT") : QStringLiteral("TCP");
 }
 
-bool NetworkSettingsWidget::connectionParameters(int *type, QVariant *param)
+bool NetworkSettingsWidget::connectionParameters(SessionSettings *settings, bool)
 {
-    *type = m_kind;
-    *param = m_kind == ICommunication::ModbusROTType ? parametersOf<ROTCPConnectParam>(ui)
+    settings->link = m_kind;
+    settings->param = m_kind == SessionSettings::Rot ? parametersOf<ROTCPConnectParam>(ui)
                                                      : parametersOf<TCPConnectParam>(ui);
     return true;
 }
 
 // Every combo box and spin box of the page is locked while connected.
-void NetworkSettingsWidget::stateChanged(ICommunication::State state)
+void NetworkSettingsWidget::stateChanged(DeviceSession::LinkState state)
 {
-    const bool locked = state == ICommunication::ConnectedState;
+    const bool locked = state == DeviceSession::LinkConnected;
     for (QComboBox *c : findChildren<QComboBox *>())
         c->setEnabled(!locked);
     for (QSpinBox *s : findChildren<QSpinBox *>())
@@ -99,7 +99,7 @@ void NetworkSettingsWidget::restoreOwnSettings(QSettings *settings)
 void NetworkSettingsWidget::retranslateUi()
 {
     ui->retranslateUi(this);
-    ui->gBoxSettings->setTitle(m_kind == ICommunication::ModbusROTType
+    ui->gBoxSettings->setTitle(m_kind == SessionSettings::Rot
                                    ? tr("Connect Settings - Modbus ROT")
                                    : tr("Connect Settings - Modbus TCP"));
 }

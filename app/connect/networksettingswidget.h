@@ -18,20 +18,20 @@ public:
     ~NetworkSettingsWidget() override;
 
     // Modbus TCP until told otherwise; set before the page's settings are restored.
-    void setKind(ICommunication::CommunicationType kind);
-    ICommunication::CommunicationType kind() const { return m_kind; }
+    void setKind(SessionSettings::Link kind);
+    SessionSettings::Link kind() const { return m_kind; }
 
 public slots:
-    void stateChanged(ICommunication::State state) override;
+    void stateChanged(DeviceSession::LinkState state) override;
     void retranslateUi() override;
 
 protected:
-    bool connectionParameters(int *type, QVariant *param) override;
+    bool connectionParameters(SessionSettings *settings, bool connecting) override;
     QString settingsGroup() const override;
     void saveOwnSettings(QSettings *settings) const override;
     void restoreOwnSettings(QSettings *settings) override;
 
 private:
     Ui::NetworkSettingsWidget *ui;
-    ICommunication::CommunicationType m_kind = ICommunication::ModbusTCPType;
+    SessionSettings::Link m_kind = SessionSettings::Tcp;
 };

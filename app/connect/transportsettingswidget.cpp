@@ -1,6 +1,5 @@
 #include "transportsettingswidget.h"
 
-#include "comm/communicationinterface.h"
 #include "model/machinedevice.h"
 #include "model/tarvikdatamodel.h"
 
@@ -85,8 +84,8 @@ void TransportSettingsWidget::bindDeviceSpinBoxes(QSpinBox *deviceId, QSpinBox *
         if (lockCount)
             m_deviceNum->setEnabled(v != 0);
         // A new id redirects later requests at once, also during a connection.
-        if (isShownPage())
-            MachineDevice::instance()->deviceId = v;
+        if (isShownPage() && session())
+            session()->setDeviceId(v);
     });
     connect(deviceNum, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
         if (m_deviceId->value() == 0 && v != 1)
@@ -94,38 +93,11 @@ void TransportSettingsWidget::bindDeviceSpinBoxes(QSpinBox *deviceId, QSpinBox *
     });
 }
 
-void TransportSettingsWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                                                 QVariantHash *result)
+bool TransportSettingsWidget::sessionSettings(SessionSettings *settings, bool connecting)
 {
-    if (result && isShownPage()) {
-        switch (state) {
-        case FSM::INIT:
-            MachineDevice::instance()->deviceId = m_deviceId->value();
-            MachineDevice::instance()->deviceNum = m_deviceNum->value();
-            (*result)[QStringLiteral("success")] = true;
-            break;
-        case FSM::IP: {
-            CommunicationInterface *ci = commInterface();
-            if (ci) {
-                IDataModel *image = ci->dataModel();
-                if (!image || image->modelType() != TarvikDataModel::ModelType)
-                    ci->setDataModel(new TarvikDataModel);
-            }
-            (*result)[QStringLiteral("success")] = ci != nullptr;
-            break;
-        }
-        case FSM::PRE_OP: {
-            int type = 0;
-            QVariant param;
-            const bool ok = connectionParameters(&type, &param);
-            (*result)[QStringLiteral("type")] = type;
-            (*result)[QStringLiteral("param")] = param;
-            (*result)[QStringLiteral("success")] = ok;
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    refreshDeviceStateWidget(state, args);
+    if (m_deviceId)
+        settings->deviceId = m_deviceId->value();
+    if (m_deviceNum)
+        settings->deviceNum = m_deviceNum->value();
+    return connectionParameters(settings, connecting);
 }

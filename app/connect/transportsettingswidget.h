@@ -8,9 +8,8 @@ class QComboBox;
 class QSettings;
 class QSpinBox;
 
-// What every transport settings page shares: while it is the page shown on the
-// connect page, it answers the machine thread's questions with the device
-// addressing, the register image and its transport parameters.
+// What every transport settings page shares: the device addressing and its transport
+// parameters, as the settings of a device session.
 class TransportSettingsWidget : public BaseWidget
 {
     Q_OBJECT
@@ -24,14 +23,14 @@ public:
     void restoreSettings(QSettings *settings);
     // Whether a connection can be made through this page at all.
     virtual bool canConnect() const { return true; }
-
-public slots:
-    void receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                            QVariantHash *result) override;
+    // The session settings the page shows: its ids and its link. With connecting set,
+    // a connection is about to be made with them, and the page may prepare for it (free
+    // the port, start a device) or refuse it (false).
+    bool sessionSettings(SessionSettings *settings, bool connecting);
 
 protected:
-    // The "type" and "param" of the PRE_OP answer; false refuses the connection.
-    virtual bool connectionParameters(int *type, QVariant *param) = 0;
+    // The link and its transport parameters; false refuses the connection.
+    virtual bool connectionParameters(SessionSettings *settings, bool connecting) = 0;
     // Device id 0 is a broadcast: only one device can then be addressed.
     void bindDeviceSpinBoxes(QSpinBox *deviceId, QSpinBox *deviceNum, bool lockCount);
     bool isShownPage() const;

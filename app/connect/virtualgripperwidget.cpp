@@ -44,16 +44,17 @@ bool VirtualGripperWidget::ensureSimulator()
     return true;
 }
 
-bool VirtualGripperWidget::connectionParameters(int *type, QVariant *param)
+bool VirtualGripperWidget::connectionParameters(SessionSettings *settings, bool connecting)
 {
-    if (!ensureSimulator())
+    // The built-in device is started only for a connection.
+    if (!connecting ? !m_simulator : !ensureSimulator())
         return false;
     TCPConnectParam p;
     p.ip = QStringLiteral("127.0.0.1");
     p.port = m_simulator->tcpPort();
     p.timeout = 1000;
-    *type = ICommunication::ModbusTCPType;
-    *param = QVariant::fromValue(p);
+    settings->link = SessionSettings::Tcp;
+    settings->param = QVariant::fromValue(p);
     return true;
 }
 

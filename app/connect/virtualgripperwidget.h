@@ -26,7 +26,7 @@ public slots:
     void retranslateUi() override;
 
 protected:
-    bool connectionParameters(int *type, QVariant *param) override;
+    bool connectionParameters(SessionSettings *settings, bool connecting) override;
     QString settingsGroup() const override { return QStringLiteral("VirtualGripper"); }
 
 private:

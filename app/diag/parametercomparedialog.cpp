@@ -1,10 +1,8 @@
 #include "parametercomparedialog.h"
 
-#include "comm/communicationinterface.h"
-#include "comm/fsm.h"
 #include "comm/hexformat.h"
-#include "comm/machinethread.h"
 #include "model/configdocument.h"
+#include "model/devicesession.h"
 #include "model/connectsnapshot.h"
 #include "model/filesaver.h"
 #include "model/parametercomparison.h"
@@ -22,19 +20,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMutex>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <memory>
-
-// Lets read callbacks from the machine thread reach the dialog only while it exists.
-struct CompareReadGuard
-{
-    QMutex mutex;
-    ParameterCompareDialog *dialog = nullptr;
-};
 
 namespace {
 
@@ -55,36 +45,30 @@ QString nameText(const ParameterDifference &d)
 
 } // namespace
 
-ParameterCompareDialog::ParameterCompareDialog(MachineThread *thread, int deviceId,
+ParameterCompareDialog::ParameterCompareDialog(DeviceSession *device, int deviceId,
                                                const QJsonObject &document,
                                                const QList<int> &regions,
                                                const QString &fileName, QWidget *parent)
-    : FramelessDialog(parent), m_thread(thread), m_deviceId(deviceId), m_document(document),
+    : FramelessDialog(parent), m_device(device), m_deviceId(deviceId), m_document(document),
       m_regions(regions), m_fileName(fileName)
 {
     build();
 }
 
-ParameterCompareDialog::ParameterCompareDialog(MachineThread *thread, int deviceId,
+ParameterCompareDialog::ParameterCompareDialog(DeviceSession *device, int deviceId,
                                                const ConnectSnapshot *snapshot,
                                                QWidget *parent)
-    : FramelessDialog(parent), m_thread(thread), m_deviceId(deviceId),
+    : FramelessDialog(parent), m_device(device), m_deviceId(deviceId),
       m_regions(ParameterComparison::fileRegions()), m_snapshot(snapshot)
 {
     build();
 }
 
-ParameterCompareDialog::~ParameterCompareDialog()
-{
-    QMutexLocker lock(&m_guard->mutex);
-    m_guard->dialog = nullptr;
-}
+ParameterCompareDialog::~ParameterCompareDialog() = default;
 
 void ParameterCompareDialog::build()
 {
     setObjectName(QStringLiteral("ParameterCompareDialog"));
-    m_guard = std::make_shared<CompareReadGuard>();
-    m_guard->dialog = this;
 
     auto *layout = new QVBoxLayout(contentWidget());
     m_title = new QLabel(contentWidget());
@@ -197,8 +181,7 @@ void ParameterCompareDialog::refresh()
 {
     if (m_reading || (m_session && m_session->isRunning()))
         return;
-    MachineThread *t = m_thread;
-    if (!t || t->mapperState() != FSM::OP) {
+    if (!m_device || !m_device->isOperational()) {
         m_status = tr("The device is not connected");
         m_entries.clear();
         fillTable();
@@ -213,38 +196,23 @@ void ParameterCompareDialog::refresh()
     m_status = tr("Reading the device...");
     updateButtons();
     const int generation = ++m_readGeneration;
-    std::shared_ptr<CompareReadGuard> guard = m_guard;
-    auto left = std::make_shared<QAtomicInt>(int(reads.size()));
-    auto failed = std::make_shared<QAtomicInt>(0);
+    // Every read is answered, also when the connection ends before it ran.
+    auto left = std::make_shared<int>(int(reads.size()));
+    auto failure = std::make_shared<FailureCause>();
+    QPointer<ParameterCompareDialog> self(this);
     for (const auto &r : reads) {
-        t->enqueueCommandInfoRead(
+        m_device->readRegisters(
             m_deviceId, r.first, r.second,
-            [guard, left, failed, generation](bool ok, CommandBase *) {
-                if (!ok)
-                    failed->storeRelease(1);
-                if (left->fetchAndSubOrdered(1) != 1)
+            [self, left, failure, generation](bool ok, const QVector<quint16> &,
+                                              const FailureCause &cause) {
+                if (!ok && failure->isNull())
+                    *failure = cause;
+                if (--*left > 0 || !self || generation != self->m_readGeneration)
                     return;
-                QMutexLocker lock(&guard->mutex);
-                ParameterCompareDialog *d = guard->dialog;
-                if (!d)
-                    return;
-                const bool allOk = failed->loadAcquire() == 0;
-                QMetaObject::invokeMethod(
-                    d,
-                    [d, allOk, generation] {
-                        if (generation == d->m_readGeneration)
-                            d->onReadsDone(allOk, QString());
-                    },
-                    Qt::QueuedConnection);
+                self->onReadsDone(failure->isNull(),
+                                  failure->isNull() ? QString() : failure->text());
             });
     }
-    // A connection that ends drops the queued reads without calling back.
-    connect(t, &QThread::finished, this,
-            [this, generation] {
-                if (m_reading && generation == m_readGeneration)
-                    onReadsDone(false, tr("The connection ended"));
-            },
-            Qt::QueuedConnection);
 }
 
 void ParameterCompareDialog::onReadsDone(bool ok, const QString &cause)
@@ -264,9 +232,7 @@ void ParameterCompareDialog::onReadsDone(bool ok, const QString &cause)
 
 void ParameterCompareDialog::compare()
 {
-    const auto *image = m_thread && m_thread->commInterface()
-        ? dynamic_cast<const TarvikDataModel *>(m_thread->commInterface()->dataModel())
-        : nullptr;
+    const TarvikDataModel *image = m_device ? &m_device->image() : nullptr;
     QStringList skipped;
     if (m_snapshot)
         m_entries = ParameterComparison::withSnapshot(*m_snapshot, m_regions, image);
@@ -356,7 +322,7 @@ QList<ParameterDifference> ParameterCompareDialog::checkedEntries() const
 void ParameterCompareDialog::updateButtons()
 {
     const bool running = m_session && m_session->isRunning();
-    const bool connected = m_thread && m_thread->mapperState() == FSM::OP;
+    const bool connected = m_device && m_device->isOperational();
     int checked = 0;
     for (int row = 0; row < m_table->rowCount(); ++row)
         checked += m_table->item(row, Column_Check)
@@ -402,7 +368,7 @@ void ParameterCompareDialog::applySelected()
     if (chosen.isEmpty())
         return;
     delete m_session;
-    m_session = new ParameterApplySession(m_thread, m_deviceId, chosen, this);
+    m_session = new ParameterApplySession(m_device->engine(), m_deviceId, chosen, this);
     connect(m_session, &ParameterApplySession::rowChanged, this, [this](int sessionRow) {
         const int row = m_sessionRows.value(sessionRow, -1);
         if (row >= 0) {

@@ -11,12 +11,11 @@
 #include <memory>
 
 class ConnectSnapshot;
-class MachineThread;
+class DeviceSession;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
-struct CompareReadGuard;
 
 // Shows where the device's configuration differs from a parameter file or from the
 // values it had when the program connected, and writes the checked entries on request.
@@ -31,11 +30,11 @@ public:
                   Column_Other, Column_Result, ColumnCount };
 
     // Compares with the chosen regions of a parameter file.
-    ParameterCompareDialog(MachineThread *thread, int deviceId, const QJsonObject &document,
+    ParameterCompareDialog(DeviceSession *device, int deviceId, const QJsonObject &document,
                            const QList<int> &regions, const QString &fileName,
                            QWidget *parent = nullptr);
     // Compares with the values read when the connection was made.
-    ParameterCompareDialog(MachineThread *thread, int deviceId,
+    ParameterCompareDialog(DeviceSession *device, int deviceId,
                            const ConnectSnapshot *snapshot, QWidget *parent = nullptr);
     ~ParameterCompareDialog() override;
 
@@ -71,7 +70,7 @@ private:
     void onSaveClicked();
     void onApplyFinished();
 
-    QPointer<MachineThread> m_thread;
+    QPointer<DeviceSession> m_device;
     int m_deviceId;
     QJsonObject m_document;
     QList<int> m_regions;
@@ -84,7 +83,6 @@ private:
     bool m_reading = false;
     QString m_status;
     int m_readGeneration = 0;
-    std::shared_ptr<CompareReadGuard> m_guard;
 
     QLabel *m_title = nullptr;
     QLabel *m_filterLabel = nullptr;

@@ -1,6 +1,5 @@
 #include "recorderpanel.h"
 
-#include "comm/machinethread.h"
 #include "model/recordercontroller.h"
 #include "model/registermap.h"
 #include "model/registervaluetext.h"
@@ -156,10 +155,9 @@ RecorderPanel::RecorderPanel(QWidget *parent) : BaseWidget(parent)
     retranslateUi();
 }
 
-void RecorderPanel::onThreadRegistered()
+void RecorderPanel::onSessionRegistered()
 {
-    if (MachineThread *t = thread())
-        RecorderController::instance()->attach(t->commInterface());
+    RecorderController::instance()->attach(session());
 }
 
 void RecorderPanel::retranslateUi()

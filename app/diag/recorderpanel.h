@@ -32,7 +32,7 @@ public:
     void setChosen(const QList<int> &addresses);
 
 public slots:
-    void onThreadRegistered() override;
+    void onSessionRegistered() override;
     void retranslateUi() override;
     void startRecording();
     void stopRecording();

@@ -1,9 +1,6 @@
 #include "trafficview.h"
 
 #include "app/global.h"
-#include "comm/communicationinterface.h"
-#include "comm/imodbus.h"
-#include "comm/machinethread.h"
 #include "linepanel.h"
 #include "model/filesaver.h"
 #include "shell/recentfolder.h"
@@ -26,44 +23,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <array>
 
 namespace {
-
-// The request as the console shows it: the frame builder of the connection's mode.
-QByteArray requestBytes(const TrafficRecord &r)
-{
-    IModbus *builder = Global::frameBuilder();
-    if (!builder)
-        return {};
-    std::array<unsigned char, 260> frame{};
-    int n = -1;
-    const auto *words = reinterpret_cast<const unsigned short *>(r.written.constData());
-    switch (r.function) {
-    case FailureCause::ReadHolding:
-        n = builder->modbus_read_registers(r.deviceId, r.readAddress, r.readCount, frame.data());
-        break;
-    case FailureCause::WriteSingle:
-        if (!r.written.isEmpty())
-            n = builder->modbus_write_register(r.deviceId, r.writeAddress, r.written[0],
-                                               frame.data());
-        break;
-    case FailureCause::WriteMultiple:
-        n = builder->modbus_write_registers(r.deviceId, r.writeAddress, int(r.written.size()),
-                                            words, frame.data());
-        break;
-    case FailureCause::WriteAndRead:
-        n = builder->modbus_write_and_read_registers(r.deviceId, r.writeAddress,
-                                                     int(r.written.size()), words,
-                                                     r.readAddress, r.readCount, frame.data());
-        break;
-    default:
-        break;
-    }
-    if (n <= 0)
-        return {};
-    return QByteArray(reinterpret_cast<const char *>(frame.data()), n);
-}
 
 QSpinBox *addressBox(QWidget *parent, const char *name, int value)
 {
@@ -143,8 +104,7 @@ TrafficView::TrafficView(QWidget *parent)
     lineArea->setMinimumWidth(m_linePanel->sizeHint().width()
                               + lineArea->verticalScrollBar()->sizeHint().width());
     m_linePanel->setSource([this]() -> LineStatistics * {
-        MachineThread *t = thread();
-        return t && t->commInterface() ? t->commInterface()->lineStatistics() : nullptr;
+        return session() ? session()->lineStatistics() : nullptr;
     });
     splitter->addWidget(m_table);
     splitter->addWidget(lineArea);
@@ -190,12 +150,9 @@ void TrafficView::retranslateUi()
     refresh();
 }
 
-void TrafficView::onThreadRegistered()
+void TrafficView::onSessionRegistered()
 {
-    MachineThread *t = thread();
-    if (!t || !t->commInterface())
-        return;
-    connect(t->commInterface(), &CommunicationInterface::trafficRecorded, this,
+    connect(session(), &DeviceSession::trafficRecorded, this,
             &TrafficView::addRecord, Qt::QueuedConnection);
     m_linePanel->refresh();
     updateWatch();
@@ -217,7 +174,7 @@ void TrafficView::addRecord(const TrafficRecord &record)
     // happened.
     TrafficEntry e;
     e.record = record;
-    e.request = requestBytes(record);
+    e.request = session() ? session()->requestFrame(record) : QByteArray();
     m_log.append(e);
     m_dirty = true;
 }
@@ -255,9 +212,8 @@ void TrafficView::hideEvent(QHideEvent *event)
 void TrafficView::updateWatch()
 {
     m_watching = isVisible() && !m_paused;
-    MachineThread *t = thread();
-    if (t && t->commInterface())
-        t->commInterface()->setTrafficEnabled(m_watching);
+    if (session())
+        session()->setTrafficEnabled(m_watching);
 }
 
 void TrafficView::refresh()

@@ -35,7 +35,7 @@ public:
     bool saveTo(const QString &path, QString *error) const;
 
 public slots:
-    void onThreadRegistered() override;
+    void onSessionRegistered() override;
     void retranslateUi() override;
     void addRecord(const TrafficRecord &record);
     void setPaused(bool paused);

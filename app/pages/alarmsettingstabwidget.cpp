@@ -1,7 +1,6 @@
 #include "alarmsettingstabwidget.h"
 #include "ui_alarmsettingstabwidget.h"
 
-#include "comm/communicationinterface.h"
 #include "model/registermap.h"
 
 AlarmSettingsTabWidget::AlarmSettingsTabWidget(QWidget *parent)

@@ -1,8 +1,6 @@
 #include "basecontroltabwidget.h"
 #include "ui_basecontroltabwidget.h"
 
-#include "comm/communicationinterface.h"
-#include "comm/machinethread.h"
 #include "model/localizedstring.h"
 #include "model/registermap.h"
 

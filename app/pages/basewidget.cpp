@@ -3,19 +3,10 @@
 #include "registergroup.h"
 
 #include "app/global.h"
-#include "comm/communicationinterface.h"
-#include "comm/communicationmanager.h"
-#include "comm/imodbus.h"
-#include "comm/machinethread.h"
-#include "model/machinedevice.h"
 #include "shell/apptranslator.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QDoubleSpinBox>
-#include <QTime>
-
-#include <array>
 
 namespace {
 
@@ -45,39 +36,23 @@ BaseWidget::BaseWidget(QWidget *parent)
     connect(AppTranslator::instance(), &AppTranslator::languageChanged, this,
             &BaseWidget::retranslateUi);
     connect(Global::instance(), &Global::adminChanged, this, &BaseWidget::adminChanged);
-    connect(CommunicationManager::instance(), &CommunicationManager::notifyThreadRegistered,
-            this, &BaseWidget::adoptThread);
+    connect(Global::instance(), &Global::sessionRegistered, this, &BaseWidget::adoptSession);
 }
 
-void BaseWidget::adoptThread(const QString &uuid)
+void BaseWidget::adoptSession(DeviceSession *session)
 {
+    if (!session || m_session == session)
+        return;
     // Only pages inside the main window take part; dialogs and pages made elsewhere
     // stay inert.
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
         if (isMainWindow(w)) {
-            m_uuid = uuid;
-            onThreadRegistered();
+            m_session = session;
+            onSessionRegistered();
             connectBoundGroups();
             return;
         }
     }
-}
-
-MachineThread *BaseWidget::thread() const
-{
-    return m_uuid.isEmpty() ? nullptr : CommunicationManager::instance()->thread(m_uuid);
-}
-
-CommunicationInterface *BaseWidget::commInterface() const
-{
-    MachineThread *t = thread();
-    return t ? t->commInterface() : nullptr;
-}
-
-IDataModel *BaseWidget::dataModel() const
-{
-    CommunicationInterface *ci = commInterface();
-    return ci ? ci->dataModel() : nullptr;
 }
 
 void BaseWidget::bindGroup(RegisterGroup *group, QAbstractButton *set,
@@ -120,15 +95,14 @@ void BaseWidget::forgetReadValues() {}
 
 void BaseWidget::connectBoundGroups()
 {
-    CommunicationInterface *ci = commInterface();
-    if ((m_groups.isEmpty() && !m_keepsRecord) || !ci || m_groupsConnected)
+    if ((m_groups.isEmpty() && !m_keepsRecord) || !m_session || m_groupsConnected)
         return;
     m_groupsConnected = true;
     if (!m_groups.isEmpty()) {
-        connect(ci, &CommunicationInterface::readResult, this,
+        connect(m_session, &DeviceSession::valuesRead, this,
                 [this](int, int addr, int num) { showBoundGroups(addr, num); });
     }
-    connect(ci, &CommunicationInterface::stateChanged, this, &BaseWidget::forgetBoundGroups);
+    connect(m_session, &DeviceSession::linkStateChanged, this, &BaseWidget::forgetBoundGroups);
     // A page built while a device is already connected has missed the reads so far;
     // its own reads fill it.
     if (isOperational()) {
@@ -146,9 +120,9 @@ void BaseWidget::showBoundGroups(int addr, int num)
 }
 
 // Values read over one connection say nothing about the device of the next.
-void BaseWidget::forgetBoundGroups(ICommunication::State state)
+void BaseWidget::forgetBoundGroups(DeviceSession::LinkState state)
 {
-    if (state != ICommunication::ConnectingState && state != ICommunication::UnconnectedState)
+    if (state == DeviceSession::LinkConnected)
         return;
     for (const RegisterGroup *group : std::as_const(m_groups))
         group->forget();
@@ -160,42 +134,24 @@ void BaseWidget::forgetBoundGroups(ICommunication::State state)
 
 bool BaseWidget::isOperational() const
 {
-    MachineThread *t = thread();
-    return t && t->mapperState() == FSM::OP;
+    return m_session && m_session->isOperational();
 }
 
 void BaseWidget::readRegisters(int addr, int num)
 {
-    MachineThread *t = thread();
-    for (int id : MachineDevice::instance()->addressedIds()) {
-        if (t && t->mapperState() == FSM::OP)
-            t->enqueueCommandInfoRead(id, addr, num, {});
-    }
+    if (m_session)
+        m_session->read(addr, num);
 }
 
 bool BaseWidget::pollRegisters(int addr, int num)
 {
-    MachineThread *t = thread();
-    bool queued = false;
-    for (int id : MachineDevice::instance()->addressedIds()) {
-        if (t && t->mapperState() == FSM::OP)
-            queued = t->enqueueCommandInfoPoll(id, addr, num, {}) || queued;
-    }
-    return queued;
+    return m_session && m_session->poll(addr, num);
 }
 
 void BaseWidget::writeRegister(int addr, int value)
 {
-    MachineThread *t = thread();
-    for (int id : MachineDevice::instance()->addressedIds()) {
-        if (!t || t->mapperState() != FSM::OP)
-            continue;
-        t->enqueueCommandInfoWrite(id, addr, value, {});
-        std::array<unsigned char, 260> frame{};
-        const int n = Global::frameBuilder()->modbus_write_register(
-            id, addr, static_cast<unsigned short>(value), frame.data());
-        logFrame(frame.data(), n, false);
-    }
+    if (m_session)
+        m_session->write(addr, value);
 }
 
 void BaseWidget::writeAndReadRegister(int addr, int value, int readAddr, int readNum)
@@ -205,32 +161,8 @@ void BaseWidget::writeAndReadRegister(int addr, int value, int readAddr, int rea
 
 void BaseWidget::writeAndReadRegisters(int addr, QList<int> values, int readAddr, int readNum)
 {
-    MachineThread *t = thread();
-    for (int id : MachineDevice::instance()->addressedIds()) {
-        if (!t || t->mapperState() != FSM::OP)
-            continue;
-        t->enqueueCommandInfoWriteAndRead(id, addr, values, readAddr, readNum, {});
-        QVector<unsigned short> words;
-        words.reserve(values.size());
-        for (int v : values)
-            words.append(static_cast<unsigned short>(v & 0xFFFF));
-        std::array<unsigned char, 260> frame{};
-        const int n = Global::frameBuilder()->modbus_write_and_read_registers(
-            id, addr, int(words.size()), words.constData(), readAddr, readNum, frame.data());
-        logFrame(frame.data(), n, true);
-    }
-}
-
-void BaseWidget::logFrame(const unsigned char *frame, int length, bool writeAndRead)
-{
-    if (length <= 0)
-        return;
-    const QByteArray hex =
-        QByteArray(reinterpret_cast<const char *>(frame), length).toHex(' ').toUpper();
-    const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
-    const QString head = writeAndRead ? QStringLiteral("[%1][SEND DATA][W&R]")
-                                      : QStringLiteral("[%1][SEND DATA][W]");
-    qInfo().noquote() << head.arg(time) + QLatin1Char(' ') + QString::fromLatin1(hex);
+    if (m_session)
+        m_session->writeAndRead(addr, values, readAddr, readNum);
 }
 
 void BaseWidget::setReadout(QDoubleSpinBox *box, double value)
@@ -258,18 +190,17 @@ bool BaseWidget::showMainWindowMessage(const QString &text, int timeout)
                                      Q_ARG(QString, text), Q_ARG(int, timeout));
 }
 
-// Pages that only show the state need nothing more; pages that answer the thread's
-// questions (the transport pages) or act on a state override this.
-void BaseWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args, QVariantHash *)
+// Pages that only show the phase need nothing more; pages that act on a phase override
+// this.
+void BaseWidget::receiveDeviceState(DeviceSession::Phase phase, QVariantHash args)
 {
-    refreshDeviceStateWidget(state, args);
+    refreshDeviceStateWidget(phase, args);
 }
 
-void BaseWidget::refreshDeviceStateWidget(FSM::MapperState, QVariantHash) {}
-void BaseWidget::stateChanged(ICommunication::State) {}
-void BaseWidget::errorOccurred(ICommunication::Error) {}
+void BaseWidget::refreshDeviceStateWidget(DeviceSession::Phase, QVariantHash) {}
+void BaseWidget::stateChanged(DeviceSession::LinkState) {}
 void BaseWidget::readResult(int, int, int) {}
 void BaseWidget::writeResult(int, int, int) {}
 void BaseWidget::retranslateUi() {}
 void BaseWidget::adminChanged(bool) {}
-void BaseWidget::onThreadRegistered() {}
+void BaseWidget::onSessionRegistered() {}

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "comm/fsm.h"
-#include "comm/icommunication.h"
+#include "model/devicesession.h"
 
 #include <QBitArray>
 #include <QList>
@@ -11,17 +10,13 @@
 
 #include <functional>
 
-class CommunicationInterface;
-class IDataModel;
-class MachineThread;
 class QAbstractButton;
+class QDoubleSpinBox;
 class RegisterGroup;
 
-// Base of every page that talks to the device. A page adopts the uuid of the one
-// machine thread once the main window registers it, receives the thread's state
-// notifications and results through the virtual slots, and turns reads and writes
-// into queued commands for every addressed device id.
-class QDoubleSpinBox;
+// Base of every page that talks to the device. A page inside the main window adopts
+// the window's device session once it exists, hears of its phases and results through
+// the virtual slots, and sends its reads and writes through it.
 
 class BaseWidget : public QWidget
 {
@@ -30,21 +25,20 @@ class BaseWidget : public QWidget
 public:
     explicit BaseWidget(QWidget *parent = nullptr);
 
-    const QString &uuid() const { return m_uuid; }
-    // Takes part in the thread with this uuid if the widget sits inside the main
-    // window. Pages built after the thread was registered call it themselves.
-    void adoptThread(const QString &uuid);
-    MachineThread *thread() const;
-    CommunicationInterface *commInterface() const;
-    IDataModel *dataModel() const;
+    // Takes part in this session if the widget sits inside the main window. Pages built
+    // after the session was made are handed it by whoever builds them.
+    void adoptSession(DeviceSession *session);
+    DeviceSession *session() const { return m_session; }
+    // The engine's name of the session the page takes part in; empty before.
+    QString uuid() const { return m_session ? m_session->uuid() : QString(); }
 
-    // Each is repeated for every addressed id and does nothing outside OP.
+    // Each is repeated for every addressed id and does nothing unless operational.
     void readRegisters(int addr, int num);
     void writeRegister(int addr, int value);
     void writeAndReadRegister(int addr, int value, int readAddr, int readNum);
     void writeAndReadRegisters(int addr, QList<int> values, int readAddr, int readNum);
-    // A periodic read that yields to every other command (see MachineThread); false
-    // when nothing was queued.
+    // A periodic read that yields to every other request; false when nothing was
+    // queued.
     bool pollRegisters(int addr, int num);
 
     // Shows a message in the main window's status bar from anywhere.
@@ -54,19 +48,17 @@ signals:
     void showStatusMessage(QString text, int timeout = 0);
 
 public slots:
-    virtual void receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                                    QVariantHash *result);
-    virtual void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args);
-    virtual void stateChanged(ICommunication::State state);
-    virtual void errorOccurred(ICommunication::Error error);
+    virtual void receiveDeviceState(DeviceSession::Phase phase, QVariantHash args);
+    virtual void refreshDeviceStateWidget(DeviceSession::Phase phase, QVariantHash args);
+    virtual void stateChanged(DeviceSession::LinkState state);
     virtual void readResult(int id, int addr, int num);
     virtual void writeResult(int id, int addr, int num);
     virtual void retranslateUi();
     virtual void adminChanged(bool flag);
-    virtual void onThreadRegistered();
+    virtual void onSessionRegistered();
 
 protected:
-    // The thread exists and runs commands.
+    // The session exists and runs requests.
     bool isOperational() const;
     // Puts a group's inputs under the page's care: they stay empty until their
     // registers were read in this connection, show every read of them, and are
@@ -91,10 +83,9 @@ protected:
 private:
     void connectBoundGroups();
     void showBoundGroups(int addr, int num);
-    void forgetBoundGroups(ICommunication::State state);
-    void logFrame(const unsigned char *frame, int length, bool writeAndRead);
+    void forgetBoundGroups(DeviceSession::LinkState state);
 
-    QString m_uuid;
+    DeviceSession *m_session = nullptr;
     QList<RegisterGroup *> m_groups;
     bool m_groupsConnected = false;
     bool m_keepsRecord = false;

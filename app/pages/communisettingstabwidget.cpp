@@ -1,7 +1,6 @@
 #include "communisettingstabwidget.h"
 #include "ui_communisettingstabwidget.h"
 
-#include "comm/communicationinterface.h"
 #include "model/registermap.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "curveplantabwidget.h"
 #include "ui_curveplantabwidget.h"
 
-#include "comm/communicationinterface.h"
 #include "model/registermap.h"
 
 namespace {

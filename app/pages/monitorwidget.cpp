@@ -2,8 +2,6 @@
 #include "ui_monitorwidget.h"
 
 #include "app/global.h"
-#include "comm/communicationinterface.h"
-#include "comm/machinethread.h"
 #include "dynamiclinechart.h"
 #include "dynamiclinechartview.h"
 #include "model/registermap.h"
@@ -104,22 +102,18 @@ void MonitorWidget::setAxisTitles()
     m_currentChart->setAxisTitles(tr("Current(0.01 A)"), tr("Current(%)"));
 }
 
-void MonitorWidget::onThreadRegistered()
+void MonitorWidget::onSessionRegistered()
 {
-    if (MachineThread *t = thread())
-        connect(t, &MachineThread::signalMapperStateChanged, this,
-                &MonitorWidget::receiveDeviceState,
-                Qt::ConnectionType(Qt::BlockingQueuedConnection | Qt::UniqueConnection));
-    if (CommunicationInterface *ci = commInterface()) {
-        connect(ci, &CommunicationInterface::readResult, this, &MonitorWidget::readResult,
-                Qt::UniqueConnection);
-    }
+    connect(session(), &DeviceSession::phaseChanged, this, &MonitorWidget::receiveDeviceState,
+            Qt::UniqueConnection);
+    connect(session(), &DeviceSession::valuesRead, this, &MonitorWidget::readResult,
+            Qt::UniqueConnection);
 }
 
 // Values read before the device left OP are no longer live: they must not look it.
-void MonitorWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
+void MonitorWidget::refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash)
 {
-    if (state == FSM::OP)
+    if (state == DeviceSession::Operational)
         return;
     for (QDoubleSpinBox *box : {ui->dSBoxActMotorPos, ui->dSBoxActUserPos,
                                 ui->dSBoxActMotorSpd, ui->dSBoxActMotorCur})
@@ -129,14 +123,14 @@ void MonitorWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHas
 void MonitorWidget::readResult(int id, int addr, int num)
 {
     Q_UNUSED(id)
-    const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+    const TarvikDataModel *image = session() ? &session()->image() : nullptr;
     if (image)
         applyRegisters(*image, addr, num);
 }
 
 void MonitorWidget::applyRegisters(const TarvikDataModel &image, int addr, int num)
 {
-    auto hit = [addr, num](int reg) { return IDataModel::updateFlag(reg, addr, num); };
+    auto hit = [addr, num](int reg) { return TarvikDataModel::updateFlag(reg, addr, num); };
 
     QValueAxis *posLeft = m_positionChart->leftAxis();
     QValueAxis *posRight = m_positionChart->rightAxis();

@@ -29,9 +29,9 @@ public:
     void applyRegisters(const TarvikDataModel &image, int addr, int num);
 
 public slots:
-    void onThreadRegistered() override;
+    void onSessionRegistered() override;
     void readResult(int id, int addr, int num) override;
-    void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args) override;
+    void refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash args) override;
     void retranslateUi() override;
     void chartClear();
 

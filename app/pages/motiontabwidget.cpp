@@ -1,8 +1,6 @@
 #include "motiontabwidget.h"
 #include "ui_motiontabwidget.h"
 
-#include "comm/communicationinterface.h"
-#include "comm/machinethread.h"
 #include "model/motioncommand.h"
 #include "model/registermap.h"
 #include "model/tarvikdatamodel.h"
@@ -135,26 +133,21 @@ void MotionTabWidget::setOperational(bool operational)
     m_command.updateSetButton();
 }
 
-void MotionTabWidget::onThreadRegistered()
+void MotionTabWidget::onSessionRegistered()
 {
-    if (MachineThread *t = thread()) {
-        connect(t, &MachineThread::signalMapperStateChanged, this,
-                &MotionTabWidget::receiveDeviceState,
-                Qt::ConnectionType(Qt::BlockingQueuedConnection | Qt::UniqueConnection));
-    }
-    if (CommunicationInterface *ci = commInterface()) {
-        connect(ci, &CommunicationInterface::readResult, this, &MotionTabWidget::readResult,
-                Qt::UniqueConnection);
-    }
+    connect(session(), &DeviceSession::phaseChanged, this, &MotionTabWidget::receiveDeviceState,
+            Qt::UniqueConnection);
+    connect(session(), &DeviceSession::valuesRead, this, &MotionTabWidget::readResult,
+            Qt::UniqueConnection);
 }
 
-void MotionTabWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args)
+void MotionTabWidget::refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash args)
 {
     Q_UNUSED(args)
     // The machine thread is blocked while this runs; the widgets change afterwards.
-    if (state == FSM::OP) {
+    if (state == DeviceSession::Operational) {
         QMetaObject::invokeMethod(this, [this] { setOperational(true); }, Qt::QueuedConnection);
-    } else if (state == FSM::ERR_QUIT || state == FSM::QUIT) {
+    } else if (state == DeviceSession::Failing || state == DeviceSession::Ended) {
         QMetaObject::invokeMethod(this, [this] { setOperational(false); },
                                   Qt::QueuedConnection);
     }
@@ -163,17 +156,17 @@ void MotionTabWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantH
 void MotionTabWidget::readResult(int id, int addr, int num)
 {
     Q_UNUSED(id)
-    const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+    const TarvikDataModel *image = session() ? &session()->image() : nullptr;
     if (!image)
         return;
     applyRegisters(*image, addr, num);
-    if (IDataModel::updateFlag(RM::ActUserPosition + 1, addr, num))
+    if (TarvikDataModel::updateFlag(RM::ActUserPosition + 1, addr, num))
         m_actualKnown = true;
 }
 
 void MotionTabWidget::applyRegisters(const TarvikDataModel &image, int addr, int num)
 {
-    auto hit = [addr, num](int reg) { return IDataModel::updateFlag(reg, addr, num); };
+    auto hit = [addr, num](int reg) { return TarvikDataModel::updateFlag(reg, addr, num); };
 
     // A page bound to a thread is also shown by its base; showing twice is harmless
     // and keeps this usable without a connection.
@@ -232,7 +225,7 @@ void MotionTabWidget::refuse(QWidget *button, const QString &text)
 bool MotionTabWidget::driveReady(QWidget *button)
 {
     // A disabled drive ignores the motion command: say so instead of sending it.
-    const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+    const TarvikDataModel *image = session() ? &session()->image() : nullptr;
     if (image && image->registerValue(RM::DriveEnable) == 0) {
         refuse(button, tr("Enable the drive first"));
         return false;
@@ -265,7 +258,7 @@ void MotionTabWidget::jog(QWidget *button, int direction)
 {
     if (!driveReady(button))
         return;
-    const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+    const TarvikDataModel *image = session() ? &session()->image() : nullptr;
     if (!image || !m_actualKnown) {
         refuse(button, tr("The gripper's position has not been read yet"));
         return;

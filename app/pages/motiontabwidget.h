@@ -28,8 +28,8 @@ public:
     void applyRegisters(const TarvikDataModel &image, int addr, int num);
 
 public slots:
-    void onThreadRegistered() override;
-    void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args) override;
+    void onSessionRegistered() override;
+    void refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash args) override;
     void readResult(int id, int addr, int num) override;
     void retranslateUi() override;
     void on_btnGo_clicked();

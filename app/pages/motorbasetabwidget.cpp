@@ -1,8 +1,6 @@
 #include "motorbasetabwidget.h"
 #include "ui_motorbasetabwidget.h"
 
-#include "comm/communicationinterface.h"
-#include "comm/machinethread.h"
 #include "model/registermap.h"
 
 namespace {

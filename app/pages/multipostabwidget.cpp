@@ -1,8 +1,6 @@
 #include "multipostabwidget.h"
 #include "ui_multipostabwidget.h"
 
-#include "comm/communicationinterface.h"
-#include "comm/machinethread.h"
 #include "customdoublespindelegate.h"
 #include "customspindelegate.h"
 #include "model/localizedstring.h"
@@ -110,7 +108,7 @@ MultiPosTabWidget::~MultiPosTabWidget()
 
 const TarvikDataModel *MultiPosTabWidget::image() const
 {
-    return dynamic_cast<const TarvikDataModel *>(dataModel());
+    return session() ? &session()->image() : nullptr;
 }
 
 void MultiPosTabWidget::setButtonsEnabled(bool enabled)
@@ -119,34 +117,29 @@ void MultiPosTabWidget::setButtonsEnabled(bool enabled)
     ui->btnMultiPosStop->setEnabled(enabled);
 }
 
-void MultiPosTabWidget::onThreadRegistered()
+void MultiPosTabWidget::onSessionRegistered()
 {
-    if (MachineThread *t = thread()) {
-        connect(t, &MachineThread::signalMapperStateChanged, this,
-                &MultiPosTabWidget::receiveDeviceState,
-                Qt::ConnectionType(Qt::BlockingQueuedConnection | Qt::UniqueConnection));
-    }
-    if (CommunicationInterface *ci = commInterface()) {
-        connect(ci, &CommunicationInterface::readResult, this, &MultiPosTabWidget::readResult,
-                Qt::UniqueConnection);
-        connect(ci, &CommunicationInterface::stateChanged, this,
-                &MultiPosTabWidget::stateChanged, Qt::UniqueConnection);
-    }
+    connect(session(), &DeviceSession::phaseChanged, this, &MultiPosTabWidget::receiveDeviceState,
+            Qt::UniqueConnection);
+    connect(session(), &DeviceSession::valuesRead, this, &MultiPosTabWidget::readResult,
+            Qt::UniqueConnection);
+    connect(session(), &DeviceSession::linkStateChanged, this,
+            &MultiPosTabWidget::stateChanged, Qt::UniqueConnection);
 }
 
-void MultiPosTabWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args)
+void MultiPosTabWidget::refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash args)
 {
     Q_UNUSED(args)
     // The machine thread is blocked while this runs; the widgets change afterwards.
-    if (state == FSM::OP) {
+    if (state == DeviceSession::Operational) {
         QMetaObject::invokeMethod(this, [this] { setButtonsEnabled(true); }, Qt::QueuedConnection);
-    } else if (state == FSM::ERR_QUIT || state == FSM::QUIT) {
+    } else if (state == DeviceSession::Failing || state == DeviceSession::Ended) {
         QMetaObject::invokeMethod(this, [this] { setButtonsEnabled(false); },
                                   Qt::QueuedConnection);
     }
 }
 
-void MultiPosTabWidget::stateChanged(ICommunication::State state)
+void MultiPosTabWidget::stateChanged(DeviceSession::LinkState state)
 {
     Q_UNUSED(state)
 }
@@ -180,7 +173,7 @@ void MultiPosTabWidget::showRunMode(int mode)
 
 void MultiPosTabWidget::applyRegisters(const TarvikDataModel &img, int addr, int num)
 {
-    auto hit = [addr, num](int reg) { return IDataModel::updateFlag(reg, addr, num); };
+    auto hit = [addr, num](int reg) { return TarvikDataModel::updateFlag(reg, addr, num); };
     using LS = Tarvik::LocalizedString;
     noteRead(addr, num);
 
@@ -210,7 +203,7 @@ void MultiPosTabWidget::applyRegisters(const TarvikDataModel &img, int addr, int
         ui->sBoxCurrentSelectNum->setValue(img.registerValue(RM::MultiPosCurrentPoint));
 
     const int pointsLast = RM::MultiPosFirst + RM::RegionSize - 1;
-    if (IDataModel::updateFlag(RM::MultiPosFirst, pointsLast, addr, num)) {
+    if (TarvikDataModel::updateFlag(RM::MultiPosFirst, pointsLast, addr, num)) {
         MultiPosTableView *view = ui->pointTableView;
         view->setUpdatesEnabled(false);
         // A row is shown once all of its registers were read; a read that covers
@@ -218,7 +211,7 @@ void MultiPosTabWidget::applyRegisters(const TarvikDataModel &img, int addr, int
         for (int r = 0; r < RM::PointCount; ++r) {
             const int first = RM::PointBlockFirst + RM::PointBlockSize * r + RM::PointModeOffset;
             const int last = RM::PointBlockFirst + RM::PointBlockSize * r + RM::PointWaitOffset;
-            if (IDataModel::updateFlag(first, last, addr, num)
+            if (TarvikDataModel::updateFlag(first, last, addr, num)
                 && wasRead(first, last - first + 1))
                 view->fillRow(img, r);
         }

@@ -24,9 +24,9 @@ public:
     void applyRegisters(const TarvikDataModel &image, int addr, int num);
 
 public slots:
-    void onThreadRegistered() override;
-    void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args) override;
-    void stateChanged(ICommunication::State state) override;
+    void onSessionRegistered() override;
+    void refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash args) override;
+    void stateChanged(DeviceSession::LinkState state) override;
     void readResult(int id, int addr, int num) override;
     void retranslateUi() override;
     void showValueDialog();

@@ -1,7 +1,6 @@
 #include "multiposteachdialog.h"
 #include "ui_multiposteachdialog.h"
 
-#include "comm/idatamodel.h"
 #include "model/registermap.h"
 #include "registergroup.h"
 

@@ -3,8 +3,6 @@
 #include "ui_pidtabwidget.h"
 
 #include "app/global.h"
-#include "comm/communicationinterface.h"
-#include "comm/machinethread.h"
 #include "model/registermap.h"
 
 #include <QDoubleSpinBox>

@@ -220,7 +220,7 @@ void RegisterGroup::show(const TarvikDataModel &image, int addr, int num) const
     for (const Entry &e : m_entries) {
         if (e.kind == Kind::Filler)
             continue;
-        if (!IDataModel::updateFlag(e.address + e.count - 1, addr, num))
+        if (!TarvikDataModel::updateFlag(e.address + e.count - 1, addr, num))
             continue;
         showEntry(e, image.registers(e.address, e.count));
         e.known = true;
@@ -412,10 +412,7 @@ void RegisterGroup::selectCode(QComboBox *box, int value)
 
 const TarvikDataModel *RegisterGroup::image(const BaseWidget *page)
 {
-    IDataModel *model = page->dataModel();
-    if (!model || model->modelType() != TarvikDataModel::ModelType)
-        return nullptr;
-    return static_cast<const TarvikDataModel *>(model);
+    return page->session() ? &page->session()->image() : nullptr;
 }
 
 namespace {

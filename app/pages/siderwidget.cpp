@@ -1,8 +1,6 @@
 #include "siderwidget.h"
 
-#include "comm/communicationinterface.h"
 #include "comm/hexformat.h"
-#include "comm/machinethread.h"
 #include "model/machinedevice.h"
 #include "model/registermap.h"
 #include "model/tarvikdatamodel.h"
@@ -35,16 +33,12 @@ SiderWidget::~SiderWidget()
     delete ui;
 }
 
-void SiderWidget::onThreadRegistered()
+void SiderWidget::onSessionRegistered()
 {
-    MachineThread *t = thread();
-    if (!t)
-        return;
-    connect(t, &MachineThread::signalMapperStateChanged, this, &SiderWidget::receiveDeviceState,
-            Qt::BlockingQueuedConnection);
-    connect(t->commInterface(), &CommunicationInterface::readResult, this,
+    connect(session(), &DeviceSession::phaseChanged, this, &SiderWidget::receiveDeviceState);
+    connect(session(), &DeviceSession::valuesRead, this,
             &SiderWidget::readResult);
-    connect(t->commInterface(), &CommunicationInterface::failureOccurred, this,
+    connect(session(), &DeviceSession::failureOccurred, this,
             &SiderWidget::failureOccurred);
 }
 
@@ -100,12 +94,11 @@ void SiderWidget::showEnabled(bool enabled)
 
 void SiderWidget::on_btnConnect_clicked()
 {
-    MachineThread *t = thread();
-    if (!t)
+    if (!session())
         return;
-    if (t->mapperState() == FSM::OP) {
+    if (session()->isOperational()) {
         emit onDisconnect();
-        t->stop();
+        session()->disconnectDevice();
     } else {
         emit onConnect();
     }
@@ -117,7 +110,7 @@ void SiderWidget::on_btnEnable_clicked()
     const int value = m_enabled ? 0 : 1;
     writeAndReadRegister(RegisterMap::DriveEnable, value, RegisterMap::DriveEnable, 1);
     // A broadcast has no read-back: the label follows what was written.
-    if (isOperational() && MachineDevice::instance()->addressedIds().contains(0))
+    if (isOperational() && session()->addressedIds().contains(0))
         showEnabled(value != 0);
 }
 
@@ -131,21 +124,21 @@ void SiderWidget::on_btnSave_clicked()
     writeRegister(RegisterMap::SaveParameters, 1);
 }
 
-void SiderWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args, QVariantHash *)
+void SiderWidget::receiveDeviceState(DeviceSession::Phase state, QVariantHash args)
 {
-    if (state == FSM::INIT) {
+    if (state == DeviceSession::Starting) {
         // A new attempt: the previous one's failure is history.
         m_failure = FailureCause();
         m_answered = false;
         m_connecting = true;
-    } else if (state == FSM::SO) {
+    } else if (state == DeviceSession::Linked) {
         m_connected = true;
-    } else if (state == FSM::OP && MachineDevice::instance()->addressedIds().contains(0)) {
+    } else if (state == DeviceSession::Operational && session()->addressedIds().contains(0)) {
         // Nobody answers a broadcast: being linked is all there is to know.
         m_answered = true;
         ui->LEDConnect->setLEDStatusStyle(LedActive);
         ui->btnEnable->setEnabled(true);
-    } else if (state == FSM::QUIT) {
+    } else if (state == DeviceSession::Ended) {
         m_connected = false;
         m_connecting = false;
         m_answered = false;
@@ -166,10 +159,10 @@ void SiderWidget::clearIndicators()
     ui->LEDParamChanged->clear();
 }
 
-void SiderWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
+void SiderWidget::refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash)
 {
     switch (state) {
-    case FSM::PRE_OP:
+    case DeviceSession::Connecting:
         ui->btnConnect->setText(tr("Connecting"));
         // A focused button that is disabled hands the focus on to the next control,
         // and the scrolling panel around it would follow that control down to
@@ -179,10 +172,10 @@ void SiderWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
         ui->btnConnect->setEnabled(false);
         ui->LEDConnect->setLEDStatusStyle(LedIntermediate);
         break;
-    case FSM::SAFE_OP:
+    case DeviceSession::Holding:
         ui->LEDConnect->setLEDStatusStyle(LedIntermediate);
         break;
-    case FSM::SO:
+    case DeviceSession::Linked:
         // Linked, but the device has not answered yet.
         ui->LEDConnect->setLEDStatusStyle(m_answered ? LedActive : LedIntermediate);
         ui->btnConnect->setText(tr("Disconnect"));
@@ -191,12 +184,12 @@ void SiderWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
         // the button's label would not say what the drive is doing.
         ui->btnEnable->setEnabled(m_answered);
         break;
-    case FSM::ERR_QUIT:
+    case DeviceSession::Failing:
         ui->LEDConnect->setLEDStatusStyle(LedAlarm);
         ui->btnConnect->setEnabled(false);
         ui->btnEnable->setEnabled(false);
         break;
-    case FSM::QUIT:
+    case DeviceSession::Ended:
         ui->LEDConnect->clear();
         ui->btnConnect->setText(tr("Connect"));
         ui->btnConnect->setEnabled(m_connectAvailable);
@@ -209,16 +202,16 @@ void SiderWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
     default:
         break;
     }
-    if (state != FSM::OP)
+    if (state != DeviceSession::Operational)
         Readout::clear(ui->dsBoxEnvTemp);
 }
 
 void SiderWidget::readResult(int, int addr, int num)
 {
-    auto *image = dynamic_cast<TarvikDataModel *>(dataModel());
+    const TarvikDataModel *image = session() ? &session()->image() : nullptr;
     if (!image)
         return;
-    auto hit = [&](int reg) { return IDataModel::updateFlag(reg, addr, num); };
+    auto hit = [&](int reg) { return TarvikDataModel::updateFlag(reg, addr, num); };
 
     if (!m_answered && m_connected) {
         m_answered = true;

@@ -34,10 +34,9 @@ signals:
     void onDisconnect();
 
 public slots:
-    void onThreadRegistered() override;
-    void receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                            QVariantHash *result) override;
-    void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args) override;
+    void onSessionRegistered() override;
+    void receiveDeviceState(DeviceSession::Phase state, QVariantHash args) override;
+    void refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash args) override;
     void readResult(int id, int addr, int num) override;
     void retranslateUi() override;
     void on_btnConnect_clicked();

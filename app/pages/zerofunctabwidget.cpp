@@ -1,7 +1,6 @@
 #include "zerofunctabwidget.h"
 #include "ui_zerofunctabwidget.h"
 
-#include "comm/communicationinterface.h"
 #include "model/registermap.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include "ui_abouttagwidget.h"
 
 #include "app/global.h"
-#include "comm/communicationinterface.h"
 #include "model/registermap.h"
 #include "model/registertextcodec.h"
 #include "model/tarvikdatamodel.h"
@@ -67,18 +66,16 @@ QString AboutTagWidget::registerText(const TarvikDataModel &image, int addr, int
     return RegisterTextCodec::decode(words.constData(), count);
 }
 
-void AboutTagWidget::onThreadRegistered()
+void AboutTagWidget::onSessionRegistered()
 {
-    if (CommunicationInterface *ci = commInterface()) {
-        connect(ci, &CommunicationInterface::readResult, this, &AboutTagWidget::readResult,
-                Qt::UniqueConnection);
-    }
+    connect(session(), &DeviceSession::valuesRead, this, &AboutTagWidget::readResult,
+            Qt::UniqueConnection);
 }
 
 void AboutTagWidget::readResult(int id, int addr, int num)
 {
     Q_UNUSED(id)
-    const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+    const TarvikDataModel *image = session() ? &session()->image() : nullptr;
     if (image)
         applyRegisters(*image, addr, num);
 }
@@ -88,7 +85,7 @@ void AboutTagWidget::applyRegisters(const TarvikDataModel &image, int addr, int 
     noteRead(addr, num);
     // A text is shown once all of its registers were read.
     auto hit = [this, addr, num](int first, int count) {
-        return IDataModel::updateFlag(first, first + count - 1, addr, num)
+        return TarvikDataModel::updateFlag(first, first + count - 1, addr, num)
                && wasRead(first, count);
     };
     if (hit(RM::DriverVersion, RM::DriverVersionCount))

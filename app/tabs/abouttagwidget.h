@@ -29,7 +29,7 @@ public:
     void applyRegisters(const TarvikDataModel &image, int addr, int num);
 
 public slots:
-    void onThreadRegistered() override;
+    void onSessionRegistered() override;
     void readResult(int id, int addr, int num) override;
     void retranslateUi() override;
     void updateRunCount(int value);

@@ -3,8 +3,6 @@
 #include "ui_advancedtagwidget.h"
 
 #include "abouttagwidget.h"
-#include "comm/communicationinterface.h"
-#include "comm/machinethread.h"
 #include "model/motioncommand.h"
 #include "model/recipmotionthread.h"
 #include "model/registermap.h"
@@ -63,19 +61,14 @@ AdvancedTagWidget::~AdvancedTagWidget()
     delete ui;
 }
 
-void AdvancedTagWidget::onThreadRegistered()
+void AdvancedTagWidget::onSessionRegistered()
 {
-    if (MachineThread *t = thread()) {
-        connect(t, &MachineThread::signalMapperStateChanged, this,
-                &AdvancedTagWidget::receiveDeviceState,
-                Qt::ConnectionType(Qt::BlockingQueuedConnection | Qt::UniqueConnection));
-    }
-    if (CommunicationInterface *ci = commInterface()) {
-        connect(ci, &CommunicationInterface::readResult, this, [this](int, int addr, int num) {
-            noteRead(addr, num);
-            updateRunButton();
-        });
-    }
+    connect(session(), &DeviceSession::phaseChanged, this, &AdvancedTagWidget::receiveDeviceState,
+            Qt::UniqueConnection);
+    connect(session(), &DeviceSession::valuesRead, this, [this](int, int addr, int num) {
+        noteRead(addr, num);
+        updateRunButton();
+    });
 }
 
 bool AdvancedTagWidget::moveValuesKnown() const
@@ -95,11 +88,9 @@ void AdvancedTagWidget::forgetReadValues()
     updateRunButton();
 }
 
-void AdvancedTagWidget::receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                                           QVariantHash *result)
+void AdvancedTagWidget::receiveDeviceState(DeviceSession::Phase state, QVariantHash args)
 {
-    Q_UNUSED(result)
-    if (state == FSM::QUIT && m_motion->isRunning()) {
+    if (state == DeviceSession::Ended && m_motion->isRunning()) {
         endMotion();
         // The motion thread never waits for this one, so this cannot deadlock; the
         // stop has woken it, so it ends at once.
@@ -108,12 +99,12 @@ void AdvancedTagWidget::receiveDeviceState(FSM::MapperState state, QVariantHash 
     refreshDeviceStateWidget(state, args);
 }
 
-void AdvancedTagWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args)
+void AdvancedTagWidget::refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash args)
 {
     Q_UNUSED(args)
-    if (state == FSM::OP) {
+    if (state == DeviceSession::Operational) {
         updateRunButton();
-    } else if (state == FSM::QUIT) {
+    } else if (state == DeviceSession::Ended) {
         m_recipRunning = false;
         ui->btnRecipMotionRun->setText(tr("Run"));
         ui->btnRecipMotionRun->setEnabled(false);
@@ -167,7 +158,7 @@ void AdvancedTagWidget::on_btnRecipMotionRun_clicked()
         endMotion();
         return;
     }
-    const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+    const TarvikDataModel *image = session() ? &session()->image() : nullptr;
     m_runProductId = image && wasRead(RM::ProductId, RM::ProductIdCount)
                          ? AboutTagWidget::productIdText(*image)
                          : QString();
@@ -198,7 +189,7 @@ void AdvancedTagWidget::closeEvent(QCloseEvent *event)
 
 QList<int> AdvancedTagWidget::moveCommand(bool forward) const
 {
-    const auto *image = dynamic_cast<const TarvikDataModel *>(dataModel());
+    const TarvikDataModel *image = session() ? &session()->image() : nullptr;
     if (!image)
         return {};
     const int target = forward ? RM::PosMappingMax : RM::PosMappingMin;

@@ -36,10 +36,9 @@ signals:
     void runCountChanged(int value);
 
 public slots:
-    void onThreadRegistered() override;
-    void receiveDeviceState(FSM::MapperState state, QVariantHash args,
-                            QVariantHash *result) override;
-    void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args) override;
+    void onSessionRegistered() override;
+    void receiveDeviceState(DeviceSession::Phase state, QVariantHash args) override;
+    void refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash args) override;
     void retranslateUi() override;
     void recipMotionStarted();
     void recipMotionFinished();

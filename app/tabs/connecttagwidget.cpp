@@ -1,11 +1,7 @@
 #include "connecttagwidget.h"
 
 #include "app/connect/diagnosedialog.h"
-#include "app/global.h"
 #include "app/connect/cansettingswidget.h"
-#include "comm/communicationinterface.h"
-#include "comm/imodbus.h"
-#include "comm/machinethread.h"
 #include "model/doctortarget.h"
 #include "app/connect/modbusrtuwidget.h"
 #include "app/connect/networksettingswidget.h"
@@ -31,7 +27,7 @@ ConnectTagWidget::ConnectTagWidget(QWidget *parent)
     ui->cBoxConnectMode->addItem(tr("Virtual Gripper"), ModeVirtualGripper);
     ui->cBoxConnectMode->setCurrentIndex(0);
     ui->sWidgetConnectSettings->setCurrentWidget(ui->pageModbusRTU);
-    ui->pageModbusROT->setKind(ICommunication::ModbusROTType);
+    ui->pageModbusROT->setKind(SessionSettings::Rot);
     restoreSettings();
 }
 
@@ -96,8 +92,7 @@ void ConnectTagWidget::on_cBoxConnectMode_currentIndexChanged(int index)
     const int mode = ui->cBoxConnectMode->itemData(index).toInt();
     if (TransportSettingsWidget *page = settingsPage(mode))
         ui->sWidgetConnectSettings->setCurrentWidget(page);
-    MachineThread *t = thread();
-    updateDiagnoseButton(t && t->isRunning());
+    updateDiagnoseButton(session() && session()->isRunning());
     emit connectAvailableChanged(isConnectAvailable());
 }
 
@@ -107,46 +102,44 @@ bool ConnectTagWidget::isConnectAvailable() const
     return page && page->canConnect();
 }
 
-void ConnectTagWidget::onThreadRegistered()
+SessionSettings ConnectTagWidget::currentSettings() const
 {
-    MachineThread *t = thread();
-    if (!t)
-        return;
-    connect(t, &MachineThread::signalMapperStateChanged, this,
-            &ConnectTagWidget::receiveDeviceState, Qt::BlockingQueuedConnection);
+    SessionSettings settings;
+    TransportSettingsWidget *page = settingsPage(ui->cBoxConnectMode->currentData().toInt());
+    if (!page || !page->canConnect() || !page->sessionSettings(&settings, false))
+        return SessionSettings();
+    return settings;
+}
+
+void ConnectTagWidget::onSessionRegistered()
+{
+    connect(session(), &DeviceSession::phaseChanged, this,
+            &ConnectTagWidget::receiveDeviceState);
     // The network pages lock their own inputs while the transport is connected.
     for (BaseWidget *page : {static_cast<BaseWidget *>(ui->pageModbusTCP),
                              static_cast<BaseWidget *>(ui->pageModbusROT)})
-        connect(t->commInterface(), &CommunicationInterface::stateChanged, page,
-                &BaseWidget::stateChanged);
+        connect(session(), &DeviceSession::linkStateChanged, page, &BaseWidget::stateChanged);
+    // Each page of the stack shows the phase it cares about (the serial page forgets
+    // its port at the end of a run).
+    for (int mode : {ModeModbusRTU, ModeModbusTCP, ModeModbusROT, ModeVirtualGripper}) {
+        if (TransportSettingsWidget *page = settingsPage(mode))
+            connect(session(), &DeviceSession::phaseChanged, page,
+                    &BaseWidget::receiveDeviceState);
+    }
 }
 
 void ConnectTagWidget::connectHandler()
 {
-    MachineThread *t = thread();
     const int mode = ui->cBoxConnectMode->currentData().toInt();
     TransportSettingsWidget *page = settingsPage(mode);
-    if (!t || !page || !page->canConnect() || t->isRunning())
+    if (!session() || !page || !page->canConnect() || session()->isRunning())
         return;
-
-    connect(t, &MachineThread::signalMapperStateChanged, page,
-            &TransportSettingsWidget::receiveDeviceState, Qt::BlockingQueuedConnection);
-    // Each run is answered by the page chosen for that run only.
-    connect(t, &QThread::finished, page,
-            [this, page] {
-                if (MachineThread *th = thread())
-                    disconnect(th, &MachineThread::signalMapperStateChanged, page, nullptr);
-            },
-            Qt::SingleShotConnection);
-
     saveSettings();
-    const bool tcpFraming = mode == ModeModbusTCP || mode == ModeVirtualGripper;
-    Global::frameBuilder()->setProtocol(tcpFraming ? IModbus::TCPProtocol
-                                                   : IModbus::RTUProtocol);
-    t->start();
+    SessionSettings settings;
+    if (!page->sessionSettings(&settings, true))
+        return;
+    session()->connectDevice(settings);
 }
-
-void ConnectTagWidget::disconnectHandler() {}
 
 namespace {
 
@@ -263,8 +256,7 @@ void ConnectTagWidget::on_btnDiagnose_clicked()
 {
     DoctorTarget target;
     // The doctor needs the port to itself: not while a connection is made or running.
-    MachineThread *t = thread();
-    if ((t && t->isRunning()) || !doctorTarget(&target))
+    if ((session() && session()->isRunning()) || !doctorTarget(&target))
         return;
     auto *dialog = new DiagnoseDialog(target, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -273,11 +265,11 @@ void ConnectTagWidget::on_btnDiagnose_clicked()
     dialog->open();
 }
 
-void ConnectTagWidget::refreshDeviceStateWidget(FSM::MapperState state, QVariantHash)
+void ConnectTagWidget::refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash)
 {
-    if (state != FSM::PRE_OP && state != FSM::QUIT)
+    if (state != DeviceSession::Connecting && state != DeviceSession::Ended)
         return;
-    const bool enable = state == FSM::QUIT;
+    const bool enable = state == DeviceSession::Ended;
     // At QUIT the thread is on its way out: the port is free again.
     updateDiagnoseButton(!enable);
     for (QComboBox *c : findChildren<QComboBox *>())

@@ -10,9 +10,9 @@ namespace Ui {
 class ConnectTagWidget;
 }
 
-// Where the user picks how the PC reaches the device. It hands the machine thread
-// to the settings page that answers for this run, selects the frame builder,
-// starts the thread and locks the settings while a connection is made.
+// Where the user picks how the PC reaches the device. Connect hands the settings of the
+// chosen page to the device session, which makes the connection; the settings stay
+// locked while it is made.
 class ConnectTagWidget : public BaseWidget
 {
     Q_OBJECT
@@ -39,17 +39,18 @@ public:
     void applyDoctorSettings(const DoctorTarget &target);
     // The chosen mode's page can make a connection.
     bool isConnectAvailable() const;
+    // The settings the page's fields describe now; no link when the mode cannot connect.
+    SessionSettings currentSettings() const;
 
 signals:
     // Whether the chosen mode can connect at all ("CAN" cannot).
     void connectAvailableChanged(bool available);
 
 public slots:
-    void onThreadRegistered() override;
-    void refreshDeviceStateWidget(FSM::MapperState state, QVariantHash args) override;
+    void onSessionRegistered() override;
+    void refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash args) override;
     void on_cBoxConnectMode_currentIndexChanged(int index);
     void connectHandler();
-    void disconnectHandler();
     void on_btnDiagnose_clicked();
     void retranslateUi() override;
 

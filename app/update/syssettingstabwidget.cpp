@@ -1,13 +1,8 @@
 #include "syssettingstabwidget.h"
 
 #include "app/pages/adminlock.h"
-#include "app/tabs/connecttagwidget.h"
-#include "app/connect/modbusrtuwidget.h"
 #include "app/global.h"
 #include "app/update/updatewidget.h"
-#include "comm/communicationinterface.h"
-#include "comm/machinethread.h"
-#include "model/machinedevice.h"
 #include "model/registermap.h"
 #include "shell/settingsstore.h"
 #include "transfer/transportdevicelink.h"
@@ -26,38 +21,29 @@ SysSettingsTabWidget::SysSettingsTabWidget(QWidget *parent)
     // the update's own link, and the program's connection ends so the line is free.
     ui->widgetUpdate->setLinkSource(
         [this](std::function<bool()> *released) -> std::unique_ptr<UpdateDeviceLink> {
-            MachineThread *t = thread();
-            CommunicationInterface *ci = commInterface();
-            if (!t || t->mapperState() != FSM::OP || !ci)
+            DeviceSession *device = session();
+            if (!device || !device->isOperational())
                 return nullptr;
-            std::unique_ptr<TransportDeviceLink> link = TransportDeviceLink::copyOf(
-                ci->communication(), MachineDevice::instance()->deviceId);
-            if (!link)
-                return nullptr;
-            QPointer<MachineThread> guard(t);
+            auto link = std::make_unique<TransportDeviceLink>(device->settings());
+            QPointer<DeviceSession> guard(device);
             m_connectionLent = true;
-            t->stop();
-            *released = [guard] { return guard.isNull() || guard->isFinished(); };
+            device->disconnectDevice();
+            *released = [guard] { return guard.isNull() || !guard->isRunning(); };
             return link;
         });
     // Over a serial connection the update uses that connection's port.
     ui->widgetUpdate->setConnectionProbe([this]() -> QString {
-        MachineThread *t = thread();
-        if (!t || t->mapperState() != FSM::OP)
-            return QString();
-        auto *connectPage = window()->findChild<ConnectTagWidget *>();
-        auto *rtu = connectPage ? qobject_cast<ModbusRTUWidget *>(connectPage->settingsPage(
-                                      ConnectTagWidget::ModeModbusRTU))
-                                : nullptr;
-        return rtu ? rtu->activePort() : QString();
+        DeviceSession *device = session();
+        return device && device->isOperational() ? device->settings().serialPort()
+                                                 : QString();
     });
     // Afterwards the program connects again the way it was connected.
     connect(ui->widgetUpdate, &UpdateWidget::linkReleased, this, [this] {
         if (!m_connectionLent)
             return;
         m_connectionLent = false;
-        if (auto *connectPage = window()->findChild<ConnectTagWidget *>())
-            connectPage->connectHandler();
+        if (session())
+            session()->reconnect();
     });
     // Locked until the administrator signs in.
     adminChanged(Global::isAdmin());

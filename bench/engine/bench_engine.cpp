@@ -52,26 +52,15 @@ double rawRoundTripMs(int port)
     return median(samples);
 }
 
-// Answers the thread's notifications in this (the GUI) thread.
+// Gives the thread its image and the server to connect to before it starts.
 void answer(MachineThread &thread, int port)
 {
-    QObject::connect(
-        &thread, &MachineThread::signalMapperStateChanged, &thread,
-        [&thread, port](FSM::MapperState state, QVariantHash, QVariantHash *result) {
-            if (!result)
-                return;
-            (*result)["success"] = true;
-            if (state == FSM::IP && !thread.commInterface()->dataModel())
-                thread.commInterface()->setDataModel(new Image);
-            if (state == FSM::PRE_OP) {
-                TCPConnectParam p;
-                p.ip = QStringLiteral("127.0.0.1");
-                p.port = port;
-                (*result)["type"] = int(ICommunication::ModbusTCPType);
-                (*result)["param"] = QVariant::fromValue(p);
-            }
-        },
-        Qt::BlockingQueuedConnection);
+    if (!thread.commInterface()->dataModel())
+        thread.commInterface()->setDataModel(new Image);
+    TCPConnectParam p;
+    p.ip = QStringLiteral("127.0.0.1");
+    p.port = port;
+    thread.setConnection(ICommunication::ModbusTCPType, QVariant::fromValue(p));
 }
 
 bool pumpUntil(const std::function<bool()> &done, int ms)

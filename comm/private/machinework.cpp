@@ -59,6 +59,8 @@ void MachineWork::reset()
     m_paused.store(false);
     m_lastState = FSM::INIT;
     m_lastArgs.clear();
+    m_notified = false;
+    m_startupQueued = false;
 }
 
 void MachineWork::enterPause()
@@ -74,14 +76,15 @@ void MachineWork::advance(FSM::MapperState from, FSM::MapperState to)
     m_state.compare_exchange_strong(expected, to);
 }
 
-void MachineWork::notify(FSM::MapperState state, const QVariantHash &args, QVariantHash *result)
+void MachineWork::notify(FSM::MapperState state, const QVariantHash &args)
 {
-    if (state == m_lastState && args == m_lastArgs && !result)
+    if (m_notified && state == m_lastState && args == m_lastArgs)
         return;
     {
         QMutexLocker lock(&notificationLock());
-        m_controller->notifyMapperStateChange(state, args, result);
+        m_controller->notifyMapperStateChange(state, args);
     }
+    m_notified = true;
     m_lastState = state;
     m_lastArgs = args;
 }
@@ -92,38 +95,29 @@ void MachineWork::sleepMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-static bool succeeded(const QVariantHash &result)
-{
-    return result.value(QStringLiteral("success")).toInt() != 0;
-}
-
 int MachineWork::step()
 {
     CommunicationInterface *iface = m_controller->commInterface();
     const FSM::MapperState entry = state();
     switch (entry) {
-    case FSM::INIT: {
-        QVariantHash result;
-        notify(FSM::INIT, {}, &result);
-        setState(iface && succeeded(result) ? FSM::IP : FSM::ERR_QUIT);
+    // Everything a run needs (the register image, what to connect to) was given before
+    // it started: the steps up to the connection only tell listeners where they are.
+    case FSM::INIT:
+        notify(FSM::INIT);
+        setState(iface && m_controller->connection(nullptr, nullptr) ? FSM::IP : FSM::ERR_QUIT);
         return 0;
-    }
-    case FSM::IP: {
-        QVariantHash result;
-        notify(FSM::IP, {}, &result);
-        if (iface && succeeded(result) && iface->dataModel())
+    case FSM::IP:
+        notify(FSM::IP);
+        if (iface && iface->dataModel())
             advance(FSM::IP, FSM::PRE_OP);
         else
             setState(FSM::ERR_QUIT);
         return 0;
-    }
-    case FSM::PRE_OP: {
-        QVariantHash result;
-        notify(FSM::PRE_OP, {}, &result);
-        connectStep(result);
+    case FSM::PRE_OP:
+        notify(FSM::PRE_OP);
+        connectStep();
         sleepMs(ConnectSettleMs);
         return 0;
-    }
     case FSM::PS:
         advance(FSM::PS, FSM::SAFE_OP);
         notify(FSM::PS);
@@ -137,13 +131,16 @@ int MachineWork::step()
         }
         return 0;
     case FSM::SO:
+        // The connection-time reads go first: queued before anyone can see OP, nothing
+        // queued in answer to OP can run ahead of them.
+        if (!m_startupQueued) {
+            m_startupQueued = true;
+            m_controller->queueStartupReads();
+        }
         advance(FSM::SO, FSM::OP);
         notify(FSM::SO);
         return 0;
     case FSM::OP:
-        // Listeners hear of the entry into OP before any command runs: what they queue
-        // in answer (the read of the whole image) must not wait behind commands that
-        // keep arriving while the loop below runs.
         notify(FSM::OP);
         runCommands();
         return 0;
@@ -166,16 +163,16 @@ int MachineWork::step()
     return -1;
 }
 
-void MachineWork::connectStep(const QVariantHash &result)
+void MachineWork::connectStep()
 {
     CommunicationInterface *iface = m_controller->commInterface();
-    const auto type = ICommunication::CommunicationType(
-        result.value(QStringLiteral("type")).toInt());
-    const QVariant param = result.value(QStringLiteral("param"));
-    if (!succeeded(result) || !iface) {
+    int kind = 0;
+    QVariant param;
+    if (!iface || !m_controller->connection(&kind, &param)) {
         setState(FSM::ERR_QUIT);
         return;
     }
+    const auto type = ICommunication::CommunicationType(kind);
 
     // Reuse the transport when it is of the requested kind, so a reconnect keeps it.
     ICommunication *transport = iface->communication();
@@ -247,6 +244,8 @@ void MachineWork::execute(CommandBase *command)
             break;
         }
     }
+    if (!ok && iface && iface->communication())
+        command->failure = iface->communication()->failureCause();
     if (command->callback) {
         ThreadHandoff::publish();
         command->callback(ok, command);

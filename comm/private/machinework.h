@@ -41,11 +41,10 @@ public:
     int step();
 
 private:
-    void notify(FSM::MapperState state, const QVariantHash &args = {},
-                QVariantHash *result = nullptr);
+    void notify(FSM::MapperState state, const QVariantHash &args = {});
     // Moves on from the state a step started in, unless a pause moved it meanwhile.
     void advance(FSM::MapperState from, FSM::MapperState to);
-    void connectStep(const QVariantHash &result);
+    void connectStep();
     void runCommands();
     void execute(CommandBase *command);
     void sleepMs(int ms);
@@ -55,4 +54,6 @@ private:
     std::atomic<bool> m_paused{false};
     FSM::MapperState m_lastState = FSM::INIT;
     QVariantHash m_lastArgs;
+    bool m_notified = false;
+    bool m_startupQueued = false;
 };

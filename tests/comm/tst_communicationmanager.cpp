@@ -109,7 +109,7 @@ void TestCommunicationManager::unresponsiveThreadIsNotDeleted()
     MachineThread *thread = manager->thread(uuid);
     // A listener that blocks the machine thread longer than both waits together.
     connect(thread, &MachineThread::signalMapperStateChanged, thread,
-            [](FSM::MapperState s, QVariantHash, QVariantHash *) {
+            [](FSM::MapperState s, QVariantHash) {
                 if (s == FSM::INIT)
                     QThread::msleep(CommunicationManager::FirstWaitMs
                                      + CommunicationManager::SecondWaitMs + 1500);

@@ -39,8 +39,8 @@ public:
     QMap<int, int> words;
 };
 
-// Answers the machine thread's notifications in the GUI thread, as the connection
-// pages do, and records every notification it sees.
+// Gives the machine thread what it connects to before a run, as the device session
+// does, and records every notification it sees.
 class Listener : public QObject
 {
     Q_OBJECT
@@ -50,6 +50,13 @@ public:
     {
         connect(thread, &MachineThread::signalMapperStateChanged, this, &Listener::onState,
                 Qt::BlockingQueuedConnection);
+        if (!m_thread->commInterface()->dataModel())
+            m_thread->commInterface()->setDataModel(new Image);
+    }
+    ~Listener() override
+    {
+        if (m_thread)
+            m_thread->clearConnection();
     }
 
     void answerTcp(int port, int timeout = 500)
@@ -58,9 +65,7 @@ public:
         p.ip = QStringLiteral("127.0.0.1");
         p.port = port;
         p.timeout = timeout;
-        preOp = {{"success", true},
-                 {"type", int(ICommunication::ModbusTCPType)},
-                 {"param", QVariant::fromValue(p)}};
+        m_thread->setConnection(ICommunication::ModbusTCPType, QVariant::fromValue(p));
     }
     void answerRot(int port)
     {
@@ -68,50 +73,36 @@ public:
         p.ip = QStringLiteral("127.0.0.1");
         p.port = port;
         p.timeout = 2000;
-        preOp = {{"success", true},
-                 {"type", int(ICommunication::ModbusROTType)},
-                 {"param", QVariant::fromValue(p)}};
+        m_thread->setConnection(ICommunication::ModbusROTType, QVariant::fromValue(p));
     }
     void answerRtu(const QString &port)
     {
         RTUConnectParam p;
         p.portName = port;
-        preOp = {{"success", true},
-                 {"type", int(ICommunication::ModbusRTUType)},
-                 {"param", QVariant::fromValue(p)}};
+        m_thread->setConnection(ICommunication::ModbusRTUType, QVariant::fromValue(p));
     }
+    // Nothing to connect to: the run ends at once.
+    void answerNothing() { m_thread->clearConnection(); }
+    // A kind of transport the factory does not know.
+    void answerUnknownType()
+    {
+        m_thread->setConnection(ICommunication::CommunicationType(99), QVariant());
+    }
+    // No register image to read into.
+    void withoutImage() { m_thread->commInterface()->setDataModel(nullptr); }
 
     QList<FSM::MapperState> states;
     QList<QVariantHash> args;
-    bool initSuccess = true;
-    QVariantHash preOp;
 
 public slots:
-    void onState(FSM::MapperState state, QVariantHash a, QVariantHash *result)
+    void onState(FSM::MapperState state, QVariantHash a)
     {
         states << state;
         args << a;
-        if (!result)
-            return;
-        switch (state) {
-        case FSM::INIT:
-            (*result)["success"] = initSuccess;
-            break;
-        case FSM::IP:
-            if (!m_thread->commInterface()->dataModel())
-                m_thread->commInterface()->setDataModel(new Image);
-            (*result)["success"] = true;
-            break;
-        case FSM::PRE_OP:
-            *result = preOp;
-            break;
-        default:
-            break;
-        }
     }
 
 private:
-    MachineThread *m_thread;
+    QPointer<MachineThread> m_thread;
 };
 
 // Counts how often each command's callback ran and whether its state was released.
@@ -273,7 +264,7 @@ void TestMachineThread::noListener()
     QMutex mutex;
     QList<FSM::MapperState> states;
     connect(m_thread.get(), &MachineThread::signalMapperStateChanged, this,
-            [&](FSM::MapperState s, QVariantHash, QVariantHash *) {
+            [&](FSM::MapperState s, QVariantHash) {
                 QMutexLocker lock(&mutex);
                 states << s;
             },
@@ -294,10 +285,11 @@ void TestMachineThread::refusedConnects_data()
     QTest::addColumn<bool>("transportCreated");
 
     const auto refusedAtInit = seq({FSM::INIT, FSM::ERR_QUIT, FSM::PRE_QUIT, FSM::QUIT});
+    const auto refusedAtIp = seq({FSM::INIT, FSM::IP, FSM::ERR_QUIT, FSM::PRE_QUIT, FSM::QUIT});
     const auto refusedAtPreOp =
         seq({FSM::INIT, FSM::IP, FSM::PRE_OP, FSM::ERR_QUIT, FSM::PRE_QUIT, FSM::QUIT});
-    QTest::newRow("no go-ahead") << "init" << refusedAtInit << -1 << false;
-    QTest::newRow("pre-op refused") << "refused" << refusedAtPreOp << -1 << false;
+    QTest::newRow("nothing to connect to") << "init" << refusedAtInit << -1 << false;
+    QTest::newRow("no register image") << "image" << refusedAtIp << -1 << false;
     QTest::newRow("unknown type") << "type" << refusedAtPreOp << -1 << false;
     QTest::newRow("closed port") << "closed" << refusedAtPreOp
                                  << int(ICommunication::ConnectionError) << true;
@@ -312,11 +304,11 @@ void TestMachineThread::refusedConnects()
     QFETCH(int, error);
     QFETCH(bool, transportCreated);
     if (answer == QLatin1String("init"))
-        m_listener->initSuccess = false;
-    else if (answer == QLatin1String("refused"))
-        m_listener->preOp[QStringLiteral("success")] = false;
+        m_listener->answerNothing();
+    else if (answer == QLatin1String("image"))
+        m_listener->withoutImage();
     else if (answer == QLatin1String("type"))
-        m_listener->preOp[QStringLiteral("type")] = 99;
+        m_listener->answerUnknownType();
     else if (answer == QLatin1String("closed"))
         m_listener->answerTcp(freeTcpPort());
     else

@@ -1,5 +1,7 @@
 #include "app/config/configmanagerdialog.h"
 #include "app/config/configmanagerwidget.h"
+#include "app/global.h"
+#include "model/devicesession.h"
 #include "app/config/importprogressdialog.h"
 #include "comm/communicationinterface.h"
 #include "comm/communicationmanager.h"
@@ -64,71 +66,40 @@ public:
     }
 };
 
-// Answers the machine thread's notifications as the connection pages do: go ahead,
-// a register image, and Modbus TCP to the simulator's port.
-class Listener : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit Listener(MachineThread *thread) : m_thread(thread)
-    {
-        connect(thread, &MachineThread::signalMapperStateChanged, this, &Listener::onState,
-                Qt::BlockingQueuedConnection);
-    }
-    int port = 0;
-
-public slots:
-    void onState(FSM::MapperState state, QVariantHash, QVariantHash *result)
-    {
-        if (!result)
-            return;
-        if (state == FSM::INIT) {
-            (*result)["success"] = true;
-        } else if (state == FSM::IP) {
-            if (!m_thread->commInterface()->dataModel())
-                m_thread->commInterface()->setDataModel(new TarvikDataModel);
-            (*result)["success"] = true;
-        } else if (state == FSM::PRE_OP) {
-            TCPConnectParam p;
-            p.ip = QStringLiteral("127.0.0.1");
-            p.port = port;
-            p.timeout = 2000;
-            *result = {{"success", true},
-                       {"type", int(ICommunication::ModbusTCPType)},
-                       {"param", QVariant::fromValue(p)}};
-        }
-    }
-
-private:
-    MachineThread *m_thread;
-};
-
-// One machine thread registered like the program's, the panel inside a main window
-// stand-in, and the connection to a simulator.
+// A device session made like the program's, the panel inside a main window stand-in,
+// and the connection to a simulator.
 struct Host
 {
     Host()
     {
-        uuid = CommunicationManager::instance()->registerThread();
-        thread = CommunicationManager::instance()->thread(uuid);
-        listener = std::make_unique<Listener>(thread);
+        session = std::make_unique<DeviceSession>();
+        thread = session->engine();
         window = std::make_unique<MainWindowStandIn>();
         panel = new ConfigManagerWidget(window.get());
-        emit CommunicationManager::instance()->notifyThreadRegistered(uuid);
+        emit Global::instance()->sessionRegistered(session.get());
     }
     ~Host()
     {
         disconnectDevice();
         window.reset();
-        listener.reset();
+        const QString uuid = session->uuid();
+        session.reset();
         CommunicationManager::instance()->unregisterThread(uuid);
     }
 
     bool connectTo(TarvikSimulator &sim)
     {
-        listener->port = sim.tcpPort();
-        thread->start();
+        TCPConnectParam p;
+        p.ip = QStringLiteral("127.0.0.1");
+        p.port = sim.tcpPort();
+        p.timeout = 2000;
+        SessionSettings settings;
+        settings.link = SessionSettings::Tcp;
+        settings.param = QVariant::fromValue(p);
+        settings.deviceId = MachineDevice::instance()->deviceId;
+        settings.deviceNum = MachineDevice::instance()->deviceNum;
+        if (!session->connectDevice(settings))
+            return false;
         if (!QTest::qWaitFor([&] { return thread->mapperState() == FSM::OP; }, WaitMs))
             return false;
         return readImage();
@@ -161,9 +132,8 @@ struct Host
         return dynamic_cast<TarvikDataModel *>(thread->commInterface()->dataModel());
     }
 
-    QString uuid;
+    std::unique_ptr<DeviceSession> session;
     MachineThread *thread = nullptr;
-    std::unique_ptr<Listener> listener;
     std::unique_ptr<MainWindowStandIn> window;
     ConfigManagerWidget *panel = nullptr;
 };

@@ -208,7 +208,7 @@ void TestAdapterPorts::unpluggedAdapter()
 
     MainWidget *main = app.window()->mainWidget();
     auto *button = app.findPage<QPushButton *>(QStringLiteral("btnConnect"));
-    auto *watch = main->findChild<QTimer *>(QStringLiteral("adapterTimer"));
+    auto *watch = app.window()->session()->findChild<QTimer *>(QStringLiteral("adapterTimer"));
     QSignalSpy messages(statusBar(app), &QStatusBar::messageChanged);
     if (mode == QLatin1String("device silent")) {
         QCOMPARE(sim->stop(), 0);

@@ -249,7 +249,7 @@ void TestConnection::sidePanelIndicators()
     QVERIFY(app.waitIdle());
     SiderWidget *panel = app.window()->mainWidget()->siderWidget();
     const unsigned short word = static_cast<unsigned short>(value);
-    panel->dataModel()->setRegisters(addr, 1, &word);
+    panel->session()->engine()->commInterface()->dataModel()->setRegisters(addr, 1, &word);
     panel->readResult(1, addr, 1);
     if (!field.isEmpty())
         QCOMPARE(app.findPage<QLineEdit *>(field)->text(), text);
@@ -440,7 +440,7 @@ void TestConnection::serverGoesAway()
     QVERIFY(app.connectTcp());
     QList<FSM::MapperState> states;
     QObject::connect(app.thread(), &MachineThread::signalMapperStateChanged,
-                     app.window(), [&](FSM::MapperState s, QVariantHash, QVariantHash *) {
+                     app.window(), [&](FSM::MapperState s, QVariantHash) {
                          states << s;
                      }, Qt::BlockingQueuedConnection);
     QSignalSpy messages(statusBar(app), &QStatusBar::messageChanged);

@@ -385,20 +385,18 @@ void TestControlPages::buttonsFollowMapperState()
     QVERIFY(!jog->isEnabled());
     QVERIFY(run->isEnabled());
     // Nothing is sent before the command block was read, even in OP.
-    QVariantHash none;
-    motion.receiveDeviceState(FSM::OP, {}, &none);
+    motion.receiveDeviceState(DeviceSession::Operational, {});
     QTest::qWait(0);
     QVERIFY(!go->isEnabled());
     TarvikDataModel image;
     setWords(image, Dev::MotionMode, QList<int>{0} + longWords(5) + QList<int>{1, 1, 1, 1});
     motion.applyRegisters(image, Dev::MotionMode, 7);
-    const QList<std::pair<FSM::MapperState, bool>> steps{
-        {FSM::OP, true}, {FSM::SAFE_OP, true}, {FSM::ERR_QUIT, false},
-        {FSM::PRE_OP, false}, {FSM::OP, true}, {FSM::QUIT, false}};
+    const QList<std::pair<DeviceSession::Phase, bool>> steps{
+        {DeviceSession::Operational, true}, {DeviceSession::Holding, true}, {DeviceSession::Failing, false},
+        {DeviceSession::Connecting, false}, {DeviceSession::Operational, true}, {DeviceSession::Ended, false}};
     for (const auto &[state, enabled] : steps) {
-        QVariantHash result;
-        motion.receiveDeviceState(state, {}, &result);
-        multi.receiveDeviceState(state, {}, &result);
+        motion.receiveDeviceState(state, {});
+        multi.receiveDeviceState(state, {});
         QTRY_COMPARE(go->isEnabled(), enabled);
         QTRY_COMPARE(jog->isEnabled(), enabled);
         QTRY_COMPARE(motion.findChild<QToolButton *>("btnJogForward")->isEnabled(), enabled);

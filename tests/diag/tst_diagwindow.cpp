@@ -112,7 +112,7 @@ void TestDiagWindow::compareAndApplyChangesExactlyTheCheckedEntries()
     QVERIFY(before1313[0] != 1234 && before1331[0] != 1500 && before1540[0] != 3456
             && before1540[1] != 4567);
 
-    ParameterCompareDialog dialog(app.thread(), 1, document, {5, 6}, "test.cfg",
+    ParameterCompareDialog dialog(app.window()->session(), 1, document, {5, 6}, "test.cfg",
                                   app.window());
     app.clearRequests();
     dialog.refresh();
@@ -150,7 +150,7 @@ void TestDiagWindow::compareAndApplyChangesExactlyTheCheckedEntries()
     // comparison puts the connection-time words back.
     auto *panel = app.findPage<ConfigManagerWidget *>("configManagerWidget");
     QVERIFY(panel);
-    ParameterCompareDialog since(app.thread(), 1, &panel->connectSnapshot(), app.window());
+    ParameterCompareDialog since(app.window()->session(), 1, &panel->connectSnapshot(), app.window());
     since.refresh();
     QTRY_VERIFY_WITH_TIMEOUT(!since.isReading(), WaitMs);
     QList<int> changed;
@@ -218,7 +218,7 @@ void TestDiagWindow::compareAndApplyOnTheIndependentDevice()
         "0x05": {"0x0521": {"config": {"import": true}, "value": [1234]},
                  "0x0533": {"config": {"import": true}, "value": [1500]}},
         "0x06": {"0x0604": {"config": {"import": true}, "value": [3456]}}}})";
-    ParameterCompareDialog dialog(app.thread(), 1, QJsonDocument::fromJson(file).object(),
+    ParameterCompareDialog dialog(app.window()->session(), 1, QJsonDocument::fromJson(file).object(),
                                   {5, 6}, "test.cfg", app.window());
     dialog.refresh();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isReading(), WaitMs);
@@ -246,7 +246,7 @@ void TestDiagWindow::cancelStopsAfterTheEntryInFlight()
                  "0x0533": {"config": {"import": true}, "value": [1500]}},
         "0x06": {"0x0604": {"config": {"import": true}, "value": [3456]},
                  "0x0605": {"config": {"import": true}, "value": [4567]}}}})";
-    ParameterCompareDialog dialog(app.thread(), 1, QJsonDocument::fromJson(file).object(),
+    ParameterCompareDialog dialog(app.window()->session(), 1, QJsonDocument::fromJson(file).object(),
                                   {5, 6}, "test.cfg", app.window());
     dialog.refresh();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isReading(), WaitMs);
@@ -479,7 +479,7 @@ void TestDiagWindow::languageSwitch()
     auto *pause = view->findChild<QPushButton *>("btnTrafficPause");
     auto *compare = configPanel->findChild<QPushButton *>("btnCompareFile");
     auto *start = panel->findChild<QPushButton *>("btnRecorderStart");
-    ParameterCompareDialog dialog(app.thread(), 1, QJsonObject(), {5}, "x.cfg", app.window());
+    ParameterCompareDialog dialog(app.window()->session(), 1, QJsonObject(), {5}, "x.cfg", app.window());
     auto *apply = dialog.findChild<QPushButton *>("btnApplySelected");
 
     AppTranslator::instance()->load(LanguageTable::index("en_GB"));

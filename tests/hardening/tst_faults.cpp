@@ -136,7 +136,7 @@ public:
     explicit StateLog(MachineThread *t)
     {
         connect(t, &MachineThread::signalMapperStateChanged, this,
-                [this](FSM::MapperState s, QVariantHash, QVariantHash *) { states << s; },
+                [this](FSM::MapperState s, QVariantHash) { states << s; },
                 Qt::BlockingQueuedConnection);
     }
     // The notifications from the first ERR_QUIT on.

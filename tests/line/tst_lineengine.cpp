@@ -40,36 +40,19 @@ private:
     QMap<int, int> m_words;
 };
 
-// Answers the machine thread's questions in this thread, as the connect page does.
+// Gives the machine thread its image and the serial line before it starts, as the
+// device session does.
 class Answerer : public QObject
 {
     Q_OBJECT
 
 public:
     Answerer(MachineThread *thread, const RTUConnectParam &param)
-        : m_thread(thread), m_param(param)
     {
-        connect(thread, &MachineThread::signalMapperStateChanged, this, &Answerer::onState,
-                Qt::BlockingQueuedConnection);
+        if (!thread->commInterface()->dataModel())
+            thread->commInterface()->setDataModel(new Image);
+        thread->setConnection(ICommunication::ModbusRTUType, QVariant::fromValue(param));
     }
-
-public slots:
-    void onState(FSM::MapperState state, QVariantHash, QVariantHash *result)
-    {
-        if (!result)
-            return;
-        if (state == FSM::IP && !m_thread->commInterface()->dataModel())
-            m_thread->commInterface()->setDataModel(new Image);
-        (*result)["success"] = true;
-        if (state == FSM::PRE_OP) {
-            (*result)["type"] = int(ICommunication::ModbusRTUType);
-            (*result)["param"] = QVariant::fromValue(m_param);
-        }
-    }
-
-private:
-    MachineThread *m_thread;
-    RTUConnectParam m_param;
 };
 
 int indexOfWrite(const QList<QJsonObject> &log, int addr, int value)

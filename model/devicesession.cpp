@@ -1,0 +1,344 @@
+#include "devicesession.h"
+
+#include "comm/commandbase.h"
+#include "comm/communicationinterface.h"
+#include "comm/communicationmanager.h"
+#include "comm/imodbus.h"
+#include "comm/machinethread.h"
+#include "comm/modbuslimits.h"
+#include "comm/rotcpconnectparam.h"
+#include "comm/rtuconnectparam.h"
+#include "comm/tcpconnectparam.h"
+#include "model/machinedevice.h"
+#include "model/registermap.h"
+#include "model/tarvikdatamodel.h"
+
+#include <QDebug>
+#include <QTime>
+#include <QTimer>
+
+#include <array>
+
+namespace {
+
+ICommunication::CommunicationType engineType(SessionSettings::Link link)
+{
+    switch (link) {
+    case SessionSettings::Rtu:
+        return ICommunication::ModbusRTUType;
+    case SessionSettings::Tcp:
+        return ICommunication::ModbusTCPType;
+    case SessionSettings::Rot:
+        return ICommunication::ModbusROTType;
+    case SessionSettings::NoLink:
+        break;
+    }
+    return ICommunication::CommunicationType(0);
+}
+
+QString timeStamp()
+{
+    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+}
+
+} // namespace
+
+DeviceSession::DeviceSession(QObject *parent)
+    : QObject(parent), m_frames(std::make_unique<IModbus>())
+{
+    qRegisterMetaType<SessionSettings>();
+    // The manager owns the engine: at shutdown it stops and deletes every engine.
+    CommunicationManager *manager = CommunicationManager::instance();
+    m_uuid = manager->registerThread();
+    MachineThread *engine = manager->thread(m_uuid);
+    CommunicationInterface *ci = engine->commInterface();
+    ci->setDataModel(new TarvikDataModel);
+
+    connect(engine, &MachineThread::signalMapperStateChanged, this,
+            [this](FSM::MapperState state, QVariantHash args) { onEngineState(state, args); });
+    connect(ci, &CommunicationInterface::readResult, this, &DeviceSession::onRead);
+    connect(ci, &CommunicationInterface::writeResult, this, &DeviceSession::valuesWritten);
+    connect(ci, &CommunicationInterface::stateChanged, this, [this](ICommunication::State s) {
+        m_linkState = s == ICommunication::ConnectedState    ? LinkConnected
+                      : s == ICommunication::ConnectingState ? LinkConnecting
+                                                             : Unconnected;
+        // Values read over one connection say nothing about the device of the next.
+        if (m_linkState != LinkConnected)
+            m_known.clear();
+        emit linkStateChanged(m_linkState);
+    });
+    connect(ci, &CommunicationInterface::failureOccurred, this, &DeviceSession::onFailure);
+    connect(ci, &CommunicationInterface::errorOccurred, this, [this](ICommunication::Error e) {
+        emit errorOccurred(CommunicationInterface::errorString(e));
+    });
+    connect(ci, &CommunicationInterface::noticeOccurred, this, &DeviceSession::noticeOccurred);
+    connect(ci, &CommunicationInterface::trafficRecorded, this,
+            &DeviceSession::trafficRecorded);
+    // Queued: it runs once every listener has heard of the end of the run.
+    connect(engine, &QThread::finished, this, &DeviceSession::onRunFinished,
+            Qt::QueuedConnection);
+
+    // The live poll has a timer of its own, so that its period follows the requested
+    // cycle (and the line) instead of a multiple of some other tick.
+    m_liveTimer = new QTimer(this);
+    m_liveTimer->setObjectName(QStringLiteral("liveTimer"));
+    m_liveTimer->setTimerType(Qt::PreciseTimer);
+    m_liveTimer->setInterval(livePeriod());
+    connect(m_liveTimer, &QTimer::timeout, this, &DeviceSession::livePollTick);
+    m_liveTimer->start();
+
+    m_heartbeatTimer = new QTimer(this);
+    m_heartbeatTimer->setInterval(HeartbeatIntervalMs);
+    connect(m_heartbeatTimer, &QTimer::timeout, this, &DeviceSession::heartbeatTick);
+    m_heartbeatTimer->start();
+
+    m_adapterTimer = new QTimer(this);
+    m_adapterTimer->setObjectName(QStringLiteral("adapterTimer"));
+    m_adapterTimer->setInterval(AdapterPollMs);
+    connect(m_adapterTimer, &QTimer::timeout, this, &DeviceSession::adapterTick);
+}
+
+DeviceSession::~DeviceSession()
+{
+    if (MachineThread *t = engine()) {
+        disconnect(t, nullptr, this, nullptr);
+        disconnect(t->commInterface(), nullptr, this, nullptr);
+        // Stops the engine and deletes it; at shutdown the manager has done so already.
+        CommunicationManager::instance()->unregisterThread(m_uuid);
+    }
+}
+
+void DeviceSession::setDeviceId(int id)
+{
+    m_settings.deviceId = id;
+    if (id == 0)
+        m_settings.deviceNum = 1;
+    MachineDevice::instance()->deviceId = m_settings.deviceId;
+    MachineDevice::instance()->deviceNum = m_settings.deviceNum;
+}
+
+void DeviceSession::setSettingsSource(std::function<SessionSettings()> source)
+{
+    m_settingsSource = std::move(source);
+}
+
+bool DeviceSession::connectDevice(const SessionSettings &settings)
+{
+    if (!engine() || isRunning() || !settings.isValid())
+        return false;
+    endAdapterWait();
+    m_settings = settings;
+    MachineDevice::instance()->deviceId = settings.deviceId;
+    MachineDevice::instance()->deviceNum = settings.deviceNum;
+    m_frames->setProtocol(settings.link == SessionSettings::Tcp ? IModbus::TCPProtocol
+                                                                : IModbus::RTUProtocol);
+    // What the engine needs is all given before it starts: the image, what to connect
+    // to, and the reads that fill the image once the device is reachable.
+    CommunicationInterface *ci = engine()->commInterface();
+    if (!dynamic_cast<TarvikDataModel *>(ci->dataModel()))
+        ci->setDataModel(new TarvikDataModel);
+    engine()->setConnection(engineType(settings.link), settings.param);
+    QList<MachineThread::RegisterSpan> reads;
+    for (int id : settings.addressedIds()) {
+        for (const QPair<int, int> &read : RegisterMap::fullImageReads())
+            reads.append({id, read.first, read.second});
+    }
+    engine()->setStartupReads(reads);
+    m_answered = false;
+    m_known.clear();
+    m_phase = Starting;
+    engine()->start();
+    return true;
+}
+
+bool DeviceSession::reconnect()
+{
+    return connectDevice(m_settings);
+}
+
+void DeviceSession::disconnectDevice()
+{
+    m_autoReconnect = false;
+    if (m_adapterWait)
+        endAdapterWait();
+    if (engine() && engine()->isRunning())
+        engine()->stop();
+}
+
+bool DeviceSession::isRunning() const
+{
+    return engine() && engine()->isRunning();
+}
+
+bool DeviceSession::isOperational() const
+{
+    return engine() && m_phase == Operational && engine()->mapperState() == FSM::OP;
+}
+
+const TarvikDataModel &DeviceSession::image() const
+{
+    static const TarvikDataModel empty;
+    const auto *image = engine() ? dynamic_cast<const TarvikDataModel *>(
+                                       engine()->commInterface()->dataModel())
+                                 : nullptr;
+    return image ? *image : empty;
+}
+
+bool DeviceSession::isKnown(int addr, int count) const
+{
+    if (m_known.isEmpty() || addr < 0 || count < 1 || addr + count > m_known.size())
+        return false;
+    for (int a = addr; a < addr + count; ++a) {
+        if (!m_known.testBit(a))
+            return false;
+    }
+    return true;
+}
+
+void DeviceSession::markKnown(int addr, int num)
+{
+    if (m_known.isEmpty())
+        m_known.resize(0x10000);
+    const int first = qBound(0, addr, 0x10000);
+    const int end = qBound(first, addr + num, 0x10000);
+    if (end > first)
+        m_known.fill(true, first, end);
+}
+
+void DeviceSession::read(int addr, int num)
+{
+    if (!isOperational())
+        return;
+    for (int id : addressedIds())
+        engine()->enqueueCommandInfoRead(id, addr, num);
+}
+
+void DeviceSession::write(int addr, int value)
+{
+    if (!isOperational())
+        return;
+    for (int id : addressedIds()) {
+        if (engine()->enqueueCommandInfoWrite(id, addr, value))
+            logRequest(id, addr, {value}, -1, 0);
+    }
+}
+
+void DeviceSession::writeAndRead(int addr, const QList<int> &values, int readAddr, int readNum)
+{
+    if (!isOperational())
+        return;
+    for (int id : addressedIds()) {
+        if (engine()->enqueueCommandInfoWriteAndRead(id, addr, values, readAddr, readNum))
+            logRequest(id, addr, values, readAddr, readNum);
+    }
+}
+
+bool DeviceSession::poll(int addr, int num)
+{
+    if (!isOperational())
+        return false;
+    bool queued = false;
+    for (int id : addressedIds())
+        queued = engine()->enqueueCommandInfoPoll(id, addr, num) || queued;
+    return queued;
+}
+
+bool DeviceSession::isIdle() const
+{
+    return !engine() || engine()->isIdle();
+}
+
+void DeviceSession::clearQueue()
+{
+    if (engine())
+        engine()->clearCommandInfoQueue();
+}
+
+// The console shows what a page sent, in the framing of the connection.
+void DeviceSession::logRequest(int id, int addr, const QList<int> &values, int readAddr,
+                               int readNum)
+{
+    TrafficRecord r;
+    r.deviceId = id;
+    r.writeAddress = addr;
+    for (int v : values)
+        r.written.append(quint16(v & 0xFFFF));
+    r.function = readNum > 0        ? FailureCause::WriteAndRead
+                 : values.size() > 1 ? FailureCause::WriteMultiple
+                                     : FailureCause::WriteSingle;
+    r.readAddress = readAddr;
+    r.readCount = readNum;
+    const QByteArray frame = requestFrame(r);
+    if (frame.isEmpty())
+        return;
+    const QString head = readNum > 0 ? QStringLiteral("[%1][SEND DATA][W&R]")
+                                     : QStringLiteral("[%1][SEND DATA][W]");
+    qInfo().noquote() << head.arg(timeStamp()) + QLatin1Char(' ')
+                             + QString::fromLatin1(frame.toHex(' ').toUpper());
+}
+
+QByteArray DeviceSession::requestFrame(const TrafficRecord &r) const
+{
+    std::array<unsigned char, 260> frame{};
+    int n = -1;
+    const auto *words = reinterpret_cast<const unsigned short *>(r.written.constData());
+    switch (r.function) {
+    case FailureCause::ReadHolding:
+        n = m_frames->modbus_read_registers(r.deviceId, r.readAddress, r.readCount,
+                                            frame.data());
+        break;
+    case FailureCause::WriteSingle:
+        if (!r.written.isEmpty())
+            n = m_frames->modbus_write_register(r.deviceId, r.writeAddress, r.written[0],
+                                                frame.data());
+        break;
+    case FailureCause::WriteMultiple:
+        n = m_frames->modbus_write_registers(r.deviceId, r.writeAddress,
+                                             int(r.written.size()), words, frame.data());
+        break;
+    case FailureCause::WriteAndRead:
+        n = m_frames->modbus_write_and_read_registers(r.deviceId, r.writeAddress,
+                                                      int(r.written.size()), words,
+                                                      r.readAddress, r.readCount,
+                                                      frame.data());
+        break;
+    default:
+        break;
+    }
+    return n > 0 ? QByteArray(reinterpret_cast<const char *>(frame.data()), n) : QByteArray();
+}
+
+void DeviceSession::setTrafficEnabled(bool on)
+{
+    if (engine())
+        engine()->commInterface()->setTrafficEnabled(on);
+}
+
+LineStatistics *DeviceSession::lineStatistics() const
+{
+    return engine() ? engine()->commInterface()->lineStatistics() : nullptr;
+}
+
+// Looked up each time: the manager deletes the engine at shutdown, while the window
+// (and with it this session) may still be handling events.
+MachineThread *DeviceSession::engine() const
+{
+    return CommunicationManager::instance()->thread(m_uuid);
+}
+
+bool DeviceSession::anyEngine()
+{
+    return CommunicationManager::instance()->threadCount() > 0;
+}
+
+void DeviceSession::releaseEngines(const std::function<void(int)> &progress)
+{
+    CommunicationManager *manager = CommunicationManager::instance();
+    const QMetaObject::Connection c = QObject::connect(
+        manager, &CommunicationManager::releaseProgressValueChanged, manager,
+        [progress](int value) { progress(value); }, Qt::DirectConnection);
+    manager->releaseManager();
+    QObject::disconnect(c);
+    // The registry itself goes too, in the thread it belongs to.
+    manager->deleteLater();
+}

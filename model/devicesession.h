@@ -1,0 +1,232 @@
+#pragma once
+
+#include "comm/failurecause.h"
+#include "comm/trafficrecord.h"
+#include "model/registeraccess.h"
+#include "model/sessionsettings.h"
+
+#include <QBitArray>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantHash>
+
+#include <functional>
+#include <memory>
+
+class IModbus;
+class LineStatistics;
+class MachineThread;
+class QTimer;
+class TarvikDataModel;
+
+// One device connection as the program's pages see it, without any widget: the
+// connection settings and ids, connect and the connection-time reads, live polling
+// with its pacing and the heartbeat, the wait for an unplugged serial adapter and the
+// reconnect on its return, disconnect; the register image and which of its values were
+// read in this connection; reads, writes and writes with read-back.
+//
+// The session gives the engine its settings, its image and its connection-time reads
+// before a run starts, and hears from it only through queued signals: the engine never
+// waits for anything the session or a page does. Everything here runs in the thread
+// the session lives in (the GUI thread in the program).
+class DeviceSession : public QObject, public RegisterAccess
+{
+    Q_OBJECT
+
+public:
+    // Where a connection is, in the order a run goes through them.
+    enum Phase {
+        Starting = 0,    // a run has begun
+        Preparing = 1,   // the image is in place
+        Connecting = 2,  // the line or socket is being opened
+        Linking = 3,     // opened
+        Holding = 4,     // opened, requests held back (paused)
+        Linked = 5,      // about to take requests
+        Operational = 6, // requests run
+        Failing = 7,     // a failure ends the run
+        Closing = 8,     // the line or socket is being closed
+        Ended = 9,       // the run is over
+    };
+    Q_ENUM(Phase)
+
+    // The state of the line or socket itself.
+    enum LinkState { Unconnected = 0, LinkConnecting = 1, LinkConnected = 2 };
+    Q_ENUM(LinkState)
+
+    // The live registers are polled at this period at the shortest.
+    static constexpr int TickIntervalMs = 50;
+    // While live reading is off, the status word is still read this often, so that a
+    // device that went away is noticed.
+    static constexpr int HeartbeatIntervalMs = 1000;
+    static constexpr int AdapterPollMs = 250;
+
+    explicit DeviceSession(QObject *parent = nullptr);
+    ~DeviceSession() override;
+
+    // The settings of the connection being made, or of the last one. A change of the
+    // device id takes effect at once, also while connected.
+    SessionSettings settings() const { return m_settings; }
+    void setDeviceId(int id);
+    QList<int> addressedIds() const { return m_settings.addressedIds(); }
+    // The settings the user has chosen meanwhile (the connect page's), asked when an
+    // unplugged adapter returns: the session connects again only when they still name
+    // the same link.
+    void setSettingsSource(std::function<SessionSettings()> source);
+
+    // Starts a run with these settings; false (nothing started) while a run is on or
+    // when the settings name no link.
+    bool connectDevice(const SessionSettings &settings);
+    // Connects again with the settings of the last run.
+    bool reconnect();
+    // Ends the run, and the wait for an unplugged adapter; nothing connects again.
+    void disconnectDevice();
+
+    // A run is on: from connectDevice() until the engine has ended it.
+    bool isRunning() const;
+    // The phase last reported; Ended when no run is on.
+    Phase phase() const { return m_phase; }
+    // Requests run now.
+    bool isOperational() const;
+    // The device answered a request of this run.
+    bool hasAnswered() const { return m_answered; }
+    LinkState linkState() const { return m_linkState; }
+
+    // The register image of this session, filled by the reads of its runs.
+    const TarvikDataModel &image() const;
+    // Every register of addr .. addr + count - 1 was read in this run.
+    bool isKnown(int addr, int count = 1) const;
+
+    // Each is sent to every addressed id, and does nothing unless operational.
+    void read(int addr, int num);
+    void write(int addr, int value);
+    void writeAndRead(int addr, const QList<int> &values, int readAddr, int readNum);
+    // A periodic read that yields to every other request; false when nothing was queued
+    // (not operational, or the same poll is still on its way).
+    bool poll(int addr, int num);
+    // No request is queued and none is on its way.
+    bool isIdle() const;
+    // Drops every queued request.
+    void clearQueue();
+
+    // RegisterAccess, for one device at a time.
+    bool isReady() const override { return isOperational(); }
+    void readRegisters(int id, int addr, int count, ReadDone done) override;
+    void writeRegisters(int id, int addr, const QVector<quint16> &words,
+                        WriteDone done) override;
+
+    // Live reading: the live block polled at the cycle (at least one tick), or slower
+    // when the line cannot carry it; when off, only the heartbeat.
+    void setLiveReading(bool on, int cycleMs);
+    bool liveReading() const { return m_liveReading; }
+    int readCycle() const { return m_readCycle; }
+    int livePeriod() const;
+    // The live period is longer than asked for because of the line or the device's reply
+    // time (0 when it is not), and the serial line's baud rate (0 on other links).
+    int limitedPeriod() const { return m_limitedPeriod; }
+    int lineBaud() const { return m_lineBaud; }
+    QTimer *liveTimer() const { return m_liveTimer; }
+
+    // The serial adapter of the connection went away; the session connects again when
+    // the same port is back, unless the settings changed or disconnectDevice() is called.
+    bool isWaitingForAdapter() const { return m_adapterWait; }
+    // The serial port of the run that last reached the device; empty on other links.
+    QString adapterPort() const { return m_linePort; }
+    // The run being started is the reconnect on the adapter's return.
+    bool isReconnecting() const { return m_autoReconnect; }
+    // This run was started by the adapter's return.
+    bool isResumed() const { return m_resumed; }
+
+    // The request's bytes as they went on the wire, for the console and the traffic view.
+    QByteArray requestFrame(const TrafficRecord &record) const;
+    void setTrafficEnabled(bool on);
+    LineStatistics *lineStatistics() const;
+
+    // The engine, for tests that look beneath the session, and its name in the
+    // process-wide registry of engines.
+    MachineThread *engine() const;
+    const QString &uuid() const { return m_uuid; }
+
+    // Whether any engine of the process exists; and, at shutdown, stops and deletes
+    // every one, reporting progress from 0 to 100. The release must not run in the
+    // thread the sessions live in: ending engines post to it while it waits.
+    static bool anyEngine();
+    static void releaseEngines(const std::function<void(int)> &progress);
+
+signals:
+    void phaseChanged(DeviceSession::Phase phase, QVariantHash args);
+    void linkStateChanged(DeviceSession::LinkState state);
+    // Registers of one device were read (and are in the image) or written.
+    void valuesRead(int id, int addr, int num);
+    void valuesWritten(int id, int addr, int num);
+    // The first answer of this run.
+    void answered();
+    // Why a connect or a request failed; errorOccurred follows with the engine's text.
+    void failureOccurred(FailureCause cause);
+    void errorOccurred(QString text);
+    void noticeOccurred(QString text);
+    void trafficRecorded(TrafficRecord record);
+    void livePeriodChanged();
+    void liveReadingChanged();
+    // The adapter went away (waiting) or the wait ended.
+    void adapterWaitChanged(bool waiting);
+    // The awaited adapter is back but the settings changed meanwhile: not connected.
+    void adapterBackWithOtherSettings(QString port);
+    // A run ended (after every listener heard of Ended).
+    void runFinished();
+
+private:
+    void onEngineState(int state, const QVariantHash &args);
+    void onRead(int id, int addr, int num);
+    void onFailure(const FailureCause &cause);
+    void onRunFinished();
+    void livePollTick();
+    void heartbeatTick();
+    void updateLivePeriod();
+    bool adapterGone(const FailureCause &cause) const;
+    void adapterTick();
+    void endAdapterWait();
+    void markKnown(int addr, int num);
+    // One request of RegisterAccess, answered once: by the engine, or when the run ends.
+    struct Pending
+    {
+        ReadDone readDone;
+        WriteDone writeDone;
+        int id = 0;
+        int function = 0;
+        int addr = 0;
+    };
+    void sendRead(int id, int addr, int num, ReadDone done);
+    void sendWrite(int id, int addr, const QVector<quint16> &words, WriteDone done);
+    quint64 addPending(Pending pending);
+    void finishRequest(quint64 key, bool ok, const QVector<quint16> &words,
+                       const FailureCause &cause);
+    void failPending();
+    void logRequest(int id, int addr, const QList<int> &values, int readAddr, int readNum);
+
+    QString m_uuid;
+    std::unique_ptr<IModbus> m_frames;
+    SessionSettings m_settings;
+    std::function<SessionSettings()> m_settingsSource;
+    Phase m_phase = Ended;
+    LinkState m_linkState = Unconnected;
+    bool m_answered = false;
+    QBitArray m_known;
+    bool m_liveReading = true;
+    int m_readCycle = TickIntervalMs;
+    int m_limitedPeriod = 0;
+    int m_lineBaud = 0;
+    QTimer *m_liveTimer = nullptr;
+    QTimer *m_heartbeatTimer = nullptr;
+    QTimer *m_adapterTimer = nullptr;
+    QString m_linePort;
+    bool m_lineUp = false;
+    bool m_autoReconnect = false;
+    bool m_resumed = false;
+    bool m_adapterWait = false;
+    int m_adapterSeen = 0;
+    QHash<quint64, Pending> m_pending;
+    quint64 m_nextRequest = 0;
+};

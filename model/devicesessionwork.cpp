@@ -1,0 +1,352 @@
+// The session's own activity: what it does as the engine reports, the live poll and its
+// pacing, the heartbeat, the wait for an unplugged adapter, and the requests made
+// through RegisterAccess.
+#include "devicesession.h"
+
+#include "comm/commandbase.h"
+#include "comm/communicationinterface.h"
+#include "comm/machinethread.h"
+#include "comm/modbuslimits.h"
+#include "comm/rtuconnectparam.h"
+#include "model/registermap.h"
+#include "model/tarvikdatamodel.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+
+#include <cerrno>
+
+namespace {
+
+// A device node or a link to one; a dangling link is an adapter that went away.
+bool portPresent(const QString &name)
+{
+    return !name.isEmpty() && QFileInfo::exists(RTUConnectParam::systemPortName(name));
+}
+
+} // namespace
+
+void DeviceSession::onEngineState(int state, const QVariantHash &args)
+{
+    m_phase = Phase(state);
+    switch (m_phase) {
+    case Starting:
+        m_answered = false;
+        m_lineUp = false;
+        m_known.clear();
+        break;
+    case Operational:
+        m_lineBaud = m_settings.baudRate();
+        m_linePort = m_settings.serialPort();
+        m_lineUp = true;
+        m_resumed = m_autoReconnect;
+        m_autoReconnect = false;
+        break;
+    default:
+        break;
+    }
+    emit phaseChanged(m_phase, args);
+    updateLivePeriod();
+}
+
+void DeviceSession::onRead(int id, int addr, int num)
+{
+    markKnown(addr, num);
+    const bool first = !m_answered && m_phase == Operational;
+    m_answered = m_answered || m_phase == Operational;
+    emit valuesRead(id, addr, num);
+    if (first)
+        emit answered();
+}
+
+void DeviceSession::onFailure(const FailureCause &cause)
+{
+    // A lost adapter is no fault of the device or the line: wait for it to come back.
+    if ((m_lineUp || m_autoReconnect) && adapterGone(cause)) {
+        m_adapterWait = true;
+        m_adapterSeen = 0;
+        m_autoReconnect = false;
+    }
+    emit failureOccurred(cause);
+}
+
+void DeviceSession::onRunFinished()
+{
+    m_phase = Ended;
+    failPending();
+    if (m_adapterWait) {
+        m_adapterTimer->start();
+        emit adapterWaitChanged(true);
+    } else {
+        m_autoReconnect = false;
+    }
+    updateLivePeriod();
+    emit runFinished();
+}
+
+// The adapter went away: its port is gone, or the system says the device is.
+bool DeviceSession::adapterGone(const FailureCause &cause) const
+{
+    if (m_linePort.isEmpty())
+        return false;
+    if (!portPresent(m_linePort))
+        return true;
+    return cause.kind == FailureCause::SystemError
+           && (cause.code == EIO || cause.code == ENODEV || cause.code == ENXIO);
+}
+
+void DeviceSession::adapterTick()
+{
+    if (!m_adapterWait || isRunning())
+        return;
+    if (!portPresent(m_linePort)) {
+        m_adapterSeen = 0;
+        return;
+    }
+    // One more poll is waited for, so the system has set the new device up.
+    if (++m_adapterSeen < 2)
+        return;
+    const SessionSettings wanted = m_settingsSource ? m_settingsSource() : m_settings;
+    const QString port = m_linePort;
+    endAdapterWait();
+    // The user has chosen another way to connect meanwhile.
+    if (!wanted.sameLink(m_settings)) {
+        emit adapterBackWithOtherSettings(port);
+        return;
+    }
+    m_autoReconnect = true;
+    SessionSettings again = m_settings;
+    again.deviceId = wanted.deviceId;
+    again.deviceNum = wanted.deviceNum;
+    if (!connectDevice(again))
+        m_autoReconnect = false;
+}
+
+void DeviceSession::endAdapterWait()
+{
+    const bool was = m_adapterWait;
+    m_adapterWait = false;
+    m_adapterSeen = 0;
+    m_adapterTimer->stop();
+    if (was)
+        emit adapterWaitChanged(false);
+}
+
+void DeviceSession::setLiveReading(bool on, int cycleMs)
+{
+    m_liveReading = on;
+    if (on)
+        m_readCycle = cycleMs;
+    updateLivePeriod();
+    emit liveReadingChanged();
+}
+
+int DeviceSession::livePeriod() const
+{
+    return m_limitedPeriod > 0 ? m_limitedPeriod : qMax(m_readCycle, int(TickIntervalMs));
+}
+
+void DeviceSession::livePollTick()
+{
+    updateLivePeriod();
+    // Skipped while any request is queued or the last poll is still on its way, so at
+    // most one live poll is ever queued or in flight and every other request goes first.
+    if (m_liveReading && isOperational() && engine()->isQueueEmpty()
+        && !engine()->isPollPending())
+        poll(RegisterMap::LiveBlockFirst, RegisterMap::LiveBlockCount);
+}
+
+void DeviceSession::heartbeatTick()
+{
+    if (m_liveReading || !isOperational())
+        return;
+    if (engine()->isQueueEmpty() && !engine()->isPollPending())
+        poll(RegisterMap::StatusBits, 1);
+}
+
+// A poll may start only once the previous one has crossed the line and the engine has
+// kept its gap after it; when that takes longer than the requested cycle, the period
+// stretches (to whole 10 ms, so the figure shown does not flicker).
+void DeviceSession::updateLivePeriod()
+{
+    const int requested = qMax(m_readCycle, int(TickIntervalMs));
+    int limited = 0;
+    if (m_liveReading && isOperational()) {
+        const qint64 wireUs = engine()->lastPollWireUs();
+        if (wireUs >= 0) {
+            const int needed = int((wireUs + 999) / 1000) + MachineThread::commandSpacingMs();
+            const int rounded = (needed + 9) / 10 * 10;
+            if (rounded > requested)
+                limited = rounded;
+        }
+    }
+    const int before = livePeriod();
+    const int beforeLimited = m_limitedPeriod;
+    m_limitedPeriod = limited;
+    if (m_liveTimer->interval() != livePeriod())
+        m_liveTimer->setInterval(livePeriod());
+    if (before != livePeriod() || beforeLimited != m_limitedPeriod)
+        emit livePeriodChanged();
+}
+
+quint64 DeviceSession::addPending(Pending pending)
+{
+    const quint64 key = ++m_nextRequest;
+    m_pending.insert(key, std::move(pending));
+    return key;
+}
+
+void DeviceSession::finishRequest(quint64 key, bool ok, const QVector<quint16> &words,
+                                  const FailureCause &cause)
+{
+    const auto it = m_pending.find(key);
+    if (it == m_pending.end())
+        return;
+    const Pending p = it.value();
+    m_pending.erase(it);
+    if (p.readDone)
+        p.readDone(ok, words, cause);
+    else if (p.writeDone)
+        p.writeDone(ok, cause);
+}
+
+// Requests the engine dropped with the run are answered now, with the reason.
+void DeviceSession::failPending()
+{
+    const QList<quint64> keys = m_pending.keys();
+    for (quint64 key : keys) {
+        const Pending p = m_pending.value(key);
+        FailureCause cause;
+        cause.error = ICommunication::ConnectionError;
+        cause.deviceId = p.id;
+        cause.function = p.function;
+        cause.address = p.addr;
+        finishRequest(key, false, {}, cause);
+    }
+}
+
+void DeviceSession::readRegisters(int id, int addr, int count, ReadDone done)
+{
+    if (count <= 0) {
+        done(true, {}, FailureCause());
+        return;
+    }
+    // Longer reads go as several requests, one after the other.
+    const int n = qMin(count, int(ModbusLimits::MaxReadCount));
+    sendRead(id, addr, n,
+             [this, id, addr, count, n, done](bool ok, const QVector<quint16> &words,
+                                              const FailureCause &cause) {
+                 if (!ok || n == count) {
+                     done(ok, words, cause);
+                     return;
+                 }
+                 readRegisters(id, addr + n, count - n,
+                               [words, done](bool ok2, const QVector<quint16> &rest,
+                                             const FailureCause &cause2) {
+                                   done(ok2, ok2 ? words + rest : QVector<quint16>(), cause2);
+                               });
+             });
+}
+
+void DeviceSession::writeRegisters(int id, int addr, const QVector<quint16> &words,
+                                   WriteDone done)
+{
+    if (words.isEmpty()) {
+        done(true, FailureCause());
+        return;
+    }
+    const int n = qMin(int(words.size()), int(ModbusLimits::MaxWriteCount));
+    const QVector<quint16> first = words.mid(0, n);
+    const QVector<quint16> rest = words.mid(n);
+    sendWrite(id, addr, first, [this, id, addr, n, rest, done](bool ok, const FailureCause &c) {
+        if (!ok || rest.isEmpty())
+            done(ok, c);
+        else
+            writeRegisters(id, addr + n, rest, done);
+    });
+}
+
+void DeviceSession::sendRead(int id, int addr, int num, ReadDone done)
+{
+    Pending p;
+    p.readDone = std::move(done);
+    p.id = id;
+    p.function = FailureCause::ReadHolding;
+    p.addr = addr;
+    const quint64 key = addPending(p);
+    if (!isOperational()) {
+        FailureCause c;
+        c.error = ICommunication::ConnectionError;
+        c.deviceId = id;
+        c.function = FailureCause::ReadHolding;
+        c.address = addr;
+        finishRequest(key, false, {}, c);
+        return;
+    }
+    QPointer<DeviceSession> self(this);
+    MachineThread *target = engine();
+    // Runs in the machine thread, where the words just read are in the image.
+    auto callback = [self, target, key, addr, num](bool ok, CommandBase *command) {
+        QVector<quint16> words;
+        if (ok) {
+            const auto *image =
+                dynamic_cast<const TarvikDataModel *>(target->commInterface()->dataModel());
+            if (image) {
+                const QVector<unsigned short> read = image->registers(addr, num);
+                words = QVector<quint16>(read.begin(), read.end());
+            }
+        }
+        const FailureCause cause = command->failure;
+        QMetaObject::invokeMethod(
+            self, [self, key, ok, words, cause] { self->finishRequest(key, ok, words, cause); },
+            Qt::QueuedConnection);
+    };
+    if (!target->enqueueCommandInfoRead(id, addr, num, callback)) {
+        FailureCause c;
+        c.kind = FailureCause::BadArgument;
+        c.deviceId = id;
+        c.function = FailureCause::ReadHolding;
+        c.address = addr;
+        finishRequest(key, false, {}, c);
+    }
+}
+
+void DeviceSession::sendWrite(int id, int addr, const QVector<quint16> &words, WriteDone done)
+{
+    const bool single = words.size() == 1;
+    Pending p;
+    p.writeDone = std::move(done);
+    p.id = id;
+    p.function = single ? FailureCause::WriteSingle : FailureCause::WriteMultiple;
+    p.addr = addr;
+    const quint64 key = addPending(p);
+    FailureCause refused;
+    refused.deviceId = id;
+    refused.function = p.function;
+    refused.address = addr;
+    if (!isOperational()) {
+        refused.error = ICommunication::ConnectionError;
+        finishRequest(key, false, {}, refused);
+        return;
+    }
+    QPointer<DeviceSession> self(this);
+    auto callback = [self, key](bool ok, CommandBase *command) {
+        const FailureCause cause = command->failure;
+        QMetaObject::invokeMethod(
+            self, [self, key, ok, cause] { self->finishRequest(key, ok, {}, cause); },
+            Qt::QueuedConnection);
+    };
+    QList<int> values;
+    for (quint16 w : words)
+        values.append(w);
+    const bool queued =
+        single ? engine()->enqueueCommandInfoWrite(id, addr, values.first(), callback)
+               : engine()->enqueueCommandInfoWriteMultiple(id, addr, values, callback);
+    if (!queued) {
+        refused.kind = FailureCause::BadArgument;
+        finishRequest(key, false, {}, refused);
+        return;
+    }
+    logRequest(id, addr, values, -1, 0);
+}
