@@ -1,5 +1,6 @@
 #include "rtuserialcontext.h"
 
+#include "comm/serialspeed.h"
 
 #include <modbus.h>
 
@@ -22,26 +23,6 @@ int fail(int code)
 {
     errno = code;
     return -1;
-}
-
-speed_t speedOf(int baud)
-{
-    switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 500000: return B500000;
-    case 921600: return B921600;
-    case 1000000: return B1000000;
-    default: return B0;
-    }
 }
 
 // The errno a failed verdict leaves, so that callers reading only errno still tell
@@ -85,7 +66,7 @@ std::unique_ptr<RtuSerialContext> RtuSerialContext::create(const char *device, i
                                                            char parity, int dataBits,
                                                            int stopBits)
 {
-    if (!device || !*device || speedOf(baud) == B0
+    if (!device || !*device || SerialSpeed::ofBaud(baud) == B0
         || (parity != 'N' && parity != 'E' && parity != 'O') || (dataBits != 7 && dataBits != 8)
         || (stopBits != 1 && stopBits != 2)) {
         errno = EINVAL;
@@ -150,7 +131,7 @@ int RtuSerialContext::connect()
         tio.c_iflag |= INPCK; // a character with a parity error arrives as a NUL
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    const speed_t speed = speedOf(m_baud);
+    const speed_t speed = SerialSpeed::ofBaud(m_baud);
     if (::cfsetispeed(&tio, speed) < 0 || ::cfsetospeed(&tio, speed) < 0
         || ::tcsetattr(fd, TCSANOW, &tio) < 0) {
         const int saved = errno;
