@@ -172,28 +172,6 @@ int RtuSerialContext::flush()
     return m_discarded;
 }
 
-int RtuSerialContext::setSlave(int slave)
-{
-    if ((slave < 0 || slave > MaxSlave) && slave != AnySlave)
-        return fail(EINVAL);
-    m_slave = slave;
-    return 0;
-}
-
-int RtuSerialContext::setResponseTimeout(uint32_t sec, uint32_t usec)
-{
-    if (usec > 999999 || (sec == 0 && usec == 0))
-        return fail(EINVAL);
-    m_responseSec = sec;
-    m_responseUsec = usec;
-    return 0;
-}
-
-int64_t RtuSerialContext::responseTimeoutUs() const
-{
-    return static_cast<int64_t>(m_responseSec) * 1000000 + m_responseUsec;
-}
-
 bool RtuSerialContext::takeEchoNotice()
 {
     const bool pending = m_echoNoticePending;
@@ -301,7 +279,7 @@ void RtuSerialContext::takeLateReply(std::chrono::microseconds gap)
 {
     // Nobody answers a broadcast; a short timeout is a scan's probe of many silent ids,
     // which must stay quick.
-    if (m_slave == 0 || responseTimeoutUs() < int64_t(LateWatchMinTimeoutMs) * 1000)
+    if (slave() == 0 || responseTimeoutUs() < int64_t(LateWatchMinTimeoutMs) * 1000)
         return;
     const auto window = std::max<std::chrono::microseconds>(
         gap, std::chrono::milliseconds(LateWindowMs));
