@@ -10,8 +10,9 @@
 #include <cerrno>
 #include <memory>
 
-// The device id and the response timeout, which both RTU contexts (serial line, RTU over
-// TCP) keep alike: every check runs on each of them.
+// The response timeout, which both RTU contexts (serial line, RTU over TCP) keep alike:
+// every check runs on each of them. The device id range is the same code for both, and
+// tst_rotreply checks it.
 namespace {
 
 std::unique_ptr<RtuSerialContext> serialContext(const QString &device = "/dev/null")
@@ -24,6 +25,20 @@ std::unique_ptr<ModbusRotContext> rotContext(int port = 502)
     return ModbusRotContext::create("127.0.0.1", port);
 }
 
+// Runs check on a new context of each kind.
+template <typename Check>
+void onBothContexts(const Check &check)
+{
+    const auto serial = serialContext();
+    QVERIFY(serial);
+    check(*serial);
+    if (QTest::currentTestFailed())
+        return;
+    const auto rot = rotContext();
+    QVERIFY(rot);
+    check(*rot);
+}
+
 } // namespace
 
 class TestRtuClient : public QObject
@@ -31,50 +46,15 @@ class TestRtuClient : public QObject
     Q_OBJECT
 
 private slots:
-    void slaveRange_data();
-    void slaveRange();
-    void responseTimeoutSetting();
+    void newContextAndTimeoutSetting();
     void responseTimeoutIsWaited_data();
     void responseTimeoutIsWaited();
 };
 
-void TestRtuClient::slaveRange_data()
-{
-    QTest::addColumn<int>("slave");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("broadcast") << 0 << true;
-    QTest::newRow("1") << 1 << true;
-    QTest::newRow("247") << 247 << true;
-    QTest::newRow("248") << 248 << false;
-    QTest::newRow("254") << 254 << false;
-    QTest::newRow("any device") << 255 << true;
-    QTest::newRow("256") << 256 << false;
-    QTest::newRow("-1") << -1 << false;
-}
-
-void TestRtuClient::slaveRange()
-{
-    QFETCH(int, slave);
-    QFETCH(bool, accepted);
-    const auto check = [&](auto &ctx) {
-        QCOMPARE(ctx.slave(), 255); // a new context addresses no particular device
-        QCOMPARE(ctx.setSlave(17), 0);
-        errno = 0;
-        QCOMPARE(ctx.setSlave(slave), accepted ? 0 : -1);
-        QCOMPARE(ctx.slave(), accepted ? slave : 17);
-        QCOMPARE(errno, accepted ? 0 : EINVAL);
-    };
-    const auto serial = serialContext();
-    QVERIFY(serial);
-    check(*serial);
-    const auto rot = rotContext();
-    QVERIFY(rot);
-    check(*rot);
-}
-
-void TestRtuClient::responseTimeoutSetting()
+void TestRtuClient::newContextAndTimeoutSetting()
 {
     const auto check = [](auto &ctx) {
+        QCOMPARE(ctx.slave(), 255); // a new context addresses no particular device
         uint32_t sec = 9, usec = 9;
         QCOMPARE(ctx.responseTimeout(&sec, &usec), 0);
         QCOMPARE(sec, 0u);
@@ -96,12 +76,7 @@ void TestRtuClient::responseTimeoutSetting()
         QCOMPARE(usec, 999999u);
         QCOMPARE(ctx.responseTimeout(nullptr, &usec), -1);
     };
-    const auto serial = serialContext();
-    QVERIFY(serial);
-    check(*serial);
-    const auto rot = rotContext();
-    QVERIFY(rot);
-    check(*rot);
+    onBothContexts(check);
 }
 
 void TestRtuClient::responseTimeoutIsWaited_data()
