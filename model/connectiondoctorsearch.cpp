@@ -1,7 +1,6 @@
 // The connection doctor's questions to devices: the adapter's echo, the search over the
 // line settings and ids, and the checks of a host.
 #include "connectiondoctor.h"
-#include "deviceidlist.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -272,7 +271,8 @@ void ConnectionDoctor::checkIds()
         // Replies that overlap on the wire are damaged at that id only.
         status = DoctorStep::Warning;
         evidence << tr("Ids whose replies arrive damaged while the others' do not: %1. Two "
-                       "devices with the same id answer at once.").arg(DeviceIdList::text(damaged));
+                       "devices with the same id answer at once.")
+                        .arg(DeviceIdList::text(damaged));
     }
     addStep(DoctorStep::DeviceIds, status, title,
             answerCount(int(answering.size())), evidence);

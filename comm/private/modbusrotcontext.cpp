@@ -94,7 +94,8 @@ std::unique_ptr<ModbusRotContext> ModbusRotContext::create(const char *ip, int p
     return ctx;
 }
 
-std::unique_ptr<ModbusRotContext> ModbusRotContext::createByName(const char *node, const char *service)
+std::unique_ptr<ModbusRotContext> ModbusRotContext::createByName(const char *node,
+                                                                 const char *service)
 {
     // A missing node listens on (or connects to) any local address; a missing service
     // is the standard Modbus port.
