@@ -1,7 +1,8 @@
 #include "batchtargetfile.h"
 
-#include "registertext.h"
 #include "tarvikctl.h"
+
+#include "model/deviceidlist.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,25 +34,6 @@ QString keyOf(const LinkSettings &link)
 }
 
 } // namespace
-
-QList<int> BatchTargetFile::parseIds(const QString &text)
-{
-    QList<int> ids;
-    for (const QString &part : text.split(QLatin1Char(','))) {
-        const QStringList ends = part.split(QLatin1Char('-'));
-        if (ends.size() > 2)
-            return {};
-        const std::optional<int> a = RegisterText::parseNumber(ends.value(0).trimmed(), 1, 247);
-        const std::optional<int> b =
-            ends.size() == 2 ? RegisterText::parseNumber(ends.value(1).trimmed(), 1, 247) : a;
-        if (!a || !b || *b < *a)
-            return {};
-        for (int id = *a; id <= *b; ++id)
-            if (!ids.contains(id))
-                ids << id;
-    }
-    return ids;
-}
 
 bool BatchTargetFile::read(const QString &path, QList<BatchTarget> *targets, QString *error)
 {
@@ -97,7 +79,7 @@ bool BatchTargetFile::read(const QString &path, QList<BatchTarget> *targets, QSt
                 rest << t;
             }
         }
-        const QList<int> ids = parseIds(idText);
+        const QList<int> ids = DeviceIdList::parse(idText);
         if (ids.isEmpty())
             return lineError(QStringLiteral("'%1' is not an id 1..247 or a range A-B")
                                  .arg(idText));

@@ -16,6 +16,4 @@ public:
     // Every device of the file in file order; false with "FILE:LINE: cause" when a line
     // is not a valid connection or the file cannot be read.
     static bool read(const QString &path, QList<BatchTarget> *targets, QString *error);
-    // "1-8", "3", "1,4,7-9" into ids 1..247; empty when malformed.
-    static QList<int> parseIds(const QString &text);
 };

@@ -4,6 +4,7 @@
 #include "comm/linestatistics.h"
 #include "devicelink.h"
 #include "model/configdocument.h"
+#include "model/deviceidlist.h"
 #include "model/registermap.h"
 #include "model/tarvikdatamodel.h"
 #include "registertext.h"
@@ -71,6 +72,23 @@ void CommandContext::printJson(const QJsonObject &object)
         out.insert("line", CliFormat::lineJson(DeviceLink::statistics()->snapshot()));
     std::fputs(QJsonDocument(out).toJson(QJsonDocument::Indented).constData(), stdout);
     std::fflush(stdout);
+}
+
+bool CommandContext::idRange(int *first, int *last, int *exitCode)
+{
+    DeviceIdList::Range range{DeviceIdList::FirstId, DeviceIdList::LastId};
+    if (isSet(QStringLiteral("ids"))) {
+        const std::optional<DeviceIdList::Range> given =
+            DeviceIdList::parseRange(value(QStringLiteral("ids")));
+        if (!given) {
+            *exitCode = fail(ExitUsage, QStringLiteral("--ids expects A-B within 1-247"));
+            return false;
+        }
+        range = *given;
+    }
+    *first = range.first;
+    *last = range.last;
+    return true;
 }
 
 void CommandContext::print(const QString &line) const

@@ -50,6 +50,9 @@ public:
     // A line of the text output; nothing with --json.
     void print(const QString &line) const;
 
+    // The ids of --ids A-B, or 1-247 when it is not given; on a malformed range reports
+    // it and returns false.
+    bool idRange(int *first, int *last, int *exitCode);
     // Opens the link to the device; on failure reports it and returns false.
     bool openLink(DeviceLink *link, int *exitCode);
     // Reads whole regions (or any address blocks) into an image.

@@ -3,7 +3,6 @@
 #include "commandcontext.h"
 #include "devicescanner.h"
 #include "progressbar.h"
-#include "registertext.h"
 
 #include <QJsonArray>
 
@@ -32,19 +31,11 @@ QList<QCommandLineOption> ScanCommand::options() const
 int ScanCommand::run(CommandContext &ctx) const
 {
     const LinkSettings &link = ctx.link();
-    int firstId = 1;
-    int lastId = 247;
-    if (ctx.isSet("ids")) {
-        const QStringList ends = ctx.value("ids").split(QLatin1Char('-'));
-        const std::optional<int> a = RegisterText::parseNumber(ends.value(0), 1, 247);
-        const std::optional<int> b = ends.size() == 2
-                                         ? RegisterText::parseNumber(ends.value(1), 1, 247)
-                                         : a;
-        if (!a || !b || *b < *a || ends.size() > 2)
-            return ctx.fail(ExitUsage, QStringLiteral("--ids expects A-B within 1-247"));
-        firstId = *a;
-        lastId = *b;
-    }
+    int firstId = 0;
+    int lastId = 0;
+    int exitCode = 0;
+    if (!ctx.idRange(&firstId, &lastId, &exitCode))
+        return exitCode;
     const bool allBauds = ctx.isSet("all-bauds");
     if (allBauds && link.kind != LinkSettings::Rtu)
         return ctx.fail(ExitUsage, QStringLiteral("--all-bauds applies to --rtu only"));

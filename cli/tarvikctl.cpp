@@ -7,6 +7,7 @@
 #include "commandcontext.h"
 #include "commandtable.h"
 #include "devicelink.h"
+#include "model/deviceidlist.h"
 #include "registertext.h"
 
 #include <QCommandLineParser>
@@ -286,7 +287,8 @@ bool Tarvikctl::parseConnection(QString *error)
         *out = *v;
         return true;
     };
-    if (!number("id", 1, 247, &link.id) || !number("timeout", 1, 600000, &link.timeoutMs)
+    if (!number("id", DeviceIdList::FirstId, DeviceIdList::LastId, &link.id)
+        || !number("timeout", 1, 600000, &link.timeoutMs)
         || !number("retries", 0, ConnectParam::MaxRetries, &link.retries))
         return false;
     link.timeoutGiven = p.isSet("timeout");

@@ -41,8 +41,8 @@ ConnectionDoctor::ConnectionDoctor(const DoctorTarget &target, QObject *parent)
 
 void ConnectionDoctor::setIdRange(int first, int last)
 {
-    m_firstId = std::clamp(first, 1, 247);
-    m_lastId = std::clamp(last, m_firstId, 247);
+    m_firstId = std::clamp(first, DeviceIdList::FirstId, DeviceIdList::LastId);
+    m_lastId = std::clamp(last, m_firstId, DeviceIdList::LastId);
 }
 
 bool ConnectionDoctor::cancelled()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deviceidlist.h"
 #include "doctorprobe.h"
 #include "doctorstep.h"
 #include "doctortarget.h"
@@ -79,8 +80,8 @@ private:
     void scanHost();
 
     DoctorTarget m_target;
-    int m_firstId = 1;
-    int m_lastId = 247;
+    int m_firstId = DeviceIdList::FirstId;
+    int m_lastId = DeviceIdList::LastId;
     QString m_procRoot = QStringLiteral("/proc");
     QString m_sysfsRoot = QStringLiteral("/sys");
     std::atomic<bool> m_cancel{false};

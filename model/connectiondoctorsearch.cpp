@@ -30,24 +30,6 @@ bool isBytes(const DoctorProbe::Result &r)
     return r.outcome == DoctorProbe::Bytes || r.outcome == DoctorProbe::EchoDiffers;
 }
 
-QString idList(QList<int> ids)
-{
-    std::sort(ids.begin(), ids.end());
-    QStringList parts;
-    for (int i = 0; i < ids.size();) {
-        int j = i;
-        while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1)
-            ++j;
-        if (j > i + 1)
-            parts << QStringLiteral("%1-%2").arg(ids[i]).arg(ids[j]);
-        else
-            for (int k = i; k <= j; ++k)
-                parts << QString::number(ids[k]);
-        i = j + 1;
-    }
-    return parts.join(QStringLiteral(", "));
-}
-
 QList<int> uniqueIds(int a, int b)
 {
     return a == b ? QList<int>{a} : QList<int>{a, b};
@@ -283,13 +265,14 @@ void ConnectionDoctor::checkIds()
     QStringList evidence = {tr("Asked ids %1 to %2 at %3, %4 ms per question.")
                                 .arg(m_firstId).arg(m_lastId)
                                 .arg(m_found.lineText()).arg(timeoutMs),
-                            tr("Ids that answer: %1.").arg(idList(answering))};
+                            tr("Ids that answer: %1.").arg(DeviceIdList::text(answering))};
     DoctorStep::Status status = DoctorStep::Passed;
     if (!damaged.isEmpty()) {
         // Replies that overlap on the wire are damaged at that id only.
         status = DoctorStep::Warning;
         evidence << tr("Ids whose replies arrive damaged while the others' do not: %1. Two "
-                       "devices with the same id answer at once.").arg(idList(damaged));
+                       "devices with the same id answer at once.")
+                        .arg(DeviceIdList::text(damaged));
     }
     addStep(DoctorStep::DeviceIds, status, title,
             answerCount(int(answering.size())), evidence);
@@ -390,12 +373,12 @@ void ConnectionDoctor::scanHost()
     QStringList idsEvidence = {tr("Asked ids %1 to %2, %3 ms per question.")
                                    .arg(m_firstId).arg(m_lastId).arg(timeoutMs)};
     if (!devices.isEmpty())
-        idsEvidence << tr("Ids that answer: %1.").arg(idList(devices));
+        idsEvidence << tr("Ids that answer: %1.").arg(DeviceIdList::text(devices));
     if (!gateway.isEmpty())
         idsEvidence << tr("Ids the gateway answers for with exception 0A or 0B: %1.")
-                           .arg(idList(gateway));
+                           .arg(DeviceIdList::text(gateway));
     if (!silent.isEmpty())
-        idsEvidence << tr("Ids without an answer: %1.").arg(idList(silent));
+        idsEvidence << tr("Ids without an answer: %1.").arg(DeviceIdList::text(silent));
     addStep(DoctorStep::DeviceIds, devices.isEmpty() ? DoctorStep::Failed : DoctorStep::Passed,
             tr("Device ids"), answerCount(int(devices.size())),
             idsEvidence);

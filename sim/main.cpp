@@ -4,6 +4,8 @@
 #include "simprofile.h"
 #include "tarviksimulator.h"
 
+#include "model/deviceidlist.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -134,18 +136,9 @@ int main(int argc, char *argv[])
     if (!config.rtuPeerDevice.isEmpty() && config.rtuDevice.isEmpty())
         return usageError("--rtu-peer needs --rtu");
 
-    for (const QString &part : parser.value("ids").split(',')) {
-        const QStringList ends = part.split('-');
-        bool okA = false, okB = true;
-        const int a = ends.value(0).trimmed().toInt(&okA);
-        const int b = ends.size() > 1 ? ends.value(1).trimmed().toInt(&okB) : a;
-        // 1..247 bounds the loop below whatever the text says.
-        if (!okA || !okB || ends.size() > 2 || a < 1 || b > 247 || b < a)
-            return usageError("--ids expects ids 1..247 as A-B or a list such as 5,200");
-        for (int id = a; id <= b; ++id)
-            if (!config.ids.contains(id))
-                config.ids << id;
-    }
+    config.ids = DeviceIdList::parse(parser.value("ids"));
+    if (config.ids.isEmpty())
+        return usageError("--ids expects ids 1..247 as A-B or a list such as 5,200");
 
     QString error;
     QByteArray data;

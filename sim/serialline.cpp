@@ -1,5 +1,7 @@
 #include "serialline.h"
 
+#include "comm/serialspeed.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -8,28 +10,6 @@
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
-
-namespace {
-
-speed_t speedOf(int baud)
-{
-    switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 921600: return B921600;
-    default: return B0;
-    }
-}
-
-} // namespace
 
 SerialLine::SerialLine(QObject *parent) : QObject(parent) {}
 
@@ -47,7 +27,7 @@ bool SerialLine::open(const QString &path, int baudRate, char parity, int dataBi
         close();
         return false;
     };
-    const speed_t speed = speedOf(baudRate);
+    const speed_t speed = SerialSpeed::ofBaud(baudRate);
     if (speed == B0)
         return fail(QString("unsupported baud rate %1").arg(baudRate));
     if (parity != 'N' && parity != 'E' && parity != 'O')

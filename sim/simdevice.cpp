@@ -4,6 +4,7 @@
 #include "model/registermap.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using RM = RegisterMap;
@@ -12,26 +13,25 @@ namespace {
 
 bool isLive(int addr)
 {
-    return addr >= RM::MonitorFirst && addr < RM::MonitorFirst + RM::RegionSize;
+    return RM::isReadOnly(addr);
 }
 
-// Registers that trigger an action and read back as 0 once it is taken.
+// The registers that trigger an action and read back as 0 once it is taken: those the
+// register table gives command words (execute, or one of the zero commands).
+constexpr std::array<bool, RM::RegisterCount> commandRegisters()
+{
+    std::array<bool, RM::RegisterCount> command{};
+    for (const RegisterTable::Row &row : RegisterTable::kRows)
+        if (row.codes == RegisterTable::kCommandNames
+            || row.codes == RegisterTable::kZeroCommandNames)
+            command[size_t(row.address)] = true;
+    return command;
+}
+constexpr std::array<bool, RM::RegisterCount> kCommandRegisters = commandRegisters();
+
 bool isCommand(int addr)
 {
-    switch (addr) {
-    case RM::MotionStart:
-    case RM::AlarmReset:
-    case RM::SaveParameters:
-    case RM::MultiPosRun:
-    case RM::MultiPosStop:
-    case RM::ZeroCommand:
-    case RM::SoftwareRestart:
-    case RM::SoftwareCalibrate:
-    case RM::RestoreDefaults:
-        return true;
-    default:
-        return false;
-    }
+    return addr >= 0 && addr < RM::RegisterCount && kCommandRegisters[size_t(addr)];
 }
 
 // Words whose writes change the device's stored parameters (and so light the
@@ -420,7 +420,8 @@ void SimDevice::restart()
             m_regs[size_t(a)] = m_saved.at(a);
     for (int a = RM::MonitorFirst; a < RM::MonitorFirst + RM::RegionSize; ++a)
         m_regs[size_t(a)] = 0;
-    m_regs[RM::DriveEnable] = m_regs[276] != 0 ? 1 : 0; // "Motor Auto Enable"
+    constexpr int autoEnable = RegisterTable::address("Motor Auto Enable");
+    m_regs[RM::DriveEnable] = m_regs[autoEnable] != 0 ? 1 : 0;
     for (int a = 0; a < RegisterCount; ++a)
         if (isCommand(a))
             m_regs[size_t(a)] = 0;

@@ -41,7 +41,7 @@ public:
     void setObjectPosition(std::optional<int> userPosition) { m_object = userPosition; }
 
 private:
-    bool enabled() const { return m_regs[256] != 0; }
+    bool enabled() const { return m_regs[RegisterMap::DriveEnable] != 0; }
     bool alarmed() const;
     qint32 get32(int addr) const;
     void set32(int addr, qint32 v);

@@ -1,6 +1,7 @@
 #include "tarviksimulator.h"
 
 #include "comm/threadhandoff.h"
+#include "model/deviceidlist.h"
 #include "model/registermap.h"
 #include "simbus.h"
 #include "simprofile.h"
@@ -30,13 +31,15 @@ bool TarvikSimulator::start(QString *error)
     };
     QList<int> ids = m_config.ids;
     if (ids.isEmpty()) {
-        if (m_config.firstId < 1 || m_config.lastId > 247 || m_config.lastId < m_config.firstId)
+        if (m_config.firstId < DeviceIdList::FirstId || m_config.lastId > DeviceIdList::LastId
+            || m_config.lastId < m_config.firstId)
             return fail("device ids must lie in 1..247, first not above last");
         for (int id = m_config.firstId; id <= m_config.lastId; ++id)
             ids << id;
     }
     for (int i = 0; i < ids.size(); ++i)
-        if (ids.at(i) < 1 || ids.at(i) > 247 || ids.indexOf(ids.at(i)) != i)
+        if (ids.at(i) < DeviceIdList::FirstId || ids.at(i) > DeviceIdList::LastId
+            || ids.indexOf(ids.at(i)) != i)
             return fail("device ids must lie in 1..247, each once");
 
     QVector<quint16> profile = m_config.profile;

@@ -94,7 +94,8 @@ std::unique_ptr<ModbusRotContext> ModbusRotContext::create(const char *ip, int p
     return ctx;
 }
 
-std::unique_ptr<ModbusRotContext> ModbusRotContext::createByName(const char *node, const char *service)
+std::unique_ptr<ModbusRotContext> ModbusRotContext::createByName(const char *node,
+                                                                 const char *service)
 {
     // A missing node listens on (or connects to) any local address; a missing service
     // is the standard Modbus port.
@@ -142,40 +143,14 @@ ModbusRotContext::~ModbusRotContext()
 
 int64_t ModbusRotContext::responseTimeoutMs() const
 {
-    return toMs(m_responseSec, m_responseUsec);
+    // Rounded up so that a sub-millisecond timeout still waits, as toMs does.
+    return (responseTimeoutUs() + 999) / 1000;
 }
 
 int64_t ModbusRotContext::byteTimeoutMs() const
 {
     const int64_t ms = toMs(m_byteSec, m_byteUsec);
     return ms > 0 ? ms : responseTimeoutMs();
-}
-
-int ModbusRotContext::setSlave(int slave)
-{
-    if ((slave < RtuFraming::BroadcastAddress || slave > MaxSlave) && slave != AnySlave)
-        return fail(EINVAL);
-    m_slave = slave;
-    return 0;
-}
-
-int ModbusRotContext::setResponseTimeout(uint32_t sec, uint32_t usec)
-{
-    // A zero response timeout would make every request fail at once.
-    if (usec > 999999 || (sec == 0 && usec == 0))
-        return fail(EINVAL);
-    m_responseSec = sec;
-    m_responseUsec = usec;
-    return 0;
-}
-
-int ModbusRotContext::responseTimeout(uint32_t *sec, uint32_t *usec) const
-{
-    if (!sec || !usec)
-        return fail(EINVAL);
-    *sec = m_responseSec;
-    *usec = m_responseUsec;
-    return 0;
 }
 
 int ModbusRotContext::setByteTimeout(uint32_t sec, uint32_t usec)

@@ -21,9 +21,6 @@ struct sockaddr;
 class CORVANE_EXPORT ModbusRotContext : public RtuClient<ModbusRotContext>
 {
 public:
-    static constexpr int MaxSlave = 247;
-    // Addresses no particular device; the value a new context starts with.
-    static constexpr int AnySlave = 255;
     // Longest dotted IPv4 address text.
     static constexpr int MaxAddressLength = 15;
     static constexpr int MaxNodeLength = 1024;
@@ -45,10 +42,6 @@ public:
     // Reads and discards whatever the socket has already received; the number of
     // bytes thrown away.
     int flush();
-    int setSlave(int slave);
-    int slave() const { return m_slave; }
-    int setResponseTimeout(uint32_t sec, uint32_t usec);
-    int responseTimeout(uint32_t *sec, uint32_t *usec) const;
     // A zero byte timeout makes every wait use the response timeout.
     int setByteTimeout(uint32_t sec, uint32_t usec);
     int byteTimeout(uint32_t *sec, uint32_t *usec) const;
@@ -63,7 +56,8 @@ public:
         return m_replyLength;
     }
 
-    // The register requests (readRegisters, writeRegister, ...) come from RtuClient.
+    // The device addressed, the response timeout and the register requests
+    // (readRegisters, writeRegister, ...) come from RtuClient.
 
     // Server side: a listening socket on the context's address, and the acceptance of
     // one connection on it, which becomes the context's socket.
@@ -92,10 +86,7 @@ private:
     std::string m_node; // IPv4 text, or host name for the name-lookup variant
     std::string m_service;
     int m_port = 0;
-    int m_slave = AnySlave;
     int m_socket = -1;
-    uint32_t m_responseSec = 0;
-    uint32_t m_responseUsec = 500000;
     uint32_t m_byteSec = 0;
     uint32_t m_byteUsec = 500000;
     bool m_debug = false;

@@ -1,5 +1,6 @@
 #include "rtuserialcontext.h"
 
+#include "comm/serialspeed.h"
 
 #include <modbus.h>
 
@@ -22,26 +23,6 @@ int fail(int code)
 {
     errno = code;
     return -1;
-}
-
-speed_t speedOf(int baud)
-{
-    switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 500000: return B500000;
-    case 921600: return B921600;
-    case 1000000: return B1000000;
-    default: return B0;
-    }
 }
 
 // The errno a failed verdict leaves, so that callers reading only errno still tell
@@ -85,7 +66,7 @@ std::unique_ptr<RtuSerialContext> RtuSerialContext::create(const char *device, i
                                                            char parity, int dataBits,
                                                            int stopBits)
 {
-    if (!device || !*device || speedOf(baud) == B0
+    if (!device || !*device || SerialSpeed::ofBaud(baud) == B0
         || (parity != 'N' && parity != 'E' && parity != 'O') || (dataBits != 7 && dataBits != 8)
         || (stopBits != 1 && stopBits != 2)) {
         errno = EINVAL;
@@ -150,7 +131,7 @@ int RtuSerialContext::connect()
         tio.c_iflag |= INPCK; // a character with a parity error arrives as a NUL
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    const speed_t speed = speedOf(m_baud);
+    const speed_t speed = SerialSpeed::ofBaud(m_baud);
     if (::cfsetispeed(&tio, speed) < 0 || ::cfsetospeed(&tio, speed) < 0
         || ::tcsetattr(fd, TCSANOW, &tio) < 0) {
         const int saved = errno;
@@ -189,28 +170,6 @@ int RtuSerialContext::flush()
     }
     ::tcflush(m_fd, TCIFLUSH);
     return m_discarded;
-}
-
-int RtuSerialContext::setSlave(int slave)
-{
-    if ((slave < 0 || slave > MaxSlave) && slave != AnySlave)
-        return fail(EINVAL);
-    m_slave = slave;
-    return 0;
-}
-
-int RtuSerialContext::setResponseTimeout(uint32_t sec, uint32_t usec)
-{
-    if (usec > 999999 || (sec == 0 && usec == 0))
-        return fail(EINVAL);
-    m_responseSec = sec;
-    m_responseUsec = usec;
-    return 0;
-}
-
-int64_t RtuSerialContext::responseTimeoutUs() const
-{
-    return static_cast<int64_t>(m_responseSec) * 1000000 + m_responseUsec;
 }
 
 bool RtuSerialContext::takeEchoNotice()
@@ -320,7 +279,7 @@ void RtuSerialContext::takeLateReply(std::chrono::microseconds gap)
 {
     // Nobody answers a broadcast; a short timeout is a scan's probe of many silent ids,
     // which must stay quick.
-    if (m_slave == 0 || responseTimeoutUs() < int64_t(LateWatchMinTimeoutMs) * 1000)
+    if (slave() == 0 || responseTimeoutUs() < int64_t(LateWatchMinTimeoutMs) * 1000)
         return;
     const auto window = std::max<std::chrono::microseconds>(
         gap, std::chrono::milliseconds(LateWindowMs));

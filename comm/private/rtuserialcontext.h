@@ -27,8 +27,6 @@
 class CORVANE_EXPORT RtuSerialContext : public RtuClient<RtuSerialContext>
 {
 public:
-    static constexpr int MaxSlave = 247;
-    static constexpr int AnySlave = 255;
     static constexpr int64_t MinFrameGapUs = 20000;
     // After silence, how long the line is still watched for a reply that comes late;
     // only for requests whose response timeout is at least LateWatchMinTimeoutMs.
@@ -52,9 +50,6 @@ public:
     void close();
     // Reads and discards whatever has arrived; the number of bytes thrown away.
     int flush();
-    int setSlave(int slave);
-    int slave() const { return m_slave; }
-    int setResponseTimeout(uint32_t sec, uint32_t usec);
     int socket() const { return m_fd; }
 
     void setEcho(RTUConnectParam::Echo mode) { m_echo = mode; }
@@ -64,7 +59,8 @@ public:
     // Whether the adapter's echo was taken off the last request's reply.
     bool lastEchoRemoved() const { return m_echoRemoved; }
 
-    // The register requests (readRegisters, writeRegister, ...) come from RtuClient.
+    // The device addressed, the response timeout and the register requests
+    // (readRegisters, writeRegister, ...) come from RtuClient.
 
     // Every byte the line delivered for the last request, echo included; its length.
     int lastReply(const uint8_t **bytes) const
@@ -86,7 +82,6 @@ private:
     int transact(const uint8_t *request, int requestLength, uint16_t *dest);
     int sendAll(const uint8_t *data, int length);
     void takeLateReply(std::chrono::microseconds gap);
-    int64_t responseTimeoutUs() const;
 
     std::string m_device;
     int m_baud = 0;
@@ -94,9 +89,6 @@ private:
     int m_dataBits = 8;
     int m_stopBits = 1;
     int m_fd = -1;
-    int m_slave = AnySlave;
-    uint32_t m_responseSec = 0;
-    uint32_t m_responseUsec = 500000;
     RTUConnectParam::Echo m_echo = RTUConnectParam::EchoAuto;
     RtuReplyReader::EchoKnowledge m_known = RtuReplyReader::EchoUnknown;
     bool m_echoNoticePending = false;

@@ -63,6 +63,8 @@ private slots:
     void motionNeedsTheDrive();
     void objectStopsTheJawsWithForce();
     void saveClearsChangedIndicator();
+    void commandsReadBackAsZero_data();
+    void commandsReadBackAsZero();
     void alarmResetClearsAlarmWords();
     void overSpeedRaisesAlarmAndStops();
     void liveRegionIsReadOnly();
@@ -191,6 +193,42 @@ void TestSimDevice::saveClearsChangedIndicator()
     QCOMPARE(d.word(Dev::ParamsChanged), quint16(0));
     QCOMPARE(d.word(Dev::SaveParameters), quint16(0));
     QCOMPARE(d.word(Dev::SpdWindow), quint16(25));
+}
+
+void TestSimDevice::commandsReadBackAsZero_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("readBack");
+    QTest::addColumn<int>("changed"); // the parameters-changed indicator afterwards
+
+    QTest::newRow("motion start") << Dev::MotionStart << 1 << 0 << 0;
+    QTest::newRow("alarm reset") << Dev::AlarmReset << 1 << 0 << 0;
+    QTest::newRow("save") << Dev::SaveParameters << 1 << 0 << 0;
+    QTest::newRow("multi pos run") << Dev::MultiPosRun << 1 << 0 << 0;
+    QTest::newRow("multi pos stop") << Dev::MultiPosStop << 1 << 0 << 0;
+    QTest::newRow("zero command") << Dev::ZeroCommand << Dev::ZeroSetOrigin << 0 << 0;
+    QTest::newRow("restart") << Dev::SoftwareRestart << 1 << 0 << 0;
+    QTest::newRow("calibrate") << Dev::SoftwareCalibrate << 1 << 0 << 0;
+    QTest::newRow("restore") << Dev::RestoreDefaults << 1 << 0 << 0;
+    // Registers beside them that only hold a value.
+    QTest::newRow("drive switch") << Dev::DriveEnable << 1 << 1 << 0;
+    QTest::newRow("motor auto enable") << 276 << 1 << 1 << 1;
+    QTest::newRow("homing direction") << Dev::HomingDirection << 1 << 1 << 1;
+    QTest::newRow("multi pos run select") << Dev::MultiPosRunSelect << 3 << 3 << 1;
+}
+
+void TestSimDevice::commandsReadBackAsZero()
+{
+    QFETCH(int, address);
+    QFETCH(int, value);
+    QFETCH(int, readBack);
+    QFETCH(int, changed);
+    SimDevice &d = *m_dev;
+    QCOMPARE(d.word(Dev::ParamsChanged), quint16(0));
+    QCOMPARE(d.write(address, {quint16(value)}), 0);
+    QCOMPARE(int(d.word(address)), readBack);
+    QCOMPARE(int(d.word(Dev::ParamsChanged)), changed);
 }
 
 void TestSimDevice::alarmResetClearsAlarmWords()

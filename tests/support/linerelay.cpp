@@ -1,5 +1,7 @@
 #include "linerelay.h"
 
+#include "comm/serialspeed.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -259,24 +261,6 @@ void LineRelay::finishChar()
     }
 }
 
-namespace {
-int baudOf(speed_t speed)
-{
-    switch (speed) {
-    case B1200: return 1200;
-    case B2400: return 2400;
-    case B4800: return 4800;
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    case B230400: return 230400;
-    default: return 0;
-    }
-}
-} // namespace
-
 void LineRelay::followMaster()
 {
     termios tio{};
@@ -287,7 +271,7 @@ void LineRelay::followMaster()
         return;
     m_parked = false;
     LineFormat f = m_opt.master;
-    if (const int baud = baudOf(::cfgetospeed(&tio)))
+    if (const int baud = SerialSpeed::baudOf(::cfgetospeed(&tio)))
         f.baud = baud;
     // A pseudo terminal keeps neither a character size below eight bits nor PARENB, but
     // it keeps PARODD and the input parity check that a program asking for parity sets.
