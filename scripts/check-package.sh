@@ -162,7 +162,7 @@ chmod 0755 "$tmp"
 chown -R nobody:nogroup "$user"
 chmod 0700 "$user/run"
 run_gui "$mine" setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env HOME="$user" XDG_DATA_HOME="$user/data" XDG_RUNTIME_DIR="$user/run" \
+    env -u TARVIK_HOME HOME="$user" XDG_DATA_HOME="$user/data" XDG_RUNTIME_DIR="$user/run" \
     "$bin/tarvik-controller"
 if [ -e "$mine/bin" ] || [ -L "$mine/lib" ]; then
     fail "the launcher left the old copy: $(ls -l "$mine")"
@@ -180,9 +180,11 @@ plain="$tmp/plain"
 mkdir -p "$plain"
 cp "$bin/TarvikController" "$plain/TarvikController"
 run_gui "$user/data2/TarvikController" setpriv --reuid=nobody --regid=nogroup \
-    --clear-groups env HOME="$user" XDG_DATA_HOME="$user/data2" XDG_RUNTIME_DIR="$user/run" \
+    --clear-groups env -u TARVIK_HOME HOME="$user" XDG_DATA_HOME="$user/data2" \
+    XDG_RUNTIME_DIR="$user/run" \
     LD_LIBRARY_PATH="$root/usr/lib/tarvik-controller" "$plain/TarvikController"
-[ "$(ls -A "$plain")" = TarvikController ] || fail "the copy wrote beside itself: $(ls -A "$plain")"
+[ "$(ls -A "$plain")" = TarvikController ] \
+    || fail "the copy wrote beside itself: $(ls -A "$plain")"
 # An administrator, who could write there, runs the program itself: still the data
 # folder, in the administrator's home.
 admin_home="$tmp/admin"
