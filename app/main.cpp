@@ -2,6 +2,8 @@
 #include "mainwindow.h"
 #include "startoptions.h"
 #include "shell/apptranslator.h"
+#include "shell/datalocation.h"
+#include "shell/messagehandler.h"
 #include "shell/productdatabase.h"
 #include "shell/settingsstore.h"
 #include "shell/timezonepin.h"
@@ -10,6 +12,9 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QLocale>
 #include <QProcess>
 
@@ -29,6 +34,7 @@ const char kHelp[] =
     "Options:\n"
     "  -h, --help     Displays help on command-line options.\n"
     "  -v, --version  Displays version information.\n"
+    "  --print-paths  Prints where settings, database and logs are kept, and exits.\n"
     "  --connect TARGET\n"
     "                 Opens ready to connect to TARGET: tcp:HOST:PORT (Modbus TCP),\n"
     "                 rot:HOST:PORT (RTU frames over TCP) or rtu:DEVICE[:BAUD]\n"
@@ -36,9 +42,12 @@ const char kHelp[] =
     "  -platform NAME, -style NAME and the other options of Qt applications apply.\n"
     "\n"
     "Files:\n"
-    "  The program keeps Settings.ini and database/ in its working directory and writes\n"
-    "  log/ beside its executable. The launcher tarvik-controller runs it from a\n"
-    "  writable folder of the user's own, ~/.local/share/TarvikController.\n";
+    "  Installed, or where its own folder cannot be written, the program keeps\n"
+    "  Settings.ini, database/ and log/ in the user's data folder,\n"
+    "  ${XDG_DATA_HOME:-~/.local/share}/TarvikController. Run from a writable folder of\n"
+    "  its own, such as a build tree, it keeps Settings.ini and database/ in its working\n"
+    "  directory and writes log/ beside its executable. The environment variable\n"
+    "  TARVIK_HOME names another folder for all three.\n";
 
 // --help and --version are answered before the application object exists, since that
 // needs a display: both work over SSH, in a terminal without a desktop and when the
@@ -85,13 +94,34 @@ bool connectOption(int argc, char **argv, std::optional<StartOptions::Target> *t
     return true;
 }
 
+// --print-paths: the three places, absolute, one a line. Needs the application's folder
+// but no display. Returns whether it was answered.
+bool printedPaths(int argc, char **argv)
+{
+    bool asked = false;
+    for (int i = 1; i < argc; ++i)
+        asked = asked || !std::strcmp(argv[i], "--print-paths");
+    if (!asked)
+        return false;
+    QCoreApplication core(argc, argv);
+    const DataLocation location = DataLocation::current();
+    const auto print = [](const char *what, const QString &path) {
+        const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+        std::printf("%s %s\n", what, qPrintable(absolute));
+    };
+    print("settings", SettingsStore::defaultPath());
+    print("database", ProductDatabase::folderPath());
+    print("log", location.logRoot() + QStringLiteral("/log"));
+    return true;
+}
+
 constexpr int UsageError = 2;
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (answeredWithoutWindow(argc, argv))
+    if (answeredWithoutWindow(argc, argv) || printedPaths(argc, argv))
         return 0;
     std::optional<StartOptions::Target> target;
     if (!connectOption(argc, argv, &target))
@@ -125,6 +155,12 @@ int main(int argc, char **argv)
     {
         BootSplash *splash = BootSplash::showIfEnabled(settings->bootAnimationFlag());
         MainWindow window;
+        // The window has put the log handler in place: the day's debug.txt tells where
+        // this run keeps its files.
+        qDebug("Settings in %s, database in %s, logs in %s",
+               qPrintable(QFileInfo(settings->settings()->fileName()).absoluteFilePath()),
+               qPrintable(QFileInfo(ProductDatabase::filePath()).absoluteFilePath()),
+               qPrintable(MessageLog::dayDirectory(QDate::currentDate())));
         window.show();
         if (splash)
             splash->finish(&window);

@@ -59,7 +59,7 @@ QString formText(const char *text)
 
 QFont dockTitleFont()
 {
-    QFont font(QStringLiteral("微软雅黑"));
+    QFont font; // the application's, whose fallback finds the CJK glyphs
     font.setPointSize(12);
     return font;
 }
@@ -254,7 +254,6 @@ void MainWindow::buildForm()
     m_console->setMinimumSize(200, 80);
     m_console->setReadOnly(true);
     m_console->document()->setMaximumBlockCount(100);
-    m_console->setFont(QFont(QStringLiteral("微软雅黑")));
     // The sent-frame lines and, beside them, the table of every request and its
     // outcome; the table watches the bus only while its tab is shown.
     m_consoleTabs = new QTabWidget(consoleHost);

@@ -50,16 +50,26 @@ check_libs "$prefix/bin/TarvikController" "$libdir"
 check_libs "$prefix/bin/tarvik-sim" "$libdir"
 "$prefix/bin/tarvik-sim" --help | grep -q -- '--fault' || fail "installed tarvik-sim --help"
 
-# The launcher prepares a writable per-user folder whose copy of the program finds
-# the installed libraries through the folder's lib link.
+# Installed, the program keeps its files in the user's data folder (TARVIK_HOME names
+# another), says so with --print-paths, through the launcher as well, and makes nothing
+# for saying it.
 home="$prefix/user-home"
-folder=$(TARVIK_HOME="$home" "$prefix/bin/tarvik-controller" --print-folder)
-[ "$folder" = "$home" ] || fail "launcher folder $folder"
-[ -x "$home/bin/TarvikController" ] || fail "launcher did not place the program"
-cmp -s "$home/bin/TarvikController" "$prefix/bin/TarvikController" || fail "stale copy"
-check_libs "$home/bin/TarvikController" "$libdir"
-TARVIK_HOME="$home" "$prefix/bin/tarvik-controller" --print-folder >/dev/null \
-    || fail "launcher second run"
+paths() { env -u XDG_DATA_HOME -u TARVIK_HOME HOME="$home" "$@" --print-paths; }
+for exe in "$prefix/bin/TarvikController" "$prefix/bin/tarvik-controller"; do
+    out=$(paths "$exe") || fail "$exe --print-paths"
+    data="$home/.local/share/TarvikController"
+    [ "$out" = "settings $data/Settings.ini
+database $data/database
+log $data/log" ] || fail "$exe --print-paths printed: $out"
+    out=$(paths env XDG_DATA_HOME="$prefix/xdg" "$exe")
+    [ "$(head -n 1 <<<"$out")" = "settings $prefix/xdg/TarvikController/Settings.ini" ] \
+        || fail "$exe --print-paths with XDG_DATA_HOME printed: $out"
+    out=$(paths env TARVIK_HOME="$prefix/own" "$exe")
+    [ "$(tail -n 1 <<<"$out")" = "log $prefix/own/log" ] \
+        || fail "$exe --print-paths with TARVIK_HOME printed: $out"
+done
+[ ! -e "$home" ] && [ ! -e "$prefix/xdg" ] && [ ! -e "$prefix/own" ] \
+    || fail "--print-paths made a folder"
 
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$prefix/share/applications/tarvik-controller.desktop" \

@@ -9,16 +9,22 @@
 #     package's version, tarvikctl reads a device from the packaged tarvik-sim, both
 #     manual pages render, the completion completes; dpkg then purges it and nothing
 #     of it is left;
+#   - the installed program, run by a user (nobody, through the launcher, which clears
+#     away what its earlier versions made) and by root, keeps its settings, database
+#     and logs in the user's data folder and changes nothing in the installation;
 #   - the post-install script asks a running udev (and only a running one) to reload
 #     the rules and never touches group memberships.
-# Runs as root (dpkg, and a private mount namespace for the serial-port completion).
+# Runs as root (dpkg, a private mount namespace for the serial-port completion, and
+# setpriv to run the program as nobody).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:?usage: check-package.sh BUILD_DIR}" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tarvik-package.XXXXXX")
 sim_pid=""
+gui_pid=""
 cleanup() {
     [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
+    [ -n "$gui_pid" ] && kill "$gui_pid" 2>/dev/null && wait "$gui_pid" 2>/dev/null
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -106,17 +112,98 @@ for p in TarvikController tarvikctl tarvik-sim; do
             || fail "$p finds $lib at '${where:-nowhere}'"
     done
 done
-# The launcher hands --version over without preparing a per-user folder.
+# The launcher hands --version over without touching a per-user folder.
 [ "$(HOME="$tmp/home" "$bin/tarvik-controller" --version)" = "TarvikController $version" ] \
     || fail "tarvik-controller --version"
-[ ! -e "$tmp/home" ] || fail "tarvik-controller --version prepared a folder"
-# The per-user copy of the program that the launcher runs finds the packaged libraries.
-folder=$(TARVIK_HOME="$tmp/home" "$bin/tarvik-controller" --print-folder) \
-    || fail "tarvik-controller --print-folder"
-where=$(ldd "$folder/bin/TarvikController" | sed -n 's|^\s*libvelura.so.1 => \(/[^ ]*\) .*|\1|p')
-[ "$(dirname "$(readlink -f "$where")")" = "$root/usr/lib/tarvik-controller" ] \
-    || fail "the launcher's copy finds libvelura at '${where:-nowhere}'"
-rm -rf "$tmp/home"
+[ ! -e "$tmp/home" ] || fail "tarvik-controller --version made a folder"
+
+echo "== the installed program keeps its files in the user's data folder"
+# Everything under the throwaway root, to see that running the program changes nothing
+# there.
+snapshot() { find "$root" -path "$root/var" -prune -o -printf '%p %y %s %T@ %l\n' | sort; }
+snapshot >"$tmp/root-before.txt"
+# Starts the program without a display (COMMAND...), waits until debug.txt in the
+# folder FOLDER says that the settings, database and logs are there, and stops it.
+run_gui() {
+    local folder=$1 line
+    shift
+    # From a working directory of its own, which must stay empty.
+    mkdir -p "$tmp/cwd"
+    chmod 0777 "$tmp/cwd"
+    (cd "$tmp/cwd" && QT_QPA_PLATFORM=offscreen exec "$@" >"$tmp/gui.txt" 2>&1) &
+    gui_pid=$!
+    line="Settings in $folder/Settings.ini, database in $folder/database/database.db,"
+    line="$line logs in $folder/log/"
+    for _ in $(seq 300); do
+        grep -qsF "$line" "$folder"/log/*/debug.txt && break
+        kill -0 "$gui_pid" 2>/dev/null || { cat "$tmp/gui.txt"; fail "$* ended"; }
+        sleep 0.1
+    done
+    kill "$gui_pid"
+    wait "$gui_pid" || true
+    gui_pid=""
+    grep -qsF "$line" "$folder"/log/*/debug.txt \
+        || { cat "$tmp/gui.txt" "$folder"/log/*/debug.txt; fail "$* did not say: $line"; }
+    [ -s "$folder/Settings.ini" ] || fail "$*: no $folder/Settings.ini"
+    [ -s "$folder/database/database.db" ] || fail "$*: no $folder/database/database.db"
+    [ -z "$(ls -A "$tmp/cwd")" ] || fail "$* wrote into its working directory: $(ls -A "$tmp/cwd")"
+}
+# A user, who cannot write into the installation, through the launcher, with the
+# folder the launcher of earlier versions left: its copy of the program, its bin/log/
+# and its lib link go, the settings kept there are read again.
+user="$tmp/user"
+mine="$user/data/TarvikController"
+mkdir -p "$mine/bin/log/20240101" "$user/run"
+cp "$bin/TarvikController" "$mine/bin/TarvikController"
+echo old >"$mine/bin/log/20240101/log.txt"
+ln -s "$root/usr/lib" "$mine/lib"
+printf '[AppWindow]\nTheme=1\n[Kept]\nFrom=before\n' >"$mine/Settings.ini"
+chmod 0755 "$tmp"
+chown -R nobody:nogroup "$user"
+chmod 0700 "$user/run"
+run_gui "$mine" setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env -u TARVIK_HOME HOME="$user" XDG_DATA_HOME="$user/data" XDG_RUNTIME_DIR="$user/run" \
+    "$bin/tarvik-controller"
+if [ -e "$mine/bin" ] || [ -L "$mine/lib" ]; then
+    fail "the launcher left the old copy: $(ls -l "$mine")"
+fi
+[ "$(cat "$mine/log/20240101/log.txt")" = old ] || fail "the old logs did not move to log/"
+for kept in From=before Theme=1; do
+    grep -qx "$kept" "$mine/Settings.ini" \
+        || fail "the settings kept in $mine were not the ones used: $(cat "$mine/Settings.ini")"
+done
+grep -qx 'BootAnimationFlag=1' "$mine/Settings.ini" || fail "the program did not use $mine"
+# A copy of the program outside any installation, in a folder the user cannot write
+# (the libraries named by LD_LIBRARY_PATH): the folder is tried, and the files go to
+# the data folder all the same.
+plain="$tmp/plain"
+mkdir -p "$plain"
+cp "$bin/TarvikController" "$plain/TarvikController"
+run_gui "$user/data2/TarvikController" setpriv --reuid=nobody --regid=nogroup \
+    --clear-groups env -u TARVIK_HOME HOME="$user" XDG_DATA_HOME="$user/data2" \
+    XDG_RUNTIME_DIR="$user/run" \
+    LD_LIBRARY_PATH="$root/usr/lib/tarvik-controller" "$plain/TarvikController"
+[ "$(ls -A "$plain")" = TarvikController ] \
+    || fail "the copy wrote beside itself: $(ls -A "$plain")"
+# An administrator, who could write there, runs the program itself: still the data
+# folder, in the administrator's home.
+admin_home="$tmp/admin"
+mkdir -p "$admin_home/run"
+chmod 0700 "$admin_home/run"
+run_gui "$admin_home/.local/share/TarvikController" \
+    env -u XDG_DATA_HOME -u TARVIK_HOME HOME="$admin_home" XDG_RUNTIME_DIR="$admin_home/run" \
+    "$bin/TarvikController"
+snapshot >"$tmp/root-after.txt"
+diff "$tmp/root-before.txt" "$tmp/root-after.txt" \
+    || fail "running the program changed the installation"
+# What --print-paths says is where the files went.
+paths=$(env -u XDG_DATA_HOME -u TARVIK_HOME HOME="$admin_home" "$bin/tarvik-controller" \
+    --print-paths)
+expected="settings $admin_home/.local/share/TarvikController/Settings.ini
+database $admin_home/.local/share/TarvikController/database
+log $admin_home/.local/share/TarvikController/log"
+[ "$paths" = "$expected" ] || fail "--print-paths printed: $paths"
+rm -rf "$user" "$admin_home" "$plain"
 
 echo "== tarvikctl against the packaged tarvik-sim"
 "$bin/tarvik-sim" --tcp 127.0.0.1:0 >"$tmp/sim.txt" 2>&1 &

@@ -1,8 +1,8 @@
 #include "messagehandler.h"
 
+#include "datalocation.h"
 #include "logsink.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -47,8 +47,8 @@ QString rootLocked(const HandlerState &s)
 {
     if (!s.root.isEmpty())
         return s.root;
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                        : QDir::currentPath();
+    // Asks nothing that logs, so no message comes back into the handler from here.
+    return DataLocation::current().logRoot();
 }
 
 QString dayDirectoryLocked(const HandlerState &s, const QString &date)

@@ -24,8 +24,9 @@ constexpr qint64 MaxFileSize = 5 * 1024 * 1024;
 
 using Clock = QDateTime (*)();
 
-// Folder under which "log/" is created; empty (the default) means the folder
-// of the executable.
+// Folder under which "log/" is created; empty (the default) means the one the
+// program's data location names (shell/datalocation.h): the folder of the executable
+// in place, the user's data folder for an installed program.
 void setLogRoot(const QString &directory);
 QString logRoot();
 

@@ -1,5 +1,7 @@
 #include "productdatabase.h"
 
+#include "datalocation.h"
+
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -41,7 +43,7 @@ ProductDatabase::ProductDatabase()
     if (!s_instance)
         s_instance = this;
 
-    const QString folder = QString::fromLatin1(DirectoryName);
+    const QString folder = folderPath();
     QDir dir(folder);
     if (!dir.exists()) {
         dir.mkpath(QStringLiteral("."));
@@ -52,7 +54,7 @@ ProductDatabase::ProductDatabase()
     QSqlDatabase db = QSqlDatabase::contains(name)
                           ? QSqlDatabase::database(name, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    // The path is relative: reopen so that it is resolved against today's
+    // In place the path is relative: reopen so that it is resolved against today's
     // current directory rather than the one of an earlier opening.
     if (db.isOpen())
         db.close();
@@ -67,9 +69,14 @@ ProductDatabase::~ProductDatabase()
         s_instance = nullptr;
 }
 
+QString ProductDatabase::folderPath()
+{
+    return DataLocation::current().filePath(QString::fromLatin1(DirectoryName));
+}
+
 QString ProductDatabase::filePath()
 {
-    return QString::fromLatin1(DirectoryName) + QLatin1Char('/') + QString::fromLatin1(FileName);
+    return folderPath() + QLatin1Char('/') + QString::fromLatin1(FileName);
 }
 
 bool ProductDatabase::isOpen() const

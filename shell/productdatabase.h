@@ -5,8 +5,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-// Owner of the product database "./database/database.db" (relative to the
-// current directory), opened on Qt's default SQL connection with SQLite.
+// Owner of the product database "./database/database.db" (relative to the current
+// directory in place, otherwise inside the folder the program's data location names;
+// see shell/datalocation.h), opened on Qt's default SQL connection with SQLite.
 // Holds the product data tables and the per-product run counters. GUI thread only.
 class ProductDatabase
 {
@@ -26,6 +27,7 @@ public:
     ProductDatabase(const ProductDatabase &) = delete;
     ProductDatabase &operator=(const ProductDatabase &) = delete;
 
+    static QString folderPath();
     static QString filePath();
     bool isOpen() const;
 

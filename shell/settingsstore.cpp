@@ -1,5 +1,6 @@
 #include "settingsstore.h"
 
+#include "datalocation.h"
 #include "languagetable.h"
 
 #include <QDir>
@@ -26,6 +27,11 @@ SettingsStore *SettingsStore::instance()
     if (!s_instance)
         new SettingsStore(); // registers itself as the instance
     return s_instance;
+}
+
+QString SettingsStore::defaultPath()
+{
+    return DataLocation::current().filePath(QString::fromLatin1(DefaultFileName));
 }
 
 SettingsStore::SettingsStore(const QString &fileName)

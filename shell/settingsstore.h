@@ -5,7 +5,8 @@
 
 class QSettings;
 
-// Owner of the program's INI file ("Settings.ini" in the current directory).
+// Owner of the program's INI file: "Settings.ini" in the folder the program's data
+// location names (the working directory in place; see shell/datalocation.h).
 // Every getter writes its default into the file when the key is missing, so a
 // fresh installation ends up with a complete file after the first reads.
 class SettingsStore
@@ -16,7 +17,10 @@ public:
     // The first store ever constructed; one is created on first use.
     static SettingsStore *instance();
 
-    explicit SettingsStore(const QString &fileName = QString::fromLatin1(DefaultFileName));
+    // The file the program uses unless told another.
+    static QString defaultPath();
+
+    explicit SettingsStore(const QString &fileName = defaultPath());
     ~SettingsStore();
 
     SettingsStore(const SettingsStore &) = delete;

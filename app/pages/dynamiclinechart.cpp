@@ -13,7 +13,8 @@ namespace {
 
 QFont chartFont(int pointSize)
 {
-    QFont font(QStringLiteral("微软雅黑"), pointSize);
+    QFont font; // the application's, whose fallback finds the CJK glyphs
+    font.setPointSize(pointSize);
     font.setWeight(QFont::Normal);
     return font;
 }

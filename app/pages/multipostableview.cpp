@@ -117,7 +117,9 @@ void MultiPosTableView::initTable()
                                                   : headerText(c);
         m_model->setHeaderData(c, Qt::Horizontal, text, Qt::EditRole);
     }
-    horizontalHeader()->setFont(QFont(QStringLiteral("微软雅黑"), 11));
+    QFont headerFont = horizontalHeader()->font();
+    headerFont.setPointSize(11);
+    horizontalHeader()->setFont(headerFont);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setMinimumSectionSize(120);
 
