@@ -2,8 +2,9 @@
 # Checks that the source tree keeps the shape its folders promise:
 #   scripts/check-layout.sh [--root DIR] [BUILD_DIR]
 #   - no file of a widget-free folder (comm/, model/, transfer/, shell/, sim/, cli/)
-#     includes a header of Qt Gui, Widgets, Charts or another GUI module, or a header
-#     of app/ or velura/;
+#     includes a header of Qt Gui, Widgets, Charts or another GUI module;
+#   - each product folder includes only its own headers and those of the folders its
+#     layer may use (the allow-list below); app/ names none of corvane's engine;
 #   - a quoted include without a folder names a header in the same folder (generated
 #     form headers and moc files aside); every other include names its folder from
 #     the source root;
@@ -40,6 +41,52 @@ core_headers = set(os.listdir(os.path.join(qt, "QtCore")))
 gui_headers -= core_headers  # a few names exist in both; Core's are fine
 
 product = widget_free + ["app", "velura", "tests", "bench", "fuzz", "packaging"]
+
+# The layers: besides its own, the folders (or single headers) whose headers a product
+# folder may include. Whatever is not listed is refused. Folders missing here (tests,
+# bench, fuzz, packaging) may include any of them.
+may_use = {
+    "comm": [],
+    "shell": [],
+    "velura": [],
+    "model": ["comm"],
+    "transfer": ["model", "comm"],
+    "sim": ["model", "comm"],
+    "cli": ["transfer", "model", "comm"],
+    # The virtual gripper mode starts the simulator through its one public header.
+    "app": ["velura", "shell", "transfer", "model", "comm", "sim/tarviksimulator.h"],
+}
+# Of corvane, the widgets name the value types (connection settings, failure causes,
+# traffic records, line statistics) and leave its engine, the machine threads and the
+# interfaces that drive them, to the model.
+refused = {
+    "app": ["comm/machinethread.h", "comm/communicationinterface.h",
+            "comm/communicationmanager.h", "comm/icommunication.h", "comm/fsm.h",
+            "comm/imodbus.h", "comm/idatamodel.h", "comm/threadhandoff.h"],
+}
+# Any include whose first step is a folder of the source tree names that folder.
+folders = {d for d in os.listdir(root) if os.path.isdir(os.path.join(root, d))}
+
+
+def spoken(names):
+    return names[0] if len(names) == 1 else ", ".join(names[:-1]) + " and " + names[-1]
+
+
+def layer_problem(top, target):
+    """Why the folder top may not include target, or None when it may."""
+    path = os.path.normpath(target)
+    first = path.split("/")[0]
+    if top not in may_use or first not in folders or first == top:
+        return None
+    if path in refused.get(top, []):
+        return (f"{top} may not include {path} "
+                f"({top} uses {first}'s value types, not its engine)")
+    if any(path == use or path.startswith(use + "/") for use in may_use[top]):
+        return None
+    uses = (spoken(may_use[top]) + " only") if may_use[top] else "no other folder"
+    return f"{top} may not include {path} ({top} uses {uses})"
+
+
 problems = []
 include = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 for top in product:
@@ -64,8 +111,11 @@ for top in product:
                     if quote == "<" and (first in gui_modules or
                                          ("/" not in target and base in gui_headers)):
                         problems.append(f"{where}: widget-free code includes <{target}>")
-                    if quote == '"' and first in ("app", "velura"):
-                        problems.append(f'{where}: widget-free code includes "{target}"')
+                # Either quote: <app/x.h> finds the header just as well on the include path.
+                if "/" in target:
+                    why = layer_problem(top, target)
+                    if why:
+                        problems.append(f"{where}: {why}")
                 if quote != '"':
                     continue
                 if target.startswith("ui_") or target.endswith(".moc") \
