@@ -110,11 +110,12 @@ void TestLinkWindow::silentPeerIsNeverConnected()
     QTRY_VERIFY_WITH_TIMEOUT(t->mapperState() == FSM::OP, 5000);
     QTRY_COMPARE(connectLabel(app), QStringLiteral("Connecting"));
     QTRY_VERIFY_WITH_TIMEOUT(t->isFinished(), 10000);
+    // The window hears of the end after the engine has ended.
+    QTRY_COMPARE(connectLabel(app), QStringLiteral("Disconnected"));
     sampler.stop();
     QCOMPARE(ledSeen, 0);
     QVERIFY2(!labelsSeen.contains(QStringLiteral("Connected")),
              qPrintable(labelsSeen.join(',')));
-    QCOMPARE(connectLabel(app), QStringLiteral("Disconnected"));
     QVERIFY(!accepted.isEmpty());
 
     // The cause stays in the status bar, on the side panel and in the console.

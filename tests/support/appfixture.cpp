@@ -1,5 +1,7 @@
 #include "appfixture.h"
 
+#include "model/devicesession.h"
+
 #include "model/registermap.h"
 
 #include "app/mainwindow.h"
@@ -118,7 +120,11 @@ bool AppFixture::disconnect()
     if (!button || !pumpUntil([button] { return button->isEnabled(); }, 10000))
         return false;
     QTest::mouseClick(button, Qt::LeftButton);
-    return pumpUntil([t] { return t->isFinished(); }, 10000);
+    // The window hears of the end after the engine has ended.
+    DeviceSession *session = m_window->session();
+    return pumpUntil([t, session] {
+        return t->isFinished() && session->phase() == DeviceSession::Ended;
+    }, 10000);
 }
 
 bool AppFixture::waitIdle(int timeoutMs)

@@ -1,0 +1,332 @@
+// The device session without any widget, against real peers: tarvik-sim (a process,
+// so it can be killed), pymodbus as an independent device, and the emulated serial
+// line at 9600 baud. Addresses and words are typed in (tests/support/deviceregisters.h).
+#include "comm/machinethread.h"
+#include "comm/rtuconnectparam.h"
+#include "comm/tcpconnectparam.h"
+#include "model/devicesession.h"
+#include "model/tarvikdatamodel.h"
+#include "tests/support/deviceregisters.h"
+#include "tests/support/freeport.h"
+#include "tests/support/lineemulator.h"
+#include "tests/support/pymodbusserver.h"
+#include "tests/support/simprocess.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int WaitMs = 15000;
+
+SessionSettings tcpSettings(int port, int timeoutMs = 1000)
+{
+    TCPConnectParam p;
+    p.ip = QStringLiteral("127.0.0.1");
+    p.port = port;
+    p.timeout = timeoutMs;
+    SessionSettings s;
+    s.link = SessionSettings::Tcp;
+    s.param = QVariant::fromValue(p);
+    return s;
+}
+
+SessionSettings rtuSettings(const QString &port, int baud)
+{
+    RTUConnectParam p;
+    p.portName = port;
+    p.baudRate = baud;
+    SessionSettings s;
+    s.link = SessionSettings::Rtu;
+    s.param = QVariant::fromValue(p);
+    return s;
+}
+
+// A device reached over TCP or through the emulated line, as a row asks.
+struct Device
+{
+    std::unique_ptr<LineEmulator> line;
+    std::unique_ptr<SimProcess> sim;
+    SessionSettings settings;
+    int tcpPort = 0;
+
+    bool start(const QString &link, const QStringList &simArgs = {})
+    {
+        sim = std::make_unique<SimProcess>(QStringLiteral(TARVIK_SIM_EXE));
+        if (link == QLatin1String("rtu9600")) {
+            line = std::make_unique<LineEmulator>();
+            if (!line->start({"--baud", "9600"}))
+                return false;
+            settings = rtuSettings(line->masterPath(), 9600);
+            return sim->start(QStringList{"--rtu", line->devicePath(), "--baud", "9600"}
+                              + simArgs);
+        }
+        if (tcpPort == 0)
+            tcpPort = freeTcpPort();
+        settings = tcpSettings(tcpPort);
+        return sim->start(
+            QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(tcpPort)} + simArgs);
+    }
+};
+
+bool waitOperational(DeviceSession &session)
+{
+    return QTest::qWaitFor([&] { return session.isOperational() && session.hasAnswered(); },
+                           WaitMs);
+}
+
+bool waitEnded(DeviceSession &session)
+{
+    return QTest::qWaitFor(
+        [&] { return !session.isRunning() && session.phase() == DeviceSession::Ended; },
+        WaitMs);
+}
+
+} // namespace
+
+class TestDeviceSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void knownOnlyOnceRead_data();
+    void knownOnlyOnceRead();
+    void writeWithReadBack();
+    void requestsAnsweredWhenTheRunEnds();
+    void reconnectAfterDeviceRestart();
+    void adapterUnpluggedAndBack_data();
+    void adapterUnpluggedAndBack();
+    void disconnectDuringConnectionReads();
+};
+
+// Nothing is known before it was read in this run, everything read is what the device
+// holds, and nothing is known once the run has ended.
+void TestDeviceSession::knownOnlyOnceRead_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("tcp") << "tcp";
+    QTest::newRow("rtu 9600") << "rtu9600";
+}
+
+void TestDeviceSession::knownOnlyOnceRead()
+{
+    QFETCH(QString, link);
+    Device device;
+    QVERIFY(device.start(link));
+    DeviceSession session;
+    QVERIFY(!session.isKnown(Dev::OverSpeedThreshold));
+    QList<DeviceSession::Phase> phases;
+    connect(&session, &DeviceSession::phaseChanged, this,
+            [&](DeviceSession::Phase p) { phases << p; });
+    // A register counts as known only from the read that brought it.
+    bool pidRead = false;
+    bool knownTooEarly = false;
+    connect(&session, &DeviceSession::valuesRead, this, [&](int, int addr, int num) {
+        if (addr <= Dev::PidFirst && Dev::PidFirst < addr + num)
+            pidRead = true;
+        else if (!pidRead && session.isKnown(Dev::PidFirst))
+            knownTooEarly = true;
+    });
+    QVERIFY(session.connectDevice(device.settings));
+    QVERIFY(!session.connectDevice(device.settings)); // one run at a time
+    QVERIFY(!session.isKnown(Dev::PidFirst));
+    QVERIFY(waitOperational(session));
+    QCOMPARE(phases.mid(0, 7),
+             (QList<DeviceSession::Phase>{DeviceSession::Starting, DeviceSession::Preparing,
+                                          DeviceSession::Connecting, DeviceSession::Linking,
+                                          DeviceSession::Holding, DeviceSession::Linked,
+                                          DeviceSession::Operational}));
+    // The connection-time reads fill the named registers of every region.
+    QTRY_VERIFY_WITH_TIMEOUT(session.isKnown(Dev::ProductId), WaitMs);
+    QVERIFY(!knownTooEarly);
+    QVERIFY(session.isKnown(Dev::DriveEnable, 1 + Dev::MotionBlockCount));
+    QVERIFY(session.isKnown(Dev::PidFirst));
+    // The device id the built-in profile gives, read from the device.
+    QVERIFY(pidRead);
+    QCOMPARE(session.image().registerValue(Dev::SlaveId), 1);
+    session.disconnectDevice();
+    QVERIFY(waitEnded(session));
+    QVERIFY(!session.isKnown(Dev::DriveEnable));
+}
+
+// A page's Set: the write and its read-back in one request; the image shows what the
+// device gave back, and an independent master finds the same words on the device.
+void TestDeviceSession::writeWithReadBack()
+{
+    PyModbusServer peer;
+    QVERIFY(peer.start(PyModbusServer::Tcp));
+    DeviceSession session;
+    QVERIFY(session.connectDevice(tcpSettings(peer.port())));
+    QVERIFY(waitOperational(session));
+    QSignalSpy reads(&session, &DeviceSession::valuesRead);
+    session.writeAndRead(Dev::OverSpeedThreshold, {4321}, Dev::OverSpeedThreshold, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(session.isIdle() && !reads.isEmpty(), WaitMs);
+    QCOMPARE(session.image().registerValue(Dev::OverSpeedThreshold), 4321);
+
+    // Through RegisterAccess: a two-word value and a read of more than one request.
+    bool written = false;
+    session.writeRegisters(1, Dev::MotionPosition, {0x0001, 0x86A0},
+                           [&](bool ok, const FailureCause &) { written = ok; });
+    QTRY_VERIFY_WITH_TIMEOUT(written, WaitMs);
+    QVector<quint16> words;
+    bool read = false;
+    session.readRegisters(1, Dev::MotionPosition - 100, 200,
+                          [&](bool ok, const QVector<quint16> &w, const FailureCause &) {
+                              read = ok;
+                              words = w;
+                          });
+    QTRY_VERIFY_WITH_TIMEOUT(read, WaitMs);
+    QCOMPARE(words.size(), 200);
+    QCOMPARE(words.mid(100, 2), (QVector<quint16>{0x0001, 0x86A0}));
+    session.disconnectDevice();
+    QVERIFY(waitEnded(session));
+}
+
+// A request that fails carries its own cause; requests queued behind it, dropped when
+// the run ends, are answered too instead of waiting for ever; and a request made while
+// not connected is refused at once.
+void TestDeviceSession::requestsAnsweredWhenTheRunEnds()
+{
+    Device device;
+    QVERIFY(device.start(QStringLiteral("tcp"),
+                         {"--fault", QStringLiteral("refuse-write-at=%1:2")
+                                         .arg(Dev::OverSpeedThreshold)}));
+    DeviceSession session;
+    QVERIFY(session.connectDevice(device.settings));
+    QVERIFY(waitOperational(session));
+    QTRY_VERIFY_WITH_TIMEOUT(session.isIdle(), WaitMs);
+    QList<FailureCause> causes;
+    QList<bool> results;
+    auto done = [&](bool ok, const FailureCause &cause) {
+        results << ok;
+        causes << cause;
+    };
+    session.writeRegisters(1, Dev::OverSpeedThreshold, {77}, done);
+    session.writeRegisters(1, Dev::OverSpeedThreshold + 1, {78}, done);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, WaitMs);
+    QCOMPARE(results, (QList<bool>{false, false}));
+    QCOMPARE(causes.at(0).kind, FailureCause::Exception);
+    QCOMPARE(causes.at(0).code, 2);
+    QCOMPARE(causes.at(0).address, Dev::OverSpeedThreshold);
+    // The second never reached the device: the run ended with the first.
+    QCOMPARE(causes.at(1).address, Dev::OverSpeedThreshold + 1);
+    QVERIFY(causes.at(1).kind != FailureCause::Exception);
+    QVERIFY(waitEnded(session));
+
+    bool answered = false;
+    session.readRegisters(1, Dev::PidFirst, 4, [&](bool ok, const QVector<quint16> &,
+                                                   const FailureCause &) {
+        answered = !ok;
+    });
+    QVERIFY(answered);
+}
+
+// The device goes away and comes back: the run ends with the cause, and connecting
+// again reaches the new device with fresh knowledge.
+void TestDeviceSession::reconnectAfterDeviceRestart()
+{
+    Device device;
+    QVERIFY(device.start(QStringLiteral("tcp")));
+    DeviceSession session;
+    QSignalSpy failures(&session, &DeviceSession::failureOccurred);
+    QVERIFY(session.connectDevice(device.settings));
+    QVERIFY(waitOperational(session));
+    QCOMPARE(device.sim->stop(SIGKILL), -1);
+    QVERIFY(waitEnded(session));
+    QVERIFY(!failures.isEmpty());
+    QVERIFY(!session.isKnown(Dev::DriveEnable));
+    QVERIFY(!session.reconnect() || waitEnded(session)); // nobody listens: it fails
+
+    QVERIFY(device.start(QStringLiteral("tcp")));
+    QVERIFY(session.reconnect());
+    QVERIFY(waitOperational(session));
+    QTRY_VERIFY_WITH_TIMEOUT(session.isKnown(Dev::SlaveId), WaitMs);
+    session.disconnectDevice();
+    QVERIFY(waitEnded(session));
+}
+
+// The serial adapter is pulled out and plugged in again: the session waits for it and
+// connects again by itself, unless the settings asked for meanwhile name another link.
+void TestDeviceSession::adapterUnpluggedAndBack_data()
+{
+    QTest::addColumn<bool>("settingsChanged");
+    QTest::newRow("same settings") << false;
+    QTest::newRow("baud rate changed meanwhile") << true;
+}
+
+void TestDeviceSession::adapterUnpluggedAndBack()
+{
+    QFETCH(bool, settingsChanged);
+    QTemporaryDir byId;
+    const QString identity = byId.filePath(QStringLiteral("usb-Tarvik_Adapter-if00-port0"));
+    auto line = std::make_unique<LineEmulator>();
+    QVERIFY(line->start({"--baud", "9600"}));
+    auto sim = std::make_unique<SimProcess>(QStringLiteral(TARVIK_SIM_EXE));
+    QVERIFY(sim->start({"--rtu", line->devicePath(), "--baud", "9600"}));
+    QVERIFY(QFile::link(line->masterPath(), identity));
+
+    DeviceSession session;
+    SessionSettings wanted = rtuSettings(identity, 9600);
+    session.setSettingsSource([&] { return wanted; });
+    QSignalSpy otherSettings(&session, &DeviceSession::adapterBackWithOtherSettings);
+    QVERIFY(session.connectDevice(rtuSettings(identity, 9600)));
+    QVERIFY(waitOperational(session));
+
+    line->stop();
+    QCOMPARE(sim->stop(), 0);
+    QVERIFY(QFile::remove(identity));
+    QTRY_VERIFY_WITH_TIMEOUT(session.isWaitingForAdapter() && !session.isRunning(), WaitMs);
+    QCOMPARE(session.adapterPort(), identity);
+    if (settingsChanged)
+        wanted = rtuSettings(identity, 115200);
+
+    // Back, under the same name.
+    line = std::make_unique<LineEmulator>();
+    QVERIFY(line->start({"--baud", "9600"}));
+    sim = std::make_unique<SimProcess>(QStringLiteral(TARVIK_SIM_EXE));
+    QVERIFY(sim->start({"--rtu", line->devicePath(), "--baud", "9600"}));
+    QVERIFY(QFile::link(line->masterPath(), identity));
+    QTRY_VERIFY_WITH_TIMEOUT(!session.isWaitingForAdapter(), WaitMs);
+    if (settingsChanged) {
+        QTRY_COMPARE(otherSettings.size(), 1);
+        QCOMPARE(otherSettings.at(0).at(0).toString(), identity);
+        QVERIFY(!session.isRunning());
+        return;
+    }
+    QVERIFY(waitOperational(session));
+    QVERIFY(session.isResumed());
+    QVERIFY(otherSettings.isEmpty());
+    session.disconnectDevice();
+    QVERIFY(waitEnded(session));
+}
+
+// Disconnect while the connection-time reads still cross a slow line: the run ends, the
+// requests made meanwhile are answered, and nothing counts as known.
+void TestDeviceSession::disconnectDuringConnectionReads()
+{
+    Device device;
+    QVERIFY(device.start(QStringLiteral("rtu9600")));
+    DeviceSession session;
+    QVERIFY(session.connectDevice(device.settings));
+    QVERIFY(QTest::qWaitFor([&] { return session.isOperational(); }, WaitMs));
+    bool answered = false;
+    session.readRegisters(1, Dev::ZeroFuncFirst, 8,
+                          [&](bool, const QVector<quint16> &, const FailureCause &) {
+                              answered = true;
+                          });
+    // The image takes about 1.4 s at 9600: its last region is not there yet.
+    QVERIFY(!session.isKnown(Dev::ProductId));
+    session.disconnectDevice();
+    QVERIFY(waitEnded(session));
+    QVERIFY(answered);
+    QVERIFY(!session.isKnown(Dev::DriveEnable));
+    QVERIFY(session.isIdle());
+}
+
+QTEST_GUILESS_MAIN(TestDeviceSession)
+#include "tst_devicesession.moc"
