@@ -427,8 +427,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
             QMetaObject::invokeMethod(
                 shown, [shown, value] { shown->setValue(value); }, Qt::QueuedConnection);
         };
-        QFuture<void> release = QtConcurrent::run(
-            QThreadPool::globalInstance(), [progress] { DeviceSession::releaseEngines(progress); });
+        QFuture<void> release = QtConcurrent::run(QThreadPool::globalInstance(), [progress] {
+            DeviceSession::releaseEngines(progress);
+        });
         dialog.exec();
         release.waitForFinished();
     }

@@ -66,3 +66,53 @@ QVariant DoctorTarget::transportSettings(int timeoutMs) const
     }
     return QVariant();
 }
+
+namespace {
+
+template <class Param>
+void takeNetwork(const QVariant &param, DoctorTarget *target)
+{
+    const Param p = param.value<Param>();
+    target->host = p.ip;
+    target->port = p.port;
+    target->timeoutMs = p.timeout;
+}
+
+} // namespace
+
+bool DoctorTarget::fromSession(const SessionSettings &settings, DoctorTarget *target)
+{
+    DoctorTarget t;
+    t.id = settings.deviceId;
+    switch (settings.link) {
+    case SessionSettings::Rtu:
+        t.type = ICommunication::ModbusRTUType;
+        t.serial = settings.param.value<RTUConnectParam>();
+        if (t.serial.portName.isEmpty())
+            return false;
+        break;
+    case SessionSettings::Tcp:
+        t.type = ICommunication::ModbusTCPType;
+        takeNetwork<TCPConnectParam>(settings.param, &t);
+        break;
+    case SessionSettings::Rot:
+        t.type = ICommunication::ModbusROTType;
+        takeNetwork<ROTCPConnectParam>(settings.param, &t);
+        break;
+    case SessionSettings::NoLink:
+        return false;
+    }
+    *target = t;
+    return true;
+}
+
+SessionSettings DoctorTarget::toSession() const
+{
+    SessionSettings s;
+    s.link = type == ICommunication::ModbusRTUType   ? SessionSettings::Rtu
+             : type == ICommunication::ModbusTCPType ? SessionSettings::Tcp
+                                                     : SessionSettings::Rot;
+    s.param = transportSettings(timeoutMs);
+    s.deviceId = id;
+    return s;
+}

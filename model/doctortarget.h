@@ -2,6 +2,7 @@
 
 #include "comm/icommunication.h"
 #include "comm/rtuconnectparam.h"
+#include "model/sessionsettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,4 +29,9 @@ struct DoctorTarget
     QStringList cliOptions() const;
     // The settings in the form the transport factory takes, with this response timeout.
     QVariant transportSettings(int timeoutMs) const;
+
+    // The same place as a device session's settings, and back; false (and target
+    // untouched) for settings that name no link the doctor checks.
+    static bool fromSession(const SessionSettings &settings, DoctorTarget *target);
+    SessionSettings toSession() const;
 };

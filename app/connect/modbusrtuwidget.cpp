@@ -147,6 +147,25 @@ void ModbusRTUWidget::restoreOwnSettings(QSettings *settings)
         ui->cBoxEcho->setCurrentIndex(echo);
 }
 
+void ModbusRTUWidget::showOwnSettings(const SessionSettings &settings)
+{
+    if (settings.link != SessionSettings::Rtu)
+        return;
+    const RTUConnectParam p = settings.param.value<RTUConnectParam>();
+    selectText(ui->cBoxRtuName, p.portName);
+    selectText(ui->cBoxBaud, QString::number(p.baudRate));
+    selectText(ui->cBoxDataBits, QString::number(p.dataBits));
+    selectText(ui->cBoxStopBits, QString::number(p.stopBits));
+    const QString parity = p.parity == QLatin1Char('E')   ? QStringLiteral("Even")
+                           : p.parity == QLatin1Char('O') ? QStringLiteral("Odd")
+                                                          : QStringLiteral("None");
+    ui->cBoxParity->setCurrentIndex(qMax(0, ui->cBoxParity->findData(parity)));
+    const QString echo = p.echo == RTUConnectParam::EchoRemove ? QStringLiteral("remove")
+                         : p.echo == RTUConnectParam::EchoOff  ? QStringLiteral("off")
+                                                               : QStringLiteral("auto");
+    ui->cBoxEcho->setCurrentIndex(qMax(0, ui->cBoxEcho->findData(echo)));
+}
+
 void ModbusRTUWidget::on_cBoxRtuName_currentTextChanged(const QString &)
 {
     showPortInfo();

@@ -54,6 +54,7 @@ protected:
     QString settingsGroup() const override { return QStringLiteral("RTU"); }
     void saveOwnSettings(QSettings *settings) const override;
     void restoreOwnSettings(QSettings *settings) override;
+    void showOwnSettings(const SessionSettings &settings) override;
 
 private:
     void warnAboutPermission(const QString &devicePath);

@@ -101,3 +101,10 @@ bool TransportSettingsWidget::sessionSettings(SessionSettings *settings, bool co
         settings->deviceNum = m_deviceNum->value();
     return connectionParameters(settings, connecting);
 }
+
+void TransportSettingsWidget::showSettings(const SessionSettings &settings)
+{
+    if (m_deviceId)
+        m_deviceId->setValue(settings.deviceId);
+    showOwnSettings(settings);
+}

@@ -27,6 +27,8 @@ public:
     // a connection is about to be made with them, and the page may prepare for it (free
     // the port, start a device) or refuse it (false).
     bool sessionSettings(SessionSettings *settings, bool connecting);
+    // Shows these settings in the page's fields (the device id and the page's own).
+    void showSettings(const SessionSettings &settings);
 
 protected:
     // The link and its transport parameters; false refuses the connection.
@@ -38,6 +40,7 @@ protected:
     virtual QString settingsGroup() const = 0;
     virtual void saveOwnSettings(QSettings *) const {}
     virtual void restoreOwnSettings(QSettings *) {}
+    virtual void showOwnSettings(const SessionSettings &) {}
     // Selects text in a list that may not hold it yet (a port that appears later):
     // the wish is kept and met by applyPreferredText once the item is there.
     static void selectText(QComboBox *box, const QString &text);

@@ -149,8 +149,9 @@ void DynamicLineChart::updateDataAt(qint64 msecsSinceEpoch, int value)
     // Appending and trimming separately would redraw the series twice; building the
     // new list and replacing once keeps each update to a single redraw. Points after t
     // can only come from a clock that stepped back: they are outside the window too.
-    const auto first = std::find_if(m_points.cbegin(), m_points.cend(),
-                                    [oldest](const QPointF &p) { return p.x() >= double(oldest); });
+    const auto first =
+        std::find_if(m_points.cbegin(), m_points.cend(),
+                     [oldest](const QPointF &p) { return p.x() >= double(oldest); });
     m_points.erase(m_points.cbegin(), first);
     while (!m_points.isEmpty() && m_points.constLast().x() > double(t))
         m_points.removeLast();

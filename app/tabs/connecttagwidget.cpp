@@ -143,21 +143,6 @@ void ConnectTagWidget::connectHandler()
 
 namespace {
 
-template <class T>
-T *field(QWidget *page, const char *name)
-{
-    return page ? page->findChild<T *>(QLatin1String(name)) : nullptr;
-}
-
-// Selects the entry with this text; false when the list has none.
-bool selectText(QComboBox *box, const QString &text)
-{
-    const int index = box ? box->findText(text) : -1;
-    if (index >= 0)
-        box->setCurrentIndex(index);
-    return index >= 0;
-}
-
 bool selectData(QComboBox *box, const QVariant &data)
 {
     const int index = box ? box->findData(data) : -1;
@@ -171,75 +156,20 @@ bool selectData(QComboBox *box, const QVariant &data)
 bool ConnectTagWidget::doctorTarget(DoctorTarget *target) const
 {
     const int mode = ui->cBoxConnectMode->currentData().toInt();
-    QWidget *page = settingsPage(mode);
-    auto *id = field<QSpinBox>(page, "sBoxDeviceID");
-    if (!id)
+    if (mode != ModeModbusRTU && mode != ModeModbusTCP && mode != ModeModbusROT)
         return false;
-    target->id = id->value();
-    if (mode == ModeModbusRTU) {
-        auto *port = field<QComboBox>(page, "cBoxRtuName");
-        auto *baud = field<QComboBox>(page, "cBoxBaud");
-        auto *parity = field<QComboBox>(page, "cBoxParity");
-        auto *dataBits = field<QComboBox>(page, "cBoxDataBits");
-        auto *stopBits = field<QComboBox>(page, "cBoxStopBits");
-        auto *echo = field<QComboBox>(page, "cBoxEcho");
-        if (!port || !baud || !parity || !dataBits || !stopBits || port->currentText().isEmpty())
-            return false;
-        target->type = ICommunication::ModbusRTUType;
-        target->serial.portName = port->currentText();
-        target->serial.baudRate = baud->currentText().toInt();
-        // Item data "None", "Odd", "Even": the first letter is the parity.
-        target->serial.parity = parity->currentData().toString().left(1).at(0);
-        target->serial.dataBits = dataBits->currentText().toInt();
-        target->serial.stopBits = stopBits->currentText().toInt();
-        const QString e = echo ? echo->currentData().toString() : QString();
-        target->serial.echo = e == QLatin1String("remove") ? RTUConnectParam::EchoRemove
-                              : e == QLatin1String("off")  ? RTUConnectParam::EchoOff
-                                                           : RTUConnectParam::EchoAuto;
-        return true;
-    }
-    if (mode != ModeModbusTCP && mode != ModeModbusROT)
-        return false;
-    auto *host = field<QComboBox>(page, "cBoxServerIP");
-    auto *port = field<QSpinBox>(page, "sBoxPort");
-    auto *timeout = field<QSpinBox>(page, "sBoxTimeout");
-    if (!host || !port)
-        return false;
-    target->type = mode == ModeModbusTCP ? ICommunication::ModbusTCPType
-                                         : ICommunication::ModbusROTType;
-    target->host = host->currentText();
-    target->port = port->value();
-    if (timeout)
-        target->timeoutMs = timeout->value();
-    return true;
+    return DoctorTarget::fromSession(currentSettings(), target);
 }
 
 void ConnectTagWidget::applyDoctorSettings(const DoctorTarget &target)
 {
-    const int mode = target.type == ICommunication::ModbusRTUType   ? ModeModbusRTU
-                     : target.type == ICommunication::ModbusTCPType ? ModeModbusTCP
-                                                                    : ModeModbusROT;
+    const SessionSettings settings = target.toSession();
+    const int mode = settings.link == SessionSettings::Rtu   ? ModeModbusRTU
+                     : settings.link == SessionSettings::Tcp ? ModeModbusTCP
+                                                             : ModeModbusROT;
     selectData(ui->cBoxConnectMode, mode);
-    QWidget *page = settingsPage(mode);
-    if (mode == ModeModbusRTU) {
-        selectText(field<QComboBox>(page, "cBoxRtuName"), target.serial.portName);
-        selectText(field<QComboBox>(page, "cBoxBaud"), QString::number(target.serial.baudRate));
-        const QChar p = target.serial.parity;
-        selectData(field<QComboBox>(page, "cBoxParity"),
-                   p == QLatin1Char('E')   ? QStringLiteral("Even")
-                   : p == QLatin1Char('O') ? QStringLiteral("Odd")
-                                           : QStringLiteral("None"));
-        selectText(field<QComboBox>(page, "cBoxDataBits"),
-                   QString::number(target.serial.dataBits));
-        selectText(field<QComboBox>(page, "cBoxStopBits"),
-                   QString::number(target.serial.stopBits));
-        selectData(field<QComboBox>(page, "cBoxEcho"),
-                   target.serial.echo == RTUConnectParam::EchoRemove ? QStringLiteral("remove")
-                   : target.serial.echo == RTUConnectParam::EchoOff  ? QStringLiteral("off")
-                                                                    : QStringLiteral("auto"));
-    }
-    if (auto *id = field<QSpinBox>(page, "sBoxDeviceID"))
-        id->setValue(target.id);
+    if (TransportSettingsWidget *page = settingsPage(mode))
+        page->showSettings(settings);
 }
 
 void ConnectTagWidget::updateDiagnoseButton(bool connectionBusy)

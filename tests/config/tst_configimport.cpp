@@ -328,7 +328,8 @@ void TestConfigImport::exportEveryRegion()
         const QList<RegisterConfig> list = RegisterMap::regionRegisters(region);
         QCOMPARE(entries.size(), list.size());
         for (const RegisterConfig &rc : list) {
-            const QJsonObject entry = entries.value(ConfigDocument::entryKey(rc.address)).toObject();
+            const QJsonObject entry =
+                entries.value(ConfigDocument::entryKey(rc.address)).toObject();
             QCOMPARE(entry.value("config").toObject().value("name").toString(), rc.name);
             QCOMPARE(entry.value("config").toObject().value("addr").toInt(), rc.address);
             const QJsonArray values = entry.value("value").toArray();

@@ -392,8 +392,9 @@ void TestControlPages::buttonsFollowMapperState()
     setWords(image, Dev::MotionMode, QList<int>{0} + longWords(5) + QList<int>{1, 1, 1, 1});
     motion.applyRegisters(image, Dev::MotionMode, 7);
     const QList<std::pair<DeviceSession::Phase, bool>> steps{
-        {DeviceSession::Operational, true}, {DeviceSession::Holding, true}, {DeviceSession::Failing, false},
-        {DeviceSession::Connecting, false}, {DeviceSession::Operational, true}, {DeviceSession::Ended, false}};
+        {DeviceSession::Operational, true}, {DeviceSession::Holding, true},
+        {DeviceSession::Failing, false},    {DeviceSession::Connecting, false},
+        {DeviceSession::Operational, true}, {DeviceSession::Ended, false}};
     for (const auto &[state, enabled] : steps) {
         motion.receiveDeviceState(state, {});
         multi.receiveDeviceState(state, {});
@@ -508,8 +509,9 @@ void TestControlPages::runModeShowsPage()
     setWords(image, Dev::MultiPosRunMode, {mode});
     tab.applyRegisters(image, Dev::BaseControlFirst, 125);
     QCOMPARE(tab.runMode(), mode);
-    QCOMPARE(tab.findChild<QStackedWidget *>("MultiPosStackedWidget")->currentWidget()->objectName(),
-             page);
+    QCOMPARE(
+        tab.findChild<QStackedWidget *>("MultiPosStackedWidget")->currentWidget()->objectName(),
+        page);
     QCOMPARE(tab.findChild<QLineEdit *>("dclEditRunMode")->text(), text);
     for (const char *name : {"sBoxCurrentCycleNum", "labelRunCycleNum", "dclEditRunCycleNum"})
         QCOMPARE(!tab.findChild<QWidget *>(name)->isHidden(), cycleShown);
@@ -517,8 +519,9 @@ void TestControlPages::runModeShowsPage()
     // An unknown mode changes no page.
     setWords(image, Dev::MultiPosRunMode, {7});
     tab.applyRegisters(image, Dev::MultiPosRunMode, 1);
-    QCOMPARE(tab.findChild<QStackedWidget *>("MultiPosStackedWidget")->currentWidget()->objectName(),
-             page);
+    QCOMPARE(
+        tab.findChild<QStackedWidget *>("MultiPosStackedWidget")->currentWidget()->objectName(),
+        page);
 }
 
 void TestControlPages::statusAndFields()

@@ -150,7 +150,8 @@ void TestDiagWindow::compareAndApplyChangesExactlyTheCheckedEntries()
     // comparison puts the connection-time words back.
     auto *panel = app.findPage<ConfigManagerWidget *>("configManagerWidget");
     QVERIFY(panel);
-    ParameterCompareDialog since(app.window()->session(), 1, &panel->connectSnapshot(), app.window());
+    ParameterCompareDialog since(app.window()->session(), 1, &panel->connectSnapshot(),
+                                 app.window());
     since.refresh();
     QTRY_VERIFY_WITH_TIMEOUT(!since.isReading(), WaitMs);
     QList<int> changed;
@@ -218,8 +219,9 @@ void TestDiagWindow::compareAndApplyOnTheIndependentDevice()
         "0x05": {"0x0521": {"config": {"import": true}, "value": [1234]},
                  "0x0533": {"config": {"import": true}, "value": [1500]}},
         "0x06": {"0x0604": {"config": {"import": true}, "value": [3456]}}}})";
-    ParameterCompareDialog dialog(app.window()->session(), 1, QJsonDocument::fromJson(file).object(),
-                                  {5, 6}, "test.cfg", app.window());
+    ParameterCompareDialog dialog(app.window()->session(), 1,
+                                  QJsonDocument::fromJson(file).object(), {5, 6}, "test.cfg",
+                                  app.window());
     dialog.refresh();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isReading(), WaitMs);
     auto *table = dialog.findChild<QTableWidget *>("tableCompare");
@@ -246,8 +248,9 @@ void TestDiagWindow::cancelStopsAfterTheEntryInFlight()
                  "0x0533": {"config": {"import": true}, "value": [1500]}},
         "0x06": {"0x0604": {"config": {"import": true}, "value": [3456]},
                  "0x0605": {"config": {"import": true}, "value": [4567]}}}})";
-    ParameterCompareDialog dialog(app.window()->session(), 1, QJsonDocument::fromJson(file).object(),
-                                  {5, 6}, "test.cfg", app.window());
+    ParameterCompareDialog dialog(app.window()->session(), 1,
+                                  QJsonDocument::fromJson(file).object(), {5, 6}, "test.cfg",
+                                  app.window());
     dialog.refresh();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isReading(), WaitMs);
     QCOMPARE(dialog.checkedEntries().size(), 4);
@@ -479,7 +482,8 @@ void TestDiagWindow::languageSwitch()
     auto *pause = view->findChild<QPushButton *>("btnTrafficPause");
     auto *compare = configPanel->findChild<QPushButton *>("btnCompareFile");
     auto *start = panel->findChild<QPushButton *>("btnRecorderStart");
-    ParameterCompareDialog dialog(app.window()->session(), 1, QJsonObject(), {5}, "x.cfg", app.window());
+    ParameterCompareDialog dialog(app.window()->session(), 1, QJsonObject(), {5}, "x.cfg",
+                                  app.window());
     auto *apply = dialog.findChild<QPushButton *>("btnApplySelected");
 
     AppTranslator::instance()->load(LanguageTable::index("en_GB"));
