@@ -120,6 +120,17 @@ void MachineThread::pause(bool flag)
         m_work->enterPause();
 }
 
+void MachineThread::start(Priority priority)
+{
+    // A running thread is not started again; a stop it was given must stay in force.
+    if (isRunning())
+        return;
+    // Cleared here, not when the run begins: a stop() right after start() but before
+    // the new thread gets going must end that run, not be forgotten by it.
+    m_stopped.store(false);
+    QThread::start(priority);
+}
+
 void MachineThread::stop()
 {
     if (m_stopped.exchange(true))
@@ -404,7 +415,6 @@ void MachineThread::run()
 {
     // A restart follows the end of the previous run.
     ThreadHandoff::receive();
-    m_stopped.store(false);
     m_lastPollWireUs.store(-1);
     m_work->reset();
     clearCommandInfoQueue();

@@ -44,6 +44,8 @@ public:
     bool isPaused() const override;
     void pause(bool flag) override;
     bool isStopped() const override { return m_stopped.load(); }
+    // Starts a run unless one is on; a stop() that follows at once ends it.
+    void start(Priority priority = InheritPriority);
     void stop() override;
 
     // Both lanes: nothing queued at all.

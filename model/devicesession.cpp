@@ -124,8 +124,23 @@ void DeviceSession::setSettingsSource(std::function<SessionSettings()> source)
 
 bool DeviceSession::connectDevice(const SessionSettings &settings)
 {
-    if (!engine() || isRunning() || !settings.isValid())
+    if (!engine() || !settings.isValid() || m_startPending)
         return false;
+    if (engine()->isRunning())
+        return false;
+    if (m_runActive) {
+        // The engine has ended but its last reports are still queued here: starting now
+        // would let them arrive in the middle of the new run.
+        m_startPending = true;
+        m_pendingSettings = settings;
+        return true;
+    }
+    startRun(settings);
+    return true;
+}
+
+void DeviceSession::startRun(const SessionSettings &settings)
+{
     endAdapterWait();
     m_settings = settings;
     MachineDevice::instance()->deviceId = settings.deviceId;
@@ -147,8 +162,8 @@ bool DeviceSession::connectDevice(const SessionSettings &settings)
     m_answered = false;
     m_known.clear();
     m_phase = Starting;
+    m_runActive = true;
     engine()->start();
-    return true;
 }
 
 bool DeviceSession::reconnect()
@@ -159,15 +174,21 @@ bool DeviceSession::reconnect()
 void DeviceSession::disconnectDevice()
 {
     m_autoReconnect = false;
+    m_startPending = false;
     if (m_adapterWait)
         endAdapterWait();
     if (engine() && engine()->isRunning())
         engine()->stop();
 }
 
+bool DeviceSession::canConnect() const
+{
+    return engine() && !engine()->isRunning() && !m_startPending;
+}
+
 bool DeviceSession::isRunning() const
 {
-    return engine() && engine()->isRunning();
+    return m_runActive || m_startPending || (engine() && engine()->isRunning());
 }
 
 bool DeviceSession::isOperational() const

@@ -77,15 +77,19 @@ public:
     void setSettingsSource(std::function<SessionSettings()> source);
 
     // Starts a run with these settings; false (nothing started) while a run is on or
-    // when the settings name no link.
+    // when the settings name no link. While the previous run is still ending (the engine
+    // has stopped but its last reports are on their way), the new run starts as soon as
+    // the end has been heard, and true is returned.
     bool connectDevice(const SessionSettings &settings);
     // Connects again with the settings of the last run.
     bool reconnect();
     // Ends the run, and the wait for an unplugged adapter; nothing connects again.
     void disconnectDevice();
 
-    // A run is on: from connectDevice() until the engine has ended it.
+    // A run is on: from connectDevice() until the session has heard the engine end it.
     bool isRunning() const;
+    // connectDevice() would start (or schedule) a run now.
+    bool canConnect() const;
     // The phase last reported; Ended when no run is on.
     Phase phase() const { return m_phase; }
     // Requests run now.
@@ -204,6 +208,7 @@ private:
     void finishRequest(quint64 key, bool ok, const QVector<quint16> &words,
                        const FailureCause &cause);
     void failPending();
+    void startRun(const SessionSettings &settings);
     void logRequest(int id, int addr, const QList<int> &values, int readAddr, int readNum);
 
     QString m_uuid;
@@ -227,6 +232,11 @@ private:
     bool m_resumed = false;
     bool m_adapterWait = false;
     int m_adapterSeen = 0;
+    // From connectDevice() until the end of that run has been heard.
+    bool m_runActive = false;
+    // A connect asked for while the previous run was ending.
+    bool m_startPending = false;
+    SessionSettings m_pendingSettings;
     QHash<quint64, Pending> m_pending;
     quint64 m_nextRequest = 0;
 };

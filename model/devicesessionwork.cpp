@@ -74,7 +74,17 @@ void DeviceSession::onFailure(const FailureCause &cause)
 void DeviceSession::onRunFinished()
 {
     m_phase = Ended;
+    m_runActive = false;
     failPending();
+    if (m_startPending) {
+        // Connect was asked for while this run ended: that wish wins over any wait.
+        m_startPending = false;
+        m_adapterWait = false;
+        updateLivePeriod();
+        emit runFinished();
+        startRun(m_pendingSettings);
+        return;
+    }
     if (m_adapterWait) {
         m_adapterTimer->start();
         emit adapterWaitChanged(true);

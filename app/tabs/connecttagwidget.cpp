@@ -132,7 +132,7 @@ void ConnectTagWidget::connectHandler()
 {
     const int mode = ui->cBoxConnectMode->currentData().toInt();
     TransportSettingsWidget *page = settingsPage(mode);
-    if (!session() || !page || !page->canConnect() || session()->isRunning())
+    if (!session() || !page || !page->canConnect() || !session()->canConnect())
         return;
     saveSettings();
     SessionSettings settings;

@@ -102,6 +102,8 @@ private slots:
     void adapterUnpluggedAndBack_data();
     void adapterUnpluggedAndBack();
     void disconnectDuringConnectionReads();
+    void reconnectCycles_data();
+    void reconnectCycles();
 };
 
 // Nothing is known before it was read in this run, everything read is what the device
@@ -326,6 +328,57 @@ void TestDeviceSession::disconnectDuringConnectionReads()
     QVERIFY(answered);
     QVERIFY(!session.isKnown(Dev::DriveEnable));
     QVERIFY(session.isIdle());
+}
+
+// Disconnect and connect again twenty times in a row, at once and after 50, 200 and
+// 500 ms, to a device that answers 100 ms late: every cycle reaches live polling.
+void TestDeviceSession::reconnectCycles_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("tcp") << "tcp";
+    QTest::newRow("rtu 9600") << "rtu9600";
+}
+
+void TestDeviceSession::reconnectCycles()
+{
+    QFETCH(QString, link);
+    Device device;
+    QVERIFY(device.start(link, {"--fault", "delay=100"}));
+    DeviceSession session;
+    int livePolls = 0;
+    connect(&session, &DeviceSession::valuesRead, this, [&](int, int addr, int num) {
+        if (addr == Dev::LiveBlockFirst && num == Dev::LiveBlockCount)
+            ++livePolls;
+    });
+    QString lastFailure;
+    connect(&session, &DeviceSession::failureOccurred, this,
+            [&](const FailureCause &cause) { lastFailure = cause.text(); });
+    const int pauses[] = {0, 50, 200, 500};
+    QVERIFY(session.connectDevice(device.settings));
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        const int before = livePolls;
+        QVERIFY2(QTest::qWaitFor([&] { return livePolls > before; }, WaitMs),
+                 qPrintable(QStringLiteral("cycle %1: phase %2, running %3, failure '%4'")
+                                .arg(cycle)
+                                .arg(int(session.phase()))
+                                .arg(session.isRunning())
+                                .arg(lastFailure)));
+        session.disconnectDevice();
+        bool asked = false;
+        bool accepted = false;
+        QTimer::singleShot(pauses[cycle % 4], this, [&] {
+            asked = true;
+            accepted = session.connectDevice(device.settings);
+        });
+        // Connect is accepted as soon as the engine has stopped, even when the session
+        // has not heard the end of the run yet.
+        QVERIFY(QTest::qWaitFor([&] { return asked && (accepted || session.canConnect()); },
+                                WaitMs));
+        if (!accepted)
+            QVERIFY2(session.connectDevice(device.settings), qPrintable(QString::number(cycle)));
+    }
+    session.disconnectDevice();
+    QVERIFY(waitEnded(session));
 }
 
 QTEST_GUILESS_MAIN(TestDeviceSession)
