@@ -28,4 +28,8 @@ public:
     // One word with the single-register write, more with write-multiple requests.
     virtual void writeRegisters(int id, int addr, const QVector<quint16> &words,
                                 WriteDone done) = 0;
+    // Write-multiple requests even for a single word: configuration entries reach the
+    // device this way (an import, an apply, the update's restore), whatever their size.
+    virtual void writeRegistersMultiple(int id, int addr, const QVector<quint16> &words,
+                                        WriteDone done) = 0;
 };

@@ -9,6 +9,7 @@
 #include "importprogressdialog.h"
 #include "model/configdocument.h"
 #include "model/configimportsession.h"
+#include "model/threadregisteraccess.h"
 #include "model/machinedevice.h"
 #include "model/registermap.h"
 #include "model/tarvikdatamodel.h"
@@ -339,7 +340,8 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
         return result;
     }
 
-    ConfigImportSession session(t, plan, MachineDevice::instance()->addressedIds());
+    ThreadRegisterAccess access(t);
+    ConfigImportSession session(&access, plan, MachineDevice::instance()->addressedIds());
     connect(&session, &ConfigImportSession::updateRegionProgress, this,
             &ConfigManagerWidget::updateRegionProgress);
     connect(&session, &ConfigImportSession::updateRegisterProgress, this,
@@ -374,8 +376,11 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
     result.success = false;
     result.entriesNotSent = session.unfinished();
     // A failed write has completed (with a failure); only writes never run are unsent.
+    // An entry the device did not keep failed as well.
+    const QStringList differing = session.differing();
+    result.entriesFailed = int(differing.size());
     if (session.hasFailed() && !session.failure().isEmpty())
-        result.entriesFailed = 1;
+        ++result.entriesFailed;
     if (session.hasFailed()) {
         const QString key = session.failure();
         const QString reason = session.failureReason();
@@ -389,6 +394,9 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
             : tr("Writing register %1 failed (%2); %3 registers were written before")
                   .arg(key, reason)
                   .arg(result.total);
+    } else if (!differing.isEmpty() && code != QMessageBox::Cancel) {
+        result.message = tr("The device keeps other values than written for %1")
+                             .arg(differing.join(QStringLiteral(", ")));
     } else {
         result.message =
             tr("The import was cancelled; %1 registers were written before").arg(result.total);

@@ -11,6 +11,7 @@
 #include "model/registermap.h"
 #include "model/registervaluetext.h"
 #include "model/tarvikdatamodel.h"
+#include "model/threadregisteraccess.h"
 #include "shell/recentfolder.h"
 #include "velura/framelesshelper.h"
 
@@ -402,7 +403,9 @@ void ParameterCompareDialog::applySelected()
     if (chosen.isEmpty())
         return;
     delete m_session;
-    m_session = new ParameterApplySession(m_thread, m_deviceId, chosen, this);
+    // The apply runs over the window's connection.
+    m_access = std::make_unique<ThreadRegisterAccess>(m_thread);
+    m_session = new ParameterApplySession(m_access.get(), m_deviceId, chosen, this);
     connect(m_session, &ParameterApplySession::rowChanged, this, [this](int sessionRow) {
         const int row = m_sessionRows.value(sessionRow, -1);
         if (row >= 0) {

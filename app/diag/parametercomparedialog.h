@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class ThreadRegisterAccess;
 struct CompareReadGuard;
 
 // Shows where the device's configuration differs from a parameter file or from the
@@ -80,6 +81,7 @@ private:
 
     QList<ParameterDifference> m_entries;
     QList<int> m_sessionRows; // table row of each session row
+    std::unique_ptr<ThreadRegisterAccess> m_access;
     ParameterApplySession *m_session = nullptr;
     bool m_reading = false;
     QString m_status;

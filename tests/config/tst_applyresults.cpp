@@ -3,6 +3,7 @@
 // another request; a row whose own request failed names that request.
 #include "comm/machinethread.h"
 #include "model/parameterapplysession.h"
+#include "model/threadregisteraccess.h"
 #include "sim/simfault.h"
 #include "sim/tarviksimulator.h"
 #include "tests/support/appfixture.h"
@@ -96,7 +97,8 @@ void TestApplyResults::rowsKeepTheirOwnCause()
     const QList<ParameterDifference> entries{entry(Dev::MotorSpeedMax, 3210),
                                              entry(Dev::SpdWindow, 7),
                                              entry(Dev::MotorCurrentMax, 250)};
-    ParameterApplySession session(app.thread(), 1, entries.mid(0, states.size()));
+    ThreadRegisterAccess access(app.thread());
+    ParameterApplySession session(&access, 1, entries.mid(0, states.size()));
     if (failingReadFirst)
         app.thread()->enqueueCommandInfoRead(1, faultAt, 1, {});
     QVERIFY(session.start());
