@@ -178,7 +178,7 @@ void TestFirmwareUpdateFlow::updateKeepsParameters()
     QVERIFY(oldVersion != flow.identityAfter().driverVersion);
 
     QVERIFY2(flow.compare(), qPrintable(flow.errorString()));
-    const QList<FirmwareUpdateFlow::Difference> diffs = flow.differences();
+    const QList<ParameterDifference> diffs = flow.differences();
     if (!resets) {
         QVERIFY(diffs.isEmpty());
         QCOMPARE(readWord(pty.endB(), kDirection), changed);
@@ -188,8 +188,8 @@ void TestFirmwareUpdateFlow::updateKeepsParameters()
             return d.address == kDirection;
         });
         QVERIFY(it != diffs.end());
-        QCOMPARE(it->backup, QVector<quint16>{quint16(changed)});
-        QCOMPARE(it->current, QVector<quint16>{quint16(factory)});
+        QCOMPARE(it->otherWords, QVector<quint16>{quint16(changed)});
+        QCOMPARE(it->deviceWords, QVector<quint16>{quint16(factory)});
         const FirmwareUpdateFlow::RestoreResult r = flow.restore(diffs, true);
         QVERIFY2(r.failed.isEmpty(), qPrintable(r.failed.join('\n')));
         QCOMPARE(r.restored, diffs.size());
@@ -300,14 +300,14 @@ void TestFirmwareUpdateFlow::restoreStoresOnlyWhatHolds()
     QVERIFY(factory >= 0 || fault.startsWith("exception"));
     const quint16 direction = factory == 1 ? 0xFFFF : 1;
 
-    FirmwareUpdateFlow::Difference d1;
+    ParameterDifference d1;
     d1.name = QStringLiteral("direction");
     d1.address = kDirection;
-    d1.backup = {direction};
-    FirmwareUpdateFlow::Difference d2;
+    d1.otherWords = {direction};
+    ParameterDifference d2;
     d2.name = QStringLiteral("cycles");
     d2.address = Dev::MultiPosRunCycleNum;
-    d2.backup = {7};
+    d2.otherWords = {7};
     TransportDeviceLink link(lineOf(pty.endB()), 1);
     FirmwareUpdateFlow flow;
     flow.setLink(&link);

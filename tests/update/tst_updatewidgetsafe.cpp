@@ -135,7 +135,7 @@ void TestUpdateWidgetSafe::updateWithBackup()
     const QString backups = dir.filePath(QStringLiteral("backups"));
     w.setBackupDirectory(backups);
     int sourceCalls = 0;
-    w.setLinkSource([&](std::function<bool()> *) -> std::unique_ptr<UpdateDeviceLink> {
+    w.setLinkSource([&]() -> std::unique_ptr<UpdateDeviceLink> {
         ++sourceCalls;
         RTUConnectParam p;
         p.portName = pty.endB();
@@ -192,7 +192,7 @@ void TestUpdateWidgetSafe::restartNeedsConnection()
 
     UpdateWidget w;
     w.setBackupDirectory(dir.filePath(QStringLiteral("backups")));
-    w.setLinkSource([](std::function<bool()> *) { return std::unique_ptr<UpdateDeviceLink>(); });
+    w.setLinkSource([] { return std::unique_ptr<UpdateDeviceLink>(); });
     w.show();
     MessageBoxCloser closer;
     w.updatePortList({{pty.endB(), QStringLiteral("pty")}});
