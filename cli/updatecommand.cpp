@@ -256,6 +256,15 @@ int UpdateCommand::report(CommandContext &ctx, const FirmwareUpdateFlow &flow,
         for (const QString &f : r.restore.failed)
             ctx.warn(QStringLiteral("not restored: ") + f);
     }
+    // Restored means every parameter came back and was stored, whatever else says so.
+    if (r.restoreRan && (!r.restore.failed.isEmpty() || !r.restore.stored))
+        return ctx.fail(ExitMismatch,
+                        QStringLiteral("%1 of %2 restored and verified; the rest failed")
+                                .arg(r.restore.restored)
+                                .arg(CliFormat::counted(flow.differences().size(),
+                                                        "parameter", "parameters"))
+                            + kept,
+                        result);
     switch (r.ok ? -1 : r.failedStep) {
     case -1:
         break;
@@ -288,14 +297,6 @@ int UpdateCommand::report(CommandContext &ctx, const FirmwareUpdateFlow &flow,
         return ctx.fail(linkCode(ExitConnection), r.error + kept, result);
     case F::Compare:
         return ctx.fail(linkCode(ExitDevice), r.error + kept, result);
-    case F::Restore:
-        return ctx.fail(ExitMismatch,
-                        QStringLiteral("%1 of %2 restored and verified; the rest failed")
-                                .arg(r.restore.restored)
-                                .arg(CliFormat::counted(flow.differences().size(),
-                                                        "parameter", "parameters"))
-                            + kept,
-                        result);
     default:
         return ctx.fail(ExitConnection, r.error + kept, result);
     }

@@ -492,6 +492,24 @@ void UpdateWidget::onFinished()
     using F = FirmwareUpdateFlow;
     const F::Result &r = m_flow.result();
     const QString note = backupNote().isEmpty() ? QString() : QLatin1Char('\n') + backupNote();
+    if (r.restoreRan) {
+        // "Restored" only when every parameter came back and the save was taken; a
+        // partial restore says which did not, and that nothing was made permanent.
+        const bool whole = r.ok && r.restore.failed.isEmpty() && r.restore.stored;
+        QString details = tr("%1 of %2 parameters restored and read back.")
+                              .arg(r.restore.restored)
+                              .arg(m_flow.differences().size());
+        if (whole)
+            details += QLatin1Char('\n') + tr("They were saved to power-off storage.");
+        else
+            details += QLatin1Char('\n') + r.restore.failed.join(QLatin1Char('\n'))
+                       + QLatin1Char('\n') + tr("Nothing was saved to power-off storage.");
+        showBox(whole ? FramelessMessageBox::Information : FramelessMessageBox::Warning,
+                whole ? tr("Info") : tr("Warning"),
+                whole ? tr("Parameters restored") : tr("Not every parameter was restored"),
+                details + note);
+        return;
+    }
     if (!r.ok) {
         switch (r.failedStep) {
         case F::Transfer:
@@ -504,17 +522,6 @@ void UpdateWidget::onFinished()
                     tr("The firmware was sent, but the device could not be checked"),
                     r.error + note);
             return;
-        case F::Restore: {
-            // Honest about a partial restore: which did not come back, and that nothing
-            // was made permanent.
-            QString details = r.error;
-            if (!r.restore.stored)
-                details += QLatin1Char('\n')
-                           + tr("Nothing was saved to power-off storage.");
-            showBox(FramelessMessageBox::Warning, tr("Warning"),
-                    tr("Not every parameter was restored"), details + note);
-            return;
-        }
         default:
             showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"),
                     r.error + QLatin1Char('\n') + tr("The firmware was not sent.") + note);
@@ -524,14 +531,6 @@ void UpdateWidget::onFinished()
     if (!withLink) {
         showBox(FramelessMessageBox::Information, tr("Info"), tr("Update succeeded"),
                 tr("Please wait for the motor to start automatically!"));
-        return;
-    }
-    if (r.restoreRan) {
-        showBox(FramelessMessageBox::Information, tr("Info"), tr("Parameters restored"),
-                tr("%1 of %2 parameters restored and read back.")
-                        .arg(r.restore.restored)
-                        .arg(m_flow.differences().size())
-                    + QLatin1Char('\n') + tr("They were saved to power-off storage.") + note);
         return;
     }
     if (m_flow.differences().isEmpty())

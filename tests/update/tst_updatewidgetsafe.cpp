@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -75,6 +77,8 @@ class TestUpdateWidgetSafe : public QObject
 private slots:
     void updateWithBackup_data();
     void updateWithBackup();
+    void partialRestoreIsNoSuccess_data();
+    void partialRestoreIsNoSuccess();
     void restartNeedsConnection();
     void followsLanguageSwitch();
 
@@ -176,6 +180,93 @@ void TestUpdateWidgetSafe::updateWithBackup()
     int value = -1;
     QTRY_VERIFY_WITH_TIMEOUT((value = readWord(pty.endB(), kDirection)) >= 0, 8000);
     QCOMPARE(value, valueKept ? changed : factory);
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestUpdateWidgetSafe::partialRestoreIsNoSuccess_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("device keeps its value")
+        << QStringLiteral("keep-at=%1").arg(kDirection) << "keeps a different value";
+    QTest::newRow("device refuses the write")
+        << QStringLiteral("refuse-write-at=%1:4").arg(kDirection) << "exception 04";
+}
+
+// The firmware resets two changed parameters; the restore gets one of them back and
+// not the other. The panel must say so, name the one that failed and why, and keep the
+// partial restore out of the device's power-off storage.
+void TestUpdateWidgetSafe::partialRestoreIsNoSuccess()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    // Motor direction -1 (0xFFFF) and 7 multi-position cycles (292), where the
+    // profile has 1 and 3.
+    const QString state = dir.filePath(QStringLiteral("state.json"));
+    QFile stateFile(state);
+    QVERIFY(stateFile.open(QIODevice::WriteOnly));
+    stateFile.write(QStringLiteral("{\"words\": {\"%1\": [65535], \"292\": [7]}}")
+                        .arg(kDirection).toUtf8());
+    stateFile.close();
+    const QString log = dir.filePath(QStringLiteral("requests.jsonl"));
+    PtyPair pty;
+    QVERIFY(pty.start());
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    QVERIFY(sim.start({"--rtu", pty.endA(), "--boot-loader", "--boot-loader-resets",
+                       "--state", state, "--fault", fault, "--log", log}));
+    QCOMPARE(readWord(pty.endB(), kDirection), 0xFFFF);
+    QCOMPARE(readWord(pty.endB(), 292), 7);
+
+    QByteArray data(8000, '\x22');
+    data.replace(100, 0, "TARVIK-DRIVER-VERSION=V7.1\n");
+    const QString firmware = dir.filePath(QStringLiteral("driver.bin"));
+    QFile f(firmware);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    f.close();
+
+    UpdateWidget w;
+    w.setBackupDirectory(dir.filePath(QStringLiteral("backups")));
+    w.setLinkSource([&]() -> std::unique_ptr<UpdateDeviceLink> {
+        RTUConnectParam p;
+        p.portName = pty.endB();
+        return std::make_unique<TransportDeviceLink>(p, 1);
+    });
+    w.show();
+    MessageBoxCloser closer;
+    w.updatePortList({{pty.endB(), QStringLiteral("pty")}});
+    QTest::mouseClick(child<QPushButton>(w, "btnOpen"), Qt::LeftButton);
+    child<QTextEdit>(w, "textEditFilePath")->setPlainText(firmware);
+    child<QCheckBox>(w, "chkRestartFirst")->setChecked(true);
+    QTest::mouseClick(child<QPushButton>(w, "btnUpdate"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(closer.texts.size() == 2 && !w.isUpdating(), 90000);
+
+    QVERIFY2(closer.texts.first().contains(QStringLiteral("2 parameter(s) differ")),
+             qPrintable(closer.texts.join('|')));
+    QCOMPARE(closer.texts.last(), QStringLiteral("Not every parameter was restored"));
+    QCOMPARE(closer.titles.last(), QStringLiteral("Warning"));
+    const QString details = closer.informativeTexts.last();
+    QVERIFY2(details.contains(QStringLiteral("1 of 2 parameters restored")), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("Motor Direction: ")) && details.contains(cause),
+             qPrintable(details));
+    QVERIFY2(!details.contains(QStringLiteral("Multi Pos Run Cycle Num:")), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("Nothing was saved to power-off storage")),
+             qPrintable(details));
+
+    // The device holds the one value that came back, and was never told to store it.
+    int cycles = -1;
+    QTRY_VERIFY_WITH_TIMEOUT((cycles = readWord(pty.endB(), 292)) >= 0, 8000);
+    QCOMPARE(cycles, 7);
+    QCOMPARE(readWord(pty.endB(), kDirection), 1);
+    QFile requests(log);
+    QVERIFY(requests.open(QIODevice::ReadOnly));
+    for (const QByteArray &line : requests.readAll().split('\n')) {
+        const QJsonObject r = QJsonDocument::fromJson(line).object();
+        const int fn = r.value("function").toInt();
+        QVERIFY2(!((fn == 6 || fn == 16) && r.value("address").toInt() == kSave),
+                 line.constData());
+    }
     QCOMPARE(sim.stop(), 0);
 }
 
