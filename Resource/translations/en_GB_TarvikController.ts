@@ -588,6 +588,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>ConfigImportSession</name>
+    <message>
+        <location filename="../../model/configimportsession.cpp" line="+119"/>
+        <source>reading it back failed: %1</source>
+        <translation>reading it back failed: %1</translation>
+    </message>
+</context>
+<context>
     <name>ConfigManagerDialog</name>
     <message>
         <location filename="../../app/forms/configmanagerdialog.ui" line="+14"/>
@@ -678,7 +686,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../../app/config/configmanagerwidget.cpp" line="+194"/>
+        <location filename="../../app/config/configmanagerwidget.cpp" line="+195"/>
         <location line="+45"/>
         <location line="+3"/>
         <source>Config Export</source>
@@ -778,7 +786,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Nothing to import: the chosen regions hold no entry that can be written</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+50"/>
         <source>The connection ended during the import; %1 registers were written before</source>
         <translation>The connection ended during the import; %1 registers were written before</translation>
     </message>
@@ -788,12 +796,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Writing register %1 failed; %2 registers were written before</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
+        <source>The device keeps other values than written for %1</source>
+        <translation>The device keeps other values than written for %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>The import was cancelled; %1 registers were written before</source>
         <translation>The import was cancelled; %1 registers were written before</translation>
     </message>
     <message>
-        <location line="-287"/>
+        <location line="-294"/>
         <source>Compare with file...</source>
         <translation>Compare with file...</translation>
     </message>
@@ -819,7 +832,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Changes since connecting</translation>
     </message>
     <message>
-        <location line="+250"/>
+        <location line="+254"/>
         <source>Writing register %1 failed (%2); %3 registers were written before</source>
         <translation>Writing register %1 failed (%2); %3 registers were written before</translation>
     </message>
@@ -1732,7 +1745,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>FirmwareUpdateFlow</name>
     <message>
-        <location filename="../../transfer/firmwareupdateflow.cpp" line="+105"/>
+        <location filename="../../transfer/firmwareupdateflow.cpp" line="+133"/>
         <source>No Modbus connection: the parameters cannot be backed up</source>
         <translation>No Modbus connection: the parameters cannot be backed up</translation>
     </message>
@@ -1743,7 +1756,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+105"/>
+        <location line="+106"/>
         <source>Cannot read the parameters: %1</source>
         <translation>Cannot read the parameters: %1</translation>
     </message>
@@ -1775,11 +1788,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+9"/>
         <location line="+35"/>
+        <location line="+114"/>
         <source>Stopped by the user</source>
         <translation>Stopped by the user</translation>
     </message>
     <message>
-        <location line="-34"/>
+        <location line="-148"/>
         <source>The boot loader did not ask for the firmware within %1 s on %2</source>
         <translation>The boot loader did not ask for the firmware within %1 s on %2</translation>
     </message>
@@ -1799,23 +1813,105 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>There is no backup to compare with</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+20"/>
         <source>%1: no Modbus connection</source>
         <translation>%1: no Modbus connection</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <location line="+2"/>
+        <location line="+16"/>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>%1: the device keeps a different value</source>
-        <translation>%1: the device keeps a different value</translation>
+        <location line="+39"/>
+        <source>Ending the connection on %1...</source>
+        <translation>Ending the connection on %1...</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+2"/>
+        <source>Backing up the parameters...</source>
+        <translation>Backing up the parameters...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restarting the device and waiting for its boot loader on %1...</source>
+        <translation>Restarting the device and waiting for its boot loader on %1...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Waiting up to %1 s for the boot loader to ask for the firmware on %2...</source>
+        <translation>Waiting up to %1 s for the boot loader to ask for the firmware on %2...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Sending the firmware on %1...</source>
+        <translation>Sending the firmware on %1...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Waiting for the device to answer again (up to %1 s)...</source>
+        <translation>Waiting for the device to answer again (up to %1 s)...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Comparing the parameters with the backup...</source>
+        <translation>Comparing the parameters with the backup...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restoring the parameters...</source>
+        <translation>Restoring the parameters...</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</source>
+        <translation>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>The connection has let go of the line.</source>
+        <translation>The connection has let go of the line.</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>The parameters are backed up in %1</source>
+        <translation>The parameters are backed up in %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The device accepted the restart command.</source>
+        <translation>The device accepted the restart command.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The boot loader asks for the firmware.</source>
+        <translation>The boot loader asks for the firmware.</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>The device answers again: driver version %1 → %2</source>
+        <translation>The device answers again: driver version %1 → %2</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+17"/>
+        <source>%n parameter(s) differ from the backup.</source>
+        <translation>
+            <numerusform>%n parameter differs from the backup.</numerusform>
+            <numerusform>%n parameters differ from the backup.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 of %2 parameters restored and read back.</source>
+        <translation>%1 of %2 parameters restored and read back.</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>The firmware was sent.</source>
+        <translation>The firmware was sent.</translation>
+    </message>
+    <message>
+        <location line="-275"/>
         <source>Saving to power-off storage: %1</source>
         <translation>Saving to power-off storage: %1</translation>
     </message>
@@ -2118,7 +2214,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+332"/>
+        <location filename="../../app/mainwindow.cpp" line="+331"/>
         <source>Version: %1 </source>
         <translation>Version: %1 </translation>
     </message>
@@ -2133,7 +2229,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Are you sure you want to sign out?</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+7"/>
         <source>Sign In</source>
         <translation>Sign In</translation>
     </message>
@@ -2143,22 +2239,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Please enter the password.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+1"/>
         <source>Sign In Failed</source>
         <translation>Sign In Failed</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Password Error</source>
-        <translation>Password Error</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Please try again!</source>
-        <translation>Please try again!</translation>
-    </message>
-    <message>
-        <location line="+13"/>
+        <location line="+11"/>
         <source>Program Exit</source>
         <translation>Program Exit</translation>
     </message>
@@ -2168,7 +2254,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Progressing using %1 thread(s)...</translation>
     </message>
     <message>
-        <location line="-92"/>
+        <location line="-78"/>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>Live reading is paused; only the status word is read.</translation>
     </message>
@@ -3102,7 +3188,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterApplySession</name>
     <message>
-        <location filename="../../model/parameterapplysession.cpp" line="+85"/>
+        <location filename="../../model/parameterapplysession.cpp" line="+78"/>
         <source>Pending</source>
         <translation>Pending</translation>
     </message>
@@ -3132,51 +3218,65 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Not written</translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+2"/>
+        <source>Sent, not read back</source>
+        <translation>Sent, not read back</translation>
+    </message>
+    <message>
+        <location line="+105"/>
+        <source>it could not be sent: %1</source>
+        <translation>it could not be sent: %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>The write was refused</source>
         <translation>The write was refused</translation>
     </message>
     <message>
         <location line="+13"/>
-        <location line="+36"/>
+        <source>a broadcast gets no answer, so it was not read back</source>
+        <translation>a broadcast gets no answer, so it was not read back</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>Written, but reading it back failed: %1</source>
         <translation>Written, but reading it back failed: %1</translation>
     </message>
     <message>
-        <location line="-35"/>
+        <location line="-1"/>
         <source>no answer</source>
         <translation>no answer</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+16"/>
         <source>The device keeps a different value</source>
         <translation>The device keeps a different value</translation>
     </message>
     <message>
-        <location line="-163"/>
-        <location line="+82"/>
+        <location line="-203"/>
         <source>the device is not connected</source>
         <translation>the device is not connected</translation>
     </message>
     <message>
-        <location line="+51"/>
-        <location line="+13"/>
+        <location line="+153"/>
+        <location line="+37"/>
         <source>not sent after an earlier entry failed</source>
         <translation>not sent after an earlier entry failed</translation>
     </message>
     <message>
-        <location line="+35"/>
-        <location line="+22"/>
+        <location line="-3"/>
+        <location line="+31"/>
         <source>the connection ended</source>
         <translation>the connection ended</translation>
     </message>
     <message>
-        <location line="-20"/>
+        <location line="-106"/>
+        <location line="+33"/>
         <source>the connection ended before it was sent</source>
         <translation>the connection ended before it was sent</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+71"/>
         <source>cancelled</source>
         <translation>cancelled</translation>
     </message>
@@ -3184,7 +3284,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterCompareDialog</name>
     <message>
-        <location filename="../../app/diag/parametercomparedialog.cpp" line="+155"/>
+        <location filename="../../app/diag/parametercomparedialog.cpp" line="+156"/>
         <source>Changes since connecting</source>
         <translation>Changes since connecting</translation>
     </message>
@@ -3339,7 +3439,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Verified: %1, read-back differs: %2, failed: %3, not written: %4</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+66"/>
         <source>No entry differs</source>
         <translation>No entry differs</translation>
     </message>
@@ -3357,6 +3457,19 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+4"/>
         <source>Saving failed: %1</source>
         <translation>Saving failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordPrompt</name>
+    <message>
+        <location filename="../../app/pages/passwordprompt.cpp" line="+25"/>
+        <source>Password Error</source>
+        <translation>Password Error</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Please try again!</source>
+        <translation>Please try again!</translation>
     </message>
 </context>
 <context>
@@ -4677,27 +4790,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>System Update</translation>
     </message>
     <message>
-        <location filename="../../app/update/syssettingstabwidget.cpp" line="+95"/>
+        <location filename="../../app/update/syssettingstabwidget.cpp" line="+123"/>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+3"/>
         <source>Error</source>
         <translation>Error</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Password Error</source>
-        <translation>Password Error</translation>
+        <location line="-23"/>
+        <source>The connection did not end within %1 s.</source>
+        <translation>The connection did not end within %1 s.</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Please try again!</source>
-        <translation>Please try again!</translation>
-    </message>
-    <message>
-        <location line="+15"/>
+        <location line="+36"/>
         <source>Product software calibration</source>
         <translation>Product software calibration</translation>
     </message>
@@ -5397,8 +5505,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+65"/>
-        <location filename="../../app/update/updatewidget.cpp" line="+108"/>
-        <location line="+304"/>
+        <location filename="../../app/update/updatewidget.cpp" line="+96"/>
+        <location line="+256"/>
         <source>Open</source>
         <translation>Open</translation>
     </message>
@@ -5423,8 +5531,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Update</translation>
     </message>
     <message>
-        <location filename="../../app/update/updatewidget.cpp" line="-304"/>
-        <location line="+268"/>
+        <location filename="../../app/update/updatewidget.cpp" line="-256"/>
+        <location line="+220"/>
         <location line="+28"/>
         <source>Close</source>
         <translation>Close</translation>
@@ -5474,17 +5582,15 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="-43"/>
         <location line="+59"/>
         <location line="+11"/>
-        <location line="+49"/>
-        <location line="+75"/>
-        <location line="+15"/>
-        <location line="+51"/>
-        <location line="+14"/>
-        <location line="+64"/>
+        <location line="+174"/>
+        <location line="+8"/>
+        <location line="+5"/>
+        <location line="+5"/>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
     <message>
-        <location line="-278"/>
+        <location line="-202"/>
         <source>The device port cannot be empty</source>
         <translation>The device port cannot be empty</translation>
     </message>
@@ -5504,44 +5610,47 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Please check if the serial port is already occupied!</translation>
     </message>
     <message>
-        <location line="+48"/>
-        <location line="+75"/>
-        <location line="+15"/>
-        <location line="+51"/>
+        <location line="+171"/>
+        <source>Nothing was saved to power-off storage.</source>
+        <translation>Nothing was saved to power-off storage.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+10"/>
         <source>Update failed</source>
         <translation>Update failed</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+19"/>
         <source>Please check if the link is normal and try again!</source>
         <translation>Please check if the link is normal and try again!</translation>
     </message>
     <message>
-        <location line="-128"/>
+        <location line="-118"/>
         <source>The program is being updated, please wait...</source>
         <translation>The program is being updated, please wait...</translation>
     </message>
     <message>
-        <location line="+34"/>
-        <location line="+28"/>
-        <location line="+57"/>
+        <location line="+81"/>
+        <location line="+24"/>
+        <location line="+5"/>
         <source>Info</source>
         <translation>Info</translation>
     </message>
     <message>
-        <location line="-85"/>
-        <location line="+28"/>
-        <location line="+25"/>
+        <location line="-76"/>
+        <location line="+71"/>
+        <location line="+5"/>
         <source>Update succeeded</source>
         <translation>Update succeeded</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-4"/>
         <source>Please wait for the motor to start automatically!</source>
         <translation>Please wait for the motor to start automatically!</translation>
     </message>
     <message>
-        <location line="-468"/>
+        <location line="-435"/>
         <source>The device must be in its boot loader to receive the firmware. With a Modbus connection, the parameters are backed up first and can be restored after the update.</source>
         <translation>The device must be in its boot loader to receive the firmware. With a Modbus connection, the parameters are backed up first and can be restored after the update.</translation>
     </message>
@@ -5551,58 +5660,32 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Send the restart command first and wait for the boot loader</translation>
     </message>
     <message>
-        <location line="+20"/>
-        <source>Backing up the parameters...</source>
-        <translation>Backing up the parameters...</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>Waiting for the device to answer again (up to %1 s)...</source>
-        <translation>Waiting for the device to answer again (up to %1 s)...</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Restoring the parameters...</source>
-        <translation>Restoring the parameters...</translation>
-    </message>
-    <message>
-        <location line="+44"/>
+        <location line="+26"/>
         <source>The backup of the parameters is kept in %1</source>
         <translation>The backup of the parameters is kept in %1</translation>
     </message>
     <message>
-        <location line="+250"/>
-        <source>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</source>
-        <translation>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</translation>
-    </message>
-    <message>
-        <location line="+70"/>
+        <location line="+393"/>
         <source>The firmware was not sent.</source>
         <translation>The firmware was not sent.</translation>
     </message>
     <message>
-        <location line="+79"/>
-        <location line="+32"/>
+        <location line="-56"/>
         <source>Driver version: %1 → %2</source>
         <translation>Driver version: %1 → %2</translation>
     </message>
     <message>
-        <location line="-29"/>
-        <source>unknown</source>
-        <translation>unknown</translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location line="+51"/>
         <source>The firmware was sent, but the device could not be checked</source>
         <translation>The firmware was sent, but the device could not be checked</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+16"/>
         <source>All parameters match the backup.</source>
         <translation>All parameters match the backup.</translation>
     </message>
     <message numerus="yes">
-        <location line="+17"/>
+        <location line="-80"/>
         <source>and %n more</source>
         <translation>
             <numerusform>and %n more</numerusform>
@@ -5610,7 +5693,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+7"/>
+        <location line="+4"/>
         <source>%n parameter(s) differ from the backup. Restore them?</source>
         <translation>
             <numerusform>%n parameter differs from the backup. Restore it?</numerusform>
@@ -5618,7 +5701,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         </translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+37"/>
         <source>%1 of %2 parameters restored and read back.</source>
         <translation>%1 of %2 parameters restored and read back.</translation>
     </message>
@@ -5628,7 +5711,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>They were saved to power-off storage.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+6"/>
         <source>Parameters restored</source>
         <translation>Parameters restored</translation>
     </message>
@@ -5638,27 +5721,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Not every parameter was restored</translation>
     </message>
     <message>
-        <location line="-549"/>
+        <location line="-407"/>
         <source>Connected on %1: the update ends this connection, backs up the parameters, restarts the device into its boot loader, sends the firmware on the same port and connects again.</source>
         <translation>Connected on %1: the update ends this connection, backs up the parameters, restarts the device into its boot loader, sends the firmware on the same port and connects again.</translation>
     </message>
     <message>
-        <location line="+24"/>
-        <source>Ending the connection on %1...</source>
-        <translation>Ending the connection on %1...</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Restarting the device and waiting for its boot loader on %1...</source>
-        <translation>Restarting the device and waiting for its boot loader on %1...</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Sending the firmware on %1...</source>
-        <translation>Sending the firmware on %1...</translation>
-    </message>
-    <message>
-        <location line="+128"/>
+        <location line="+111"/>
         <source>The firmware update is using %1; connect once it has finished.</source>
         <translation>The firmware update is using %1; connect once it has finished.</translation>
     </message>
@@ -5666,11 +5734,6 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+8"/>
         <source>The update panel closed %1: the connection uses it.</source>
         <translation>The update panel closed %1: the connection uses it.</translation>
-    </message>
-    <message>
-        <location line="+184"/>
-        <source>The connection did not end within %1 s.</source>
-        <translation>The connection did not end within %1 s.</translation>
     </message>
 </context>
 <context>

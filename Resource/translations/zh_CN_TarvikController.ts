@@ -588,6 +588,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>ConfigImportSession</name>
+    <message>
+        <location filename="../../model/configimportsession.cpp" line="+119"/>
+        <source>reading it back failed: %1</source>
+        <translation>回读失败：%1</translation>
+    </message>
+</context>
+<context>
     <name>ConfigManagerDialog</name>
     <message>
         <location filename="../../app/forms/configmanagerdialog.ui" line="+14"/>
@@ -678,7 +686,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>导入</translation>
     </message>
     <message>
-        <location filename="../../app/config/configmanagerwidget.cpp" line="+194"/>
+        <location filename="../../app/config/configmanagerwidget.cpp" line="+195"/>
         <location line="+45"/>
         <location line="+3"/>
         <source>Config Export</source>
@@ -778,7 +786,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>没有可导入的内容：所选区域中没有可写入的条目</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+50"/>
         <source>The connection ended during the import; %1 registers were written before</source>
         <translation>导入过程中连接已断开；此前已写入%1个寄存器</translation>
     </message>
@@ -788,12 +796,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>写入寄存器%1失败；此前已写入%2个寄存器</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
+        <source>The device keeps other values than written for %1</source>
+        <translation>设备对 %1 保留了与写入不同的值</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>The import was cancelled; %1 registers were written before</source>
         <translation>导入已取消；此前已写入%1个寄存器</translation>
     </message>
     <message>
-        <location line="-287"/>
+        <location line="-294"/>
         <source>Compare with file...</source>
         <translation>与文件比较...</translation>
     </message>
@@ -819,7 +832,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>连接以来的更改</translation>
     </message>
     <message>
-        <location line="+250"/>
+        <location line="+254"/>
         <source>Writing register %1 failed (%2); %3 registers were written before</source>
         <translation>写入寄存器 %1 失败（%2）；此前已写入 %3 个寄存器</translation>
     </message>
@@ -1732,7 +1745,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>FirmwareUpdateFlow</name>
     <message>
-        <location filename="../../transfer/firmwareupdateflow.cpp" line="+105"/>
+        <location filename="../../transfer/firmwareupdateflow.cpp" line="+133"/>
         <source>No Modbus connection: the parameters cannot be backed up</source>
         <translation>没有 Modbus 连接：无法备份参数</translation>
     </message>
@@ -1743,7 +1756,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+105"/>
+        <location line="+106"/>
         <source>Cannot read the parameters: %1</source>
         <translation>无法读取参数：%1</translation>
     </message>
@@ -1775,11 +1788,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+9"/>
         <location line="+35"/>
+        <location line="+114"/>
         <source>Stopped by the user</source>
         <translation>已被用户停止</translation>
     </message>
     <message>
-        <location line="-34"/>
+        <location line="-148"/>
         <source>The boot loader did not ask for the firmware within %1 s on %2</source>
         <translation>引导程序在 %1 秒内未在 %2 上请求固件</translation>
     </message>
@@ -1799,23 +1813,104 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>没有可供比较的备份</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+20"/>
         <source>%1: no Modbus connection</source>
         <translation>%1：没有 Modbus 连接</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <location line="+2"/>
+        <location line="+16"/>
         <source>%1: %2</source>
         <translation>%1：%2</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>%1: the device keeps a different value</source>
-        <translation>%1：设备保留了不同的值</translation>
+        <location line="+39"/>
+        <source>Ending the connection on %1...</source>
+        <translation>正在结束 %1 上的连接...</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+2"/>
+        <source>Backing up the parameters...</source>
+        <translation>正在备份参数...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restarting the device and waiting for its boot loader on %1...</source>
+        <translation>正在重启设备并等待 %1 上的引导程序...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Waiting up to %1 s for the boot loader to ask for the firmware on %2...</source>
+        <translation>正在等待 %2 上的引导程序请求固件（最多 %1 秒）...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Sending the firmware on %1...</source>
+        <translation>正在通过 %1 发送固件...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Waiting for the device to answer again (up to %1 s)...</source>
+        <translation>正在等待设备重新应答（最多 %1 秒）...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Comparing the parameters with the backup...</source>
+        <translation>正在将参数与备份比较...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restoring the parameters...</source>
+        <translation>正在恢复参数...</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</source>
+        <translation>重启命令需要与设备的 Modbus 连接。请先连接，或让设备进入引导程序后不发送重启命令直接升级。</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>The connection has let go of the line.</source>
+        <translation>连接已释放线路。</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>The parameters are backed up in %1</source>
+        <translation>参数已备份到 %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The device accepted the restart command.</source>
+        <translation>设备已接受重启命令。</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The boot loader asks for the firmware.</source>
+        <translation>引导程序正在请求固件。</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>The device answers again: driver version %1 → %2</source>
+        <translation>设备已重新应答：驱动版本 %1 → %2</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+17"/>
+        <source>%n parameter(s) differ from the backup.</source>
+        <translation>
+            <numerusform>%n 个参数与备份不同。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 of %2 parameters restored and read back.</source>
+        <translation>已恢复并回读 %2 个参数中的 %1 个。</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>The firmware was sent.</source>
+        <translation>固件已发送。</translation>
+    </message>
+    <message>
+        <location line="-275"/>
         <source>Saving to power-off storage: %1</source>
         <translation>保存到掉电存储：%1</translation>
     </message>
@@ -2116,7 +2211,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+332"/>
+        <location filename="../../app/mainwindow.cpp" line="+331"/>
         <source>Version: %1 </source>
         <translation>版本：%1 </translation>
     </message>
@@ -2131,7 +2226,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>确定要退出登录吗？</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+7"/>
         <source>Sign In</source>
         <translation>登录</translation>
     </message>
@@ -2141,22 +2236,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>请输入密码。</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+1"/>
         <source>Sign In Failed</source>
         <translation>登录失败</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Password Error</source>
-        <translation>密码错误</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Please try again!</source>
-        <translation>请重试！</translation>
-    </message>
-    <message>
-        <location line="+13"/>
+        <location line="+11"/>
         <source>Program Exit</source>
         <translation>程序退出</translation>
     </message>
@@ -2166,7 +2251,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>正在使用%1个线程处理...</translation>
     </message>
     <message>
-        <location line="-92"/>
+        <location line="-78"/>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>实时读取已暂停；仅读取状态字。</translation>
     </message>
@@ -3100,7 +3185,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterApplySession</name>
     <message>
-        <location filename="../../model/parameterapplysession.cpp" line="+85"/>
+        <location filename="../../model/parameterapplysession.cpp" line="+78"/>
         <source>Pending</source>
         <translation>等待中</translation>
     </message>
@@ -3130,51 +3215,65 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>未写入</translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+2"/>
+        <source>Sent, not read back</source>
+        <translation>已发送，未回读</translation>
+    </message>
+    <message>
+        <location line="+105"/>
+        <source>it could not be sent: %1</source>
+        <translation>无法发送：%1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>The write was refused</source>
         <translation>写入被拒绝</translation>
     </message>
     <message>
         <location line="+13"/>
-        <location line="+36"/>
+        <source>a broadcast gets no answer, so it was not read back</source>
+        <translation>广播没有应答，因此未回读</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>Written, but reading it back failed: %1</source>
         <translation>已写入，但回读失败：%1</translation>
     </message>
     <message>
-        <location line="-35"/>
+        <location line="-1"/>
         <source>no answer</source>
         <translation>无应答</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+16"/>
         <source>The device keeps a different value</source>
         <translation>设备保留了不同的值</translation>
     </message>
     <message>
-        <location line="-163"/>
-        <location line="+82"/>
+        <location line="-203"/>
         <source>the device is not connected</source>
         <translation>设备未连接</translation>
     </message>
     <message>
-        <location line="+51"/>
-        <location line="+13"/>
+        <location line="+153"/>
+        <location line="+37"/>
         <source>not sent after an earlier entry failed</source>
         <translation>前面的条目失败后未发送</translation>
     </message>
     <message>
-        <location line="+35"/>
-        <location line="+22"/>
+        <location line="-3"/>
+        <location line="+31"/>
         <source>the connection ended</source>
         <translation>连接已断开</translation>
     </message>
     <message>
-        <location line="-20"/>
+        <location line="-106"/>
+        <location line="+33"/>
         <source>the connection ended before it was sent</source>
         <translation>发送前连接已断开</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+71"/>
         <source>cancelled</source>
         <translation>已取消</translation>
     </message>
@@ -3182,7 +3281,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterCompareDialog</name>
     <message>
-        <location filename="../../app/diag/parametercomparedialog.cpp" line="+155"/>
+        <location filename="../../app/diag/parametercomparedialog.cpp" line="+156"/>
         <source>Changes since connecting</source>
         <translation>连接以来的更改</translation>
     </message>
@@ -3337,7 +3436,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>已校验：%1，回读不同：%2，失败：%3，未写入：%4</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+66"/>
         <source>No entry differs</source>
         <translation>没有不同的条目</translation>
     </message>
@@ -3355,6 +3454,19 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+4"/>
         <source>Saving failed: %1</source>
         <translation>保存失败：%1</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordPrompt</name>
+    <message>
+        <location filename="../../app/pages/passwordprompt.cpp" line="+25"/>
+        <source>Password Error</source>
+        <translation>密码错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Please try again!</source>
+        <translation>请重试！</translation>
     </message>
 </context>
 <context>
@@ -4674,27 +4786,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>系统升级</translation>
     </message>
     <message>
-        <location filename="../../app/update/syssettingstabwidget.cpp" line="+95"/>
+        <location filename="../../app/update/syssettingstabwidget.cpp" line="+123"/>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+3"/>
         <source>Error</source>
         <translation>错误</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Password Error</source>
-        <translation>密码错误</translation>
+        <location line="-23"/>
+        <source>The connection did not end within %1 s.</source>
+        <translation>连接未能在 %1 秒内结束。</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Please try again!</source>
-        <translation>请重试！</translation>
-    </message>
-    <message>
-        <location line="+15"/>
+        <location line="+36"/>
         <source>Product software calibration</source>
         <translation>产品软件校准</translation>
     </message>
@@ -5394,8 +5501,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+65"/>
-        <location filename="../../app/update/updatewidget.cpp" line="+108"/>
-        <location line="+304"/>
+        <location filename="../../app/update/updatewidget.cpp" line="+96"/>
+        <location line="+256"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
@@ -5420,8 +5527,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>升级</translation>
     </message>
     <message>
-        <location filename="../../app/update/updatewidget.cpp" line="-304"/>
-        <location line="+268"/>
+        <location filename="../../app/update/updatewidget.cpp" line="-256"/>
+        <location line="+220"/>
         <location line="+28"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -5471,17 +5578,15 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="-43"/>
         <location line="+59"/>
         <location line="+11"/>
-        <location line="+49"/>
-        <location line="+75"/>
-        <location line="+15"/>
-        <location line="+51"/>
-        <location line="+14"/>
-        <location line="+64"/>
+        <location line="+174"/>
+        <location line="+8"/>
+        <location line="+5"/>
+        <location line="+5"/>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
     <message>
-        <location line="-278"/>
+        <location line="-202"/>
         <source>The device port cannot be empty</source>
         <translation>设备端口不能为空</translation>
     </message>
@@ -5501,44 +5606,47 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>请检查串口是否已被占用！</translation>
     </message>
     <message>
-        <location line="+48"/>
-        <location line="+75"/>
-        <location line="+15"/>
-        <location line="+51"/>
+        <location line="+171"/>
+        <source>Nothing was saved to power-off storage.</source>
+        <translation>未保存到掉电存储。</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+10"/>
         <source>Update failed</source>
         <translation>升级失败</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+19"/>
         <source>Please check if the link is normal and try again!</source>
         <translation>请检查链路是否正常后重试！</translation>
     </message>
     <message>
-        <location line="-128"/>
+        <location line="-118"/>
         <source>The program is being updated, please wait...</source>
         <translation>程序正在升级，请稍候...</translation>
     </message>
     <message>
-        <location line="+34"/>
-        <location line="+28"/>
-        <location line="+57"/>
+        <location line="+81"/>
+        <location line="+24"/>
+        <location line="+5"/>
         <source>Info</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-85"/>
-        <location line="+28"/>
-        <location line="+25"/>
+        <location line="-76"/>
+        <location line="+71"/>
+        <location line="+5"/>
         <source>Update succeeded</source>
         <translation>升级成功</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-4"/>
         <source>Please wait for the motor to start automatically!</source>
         <translation>请等待电机自动启动！</translation>
     </message>
     <message>
-        <location line="-468"/>
+        <location line="-435"/>
         <source>The device must be in its boot loader to receive the firmware. With a Modbus connection, the parameters are backed up first and can be restored after the update.</source>
         <translation>设备必须处于引导程序中才能接收固件。有 Modbus 连接时，会先备份参数，升级后可以恢复。</translation>
     </message>
@@ -5548,72 +5656,46 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>先发送重启命令并等待引导程序</translation>
     </message>
     <message>
-        <location line="+20"/>
-        <source>Backing up the parameters...</source>
-        <translation>正在备份参数...</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>Waiting for the device to answer again (up to %1 s)...</source>
-        <translation>正在等待设备重新应答（最多 %1 秒）...</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Restoring the parameters...</source>
-        <translation>正在恢复参数...</translation>
-    </message>
-    <message>
-        <location line="+44"/>
+        <location line="+26"/>
         <source>The backup of the parameters is kept in %1</source>
         <translation>参数备份保存在 %1</translation>
     </message>
     <message>
-        <location line="+250"/>
-        <source>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</source>
-        <translation>重启命令需要与设备的 Modbus 连接。请先连接，或让设备进入引导程序后不发送重启命令直接升级。</translation>
-    </message>
-    <message>
-        <location line="+70"/>
+        <location line="+393"/>
         <source>The firmware was not sent.</source>
         <translation>固件未发送。</translation>
     </message>
     <message>
-        <location line="+79"/>
-        <location line="+32"/>
+        <location line="-56"/>
         <source>Driver version: %1 → %2</source>
         <translation>驱动版本：%1 → %2</translation>
     </message>
     <message>
-        <location line="-29"/>
-        <source>unknown</source>
-        <translation>未知</translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location line="+51"/>
         <source>The firmware was sent, but the device could not be checked</source>
         <translation>固件已发送，但无法检查设备</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+16"/>
         <source>All parameters match the backup.</source>
         <translation>所有参数与备份一致。</translation>
     </message>
     <message numerus="yes">
-        <location line="+17"/>
+        <location line="-80"/>
         <source>and %n more</source>
         <translation>
             <numerusform>以及另外 %n 项</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+7"/>
+        <location line="+4"/>
         <source>%n parameter(s) differ from the backup. Restore them?</source>
         <translation>
             <numerusform>%n 个参数与备份不同。是否恢复？</numerusform>
         </translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+37"/>
         <source>%1 of %2 parameters restored and read back.</source>
         <translation>已恢复并回读 %2 个参数中的 %1 个。</translation>
     </message>
@@ -5623,7 +5705,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>已保存到掉电存储。</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+6"/>
         <source>Parameters restored</source>
         <translation>参数已恢复</translation>
     </message>
@@ -5633,27 +5715,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>并非所有参数都已恢复</translation>
     </message>
     <message>
-        <location line="-549"/>
+        <location line="-407"/>
         <source>Connected on %1: the update ends this connection, backs up the parameters, restarts the device into its boot loader, sends the firmware on the same port and connects again.</source>
         <translation>已通过 %1 连接：升级将结束此连接，备份参数，重启设备进入引导程序，在同一端口发送固件，然后重新连接。</translation>
     </message>
     <message>
-        <location line="+24"/>
-        <source>Ending the connection on %1...</source>
-        <translation>正在结束 %1 上的连接...</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Restarting the device and waiting for its boot loader on %1...</source>
-        <translation>正在重启设备并等待 %1 上的引导程序...</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Sending the firmware on %1...</source>
-        <translation>正在通过 %1 发送固件...</translation>
-    </message>
-    <message>
-        <location line="+128"/>
+        <location line="+111"/>
         <source>The firmware update is using %1; connect once it has finished.</source>
         <translation>固件升级正在使用 %1；请在升级完成后再连接。</translation>
     </message>
@@ -5661,11 +5728,6 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+8"/>
         <source>The update panel closed %1: the connection uses it.</source>
         <translation>升级面板已关闭 %1：连接将使用该端口。</translation>
-    </message>
-    <message>
-        <location line="+184"/>
-        <source>The connection did not end within %1 s.</source>
-        <translation>连接未能在 %1 秒内结束。</translation>
     </message>
 </context>
 <context>
