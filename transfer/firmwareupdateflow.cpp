@@ -367,6 +367,18 @@ void FirmwareUpdateFlow::work(std::function<bool()> job, std::function<void(bool
     m_watcher.setFuture(QtConcurrent::run(std::move(job)));
 }
 
+void FirmwareUpdateFlow::workStep(Step step, std::function<bool()> job,
+                                  std::function<QString()> doneText, Step next)
+{
+    begin(step);
+    work(std::move(job), [this, step, doneText, next](bool ok) {
+        if (ok)
+            done(step, doneText(), next);
+        else
+            failStep(step, m_error);
+    });
+}
+
 void FirmwareUpdateFlow::runStep(Step step)
 {
     // A stop before a step that would touch the device or the line ends the run there.
@@ -426,27 +438,16 @@ void FirmwareUpdateFlow::runStep(Step step)
         return;
     }
     case Restart:
-        begin(Restart);
-        work([this] { return restartIntoBootLoader(); },
-             [this](bool ok) {
-                 if (ok)
-                     done(Restart, tr("The device accepted the restart command."), BootLoader);
-                 else
-                     failStep(Restart, m_error);
-             });
+        workStep(Restart, [this] { return restartIntoBootLoader(); },
+                 [this] { return tr("The device accepted the restart command."); }, BootLoader);
         return;
     case BootLoader: {
-        begin(BootLoader);
         const QString port = m_options.portName;
         const qint32 baud = m_options.baudRate;
         const int waitMs = m_options.bootLoaderWaitMs;
-        work([this, port, baud, waitMs] { return waitForBootLoader(port, baud, waitMs); },
-             [this](bool ok) {
-                 if (ok)
-                     done(BootLoader, tr("The boot loader asks for the firmware."), Transfer);
-                 else
-                     failStep(BootLoader, m_error);
-             });
+        workStep(BootLoader,
+                 [this, port, baud, waitMs] { return waitForBootLoader(port, baud, waitMs); },
+                 [this] { return tr("The boot loader asks for the firmware."); }, Transfer);
         return;
     }
     case Transfer:
@@ -467,18 +468,13 @@ void FirmwareUpdateFlow::runStep(Step step)
             end();
             return;
         }
-        begin(Reconnect);
         const int timeoutMs = m_options.reconnectMs;
-        work([this, timeoutMs] { return reconnect(timeoutMs); },
-             [this](bool ok) {
-                 if (ok)
-                     done(Reconnect,
-                          tr("The device answers again: driver version %1 → %2")
-                              .arg(m_before.driverVersion, m_after.driverVersion),
-                          Compare);
-                 else
-                     failStep(Reconnect, m_error);
-             });
+        workStep(Reconnect, [this, timeoutMs] { return reconnect(timeoutMs); },
+                 [this] {
+                     return tr("The device answers again: driver version %1 → %2")
+                         .arg(m_before.driverVersion, m_after.driverVersion);
+                 },
+                 Compare);
         return;
     }
     case Compare:

@@ -181,6 +181,9 @@ private:
     void failStep(Step step, const QString &text);
     // Runs job on a worker thread; then gets its result in this object's thread.
     void work(std::function<bool()> job, std::function<void(bool)> then);
+    // A step that is one job on the worker thread: Done with doneText, then next.
+    void workStep(Step step, std::function<bool()> job, std::function<QString()> doneText,
+                  Step next);
     void askForRestore();
     void onTransmitStatus(YmodemFileTransmit::Status status);
     void end();

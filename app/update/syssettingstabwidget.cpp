@@ -100,7 +100,8 @@ void SysSettingsTabWidget::lendConnection(std::function<void(bool, const QString
         watch->stop();
         watch->deleteLater();
         done(free, free ? QString()
-                        : tr("The connection did not end within %1 s.").arg(kReleaseWaitMs / 1000));
+                        : tr("The connection did not end within %1 s.")
+                              .arg(kReleaseWaitMs / 1000));
     });
     watch->start();
 }

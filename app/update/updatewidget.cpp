@@ -108,7 +108,7 @@ void UpdateWidget::retranslateUi()
         tr("Send the restart command first and wait for the boot loader"));
     if (!m_stepText.isEmpty())
         m_stepText = m_flow.stepText(FirmwareUpdateFlow::Step(m_runningStep));
-    m_stepLabel->setText(m_stepText);
+    m_stepLabel->setText(m_stepText.isEmpty() ? m_failureText : m_stepText);
 }
 
 QString UpdateWidget::backupDirectory() const
@@ -399,6 +399,7 @@ void UpdateWidget::on_btnUpdate_clicked()
     m_flow.setHooks(std::move(hooks));
     // The flow opens the port itself, to wait for the boot loader and to send.
     m_port.close();
+    m_failureText.clear();
     setBusy(true);
     m_flow.start(options);
 }
@@ -416,6 +417,8 @@ void UpdateWidget::onStep(FirmwareUpdateFlow::Step step, FirmwareUpdateFlow::Ste
             openProgress();
         return;
     }
+    if (state == FirmwareUpdateFlow::Failed)
+        m_failureText = text;
     if (step == FirmwareUpdateFlow::Transfer)
         closeProgress();
 }
@@ -477,7 +480,9 @@ void UpdateWidget::onFinished()
     closeProgress();
     const bool ended = !m_stepText.isEmpty();
     m_stepText.clear();
-    m_stepLabel->hide();
+    // A failure stays in view after its box is closed; a success leaves nothing.
+    m_stepLabel->setText(m_failureText);
+    m_stepLabel->setVisible(!m_failureText.isEmpty());
     if (ended)
         BaseWidget::showMainWindowMessage(QString(), 0); // a step that is over is no news
     setBusy(false);

@@ -150,6 +150,8 @@ private:
     // The step running and its text; the text is empty while no update runs.
     int m_runningStep = -1;
     QString m_stepText;
+    // Why the last update failed, shown under the panel until the next one starts.
+    QString m_failureText;
     LinkSource m_linkSource;
     ReleaseHook m_release;
     ReconnectHook m_reconnect;

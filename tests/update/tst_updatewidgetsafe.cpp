@@ -68,6 +68,17 @@ bool writeWord(const QString &tty, int addr, int value)
     return ctx && modbus_write_register(ctx.get(), addr, uint16_t(value)) == 1;
 }
 
+// A firmware image that names its driver version the way the simulator's boot loader
+// reads it.
+QString writeFirmware(const QTemporaryDir &dir, const QByteArray &version, int size, char fill)
+{
+    QByteArray data(size, fill);
+    data.replace(100, 0, "TARVIK-DRIVER-VERSION=" + version + "\n");
+    const QString path = dir.filePath(QStringLiteral("driver.bin"));
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() ? path : QString();
+}
+
 } // namespace
 
 class TestUpdateWidgetSafe : public QObject
@@ -127,13 +138,8 @@ void TestUpdateWidgetSafe::updateWithBackup()
     QVERIFY(writeWord(pty.endB(), kDirection, changed));
     QVERIFY(writeWord(pty.endB(), kSave, 1));
 
-    QByteArray data(30000, '\x11');
-    data.replace(100, 0, "TARVIK-DRIVER-VERSION=V7.0\n");
-    const QString firmware = dir.filePath(QStringLiteral("driver.bin"));
-    QFile f(firmware);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-    f.close();
+    const QString firmware = writeFirmware(dir, "V7.0", 30000, '\x11');
+    QVERIFY(!firmware.isEmpty());
 
     UpdateWidget w;
     const QString backups = dir.filePath(QStringLiteral("backups"));
@@ -218,13 +224,8 @@ void TestUpdateWidgetSafe::partialRestoreIsNoSuccess()
     QCOMPARE(readWord(pty.endB(), kDirection), 0xFFFF);
     QCOMPARE(readWord(pty.endB(), 292), 7);
 
-    QByteArray data(8000, '\x22');
-    data.replace(100, 0, "TARVIK-DRIVER-VERSION=V7.1\n");
-    const QString firmware = dir.filePath(QStringLiteral("driver.bin"));
-    QFile f(firmware);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-    f.close();
+    const QString firmware = writeFirmware(dir, "V7.1", 8000, '\x22');
+    QVERIFY(!firmware.isEmpty());
 
     UpdateWidget w;
     w.setBackupDirectory(dir.filePath(QStringLiteral("backups")));
@@ -253,6 +254,12 @@ void TestUpdateWidgetSafe::partialRestoreIsNoSuccess()
     QVERIFY2(!details.contains(QStringLiteral("Multi Pos Run Cycle Num:")), qPrintable(details));
     QVERIFY2(details.contains(QStringLiteral("Nothing was saved to power-off storage")),
              qPrintable(details));
+    // Once the box is closed, the panel still says what failed.
+    auto *step = child<QLabel>(w, "labelUpdateStep");
+    QVERIFY(step->isVisible());
+    QVERIFY2(step->text().contains(QStringLiteral("Motor Direction: "))
+                 && step->text().contains(cause),
+             qPrintable(step->text()));
 
     // The device holds the one value that came back, and was never told to store it.
     int cycles = -1;
