@@ -233,6 +233,9 @@ int UpdateCommand::run(CommandContext &ctx) const
     QEventLoop loop;
     QObject::connect(&flow, &FirmwareUpdateFlow::finished, &loop, &QEventLoop::quit);
     flow.start(options);
+    // A Ctrl-C that came before the start is not lost with the run's fresh state.
+    if (watch.seen())
+        flow.requestStop();
     loop.exec();
     bar.finish();
     return report(ctx, flow, link.failureCode(), watch.seen(), kept, result);
