@@ -28,8 +28,8 @@ constexpr int ReconnectMs = 30000;
 // How long the closing block may go unanswered once the receiver confirmed the file.
 constexpr int ClosingWaitMs = 3000;
 
-// Passes Ctrl-C on to the flow's waiting steps (the wait for the boot loader and the
-// reconnection), which block the main thread.
+// Passes Ctrl-C on to the flow: a waiting step (the boot loader, the reconnection) ends,
+// a running transfer is cancelled on the line, and nothing further is sent.
 class InterruptWatch
 {
 public:

@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSerialPort>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -401,14 +402,20 @@ void FirmwareUpdateFlow::runStep(Step step)
         }
         begin(Release);
         m_released = true;
-        m_hooks.release([this](bool ok, const QString &why) {
+        // The answer may come after this object is gone (its owner closed).
+        m_hooks.release([self = QPointer<FirmwareUpdateFlow>(this)](bool ok,
+                                                                   const QString &why) {
+            if (!self)
+                return;
+            FirmwareUpdateFlow *flow = self;
             QMetaObject::invokeMethod(
-                this,
-                [this, ok, why] {
+                flow,
+                [flow, ok, why] {
                     if (ok)
-                        done(Release, tr("The connection has let go of the line."), Backup);
+                        flow->done(Release, tr("The connection has let go of the line."),
+                                   Backup);
                     else
-                        failStep(Release, why);
+                        flow->failStep(Release, why);
                 },
                 Qt::QueuedConnection);
         });
@@ -527,16 +534,20 @@ void FirmwareUpdateFlow::askForRestore()
         end();
         return;
     }
-    m_hooks.confirmRestore(m_differences, [this](bool restore) {
+    m_hooks.confirmRestore(m_differences, [self = QPointer<FirmwareUpdateFlow>(this)](
+                                              bool restore) {
+        if (!self)
+            return;
+        FirmwareUpdateFlow *flow = self;
         QMetaObject::invokeMethod(
-            this,
-            [this, restore] {
+            flow,
+            [flow, restore] {
                 if (restore) {
-                    runStep(Restore);
+                    flow->runStep(Restore);
                     return;
                 }
-                m_result.restoreDeclined = true;
-                end();
+                flow->m_result.restoreDeclined = true;
+                flow->end();
             },
             Qt::QueuedConnection);
     });
