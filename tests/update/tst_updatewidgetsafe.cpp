@@ -102,6 +102,15 @@ private:
             qFatal("no widget %s", name);
         return c;
     }
+    // Opens the panel's port, loads the file and presses Update, restart first.
+    static void pressUpdate(UpdateWidget &w, const QString &port, const QString &firmware)
+    {
+        w.updatePortList({{port, QStringLiteral("pty")}});
+        QTest::mouseClick(child<QPushButton>(w, "btnOpen"), Qt::LeftButton);
+        child<QTextEdit>(w, "textEditFilePath")->setPlainText(firmware);
+        child<QCheckBox>(w, "chkRestartFirst")->setChecked(true);
+        QTest::mouseClick(child<QPushButton>(w, "btnUpdate"), Qt::LeftButton);
+    }
 };
 
 void TestUpdateWidgetSafe::updateWithBackup_data()
@@ -236,11 +245,7 @@ void TestUpdateWidgetSafe::partialRestoreIsNoSuccess()
     });
     w.show();
     MessageBoxCloser closer;
-    w.updatePortList({{pty.endB(), QStringLiteral("pty")}});
-    QTest::mouseClick(child<QPushButton>(w, "btnOpen"), Qt::LeftButton);
-    child<QTextEdit>(w, "textEditFilePath")->setPlainText(firmware);
-    child<QCheckBox>(w, "chkRestartFirst")->setChecked(true);
-    QTest::mouseClick(child<QPushButton>(w, "btnUpdate"), Qt::LeftButton);
+    pressUpdate(w, pty.endB(), firmware);
     QTRY_VERIFY_WITH_TIMEOUT(closer.texts.size() == 2 && !w.isUpdating(), 90000);
 
     QVERIFY2(closer.texts.first().contains(QStringLiteral("2 parameter(s) differ")),
@@ -293,11 +298,7 @@ void TestUpdateWidgetSafe::restartNeedsConnection()
     w.setLinkSource([] { return std::unique_ptr<UpdateDeviceLink>(); });
     w.show();
     MessageBoxCloser closer;
-    w.updatePortList({{pty.endB(), QStringLiteral("pty")}});
-    QTest::mouseClick(child<QPushButton>(w, "btnOpen"), Qt::LeftButton);
-    child<QTextEdit>(w, "textEditFilePath")->setPlainText(firmware);
-    child<QCheckBox>(w, "chkRestartFirst")->setChecked(true);
-    QTest::mouseClick(child<QPushButton>(w, "btnUpdate"), Qt::LeftButton);
+    pressUpdate(w, pty.endB(), firmware);
     QTRY_COMPARE_WITH_TIMEOUT(closer.texts, QStringList{QStringLiteral("Update failed")}, 5000);
     QVERIFY(closer.informativeTexts.first().contains(QStringLiteral("Modbus connection")));
     QVERIFY(!w.isUpdating());
