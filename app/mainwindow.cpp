@@ -3,6 +3,7 @@
 #include "app/diag/recorderstatus.h"
 #include "app/diag/trafficview.h"
 #include "app/pages/monitorwidget.h"
+#include "app/pages/passwordprompt.h"
 #include "app/pages/rangehint.h"
 #include "global.h"
 #include "mainwidget.h"
@@ -19,7 +20,6 @@
 #include "velura/framelessbar.h"
 #include "velura/framelessmessagebox.h"
 #include "velura/framelessprogressdialog.h"
-#include "velura/passwordstore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +45,6 @@ MainWindow *MainWindow::s_instance = nullptr;
 namespace {
 
 constexpr int ConfirmedResult = 0x4000;
-constexpr int WrongPasswordResult = 0x40000;
 
 // The docks' sizes as the user left them, in the settings file.
 const QString kDockStateKey = QStringLiteral("AppWindow/DockState");
@@ -390,27 +389,13 @@ void MainWindow::showLoginDialog()
             Global::setAdmin(false);
         return;
     }
-    // The administrator password lives in the program's settings file.
-    PasswordStore store(SettingsStore::instance()->settings());
-    FramelessMessageBox box(this);
-    box.setPasswordStore(&store);
-    box.setEncryptionMode(true);
-    box.setIcon(1);
-    box.setWindowTitle(tr("Sign In"));
-    box.setInformativeText(tr("Please enter the password."));
-    const int result = box.exec();
-    if (result == ConfirmedResult) {
+    PasswordPrompt::Texts texts;
+    texts.icon = FramelessMessageBox::Information;
+    texts.title = tr("Sign In");
+    texts.informative = tr("Please enter the password.");
+    texts.failedTitle = tr("Sign In Failed");
+    if (PasswordPrompt::ask(this, texts))
         Global::setAdmin(true);
-    } else if (result == WrongPasswordResult) {
-        FramelessMessageBox failed(this);
-        failed.setIcon(3);
-        failed.setWindowTitle(tr("Sign In Failed"));
-        failed.setText(tr("Password Error"));
-        failed.setInformativeText(tr("Please try again!"));
-        // Only to be acknowledged: there is nothing to cancel.
-        failed.btnCancel()->hide();
-        failed.exec();
-    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -65,6 +65,7 @@ bool DeviceLink::open()
     m_failure.clear();
     m_failureCode = ExitSuccess;
     m_exception = 0;
+    m_cause = FailureCause();
     switch (m_settings.kind) {
     case LinkSettings::Rtu: {
         RTUConnectParam p;
@@ -90,6 +91,7 @@ bool DeviceLink::open()
     case LinkSettings::None:
         m_failure = QStringLiteral("no connection given (use --rtu, --tcp or --rot)");
         m_failureCode = ExitUsage;
+        m_cause.error = ICommunication::ConfigurationError;
         return false;
     }
     m_transport->setResponseTimeoutOverride(m_settings.timeoutMs);
@@ -119,6 +121,10 @@ bool DeviceLink::ensureOpen()
     if (m_transport->connectDevice())
         return true;
     const FailureCause cause = m_transport->failureCause();
+    m_cause = cause;
+    // Nothing of the request that wanted the line was sent.
+    m_cause.deviceId = -1;
+    m_cause.function = FailureCause::NoFunction;
     const QString where = m_settings.kind == LinkSettings::Rtu
                               ? m_settings.device
                               : QStringLiteral("%1:%2").arg(m_settings.host).arg(m_settings.port);
@@ -142,9 +148,22 @@ void DeviceLink::reportNotices()
         std::fprintf(stderr, "The adapter echoes what it sends; the echo is removed.\n");
 }
 
+bool DeviceLink::refuseRange(int addr, int function)
+{
+    m_failure = QStringLiteral("addresses outside 0..65535");
+    m_failureCode = ExitUsage;
+    m_cause = FailureCause();
+    m_cause.kind = FailureCause::BadArgument;
+    m_cause.deviceId = m_settings.id;
+    m_cause.function = function;
+    m_cause.address = addr;
+    return false;
+}
+
 bool DeviceLink::fail(int addr, int count, bool writing)
 {
     const FailureCause cause = m_transport->failureCause();
+    m_cause = cause;
     const QString what = QStringLiteral("%1 of %2 register%3 at %4 on device %5")
                              .arg(writing ? QStringLiteral("write") : QStringLiteral("read"))
                              .arg(count)
@@ -197,11 +216,8 @@ bool DeviceLink::fail(int addr, int count, bool writing)
 bool DeviceLink::read(int addr, int count, QVector<quint16> *words)
 {
     words->clear();
-    if (addr < 0 || count < 1 || addr + count > 0x10000) {
-        m_failure = QStringLiteral("addresses outside 0..65535");
-        m_failureCode = ExitUsage;
-        return false;
-    }
+    if (addr < 0 || count < 1 || addr + count > 0x10000)
+        return refuseRange(addr, FailureCause::ReadHolding);
     words->reserve(count);
     for (int done = 0; done < count;) {
         if (!ensureOpen())
@@ -222,11 +238,9 @@ bool DeviceLink::read(int addr, int count, QVector<quint16> *words)
 bool DeviceLink::write(int addr, const QVector<quint16> &words, bool multiple)
 {
     const int count = int(words.size());
-    if (addr < 0 || count < 1 || addr + count > 0x10000) {
-        m_failure = QStringLiteral("addresses outside 0..65535");
-        m_failureCode = ExitUsage;
-        return false;
-    }
+    if (addr < 0 || count < 1 || addr + count > 0x10000)
+        return refuseRange(addr, multiple || count > 1 ? FailureCause::WriteMultiple
+                                                       : FailureCause::WriteSingle);
     if (count == 1 && !multiple) {
         if (!ensureOpen())
             return false;

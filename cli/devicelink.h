@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/failurecause.h"
 #include "exitcode.h"
 #include "linksettings.h"
 
@@ -47,10 +48,14 @@ public:
     ExitCode failureCode() const { return m_failureCode; }
     // The exception code of the last failure, 0 when it was not an exception reply.
     int exceptionCode() const { return m_exception; }
+    // The last failure as the connection reported it; it names the request when one
+    // was sent, and no request when the line could not even be opened.
+    FailureCause failureCause() const { return m_cause; }
 
 private:
     bool ensureOpen();
     bool fail(int addr, int count, bool writing);
+    bool refuseRange(int addr, int function);
     void reportNotices();
 
     LinkSettings m_settings;
@@ -58,4 +63,5 @@ private:
     QString m_failure;
     ExitCode m_failureCode = ExitSuccess;
     int m_exception = 0;
+    FailureCause m_cause;
 };

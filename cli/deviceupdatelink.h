@@ -16,11 +16,13 @@ public:
     {
         return m_link.read(addr, count, words);
     }
-    bool write(int addr, const QVector<quint16> &words) override
+    bool write(int addr, const QVector<quint16> &words, bool multiple = false) override
     {
-        return m_link.write(addr, words);
+        return m_link.write(addr, words, multiple);
     }
     QString failure() const override { return m_link.failure(); }
+    FailureCause failureCause() const override { return m_link.failureCause(); }
+    int deviceId() const override { return m_link.deviceId(); }
     QString serialPort() const override
     {
         return m_link.settings().kind == LinkSettings::Rtu ? m_link.settings().device

@@ -3,9 +3,10 @@
 #include "cliformat.h"
 #include "commandcontext.h"
 #include "devicelink.h"
-#include "entrydifference.h"
+#include "differencetext.h"
 #include "entrywriter.h"
 #include "model/configdocument.h"
+#include "model/parametercomparison.h"
 #include "model/tarvikdatamodel.h"
 #include "progressbar.h"
 
@@ -127,19 +128,20 @@ int DiffCommand::run(CommandContext &ctx) const
 
     // The words are compared whatever the table thinks of them; a value it refuses,
     // on either side, is named and fails the run even where both sides agree.
-    const QList<EntryDifference> entries = EntryDifference::compared(plan, image);
-    QList<EntryDifference> differing;
+    const QList<ParameterDifference> entries = ParameterComparison::withPlan(plan, &image, true);
+    QList<ParameterDifference> differing;
     QJsonArray differences;
     QJsonArray refused;
-    for (const EntryDifference &d : entries) {
+    for (const ParameterDifference &d : entries) {
         if (d.differs()) {
             differing << d;
-            differences.append(d.toJson());
+            differences.append(DifferenceText::toJson(d));
         }
         if (d.refused())
-            refused.append(d.toJson());
+            refused.append(DifferenceText::toJson(d));
         if (d.differs() || d.refused())
-            ctx.print(QStringLiteral("%1 (%2): %3").arg(d.name(), d.write.entryKey, d.text()));
+            ctx.print(QStringLiteral("%1 (%2): %3")
+                          .arg(DifferenceText::name(d), d.entryKey, DifferenceText::text(d)));
     }
     const int compared = int(entries.size());
     result.insert("compared", compared);
@@ -175,111 +177,94 @@ int DiffCommand::run(CommandContext &ctx) const
 }
 
 int DiffCommand::apply(CommandContext &ctx, DeviceLink *link,
-                       const QList<EntryDifference> &candidates, QJsonObject result) const
+                       const QList<ParameterDifference> &candidates, QJsonObject result) const
 {
     // By import's rules a value the register table refuses is written only when forced.
     const bool force = ctx.isSet("force");
-    QList<EntryDifference> differing;
-    QList<EntryDifference> held;
-    for (const EntryDifference &d : candidates)
-        (d.fileRefusal.isEmpty() || force ? differing : held) << d;
-    ConfigImportPlan changes;
-    for (const EntryDifference &d : differing)
-        changes.writes << d.write;
+    QList<ParameterDifference> differing;
+    QList<ParameterDifference> held;
+    for (const ParameterDifference &d : candidates)
+        (d.otherRefusal.isEmpty() || force ? differing : held) << d;
 
+    // Each entry is written and read back before the next, so the report says what
+    // the device holds now, also after a failed write.
     ProgressBar bar(QStringLiteral("apply"));
     EntryWriter writer(link);
-    const bool allWritten = writer.write(changes.writes, &bar);
-    const QString writeFailure = allWritten ? QString() : link->failure();
-    const ExitCode writeCode = allWritten ? ExitSuccess : link->failureCode();
-
-    // Read back what was written, also after a failed write, so that the report says
-    // what the device holds now.
-    TarvikDataModel after;
-    bool readBack = writer.writtenKeys().isEmpty();
-    QString readFailure;
-    ExitCode readCode = ExitSuccess;
-    if (!readBack) {
-        readBack = CommandContext::readRegions(link, CommandContext::touchedRegions(changes),
-                                               &after);
-        if (!readBack) {
-            readFailure = link->failure();
-            readCode = link->failureCode();
-        }
-    }
+    const bool allWritten = writer.write(differing, &bar);
 
     QJsonArray applied;
     int verified = 0;
     int mismatched = 0;
-    for (int i = 0; i < changes.writes.size(); ++i) {
-        const EntryDifference &d = differing.at(i);
-        QJsonObject row{{"name", d.name()}, {"entry", d.write.entryKey},
-                        {"address", d.write.address}};
+    int readFailed = -1;
+    for (int i = 0; i < differing.size(); ++i) {
+        const ParameterDifference &d = differing.at(i);
+        const ParameterApplySession::Row &r = writer.rows().at(i);
+        QJsonObject row{{"name", DifferenceText::name(d)}, {"entry", d.entryKey},
+                        {"address", d.address}};
         QString line;
-        if (i < writer.writtenKeys().size()) {
-            if (!readBack) {
-                row.insert("result", "written");
-                row.insert("error", QStringLiteral("read-back failed: ") + readFailure);
-                line = QStringLiteral("written, not verified: the read-back failed");
-            } else {
-                const QVector<quint16> now = after.registers(d.write.address,
-                                                             int(d.file.size()));
-                row.insert("device_after", CliFormat::wordArray(now));
-                if (now == d.file) {
-                    ++verified;
-                    row.insert("result", "verified");
-                    line = QStringLiteral("written and verified");
-                } else {
-                    ++mismatched;
-                    row.insert("result", "mismatch");
-                    row.insert("error", QStringLiteral("read back %1")
-                                            .arg(CliFormat::valueText(d.write.address, now)));
-                    line = QStringLiteral("written, but read back %1")
-                               .arg(CliFormat::valueText(d.write.address, now));
-                }
-            }
+        if (r.state == ParameterApplySession::Verified
+            || r.state == ParameterApplySession::Mismatch)
+            row.insert("device_after", CliFormat::wordArray(r.readBack));
+        if (r.state == ParameterApplySession::Verified) {
+            ++verified;
+            row.insert("result", "verified");
+            line = QStringLiteral("written and verified");
+        } else if (r.state == ParameterApplySession::Mismatch) {
+            ++mismatched;
+            const QString now = CliFormat::valueText(d.address, r.readBack);
+            row.insert("result", "mismatch");
+            row.insert("error", QStringLiteral("read back %1").arg(now));
+            line = QStringLiteral("written, but read back %1").arg(now);
+        } else if (r.written) {
+            // Written, but the read-back found nobody to answer it.
+            if (readFailed < 0)
+                readFailed = i;
+            row.insert("result", "written");
+            row.insert("error", QStringLiteral("read-back failed: ") + writer.rowFailure(i));
+            line = QStringLiteral("written, not verified: the read-back failed");
         } else if (i == writer.failedIndex()) {
             row.insert("result", "failed");
-            row.insert("error", writeFailure);
-            line = QStringLiteral("failed: ") + writeFailure;
+            row.insert("error", writer.failure());
+            line = QStringLiteral("failed: ") + writer.failure();
         } else {
             row.insert("result", "not written");
             row.insert("error", QStringLiteral("an earlier entry failed"));
             line = QStringLiteral("not written: an earlier entry failed");
         }
         applied.append(row);
-        ctx.print(QStringLiteral("  %1 (%2): %3").arg(d.name(), d.write.entryKey, line));
+        ctx.print(QStringLiteral("  %1 (%2): %3").arg(DifferenceText::name(d), d.entryKey, line));
     }
-    for (const EntryDifference &d : held) {
+    for (const ParameterDifference &d : held) {
         const QString why = QStringLiteral("the register table refuses the file's value (%1)")
-                                .arg(d.fileRefusal);
-        applied.append(QJsonObject{{"name", d.name()}, {"entry", d.write.entryKey},
-                                   {"address", d.write.address}, {"result", "not written"},
+                                .arg(d.otherRefusal);
+        applied.append(QJsonObject{{"name", DifferenceText::name(d)}, {"entry", d.entryKey},
+                                   {"address", d.address}, {"result", "not written"},
                                    {"error", why}});
         ctx.print(QStringLiteral("  %1 (%2): not written: %3 (--force writes it)")
-                      .arg(d.name(), d.write.entryKey, why));
+                      .arg(DifferenceText::name(d), d.entryKey, why));
     }
     result.insert("applied", applied);
     result.insert("written", QJsonArray::fromStringList(writer.writtenKeys()));
     result.insert("values_written", writer.valuesWritten());
     result.insert("verified", verified);
 
-    if (!allWritten)
-        return ctx.fail(writeCode,
+    if (!allWritten) {
+        const ParameterDifference &d = differing.at(writer.failedIndex());
+        return ctx.fail(writer.failureCode(),
                         QStringLiteral("apply stopped at entry %1 (%2): %3")
-                            .arg(changes.writes.at(writer.failedIndex()).entryKey,
-                                 differing.at(writer.failedIndex()).name(), writeFailure),
+                            .arg(d.entryKey, DifferenceText::name(d), writer.failure()),
                         result);
-    if (!readBack)
-        return ctx.fail(readCode,
-                        QStringLiteral("written, but the read-back failed: ") + readFailure,
+    }
+    if (readFailed >= 0)
+        return ctx.fail(writer.rowCode(readFailed),
+                        QStringLiteral("written, but the read-back failed: ")
+                            + writer.rowFailure(readFailed),
                         result);
     if (mismatched > 0)
         return ctx.fail(ExitMismatch,
                         QStringLiteral("%1 of %2 %3 on read-back")
                             .arg(mismatched)
-                            .arg(CliFormat::counted(changes.writes.size(), "entry",
-                                                    "entries"))
+                            .arg(CliFormat::counted(differing.size(), "entry", "entries"))
                             .arg(QLatin1String(mismatched == 1 ? "differs" : "differ")),
                         result);
     if (!held.isEmpty())

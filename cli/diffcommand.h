@@ -1,7 +1,7 @@
 #pragma once
 
 #include "command.h"
-#include "entrydifference.h"
+#include "model/parameterdifference.h"
 
 #include <QJsonObject>
 
@@ -21,7 +21,7 @@ public:
 private:
     // Writes the differing entries as an import does, reads them back and reports each.
     int apply(CommandContext &context, DeviceLink *link,
-              const QList<EntryDifference> &candidates, QJsonObject result) const;
+              const QList<ParameterDifference> &candidates, QJsonObject result) const;
 
 protected:
     int minArguments() const override { return 1; }

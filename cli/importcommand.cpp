@@ -3,9 +3,10 @@
 #include "cliformat.h"
 #include "commandcontext.h"
 #include "devicelink.h"
-#include "entrydifference.h"
+#include "differencetext.h"
 #include "entrywriter.h"
 #include "model/configdocument.h"
+#include "model/parametercomparison.h"
 #include "model/tarvikdatamodel.h"
 #include "progressbar.h"
 
@@ -65,20 +66,19 @@ int ImportCommand::run(CommandContext &ctx) const
     DeviceLink link(ctx.link());
     if (!ctx.openLink(&link, &rc))
         return rc;
-    // Regions with writes, read whole for the comparisons.
-    const QList<int> touched = CommandContext::touchedRegions(plan);
-    TarvikDataModel before;
-
     if (ctx.isSet("dry-run")) {
-        if (!CommandContext::readRegions(&link, touched, &before))
+        // Regions with writes, read whole for the comparison.
+        TarvikDataModel before;
+        if (!CommandContext::readRegions(&link, CommandContext::touchedRegions(plan), &before))
             return ctx.fail(link.failureCode(), link.failure(), result);
         QJsonArray changes;
-        for (const EntryDifference &d : EntryDifference::differing(plan, before)) {
-            changes.append(d.toJson());
+        for (const ParameterDifference &d : ParameterComparison::differing(
+                 ParameterComparison::withPlan(plan, &before, false))) {
+            changes.append(DifferenceText::toJson(d));
             ctx.print(QStringLiteral("would write %1 %2: %3 -> %4")
-                          .arg(d.write.entryKey, d.name(),
-                               CliFormat::valueText(d.write.address, d.device),
-                               CliFormat::valueText(d.write.address, d.file)));
+                          .arg(d.entryKey, DifferenceText::name(d),
+                               CliFormat::valueText(d.address, d.deviceWords),
+                               CliFormat::valueText(d.address, d.otherWords)));
         }
         ctx.print(QStringLiteral("%1 of %2 would change (nothing written)")
                       .arg(changes.size())
@@ -91,9 +91,13 @@ int ImportCommand::run(CommandContext &ctx) const
         return ExitSuccess;
     }
 
+    // Every entry is written and read back before the next.
+    QList<ParameterDifference> entries;
+    for (const ConfigWrite &w : plan.writes)
+        entries << ParameterComparison::fromWrite(w);
     ProgressBar bar(QStringLiteral("import"));
     EntryWriter writer(&link);
-    const bool allWritten = writer.write(plan.writes, &bar);
+    const bool allWritten = writer.write(entries, &bar);
     const QJsonArray written = QJsonArray::fromStringList(writer.writtenKeys());
     const int values = writer.valuesWritten();
     result.insert("written", written);
@@ -106,25 +110,30 @@ int ImportCommand::run(CommandContext &ctx) const
                            CliFormat::counted(values, "value", "values")));
         for (const QString &e : writer.writtenKeys())
             ctx.print(QStringLiteral("  %1").arg(e));
-        return ctx.fail(link.failureCode(),
+        return ctx.fail(writer.failureCode(),
                         QStringLiteral("import stopped at entry %1 (%2): %3")
                             .arg(w.entryKey, CliFormat::registerName(w.address),
-                                 link.failure()),
+                                 writer.failure()),
                         result);
     }
 
-    TarvikDataModel after;
-    if (!CommandContext::readRegions(&link, touched, &after))
-        return ctx.fail(link.failureCode(),
-                        QStringLiteral("written, but the read-back failed: ") + link.failure(),
-                        result);
     QJsonArray mismatches;
-    for (const EntryDifference &d : EntryDifference::differing(plan, after)) {
-        mismatches.append(d.toJson());
+    for (int i = 0; i < writer.rows().size(); ++i) {
+        const ParameterApplySession::Row &r = writer.rows().at(i);
+        if (r.state == ParameterApplySession::Failed)
+            return ctx.fail(writer.rowCode(i),
+                            QStringLiteral("written, but the read-back failed: ")
+                                + writer.rowFailure(i),
+                            result);
+        if (r.state != ParameterApplySession::Mismatch)
+            continue;
+        // The row's entry holds the words read back as the device's.
+        const ParameterDifference &d = r.entry;
+        mismatches.append(DifferenceText::toJson(d));
         ctx.warn(QStringLiteral("%1 %2: file %3, device %4")
-                     .arg(d.write.entryKey, d.name(),
-                          CliFormat::valueText(d.write.address, d.file),
-                          CliFormat::valueText(d.write.address, d.device)));
+                     .arg(d.entryKey, DifferenceText::name(d),
+                          CliFormat::valueText(d.address, d.otherWords),
+                          CliFormat::valueText(d.address, d.deviceWords)));
     }
     result.insert("mismatches", mismatches);
     if (!mismatches.isEmpty()) {

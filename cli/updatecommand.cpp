@@ -4,12 +4,13 @@
 #include "comm/rtuconnectparam.h"
 #include "commandcontext.h"
 #include "deviceupdatelink.h"
-#include "firmwaresend.h"
 #include "interruptguard.h"
+#include "progressbar.h"
 #include "registertext.h"
 #include "transfer/firmwareupdateflow.h"
 
 #include <QCryptographicHash>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -24,9 +25,11 @@ constexpr int DefaultBaud = 115200;
 constexpr int DefaultBootLoaderWaitS = 10;
 constexpr int MaxBootLoaderWaitS = 600;
 constexpr int ReconnectMs = 30000;
+// How long the closing block may go unanswered once the receiver confirmed the file.
+constexpr int ClosingWaitMs = 3000;
 
-// Passes Ctrl-C on to the flow's waiting steps (the wait for the boot loader and the
-// reconnection), which block the main thread.
+// Passes Ctrl-C on to the flow: a waiting step (the boot loader, the reconnection) ends,
+// a running transfer is cancelled on the line, and nothing further is sent.
 class InterruptWatch
 {
 public:
@@ -148,137 +151,174 @@ int UpdateCommand::run(CommandContext &ctx) const
 
     DeviceUpdateLink link(settings);
     FirmwareUpdateFlow flow;
+    if (connected)
+        flow.setLink(&link);
+    FirmwareUpdateFlow::Options options;
+    options.firmwarePath = path;
+    options.portName = RTUConnectParam::systemPortName(port);
+    options.baudRate = baud;
+    options.restartFirst = ctx.isSet("restart-first");
+    options.backupDirectory = ctx.isSet("backup-dir") ? ctx.value("backup-dir")
+                                                      : QStringLiteral("backups");
+    options.bootLoaderWaitMs = waitS * 1000;
+    options.reconnectMs = ReconnectMs;
+    options.closingWaitMs = ClosingWaitMs;
+    FirmwareUpdateFlow::Hooks hooks;
+    const bool restore = ctx.isSet("restore");
+    hooks.confirmRestore = [restore](const QList<ParameterDifference> &,
+                                     std::function<void(bool)> answer) { answer(restore); };
+    flow.setHooks(hooks);
+
     InterruptGuard guard;
     InterruptWatch watch(&flow);
+    ProgressBar bar(QStringLiteral("flash"));
+    YmodemFileTransmit *sender = flow.transmitter();
+    QObject::connect(sender, &YmodemFileTransmit::transmitProgress, sender, [&] {
+        bar.update(sender->bytesSent(), sender->fileSize(),
+                   QStringLiteral("%1/%2 bytes").arg(sender->bytesSent()).arg(sender->fileSize()));
+    });
     QString kept;
-    const auto linkCode = [&](ExitCode otherwise) {
-        return link.failureCode() != ExitSuccess ? link.failureCode() : otherwise;
+    // What each step did, as it ends.
+    QObject::connect(&flow, &FirmwareUpdateFlow::stepChanged, &flow,
+                     [&](FirmwareUpdateFlow::Step step, FirmwareUpdateFlow::StepState state) {
+        using F = FirmwareUpdateFlow;
+        if (state == F::Running && step == F::BootLoader)
+            ctx.print(QStringLiteral("restart command sent; waiting up to %1 s for the boot "
+                                     "loader on %2").arg(waitS).arg(port));
+        if (state == F::Running && step == F::Transfer && !options.restartFirst)
+            ctx.print(QStringLiteral("the device must be in its boot loader: the transfer "
+                                     "waits for it to ask for the file on %1").arg(port));
+        if (state == F::Running && step == F::Reconnect)
+            ctx.print(QStringLiteral("waiting up to %1 s for the device").arg(ReconnectMs / 1000));
+        if (state != F::Done)
+            return;
+        if (step == F::Backup) {
+            const F::Identity before = flow.identityBefore();
+            result.insert("backup", flow.backupPath());
+            result.insert("serial_number", before.serialNumber);
+            result.insert("driver_before", before.driverVersion);
+            kept = QStringLiteral("; the backup is kept at %1").arg(flow.backupPath());
+            ctx.print(QStringLiteral("device %1, driver %2: parameters backed up to %3")
+                          .arg(before.serialNumber.isEmpty() ? before.productId
+                                                             : before.serialNumber,
+                               before.driverVersion, flow.backupPath()));
+        } else if (step == F::Transfer) {
+            bar.finish();
+            result.insert("transfer", flow.result().transferConfirmed
+                                          ? QStringLiteral("finished")
+                                          : QStringLiteral("finished; closing block not "
+                                                           "confirmed"));
+            ctx.print(QStringLiteral("transfer finished"));
+        } else if (step == F::Reconnect) {
+            result.insert("driver_after", flow.identityAfter().driverVersion);
+            ctx.print(QStringLiteral("driver version: %1 -> %2")
+                          .arg(flow.identityBefore().driverVersion,
+                               flow.identityAfter().driverVersion));
+        } else if (step == F::Compare) {
+            QJsonArray listed;
+            for (const ParameterDifference &d : flow.differences()) {
+                listed.append(QJsonObject{{"name", d.label()}, {"address", d.address},
+                                          {"backup", CliFormat::wordArray(d.otherWords)},
+                                          {"device", CliFormat::wordArray(d.deviceWords)},
+                                          {"backup_text", words(d.address, d.otherWords)},
+                                          {"device_text", words(d.address, d.deviceWords)}});
+                ctx.print(QStringLiteral("  %1 (%2): backup %3, device now %4")
+                              .arg(d.label(), RegisterText::address(d.address),
+                                   words(d.address, d.otherWords),
+                                   words(d.address, d.deviceWords)));
+            }
+            result.insert("differences", listed);
+        }
+    });
+    QEventLoop loop;
+    QObject::connect(&flow, &FirmwareUpdateFlow::finished, &loop, &QEventLoop::quit);
+    flow.start(options);
+    // A Ctrl-C that came before the start is not lost with the run's fresh state.
+    if (watch.seen())
+        flow.requestStop();
+    loop.exec();
+    bar.finish();
+    return report(ctx, flow, link.failureCode(), watch.seen(), kept, result);
+}
+
+int UpdateCommand::report(CommandContext &ctx, const FirmwareUpdateFlow &flow,
+                          ExitCode linkFailure, bool interrupted, const QString &kept,
+                          QJsonObject result)
+{
+    using F = FirmwareUpdateFlow;
+    const F::Result &r = flow.result();
+    const auto linkCode = [linkFailure](ExitCode otherwise) {
+        return linkFailure != ExitSuccess ? linkFailure : otherwise;
     };
-
-    if (connected) {
-        flow.setLink(&link);
-        const QString dir = ctx.isSet("backup-dir") ? ctx.value("backup-dir")
-                                                    : QStringLiteral("backups");
-        if (!flow.backup(dir))
-            return ctx.fail(linkCode(ExitUsage),
-                            flow.errorString() + QStringLiteral("; nothing was sent"), result);
-        const FirmwareUpdateFlow::Identity before = flow.identityBefore();
-        result.insert("backup", flow.backupPath());
-        result.insert("serial_number", before.serialNumber);
-        result.insert("driver_before", before.driverVersion);
-        kept = QStringLiteral("; the backup is kept at %1").arg(flow.backupPath());
-        ctx.print(QStringLiteral("device %1, driver %2: parameters backed up to %3")
-                      .arg(before.serialNumber.isEmpty() ? before.productId
-                                                         : before.serialNumber,
-                           before.driverVersion, flow.backupPath()));
+    const bool connected = flow.link() != nullptr;
+    const QString notSent = InterruptGuard::message(QStringLiteral("nothing was sent"));
+    if (r.restoreRan) {
+        result.insert("restored", r.restore.restored);
+        result.insert("stored", r.restore.stored);
+        result.insert("restore_failed", QJsonArray::fromStringList(r.restore.failed));
+        for (const QString &f : r.restore.failed)
+            ctx.warn(QStringLiteral("not restored: ") + f);
     }
-    if (watch.seen())
-        return ctx.fail(ExitTransfer,
-                        InterruptGuard::message(QStringLiteral("nothing was sent")) + kept,
+    // Restored means every parameter came back and was stored, whatever else says so.
+    if (r.restoreRan && (!r.restore.failed.isEmpty() || !r.restore.stored))
+        return ctx.fail(ExitMismatch,
+                        QStringLiteral("%1 of %2 restored and verified; the rest failed")
+                                .arg(r.restore.restored)
+                                .arg(CliFormat::counted(flow.differences().size(),
+                                                        "parameter", "parameters"))
+                            + kept,
                         result);
-    if (ctx.isSet("restart-first")) {
-        if (!flow.restartIntoBootLoader())
-            return ctx.fail(linkCode(ExitDevice), flow.errorString() + kept, result);
-        ctx.print(QStringLiteral("restart command sent; waiting up to %1 s for the boot "
-                                 "loader on %2").arg(waitS).arg(port));
-        if (!flow.waitForBootLoader(RTUConnectParam::systemPortName(port), baud,
-                                    waitS * 1000))
-            return ctx.fail(watch.seen() ? ExitTransfer : ExitConnection,
-                            flow.errorString() + kept, result);
-    } else {
-        // The transfer takes the serial line over.
-        link.close();
-        ctx.print(QStringLiteral("the device must be in its boot loader: the transfer "
-                                 "waits for it to ask for the file on %1").arg(port));
-    }
-
-    if (watch.seen())
-        return ctx.fail(ExitTransfer,
-                        InterruptGuard::message(QStringLiteral("nothing was sent")) + kept,
+    switch (r.ok ? -1 : r.failedStep) {
+    case -1:
+        break;
+    case F::Backup:
+        if (r.stopped)
+            return ctx.fail(ExitTransfer, notSent, result);
+        return ctx.fail(linkCode(ExitUsage), r.error + QStringLiteral("; nothing was sent"),
                         result);
-    const FirmwareSend::Result sent = FirmwareSend::run(path, port, baud);
-    if (!sent.started)
-        return ctx.fail(ExitConnection, sent.error + kept, result);
-    if (sent.status != Ymodem::Finished)
+    case F::Restart:
+        if (r.stopped)
+            return ctx.fail(ExitTransfer, notSent + kept, result);
+        return ctx.fail(linkCode(ExitDevice), r.error + kept, result);
+    case F::BootLoader:
+        return ctx.fail(r.stopped || interrupted ? ExitTransfer : ExitConnection,
+                        r.error + kept, result);
+    case F::Transfer:
+        if (!r.transferStarted)
+            return ctx.fail(r.stopped ? ExitTransfer : ExitConnection,
+                            (r.stopped ? notSent : r.error) + kept, result);
         return ctx.fail(ExitTransfer,
-                        (sent.interrupted
-                             ? InterruptGuard::message(QStringLiteral(
-                                   "the transfer was cancelled and the receiver told to stop"))
-                             : QStringLiteral("transfer failed: ") + sent.error)
-                            + kept + (connected ? QStringLiteral("; nothing was restored")
-                                                : QString()),
+                        (r.stopped ? InterruptGuard::message(QStringLiteral(
+                                         "the transfer was cancelled and the receiver told "
+                                         "to stop"))
+                                   : QStringLiteral("transfer failed: ") + r.error)
+                            + kept
+                            + (connected ? QStringLiteral("; nothing was restored")
+                                         : QString()),
                         result);
-    result.insert("transfer", sent.confirmed ? QStringLiteral("finished")
-                                             : QStringLiteral("finished; closing block not "
-                                                              "confirmed"));
-    ctx.print(QStringLiteral("transfer finished"));
-    if (!connected) {
-        result.insert("ok", true);
-        if (ctx.json())
-            ctx.printJson(result);
-        return ExitSuccess;
+    case F::Reconnect:
+        return ctx.fail(linkCode(ExitConnection), r.error + kept, result);
+    case F::Compare:
+        return ctx.fail(linkCode(ExitDevice), r.error + kept, result);
+    default:
+        return ctx.fail(ExitConnection, r.error + kept, result);
     }
-
-    ctx.print(QStringLiteral("waiting up to %1 s for the device").arg(ReconnectMs / 1000));
-    if (!flow.reconnect(ReconnectMs))
-        return ctx.fail(linkCode(ExitConnection), flow.errorString() + kept, result);
-    const QString before = flow.identityBefore().driverVersion;
-    const QString after = flow.identityAfter().driverVersion;
-    result.insert("driver_after", after);
-    ctx.print(QStringLiteral("driver version: %1 -> %2").arg(before, after));
-    if (!flow.compare())
-        return ctx.fail(linkCode(ExitDevice), flow.errorString() + kept, result);
-
-    const QList<FirmwareUpdateFlow::Difference> differences = flow.differences();
-    QJsonArray listed;
-    for (const FirmwareUpdateFlow::Difference &d : differences) {
-        listed.append(QJsonObject{{"name", d.name}, {"address", d.address},
-                                  {"backup", CliFormat::wordArray(d.backup)},
-                                  {"device", CliFormat::wordArray(d.current)},
-                                  {"backup_text", words(d.address, d.backup)},
-                                  {"device_text", words(d.address, d.current)}});
-        ctx.print(QStringLiteral("  %1 (%2): backup %3, device now %4")
-                      .arg(d.name, RegisterText::address(d.address),
-                           words(d.address, d.backup), words(d.address, d.current)));
-    }
-    result.insert("differences", listed);
-    if (differences.isEmpty()) {
-        result.insert("ok", true);
-        if (ctx.json())
-            ctx.printJson(result);
-        ctx.print(QStringLiteral("parameters unchanged"));
-        return ExitSuccess;
-    }
-    if (!ctx.isSet("restore"))
+    const int differing = int(flow.differences().size());
+    if (connected && differing > 0 && r.restoreDeclined)
         return ctx.fail(ExitMismatch,
                         QStringLiteral("updated, but %1 %2 from the backup "
                                        "(--restore writes them back)")
-                                .arg(CliFormat::counted(differences.size(), "parameter",
-                                                        "parameters"),
-                                     QLatin1String(differences.size() == 1 ? "differs"
-                                                                           : "differ"))
-                            + kept,
-                        result);
-
-    const FirmwareUpdateFlow::RestoreResult restored = flow.restore(differences, true);
-    result.insert("restored", restored.restored);
-    result.insert("stored", restored.stored);
-    result.insert("restore_failed", QJsonArray::fromStringList(restored.failed));
-    for (const QString &f : restored.failed)
-        ctx.warn(QStringLiteral("not restored: ") + f);
-    if (!restored.failed.isEmpty())
-        return ctx.fail(ExitMismatch,
-                        QStringLiteral("%1 of %2 restored and verified; the rest "
-                                       "failed")
-                                .arg(restored.restored)
-                                .arg(CliFormat::counted(differences.size(), "parameter",
-                                                        "parameters"))
+                                .arg(CliFormat::counted(differing, "parameter", "parameters"),
+                                     QLatin1String(differing == 1 ? "differs" : "differ"))
                             + kept,
                         result);
     result.insert("ok", true);
     if (ctx.json())
         ctx.printJson(result);
-    ctx.print(QStringLiteral("restored %1, verified and stored in power-off storage")
-                  .arg(CliFormat::counted(restored.restored, "parameter", "parameters")));
+    if (r.restoreRan)
+        ctx.print(QStringLiteral("restored %1, verified and stored in power-off storage")
+                      .arg(CliFormat::counted(r.restore.restored, "parameter", "parameters")));
+    else if (connected)
+        ctx.print(QStringLiteral("parameters unchanged"));
     return ExitSuccess;
 }

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "command.h"
+#include "exitcode.h"
+
+#include <QJsonObject>
+
+class FirmwareUpdateFlow;
 
 // tarvikctl update: a firmware transfer that keeps the parameters. With connection
 // options it backs up every parameter region first, can restart the device into its
@@ -16,6 +21,12 @@ public:
     QList<QCommandLineOption> options() const override;
     bool connectionOptional() const override { return true; }
     int run(CommandContext &context) const override;
+
+private:
+    // Says how the update ended and returns the exit code for it.
+    static int report(CommandContext &context, const FirmwareUpdateFlow &flow,
+                      ExitCode linkFailure, bool interrupted, const QString &kept,
+                      QJsonObject result);
 
 protected:
     int minArguments() const override { return 1; }

@@ -1,35 +1,16 @@
 #include "configimportsession.h"
 
-#include "comm/communicationinterface.h"
-#include "comm/fsm.h"
-#include "comm/machinethread.h"
+#include "parametercomparison.h"
 
-#include <QMetaObject>
-#include <QMutex>
-#include <QMutexLocker>
-
-// State that the machine thread's callbacks and this object share. It outlives the
-// session for as long as a queued command still holds a callback.
-struct ConfigImportSession::Shared
-{
-    mutable QMutex mutex;
-    ConfigImportSession *session = nullptr; // cleared when the session ends
-    int enqueued = 0;
-    int completed = 0;
-    int written = 0;
-    int writtenEntries = 0;
-    bool failed = false;
-    QString failure;
-    // The request of the failed write.
-    int failedId = -1;
-    int failedAddress = -1;
-};
-
-ConfigImportSession::ConfigImportSession(MachineThread *thread, const ConfigImportPlan &plan,
+ConfigImportSession::ConfigImportSession(RegisterAccess *access, const ConfigImportPlan &plan,
                                          const QList<int> &deviceIds, QObject *parent)
-    : QObject(parent), m_thread(thread), m_plan(plan), m_ids(deviceIds),
-      m_shared(std::make_shared<Shared>())
+    : QObject(parent), m_plan(plan), m_ids(int(deviceIds.size())),
+      m_apply(access, deviceIds, entriesOf(plan))
 {
+    connect(&m_apply, &ParameterApplySession::rowChanged, this,
+            &ConfigImportSession::onRowChanged);
+    connect(&m_apply, &ParameterApplySession::finished, this,
+            &ConfigImportSession::onApplyFinished);
 }
 
 ConfigImportSession::~ConfigImportSession()
@@ -37,179 +18,147 @@ ConfigImportSession::~ConfigImportSession()
     stop();
 }
 
+QList<ParameterDifference> ConfigImportSession::entriesOf(const ConfigImportPlan &plan)
+{
+    QList<ParameterDifference> entries;
+    for (const ConfigWrite &w : plan.writes)
+        entries << ParameterComparison::fromWrite(w);
+    return entries;
+}
+
 int ConfigImportSession::start()
 {
-    if (!m_thread || m_thread->mapperState() != FSM::OP)
+    if (m_started || m_apply.rows().isEmpty())
         return 0;
-
-    // The callbacks may run before the caller shows any progress, so the session is
-    // live before the first write is queued.
-    const int total = int(m_ids.size() * m_plan.writes.size());
-    if (total == 0)
-        return 0;
-    {
-        QMutexLocker lock(&m_shared->mutex);
-        m_shared->session = this;
-        m_shared->enqueued = total;
-    }
-
-    // A thread that stops drops its queue without calling back; without this the
-    // import would wait for writes that never run.
-    connect(m_thread.data(), &QThread::finished, this, &ConfigImportSession::onThreadFinished,
-            Qt::QueuedConnection);
-    // The reason of a failed write comes with the connection's failure report, which
-    // is posted before the write's own completion.
-    if (CommunicationInterface *iface = m_thread->commInterface())
-        connect(iface, &CommunicationInterface::failureOccurred, this,
-                &ConfigImportSession::onFailure, Qt::QueuedConnection);
-
-    int index = 0;
-    for (const ConfigWrite &write : std::as_const(m_plan.writes)) {
-        for (int id : std::as_const(m_ids)) {
-            const bool last = ++index == total;
-            std::shared_ptr<Shared> shared = m_shared;
-            auto callback = [shared, write, last, id](bool ok, CommandBase *) {
-                QMutexLocker lock(&shared->mutex);
-                ConfigImportSession *session = shared->session;
-                if (!session)
-                    return;
-                ++shared->completed;
-                if (ok) {
-                    shared->written += int(write.values.size());
-                    ++shared->writtenEntries;
-                } else {
-                    shared->failed = true;
-                    shared->failure = write.entryKey;
-                    shared->failedId = id;
-                    shared->failedAddress = write.address;
-                    // Nothing that arrives after a failure may count.
-                    shared->session = nullptr;
-                }
-                // Posted under the lock: the session cannot be gone before the call is
-                // queued, and a queued call to a deleted object is dropped.
-                QMetaObject::invokeMethod(
-                    session, [session, write, ok, last] { session->onWriteDone(write, ok, last); },
-                    Qt::QueuedConnection);
-            };
-            m_thread->enqueueCommandInfoWriteMultiple(id, write.address, write.values,
-                                                      std::move(callback));
-        }
-    }
-    return total;
+    m_started = true;
+    const int total = int(m_apply.rows().size());
+    return m_apply.start() ? total : 0;
 }
 
 void ConfigImportSession::stop()
 {
     m_ended = true;
-    QMutexLocker lock(&m_shared->mutex);
-    m_shared->session = nullptr;
+    m_stopped = true;
+    m_apply.cancel();
 }
 
 bool ConfigImportSession::isRunning() const
 {
-    QMutexLocker lock(&m_shared->mutex);
-    return m_shared->session != nullptr;
+    return m_apply.isRunning() && !m_ended;
 }
 
 bool ConfigImportSession::isComplete() const
 {
-    QMutexLocker lock(&m_shared->mutex);
-    return !m_shared->failed && m_shared->enqueued > 0
-           && m_shared->completed == m_shared->enqueued;
+    if (!m_started || m_apply.isRunning() || m_apply.rows().isEmpty())
+        return false;
+    for (const ParameterApplySession::Row &r : m_apply.rows()) {
+        if (r.state != ParameterApplySession::Verified
+            && r.state != ParameterApplySession::Unconfirmed)
+            return false;
+    }
+    return true;
+}
+
+const ParameterApplySession::Row *ConfigImportSession::failedRow() const
+{
+    for (const ParameterApplySession::Row &r : m_apply.rows()) {
+        if (r.state == ParameterApplySession::Failed)
+            return &r;
+    }
+    return nullptr;
 }
 
 bool ConfigImportSession::hasFailed() const
 {
-    QMutexLocker lock(&m_shared->mutex);
-    return m_shared->failed;
+    if (failedRow())
+        return true;
+    // Entries left unsent by anything but Cancel: the connection ended.
+    return m_started && !m_stopped && !m_apply.isRunning()
+           && m_apply.count(ParameterApplySession::NotSent) > 0;
 }
 
 int ConfigImportSession::written() const
 {
-    QMutexLocker lock(&m_shared->mutex);
-    return m_shared->written;
+    int n = 0;
+    for (const ParameterApplySession::Row &r : m_apply.rows())
+        n += r.written ? r.entry.count() : 0;
+    return n;
 }
 
 int ConfigImportSession::writtenEntries() const
 {
-    QMutexLocker lock(&m_shared->mutex);
-    return m_shared->writtenEntries;
+    int n = 0;
+    for (const ParameterApplySession::Row &r : m_apply.rows())
+        n += r.written ? 1 : 0;
+    return n;
 }
 
 int ConfigImportSession::unfinished() const
 {
-    QMutexLocker lock(&m_shared->mutex);
-    return m_shared->enqueued - m_shared->completed;
+    int n = 0;
+    for (const ParameterApplySession::Row &r : m_apply.rows()) {
+        n += r.state == ParameterApplySession::Pending || r.state == ParameterApplySession::Writing
+                     || r.state == ParameterApplySession::NotSent
+                 ? 1
+                 : 0;
+    }
+    return n;
 }
 
 QString ConfigImportSession::failure() const
 {
-    QMutexLocker lock(&m_shared->mutex);
-    return m_shared->failure;
-}
-
-void ConfigImportSession::onFailure(const FailureCause &cause)
-{
-    if (!m_ended)
-        m_failures.append(cause);
+    const ParameterApplySession::Row *r = failedRow();
+    return r ? r->entry.entryKey : QString();
 }
 
 QString ConfigImportSession::failureReason() const
 {
-    int id = -1, address = -1;
-    {
-        QMutexLocker lock(&m_shared->mutex);
-        id = m_shared->failedId;
-        address = m_shared->failedAddress;
-    }
-    // Only the failed write's own report counts: another request's says nothing of it.
-    for (auto it = m_failures.crbegin(); it != m_failures.crend(); ++it) {
-        if (it->deviceId == id && it->address == address)
-            return it->reasonText();
-    }
-    return QString();
+    const ParameterApplySession::Row *r = failedRow();
+    if (!r || r->failure.isNull())
+        return QString();
+    return r->written ? tr("reading it back failed: %1").arg(r->failure.reasonText())
+                      : r->failure.reasonText();
 }
 
-void ConfigImportSession::onWriteDone(const ConfigWrite &write, bool ok, bool last)
+QStringList ConfigImportSession::differing() const
 {
-    // A call queued just before the session was stopped must not move the bars or end
-    // anything a second time.
-    if (m_ended)
+    QStringList keys;
+    for (const ParameterApplySession::Row &r : m_apply.rows()) {
+        if (r.state == ParameterApplySession::Mismatch && !keys.contains(r.entry.entryKey))
+            keys << r.entry.entryKey;
+    }
+    return keys;
+}
+
+void ConfigImportSession::onRowChanged(int row)
+{
+    const ParameterApplySession::Row &r = m_apply.rows().at(row);
+    // A call that comes after Cancel must not move the bars; rows still waiting or
+    // being written have nothing to show yet.
+    if (m_ended || r.state == ParameterApplySession::Pending
+        || r.state == ParameterApplySession::Writing || r.state == ParameterApplySession::NotSent)
         return;
+    const ConfigWrite &write = m_plan.writes.at(row / m_ids);
     const int regions = m_plan.regionCount;
     emit updateRegionTotal(regions);
     emit updateRegionText(write.regionKey);
     if (write.entryCount > 0)
         emit updateRegisterTotal(write.entryCount);
     emit updateRegisterText(write.entryKey);
-
-    if (!ok) {
-        m_ended = true;
-        emit finished();
+    if (r.state == ParameterApplySession::Failed)
         return;
-    }
     int registerProgress = write.entryIndex + 1;
     // The register bar starts again for the next region.
     if (registerProgress >= write.entryCount && write.regionIndex + 1 < regions)
         registerProgress = 0;
     emit updateRegisterProgress(registerProgress);
     emit updateRegionProgress(write.regionIndex + 1);
-    if (last) {
-        stop();
-        emit finished();
-    }
 }
 
-void ConfigImportSession::onThreadFinished()
+void ConfigImportSession::onApplyFinished()
 {
-    {
-        QMutexLocker lock(&m_shared->mutex);
-        if (!m_shared->session)
-            return;
-        m_shared->session = nullptr;
-        m_shared->failed = true;
-        m_shared->failure.clear();
-    }
+    if (m_ended)
+        return;
     m_ended = true;
     emit finished();
 }

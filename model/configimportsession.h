@@ -1,55 +1,57 @@
 #pragma once
 
-#include "comm/failurecause.h"
 #include "configimportplan.h"
+#include "parameterapplysession.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
+#include <QStringList>
 
-#include <memory>
+class RegisterAccess;
 
-class MachineThread;
-
-// Runs the writes of one import on a machine thread: one write-multiple per planned
-// entry and addressed device id, in plan order. The completion callbacks run in the
-// machine thread; they only record the outcome and hand it to this object's thread by
-// a queued call, where the progress signals and finished() are emitted.
+// Runs one import over a RegisterAccess: entry by entry in plan order, each to every
+// addressed device id in turn, as an apply with read-back (ParameterApplySession): a
+// write-multiple of the entry's words, then a read of them, the next entry only after.
+// The progress signals follow the entries as they complete.
 //
-// The session ends (finished()) when the last write completed, when a write failed or
-// when the thread stopped before all writes ran. stop() ends it from outside (Cancel);
-// callbacks that arrive afterwards change nothing.
+// The session ends (finished()) when the last entry was read back, when a write failed
+// or when the connection ended. stop() ends it from outside (Cancel): nothing is sent
+// after the entry in flight, and nothing that arrives afterwards is reported.
 class ConfigImportSession : public QObject
 {
     Q_OBJECT
 
 public:
-    ConfigImportSession(MachineThread *thread, const ConfigImportPlan &plan,
+    ConfigImportSession(RegisterAccess *access, const ConfigImportPlan &plan,
                         const QList<int> &deviceIds, QObject *parent = nullptr);
     ~ConfigImportSession() override;
 
-    // Enqueues every write; returns how many were enqueued. Nothing is enqueued unless
-    // the thread is in OP.
+    // Starts the writes; returns how many entry writes (entries times device ids) the
+    // import makes, 0 when nothing was sent because the connection is not ready.
     int start();
-    // Ignores every later callback. Writes still queued are left to the caller.
+    // Ignores every later answer; nothing is sent after the entry in flight.
     void stop();
 
     bool isRunning() const;
-    // Every enqueued write completed successfully.
+    // Every entry was written and read back with the file's words.
     bool isComplete() const;
+    // A write or read-back failed, or the connection ended before the import did.
     bool hasFailed() const;
-    // Register values written successfully so far.
+    // Register values the devices acknowledged so far.
     int written() const;
-    // Entry writes (one per entry and device id) that succeeded so far.
+    // Entry writes (one per entry and device id) the devices acknowledged so far.
     int writtenEntries() const;
-    // Enqueued writes whose outcome never arrived (dropped after a failure or Cancel).
+    // Entry writes not made because the import stopped (after a failure or Cancel).
     int unfinished() const;
-    // The entry key of the write that failed, or a note that the connection ended.
+    // The entry key of the write that failed, empty when the connection ended without
+    // a request of the import failing.
     QString failure() const;
-    // Why that write failed, as the connection reported it for that very request; empty
-    // when the connection ended without a write failing, or gave no reason.
+    // Why it failed, as the connection reported it for that very request.
     QString failureReason() const;
+    // Entry keys whose words the device did not keep (read back differently).
+    QStringList differing() const;
+    const ParameterApplySession &apply() const { return m_apply; }
 
 signals:
     void updateRegionProgress(int value);
@@ -61,17 +63,15 @@ signals:
     void finished();
 
 private:
-    struct Shared;
+    static QList<ParameterDifference> entriesOf(const ConfigImportPlan &plan);
+    void onRowChanged(int row);
+    void onApplyFinished();
+    const ParameterApplySession::Row *failedRow() const;
 
-    void onWriteDone(const ConfigWrite &write, bool ok, bool last);
-    void onThreadFinished();
-    void onFailure(const FailureCause &cause);
-
-    QPointer<MachineThread> m_thread;
     ConfigImportPlan m_plan;
-    QList<int> m_ids;
-    std::shared_ptr<Shared> m_shared;
-    bool m_ended = false; // finished() was emitted or stop() called; GUI thread only
-    // Failures the connection reported while the session ran; GUI thread only.
-    QList<FailureCause> m_failures;
+    int m_ids;
+    ParameterApplySession m_apply;
+    bool m_started = false;
+    bool m_ended = false; // finished() was emitted or stop() called
+    bool m_stopped = false;
 };

@@ -277,7 +277,7 @@ void DeviceSession::clearQueue()
 
 // The console shows what a page sent, in the framing of the connection.
 void DeviceSession::logRequest(int id, int addr, const QList<int> &values, int readAddr,
-                               int readNum)
+                               int readNum, bool multiple)
 {
     TrafficRecord r;
     r.deviceId = id;
@@ -285,7 +285,7 @@ void DeviceSession::logRequest(int id, int addr, const QList<int> &values, int r
     for (int v : values)
         r.written.append(quint16(v & 0xFFFF));
     r.function = readNum > 0        ? FailureCause::WriteAndRead
-                 : values.size() > 1 ? FailureCause::WriteMultiple
+                 : values.size() > 1 || multiple ? FailureCause::WriteMultiple
                                      : FailureCause::WriteSingle;
     r.readAddress = readAddr;
     r.readCount = readNum;

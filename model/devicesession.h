@@ -120,6 +120,8 @@ public:
     void readRegisters(int id, int addr, int count, ReadDone done) override;
     void writeRegisters(int id, int addr, const QVector<quint16> &words,
                         WriteDone done) override;
+    void writeRegistersMultiple(int id, int addr, const QVector<quint16> &words,
+                                WriteDone done) override;
 
     // Live reading: the live block polled at the cycle (at least one tick), or slower
     // when the line cannot carry it; when off, only the heartbeat.
@@ -203,13 +205,17 @@ private:
         int addr = 0;
     };
     void sendRead(int id, int addr, int num, ReadDone done);
-    void sendWrite(int id, int addr, const QVector<quint16> &words, WriteDone done);
+    void writeChunks(int id, int addr, const QVector<quint16> &words, bool multiple,
+                     WriteDone done);
+    void sendWrite(int id, int addr, const QVector<quint16> &words, bool multiple,
+                   WriteDone done);
     quint64 addPending(Pending pending);
     void finishRequest(quint64 key, bool ok, const QVector<quint16> &words,
                        const FailureCause &cause);
     void failPending();
     void startRun(const SessionSettings &settings);
-    void logRequest(int id, int addr, const QList<int> &values, int readAddr, int readNum);
+    void logRequest(int id, int addr, const QList<int> &values, int readAddr, int readNum,
+                    bool multiple = false);
 
     QString m_uuid;
     std::unique_ptr<IModbus> m_frames;

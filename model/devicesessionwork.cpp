@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -23,6 +24,14 @@ namespace {
 bool portPresent(const QString &name)
 {
     return !name.isEmpty() && QFileInfo::exists(RTUConnectParam::systemPortName(name));
+}
+
+// The answer to a request that never reached the wire: it names no request.
+FailureCause notSent(ICommunication::Error error)
+{
+    FailureCause cause;
+    cause.error = error;
+    return cause;
 }
 
 } // namespace
@@ -221,19 +230,14 @@ void DeviceSession::finishRequest(quint64 key, bool ok, const QVector<quint16> &
         p.writeDone(ok, cause);
 }
 
-// Requests the engine dropped with the run are answered now, with the reason.
+// Requests the engine dropped with the run are answered now, in the order they were
+// made, with a cause that names no request: none of them reached the wire.
 void DeviceSession::failPending()
 {
-    const QList<quint64> keys = m_pending.keys();
-    for (quint64 key : keys) {
-        const Pending p = m_pending.value(key);
-        FailureCause cause;
-        cause.error = ICommunication::ConnectionError;
-        cause.deviceId = p.id;
-        cause.function = p.function;
-        cause.address = p.addr;
-        finishRequest(key, false, {}, cause);
-    }
+    QList<quint64> keys = m_pending.keys();
+    std::sort(keys.begin(), keys.end());
+    for (quint64 key : keys)
+        finishRequest(key, false, {}, notSent(ICommunication::ConnectionError));
 }
 
 void DeviceSession::readRegisters(int id, int addr, int count, ReadDone done)
@@ -262,19 +266,32 @@ void DeviceSession::readRegisters(int id, int addr, int count, ReadDone done)
 void DeviceSession::writeRegisters(int id, int addr, const QVector<quint16> &words,
                                    WriteDone done)
 {
+    writeChunks(id, addr, words, false, std::move(done));
+}
+
+void DeviceSession::writeRegistersMultiple(int id, int addr, const QVector<quint16> &words,
+                                           WriteDone done)
+{
+    writeChunks(id, addr, words, true, std::move(done));
+}
+
+void DeviceSession::writeChunks(int id, int addr, const QVector<quint16> &words,
+                                bool multiple, WriteDone done)
+{
     if (words.isEmpty()) {
         done(true, FailureCause());
         return;
     }
+    // Longer writes go as several requests, one after the other.
     const int n = qMin(int(words.size()), int(ModbusLimits::MaxWriteCount));
-    const QVector<quint16> first = words.mid(0, n);
     const QVector<quint16> rest = words.mid(n);
-    sendWrite(id, addr, first, [this, id, addr, n, rest, done](bool ok, const FailureCause &c) {
-        if (!ok || rest.isEmpty())
-            done(ok, c);
-        else
-            writeRegisters(id, addr + n, rest, done);
-    });
+    sendWrite(id, addr, words.mid(0, n), multiple,
+              [this, id, addr, n, rest, multiple, done](bool ok, const FailureCause &c) {
+                  if (!ok || rest.isEmpty())
+                      done(ok, c);
+                  else
+                      writeChunks(id, addr + n, rest, multiple, done);
+              });
 }
 
 void DeviceSession::sendRead(int id, int addr, int num, ReadDone done)
@@ -286,12 +303,7 @@ void DeviceSession::sendRead(int id, int addr, int num, ReadDone done)
     p.addr = addr;
     const quint64 key = addPending(p);
     if (!isOperational()) {
-        FailureCause c;
-        c.error = ICommunication::ConnectionError;
-        c.deviceId = id;
-        c.function = FailureCause::ReadHolding;
-        c.address = addr;
-        finishRequest(key, false, {}, c);
+        finishRequest(key, false, {}, notSent(ICommunication::ConnectionError));
         return;
     }
     QPointer<DeviceSession> self(this);
@@ -312,32 +324,22 @@ void DeviceSession::sendRead(int id, int addr, int num, ReadDone done)
             self, [self, key, ok, words, cause] { self->finishRequest(key, ok, words, cause); },
             Qt::QueuedConnection);
     };
-    if (!target->enqueueCommandInfoRead(id, addr, num, callback)) {
-        FailureCause c;
-        c.kind = FailureCause::BadArgument;
-        c.deviceId = id;
-        c.function = FailureCause::ReadHolding;
-        c.address = addr;
-        finishRequest(key, false, {}, c);
-    }
+    if (!target->enqueueCommandInfoRead(id, addr, num, callback))
+        finishRequest(key, false, {}, notSent(ICommunication::ConfigurationError));
 }
 
-void DeviceSession::sendWrite(int id, int addr, const QVector<quint16> &words, WriteDone done)
+void DeviceSession::sendWrite(int id, int addr, const QVector<quint16> &words, bool multiple,
+                              WriteDone done)
 {
-    const bool single = words.size() == 1;
+    const bool single = words.size() == 1 && !multiple;
     Pending p;
     p.writeDone = std::move(done);
     p.id = id;
     p.function = single ? FailureCause::WriteSingle : FailureCause::WriteMultiple;
     p.addr = addr;
     const quint64 key = addPending(p);
-    FailureCause refused;
-    refused.deviceId = id;
-    refused.function = p.function;
-    refused.address = addr;
     if (!isOperational()) {
-        refused.error = ICommunication::ConnectionError;
-        finishRequest(key, false, {}, refused);
+        finishRequest(key, false, {}, notSent(ICommunication::ConnectionError));
         return;
     }
     QPointer<DeviceSession> self(this);
@@ -354,9 +356,8 @@ void DeviceSession::sendWrite(int id, int addr, const QVector<quint16> &words, W
         single ? engine()->enqueueCommandInfoWrite(id, addr, values.first(), callback)
                : engine()->enqueueCommandInfoWriteMultiple(id, addr, values, callback);
     if (!queued) {
-        refused.kind = FailureCause::BadArgument;
-        finishRequest(key, false, {}, refused);
+        finishRequest(key, false, {}, notSent(ICommunication::ConfigurationError));
         return;
     }
-    logRequest(id, addr, values, -1, 0);
+    logRequest(id, addr, values, -1, 0, !single);
 }

@@ -1,67 +1,60 @@
 #include "parameterapplysession.h"
 
-#include "comm/communicationinterface.h"
-#include "comm/fsm.h"
-#include "comm/machinethread.h"
-#include "tarvikdatamodel.h"
+#include "registeraccess.h"
 
-#include <QMetaObject>
-#include <QMutex>
-#include <QMutexLocker>
+#include <QPointer>
 
-// What the machine thread's callbacks share with the session; it outlives the session
-// while a queued command still holds a callback.
-struct ParameterApplySession::Shared
+namespace {
+
+// A failure that names no request never reached the wire: the connection was not
+// there, or ended before the request's turn came.
+bool reachedTheWire(const FailureCause &cause)
 {
-    QMutex mutex;
-    ParameterApplySession *session = nullptr;
-};
+    return cause.deviceId >= 0 && cause.function != FailureCause::NoFunction;
+}
 
-ParameterApplySession::ParameterApplySession(MachineThread *thread, int deviceId,
+} // namespace
+
+ParameterApplySession::ParameterApplySession(RegisterAccess *access, int deviceId,
                                              const QList<ParameterDifference> &entries,
                                              QObject *parent)
-    : QObject(parent), m_thread(thread), m_deviceId(deviceId),
-      m_shared(std::make_shared<Shared>())
+    : ParameterApplySession(access, QList<int>{deviceId}, entries, parent)
+{
+}
+
+ParameterApplySession::ParameterApplySession(RegisterAccess *access,
+                                             const QList<int> &deviceIds,
+                                             const QList<ParameterDifference> &entries,
+                                             QObject *parent)
+    : QObject(parent), m_access(access)
 {
     for (const ParameterDifference &d : entries) {
-        Row row;
-        row.entry = d;
-        m_rows.append(row);
+        for (int id : deviceIds) {
+            Row row;
+            row.entry = d;
+            row.deviceId = id;
+            m_rows.append(row);
+        }
     }
 }
 
-ParameterApplySession::~ParameterApplySession()
-{
-    QMutexLocker lock(&m_shared->mutex);
-    m_shared->session = nullptr;
-}
+ParameterApplySession::~ParameterApplySession() = default;
 
 bool ParameterApplySession::start()
 {
     if (m_running)
         return false;
-    if (!m_thread || m_thread->mapperState() != FSM::OP || m_rows.isEmpty()) {
-        for (int i = 0; i < m_rows.size(); ++i) {
-            m_rows[i].state = NotSent;
-            m_rows[i].cause = tr("the device is not connected");
-            emit rowChanged(i);
-        }
+    if (!m_access || !m_access->isReady() || m_rows.isEmpty()) {
+        for (int i = 0; i < m_rows.size(); ++i)
+            setRow(i, NotSent, tr("the device is not connected"));
         return false;
-    }
-    {
-        QMutexLocker lock(&m_shared->mutex);
-        m_shared->session = this;
     }
     m_running = true;
     m_cancelled = false;
     m_notSentCause.clear();
     m_current = -1;
-    connect(m_thread.data(), &QThread::finished, this,
-            &ParameterApplySession::onThreadFinished, Qt::QueuedConnection);
-    if (CommunicationInterface *iface = m_thread->commInterface())
-        connect(iface, &CommunicationInterface::failureOccurred, this,
-                &ParameterApplySession::onFailure, Qt::QueuedConnection);
-    next();
+    m_phase = Idle;
+    advance();
     return true;
 }
 
@@ -93,141 +86,171 @@ QString ParameterApplySession::stateText(RowState state)
         return tr("Failed");
     case NotSent:
         return tr("Not written");
+    case Unconfirmed:
+        return tr("Sent, not read back");
     }
     return QString();
 }
 
-// The interface reports the failures of every request, the live poll's included; a row
-// only keeps one of its own requests, so that it never quotes somebody else's error.
-void ParameterApplySession::onFailure(const FailureCause &cause)
+// Steps until the session waits for an answer or has ended. An answer that arrives
+// while this runs (a blocking link answers inside the request) only records itself
+// and asks for one more step, so the entries follow each other in this loop instead of
+// inside each other's calls.
+void ParameterApplySession::advance()
 {
-    if (m_current < 0 || m_current >= m_rows.size())
+    if (m_advancing) {
+        m_again = true;
         return;
-    const ParameterDifference &entry = m_rows[m_current].entry;
-    if (cause.deviceId == m_deviceId && cause.address == entry.address
-        && (cause.function == FailureCause::WriteMultiple
-            || cause.function == FailureCause::ReadHolding))
-        m_lastFailure = cause;
+    }
+    m_advancing = true;
+    const QPointer<ParameterApplySession> self(this);
+    do {
+        m_again = false;
+        step();
+    } while (self && m_running && m_again);
+    if (self)
+        m_advancing = false;
 }
 
-QString ParameterApplySession::ownCause(int row) const
+void ParameterApplySession::step()
 {
-    return row == m_current && !m_lastFailure.isNull() ? m_lastFailure.text() : QString();
+    switch (m_phase) {
+    case Idle:
+        sendNext();
+        break;
+    case WriteAnswered:
+        afterWrite();
+        break;
+    case ReadAnswered:
+        afterRead();
+        break;
+    case WriteSent:
+    case ReadSent:
+        break; // the answer comes later
+    }
 }
 
-void ParameterApplySession::next()
+void ParameterApplySession::answered(quint64 token, Phase from, bool ok,
+                                     const QVector<quint16> &words, const FailureCause &cause)
 {
-    if (!m_running)
+    // An answer that no request of this run waits for changes nothing.
+    if (!m_running || token != m_token || m_phase != from)
         return;
+    m_answerOk = ok;
+    m_answerWords = words;
+    m_answerCause = cause;
+    m_phase = from == WriteSent ? WriteAnswered : ReadAnswered;
+    advance();
+}
+
+void ParameterApplySession::setRow(int row, RowState state, const QString &cause)
+{
+    m_rows[row].state = state;
+    m_rows[row].cause = cause;
+    emit rowChanged(row);
+}
+
+void ParameterApplySession::sendNext()
+{
     ++m_current;
     if (m_cancelled || m_current >= m_rows.size()) {
         finish();
         return;
     }
-    if (!m_thread || m_thread->mapperState() != FSM::OP) {
-        m_notSentCause = tr("the device is not connected");
+    if (!m_access->isReady()) {
+        m_notSentCause = tr("the connection ended before it was sent");
         finish();
         return;
     }
     const int row = m_current;
-    Row &r = m_rows[row];
-    r.state = Writing;
-    emit rowChanged(row);
-    m_lastFailure = FailureCause();
-    m_writeAnswered = false;
-
-    QList<int> values;
-    for (quint16 w : r.entry.otherWords)
-        values.append(int(w));
-    std::shared_ptr<Shared> shared = m_shared;
-    auto hand = [shared](void (ParameterApplySession::*done)(int, bool), int row) {
-        return [shared, done, row](bool ok, CommandBase *) {
-            QMutexLocker lock(&shared->mutex);
-            ParameterApplySession *s = shared->session;
-            if (!s)
-                return;
-            QMetaObject::invokeMethod(
-                s, [s, done, row, ok] { (s->*done)(row, ok); }, Qt::QueuedConnection);
-        };
-    };
-    m_thread->enqueueCommandInfoWriteMultiple(m_deviceId, r.entry.address, values,
-                                              hand(&ParameterApplySession::onWriteDone, row));
-    // The read is queued right behind the write, so nothing of another page can come
-    // between them; it only counts once the write went through.
-    m_thread->enqueueCommandInfoRead(m_deviceId, r.entry.address, r.entry.count(),
-                                     hand(&ParameterApplySession::onReadDone, row));
+    setRow(row, Writing, QString());
+    const Row &r = m_rows.at(row);
+    m_phase = WriteSent;
+    const quint64 token = ++m_token;
+    const QPointer<ParameterApplySession> self(this);
+    m_access->writeRegistersMultiple(
+        r.deviceId, r.entry.address, r.entry.otherWords,
+        [self, token](bool ok, const FailureCause &cause) {
+            if (self)
+                self->answered(token, WriteSent, ok, {}, cause);
+        });
 }
 
-void ParameterApplySession::fail(int row, const QString &cause)
+bool ParameterApplySession::goesOnAfterFailure(bool writeFailed) const
 {
-    Row &r = m_rows[row];
-    r.state = Failed;
-    r.cause = cause;
-    emit rowChanged(row);
+    return !(writeFailed && m_stopAtFailedWrite) && m_access->isReady();
 }
 
-void ParameterApplySession::onWriteDone(int row, bool ok)
+void ParameterApplySession::afterWrite()
 {
-    if (!m_running || row != m_current)
+    const int row = m_current;
+    Row &r = m_rows[row];
+    m_phase = Idle;
+    if (!m_answerOk) {
+        r.failure = m_answerCause;
+        if (!reachedTheWire(m_answerCause)) {
+            // Nothing of this entry left: it, and everything after it, was not written.
+            m_notSentCause = !m_access->isReady() || m_answerCause.isNull()
+                                 ? tr("the connection ended before it was sent")
+                                 : tr("it could not be sent: %1").arg(m_answerCause.text());
+            finish();
+            return;
+        }
+        setRow(row, Failed, m_answerCause.isNull() ? tr("The write was refused")
+                                                   : m_answerCause.text());
+        if (!goesOnAfterFailure(true)) {
+            m_notSentCause = tr("not sent after an earlier entry failed");
+            finish();
+            return;
+        }
+        m_again = true;
         return;
-    m_writeAnswered = true;
-    if (ok)
-        return; // the read-back decides
-    const QString cause = ownCause(row);
-    fail(row, cause.isEmpty() ? tr("The write was refused") : cause);
-    // A failed request ends the connection; nothing after it is sent.
-    m_notSentCause = tr("not sent after an earlier entry failed");
-    finish();
+    }
+    r.written = true;
+    if (r.deviceId == 0) {
+        // Nobody answers a broadcast, so there is nothing to read back.
+        setRow(row, Unconfirmed, tr("a broadcast gets no answer, so it was not read back"));
+        m_again = true;
+        return;
+    }
+    m_phase = ReadSent;
+    const quint64 token = ++m_token;
+    const QPointer<ParameterApplySession> self(this);
+    m_access->readRegisters(
+        r.deviceId, r.entry.address, r.entry.count(),
+        [self, token](bool ok, const QVector<quint16> &words, const FailureCause &cause) {
+            if (self)
+                self->answered(token, ReadSent, ok, words, cause);
+        });
 }
 
-void ParameterApplySession::onReadDone(int row, bool ok)
+void ParameterApplySession::afterRead()
 {
-    if (!m_running || row != m_current)
-        return;
+    const int row = m_current;
     Row &r = m_rows[row];
-    if (!ok) {
-        const QString cause = ownCause(row);
-        fail(row, tr("Written, but reading it back failed: %1")
-                      .arg(cause.isEmpty() ? tr("no answer") : cause));
-        m_notSentCause = tr("not sent after an earlier entry failed");
-        finish();
+    m_phase = Idle;
+    if (!m_answerOk) {
+        r.failure = m_answerCause;
+        QString cause = reachedTheWire(m_answerCause) ? m_answerCause.text() : QString();
+        if (cause.isEmpty())
+            cause = m_access->isReady() ? tr("no answer") : tr("the connection ended");
+        setRow(row, Failed, tr("Written, but reading it back failed: %1").arg(cause));
+        if (!goesOnAfterFailure(false)) {
+            m_notSentCause = tr("not sent after an earlier entry failed");
+            finish();
+            return;
+        }
+        m_again = true;
         return;
     }
-    const auto *image = m_thread && m_thread->commInterface()
-        ? dynamic_cast<const TarvikDataModel *>(m_thread->commInterface()->dataModel())
-        : nullptr;
-    r.readBack.clear();
-    if (image) {
-        for (unsigned short w : image->registers(r.entry.address, r.entry.count()))
-            r.readBack.append(quint16(w));
-    }
-    if (r.readBack == r.entry.otherWords) {
-        r.state = Verified;
-        r.cause.clear();
-    } else {
-        r.state = Mismatch;
-        r.cause = tr("The device keeps a different value");
-    }
+    // Every word counts: a 32-bit value that kept one of its halves was not taken.
+    r.readBack = m_answerWords;
     r.entry.deviceWords = r.readBack;
-    emit rowChanged(row);
-    next();
-}
-
-void ParameterApplySession::onThreadFinished()
-{
-    if (!m_running)
-        return;
-    // A thread that stops drops its queue without calling back. An entry whose write
-    // never ran was not written, whatever ended the connection; one that was written
-    // but not read back is not known to hold its value.
-    if (m_current >= 0 && m_current < m_rows.size() && m_rows[m_current].state == Writing
-        && m_writeAnswered) {
-        const QString cause = ownCause(m_current);
-        fail(m_current, tr("Written, but reading it back failed: %1")
-                            .arg(cause.isEmpty() ? tr("the connection ended") : cause));
-    }
-    m_notSentCause = tr("the connection ended before it was sent");
-    finish();
+    if (r.readBack == r.entry.otherWords)
+        setRow(row, Verified, QString());
+    else
+        setRow(row, Mismatch, tr("The device keeps a different value"));
+    m_again = true;
 }
 
 void ParameterApplySession::finish()
@@ -235,19 +258,13 @@ void ParameterApplySession::finish()
     if (!m_running)
         return;
     m_running = false;
-    {
-        QMutexLocker lock(&m_shared->mutex);
-        m_shared->session = nullptr;
-    }
-    if (m_thread)
-        disconnect(m_thread.data(), nullptr, this, nullptr);
+    m_phase = Idle;
     for (int i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].state == Pending || m_rows[i].state == Writing) {
-            m_rows[i].state = NotSent;
-            m_rows[i].cause = m_cancelled              ? tr("cancelled")
-                              : !m_notSentCause.isEmpty() ? m_notSentCause
-                                                          : tr("the connection ended");
-            emit rowChanged(i);
+            setRow(i, NotSent,
+                   m_cancelled                  ? tr("cancelled")
+                   : !m_notSentCause.isEmpty() ? m_notSentCause
+                                               : tr("the connection ended"));
         }
     }
     emit finished();

@@ -38,7 +38,6 @@ QList<ParameterDifference> ParameterComparison::withDocument(const QJsonObject &
                                                              const TarvikDataModel *image,
                                                              QStringList *skipped)
 {
-    QList<ParameterDifference> out;
     const ConfigImportPlan plan = ConfigDocument::plan(document, regions);
     if (skipped) {
         // Entries with refused values are compared, not skipped.
@@ -49,30 +48,26 @@ QList<ParameterDifference> ParameterComparison::withDocument(const QJsonObject &
         for (const QString &key : plan.notImported)
             skipped->append(key);
     }
+    return withPlan(plan, image, true);
+}
+
+QList<ParameterDifference> ParameterComparison::withPlan(const ConfigImportPlan &plan,
+                                                         const TarvikDataModel *image,
+                                                         bool withRefused)
+{
+    QList<ParameterDifference> out;
     if (!image)
         return out;
-    QList<ConfigWrite> entries = plan.writes + plan.refused;
+    QList<ConfigWrite> entries = plan.writes;
+    if (withRefused)
+        entries += plan.refused;
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ConfigWrite &a, const ConfigWrite &b) {
                          return a.regionIndex != b.regionIndex ? a.regionIndex < b.regionIndex
                                                                : a.entryIndex < b.entryIndex;
                      });
     for (const ConfigWrite &w : entries) {
-        ParameterDifference d;
-        d.address = w.address;
-        d.region = w.address / RegisterMap::RegionSize;
-        // The file's entry may be cut differently from ours; name and decode it by our
-        // table only when it is exactly our entry.
-        const std::optional<RegisterConfig> rc = RegisterMap::registerAt(w.address);
-        if (rc && rc->address == w.address && rc->count == w.values.size()) {
-            d.name = rc->name;
-            d.encoding = rc->encoding;
-        } else {
-            d.name = rc ? rc->name : QString();
-            d.encoding = RegisterEncoding::HexText;
-        }
-        for (int v : w.values)
-            d.otherWords.append(quint16(v));
+        ParameterDifference d = fromWrite(w);
         d.deviceWords = toWords(image->registers(w.address, int(w.values.size())));
         QList<int> deviceWords;
         for (quint16 v : d.deviceWords)
@@ -86,6 +81,27 @@ QList<ParameterDifference> ParameterComparison::withDocument(const QJsonObject &
         out.append(d);
     }
     return out;
+}
+
+ParameterDifference ParameterComparison::fromWrite(const ConfigWrite &w)
+{
+    ParameterDifference d;
+    d.address = w.address;
+    d.region = w.address / RegisterMap::RegionSize;
+    d.entryKey = w.entryKey;
+    // The file's entry may be cut differently from ours; name and decode it by our
+    // table only when it is exactly our entry.
+    const std::optional<RegisterConfig> rc = RegisterMap::registerAt(w.address);
+    if (rc && rc->address == w.address && rc->count == w.values.size()) {
+        d.name = rc->name;
+        d.encoding = rc->encoding;
+    } else {
+        d.name = rc ? rc->name : QString();
+        d.encoding = RegisterEncoding::HexText;
+    }
+    for (int v : w.values)
+        d.otherWords.append(quint16(v));
+    return d;
 }
 
 QList<ParameterDifference> ParameterComparison::withSnapshot(const ConnectSnapshot &snapshot,
@@ -103,6 +119,7 @@ QList<ParameterDifference> ParameterComparison::withSnapshot(const ConnectSnapsh
             d.region = region;
             d.address = rc.address;
             d.name = rc.name;
+            d.entryKey = ConfigDocument::entryKey(rc.address);
             d.encoding = rc.encoding;
             d.otherWords = snapshot.words(rc.address, rc.count);
             d.deviceWords = toWords(image->registers(rc.address, rc.count));

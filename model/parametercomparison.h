@@ -1,5 +1,6 @@
 #pragma once
 
+#include "configimportplan.h"
 #include "parameterdifference.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,12 @@ public:
                                                    const QList<int> &regions,
                                                    const TarvikDataModel *image,
                                                    QStringList *skipped = nullptr);
+    // The plan's writes (and its refused entries when withRefused is set), in file
+    // order, with the image's words beside the file's and the table's verdict on both.
+    static QList<ParameterDifference> withPlan(const ConfigImportPlan &plan,
+                                               const TarvikDataModel *image, bool withRefused);
+    // One planned write as an entry to apply: the file's words, no device words yet.
+    static ParameterDifference fromWrite(const ConfigWrite &write);
     // Every configuration entry of the regions that the snapshot holds completely.
     static QList<ParameterDifference> withSnapshot(const ConnectSnapshot &snapshot,
                                                    const QList<int> &regions,

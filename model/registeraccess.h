@@ -21,11 +21,16 @@ public:
     virtual ~RegisterAccess() = default;
 
     // Requests can be sent now. A request made while not ready is answered with
-    // ok false and a cause saying so, and nothing reaches the wire.
+    // ok false and a cause saying so, and nothing reaches the wire. A cause that names
+    // no request (deviceId -1) always means the request never reached the wire.
     virtual bool isReady() const = 0;
     // Any number of registers; split into requests the protocol allows.
     virtual void readRegisters(int id, int addr, int count, ReadDone done) = 0;
     // One word with the single-register write, more with write-multiple requests.
     virtual void writeRegisters(int id, int addr, const QVector<quint16> &words,
                                 WriteDone done) = 0;
+    // Write-multiple requests even for a single word: configuration entries reach the
+    // device this way (an import, an apply, the update's restore), whatever their size.
+    virtual void writeRegistersMultiple(int id, int addr, const QVector<quint16> &words,
+                                        WriteDone done) = 0;
 };

@@ -68,10 +68,15 @@ bool TransportDeviceLink::open()
 {
     close();
     m_failure.clear();
+    m_cause = FailureCause();
     m_transport = TransportFactory::create(m_type, m_settings);
     if (m_transport && m_transport->connectDevice())
         return true;
-    return fail(QString());
+    fail(QString());
+    // Nothing of a request was sent: the line did not open.
+    m_cause.deviceId = -1;
+    m_cause.function = FailureCause::NoFunction;
+    return false;
 }
 
 void TransportDeviceLink::close()
@@ -83,7 +88,8 @@ void TransportDeviceLink::close()
 
 bool TransportDeviceLink::fail(const QString &what)
 {
-    QString cause = m_transport ? m_transport->failureCause().text() : QString();
+    m_cause = m_transport ? m_transport->failureCause() : FailureCause();
+    QString cause = m_transport ? m_cause.text() : QString();
     if (cause.isEmpty() && m_transport)
         cause = CommunicationInterface::errorString(m_transport->error());
     m_failure = what.isEmpty() ? cause : what + QStringLiteral(": ") + cause;
@@ -104,13 +110,13 @@ bool TransportDeviceLink::read(int addr, int count, QVector<quint16> *words)
     return true;
 }
 
-bool TransportDeviceLink::write(int addr, const QVector<quint16> &words)
+bool TransportDeviceLink::write(int addr, const QVector<quint16> &words, bool multiple)
 {
     if ((!m_transport || m_transport->state() != ICommunication::ConnectedState) && !open())
         return false;
     for (int done = 0; done < words.size();) {
         const int n = std::min(int(words.size()) - done, int(ModbusLimits::MaxWriteCount));
-        const int r = n == 1 && words.size() == 1
+        const int r = n == 1 && words.size() == 1 && !multiple
                           ? m_transport->write(m_id, addr + done, int(words.at(done)))
                           : m_transport->write(m_id, addr + done, n, words.constData() + done);
         if (r != n)

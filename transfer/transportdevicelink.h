@@ -31,12 +31,12 @@ public:
     bool open() override;
     void close() override;
     bool read(int addr, int count, QVector<quint16> *words) override;
-    bool write(int addr, const QVector<quint16> &words) override;
+    bool write(int addr, const QVector<quint16> &words, bool multiple = false) override;
     QString failure() const override { return m_failure; }
+    FailureCause failureCause() const override { return m_cause; }
+    int deviceId() const override { return m_id; }
     QString serialPort() const override;
     qint32 serialBaudRate() const override;
-
-    int deviceId() const { return m_id; }
 
 private:
     bool fail(const QString &what);
@@ -46,4 +46,5 @@ private:
     int m_id;
     std::unique_ptr<ICommunication> m_transport;
     QString m_failure;
+    FailureCause m_cause;
 };

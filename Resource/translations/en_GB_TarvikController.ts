@@ -15,7 +15,7 @@
     </message>
     <message>
         <location line="+13"/>
-        <location filename="../../app/tabs/abouttagwidget.cpp" line="+182"/>
+        <location filename="../../app/tabs/abouttagwidget.cpp" line="+179"/>
         <source>Hardware Version</source>
         <translation>Hardware Version</translation>
     </message>
@@ -115,7 +115,7 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/tabs/advancedtagwidget.cpp" line="+118"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="+109"/>
         <location line="+8"/>
         <location line="+37"/>
         <source>Run</source>
@@ -477,7 +477,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Set</translation>
     </message>
     <message>
-        <location filename="../../app/pages/communisettingstabwidget.cpp" line="+46"/>
+        <location filename="../../app/pages/communisettingstabwidget.cpp" line="+45"/>
         <source>Odd</source>
         <translation>Odd</translation>
     </message>
@@ -588,6 +588,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>ConfigImportSession</name>
+    <message>
+        <location filename="../../model/configimportsession.cpp" line="+119"/>
+        <source>reading it back failed: %1</source>
+        <translation>reading it back failed: %1</translation>
+    </message>
+</context>
+<context>
     <name>ConfigManagerDialog</name>
     <message>
         <location filename="../../app/forms/configmanagerdialog.ui" line="+14"/>
@@ -678,7 +686,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../../app/config/configmanagerwidget.cpp" line="+194"/>
+        <location filename="../../app/config/configmanagerwidget.cpp" line="+186"/>
         <location line="+45"/>
         <location line="+3"/>
         <source>Config Export</source>
@@ -690,8 +698,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Save File</translation>
     </message>
     <message>
-        <location line="-86"/>
-        <location line="+95"/>
+        <location line="-85"/>
+        <location line="+94"/>
         <source>Load File</source>
         <translation>Load File</translation>
     </message>
@@ -773,12 +781,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>The file is for &quot;%1&quot;, this device is a &quot;%2&quot;. Writing it may set wrong values. Import it anyway?</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+26"/>
         <source>Nothing to import: the chosen regions hold no entry that can be written</source>
         <translation>Nothing to import: the chosen regions hold no entry that can be written</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+49"/>
         <source>The connection ended during the import; %1 registers were written before</source>
         <translation>The connection ended during the import; %1 registers were written before</translation>
     </message>
@@ -788,12 +796,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Writing register %1 failed; %2 registers were written before</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
+        <source>The device keeps other values than written for %1</source>
+        <translation>The device keeps other values than written for %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>The import was cancelled; %1 registers were written before</source>
         <translation>The import was cancelled; %1 registers were written before</translation>
     </message>
     <message>
-        <location line="-287"/>
+        <location line="-291"/>
         <source>Compare with file...</source>
         <translation>Compare with file...</translation>
     </message>
@@ -819,7 +832,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Changes since connecting</translation>
     </message>
     <message>
-        <location line="+250"/>
+        <location line="+251"/>
         <source>Writing register %1 failed (%2); %3 registers were written before</source>
         <translation>Writing register %1 failed (%2); %3 registers were written before</translation>
     </message>
@@ -852,8 +865,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Diagnose connection...</translation>
     </message>
     <message>
-        <location filename="../../app/tabs/connecttagwidget.cpp" line="+31"/>
-        <location line="+275"/>
+        <location filename="../../app/tabs/connecttagwidget.cpp" line="+27"/>
+        <location line="+201"/>
         <source>Virtual Gripper</source>
         <translation>Virtual Gripper</translation>
     </message>
@@ -872,7 +885,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../model/connectiondoctorsearch.cpp" line="+149"/>
+        <location filename="../../model/connectiondoctorsearch.cpp" line="+131"/>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -1140,12 +1153,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+16"/>
         <location line="+86"/>
         <location line="+43"/>
-        <location line="+104"/>
+        <location line="+105"/>
         <source>id %1 at %2</source>
         <translation>id %1 at %2</translation>
     </message>
     <message>
-        <location line="-228"/>
+        <location line="-229"/>
         <source>The port failed during the search.</source>
         <translation>The port failed during the search.</translation>
     </message>
@@ -1208,28 +1221,28 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location line="+137"/>
+        <location line="+138"/>
         <source>Device ids</source>
         <translation>Device ids</translation>
     </message>
     <message>
-        <location line="-117"/>
+        <location line="-118"/>
         <source>Asked ids %1 to %2 at %3, %4 ms per question.</source>
         <translation>Asked ids %1 to %2 at %3, %4 ms per question.</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+107"/>
+        <location line="+108"/>
         <source>Ids that answer: %1.</source>
         <translation>Ids that answer: %1.</translation>
     </message>
     <message>
-        <location line="-102"/>
+        <location line="-103"/>
         <source>Ids whose replies arrive damaged while the others&apos; do not: %1. Two devices with the same id answer at once.</source>
         <translation>Ids whose replies arrive damaged while the others&apos; do not: %1. Two devices with the same id answer at once.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <location line="+107"/>
         <source>Device %1 answers at %2. Use: %3</source>
         <translation>Device %1 answers at %2. Use: %3</translation>
@@ -1622,7 +1635,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Output 8</translation>
     </message>
     <message>
-        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+113"/>
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+111"/>
         <source>Update DIO Mode</source>
         <translation>Update DIO Mode</translation>
     </message>
@@ -1732,7 +1745,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>FirmwareUpdateFlow</name>
     <message>
-        <location filename="../../transfer/firmwareupdateflow.cpp" line="+105"/>
+        <location filename="../../transfer/firmwareupdateflow.cpp" line="+134"/>
         <source>No Modbus connection: the parameters cannot be backed up</source>
         <translation>No Modbus connection: the parameters cannot be backed up</translation>
     </message>
@@ -1743,7 +1756,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+105"/>
+        <location line="+106"/>
         <source>Cannot read the parameters: %1</source>
         <translation>Cannot read the parameters: %1</translation>
     </message>
@@ -1775,11 +1788,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+9"/>
         <location line="+35"/>
+        <location line="+114"/>
         <source>Stopped by the user</source>
         <translation>Stopped by the user</translation>
     </message>
     <message>
-        <location line="-34"/>
+        <location line="-148"/>
         <source>The boot loader did not ask for the firmware within %1 s on %2</source>
         <translation>The boot loader did not ask for the firmware within %1 s on %2</translation>
     </message>
@@ -1799,23 +1813,105 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>There is no backup to compare with</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+20"/>
         <source>%1: no Modbus connection</source>
         <translation>%1: no Modbus connection</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <location line="+2"/>
+        <location line="+16"/>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>%1: the device keeps a different value</source>
-        <translation>%1: the device keeps a different value</translation>
+        <location line="+39"/>
+        <source>Ending the connection on %1...</source>
+        <translation>Ending the connection on %1...</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+2"/>
+        <source>Backing up the parameters...</source>
+        <translation>Backing up the parameters...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restarting the device and waiting for its boot loader on %1...</source>
+        <translation>Restarting the device and waiting for its boot loader on %1...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Waiting up to %1 s for the boot loader to ask for the firmware on %2...</source>
+        <translation>Waiting up to %1 s for the boot loader to ask for the firmware on %2...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Sending the firmware on %1...</source>
+        <translation>Sending the firmware on %1...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Waiting for the device to answer again (up to %1 s)...</source>
+        <translation>Waiting for the device to answer again (up to %1 s)...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Comparing the parameters with the backup...</source>
+        <translation>Comparing the parameters with the backup...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restoring the parameters...</source>
+        <translation>Restoring the parameters...</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</source>
+        <translation>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>The connection has let go of the line.</source>
+        <translation>The connection has let go of the line.</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>The parameters are backed up in %1</source>
+        <translation>The parameters are backed up in %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The device accepted the restart command.</source>
+        <translation>The device accepted the restart command.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The boot loader asks for the firmware.</source>
+        <translation>The boot loader asks for the firmware.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>The device answers again: driver version %1 → %2</source>
+        <translation>The device answers again: driver version %1 → %2</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+15"/>
+        <source>%n parameter(s) differ from the backup.</source>
+        <translation>
+            <numerusform>%n parameter differs from the backup.</numerusform>
+            <numerusform>%n parameters differ from the backup.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 of %2 parameters restored and read back.</source>
+        <translation>%1 of %2 parameters restored and read back.</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>The firmware was sent.</source>
+        <translation>The firmware was sent.</translation>
+    </message>
+    <message>
+        <location line="-281"/>
         <source>Saving to power-off storage: %1</source>
         <translation>Saving to power-off storage: %1</translation>
     </message>
@@ -2017,7 +2113,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+113"/>
+        <location filename="../../app/main.cpp" line="+143"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>Warning</translation>
@@ -2043,19 +2139,19 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+281"/>
+        <location filename="../../app/mainwidget.cpp" line="+223"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>The device has been disconnected.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>The device is connected.</source>
         <comment>Connected</comment>
         <translation>The device is connected.</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+74"/>
         <source>Connect</source>
         <translation>Connect</translation>
     </message>
@@ -2080,7 +2176,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>About</translation>
     </message>
     <message>
-        <location line="+168"/>
+        <location line="+115"/>
         <source>Live reading every %1 ms: limited by the line at %2 baud</source>
         <translation>Live reading every %1 ms: limited by the line at %2 baud</translation>
     </message>
@@ -2090,27 +2186,27 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Live reading every %1 ms: limited by the device&apos;s reply time</translation>
     </message>
     <message>
-        <location line="-300"/>
+        <location line="-219"/>
         <source>Adapter %1 is back: connecting again...</source>
         <translation>Adapter %1 is back: connecting again...</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+21"/>
         <source>Adapter %1 is back: the device is connected again.</source>
         <translation>Adapter %1 is back: the device is connected again.</translation>
     </message>
     <message>
-        <location line="+134"/>
+        <location line="+115"/>
         <source>Adapter unplugged: %1. The connection resumes when it is plugged in again.</source>
         <translation>Adapter unplugged: %1. The connection resumes when it is plugged in again.</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+15"/>
         <source>Adapter %1 is back; the connection settings have changed, so it was not connected again.</source>
         <translation>Adapter %1 is back; the connection settings have changed, so it was not connected again.</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+13"/>
         <source>Disconnected: no longer waiting for adapter %1.</source>
         <translation>Disconnected: no longer waiting for adapter %1.</translation>
     </message>
@@ -2118,7 +2214,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+332"/>
+        <location filename="../../app/mainwindow.cpp" line="+330"/>
         <source>Version: %1 </source>
         <translation>Version: %1 </translation>
     </message>
@@ -2133,7 +2229,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Are you sure you want to sign out?</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+7"/>
         <source>Sign In</source>
         <translation>Sign In</translation>
     </message>
@@ -2143,22 +2239,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Please enter the password.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+1"/>
         <source>Sign In Failed</source>
         <translation>Sign In Failed</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Password Error</source>
-        <translation>Password Error</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Please try again!</source>
-        <translation>Please try again!</translation>
-    </message>
-    <message>
-        <location line="+13"/>
+        <location line="+10"/>
         <source>Program Exit</source>
         <translation>Program Exit</translation>
     </message>
@@ -2168,7 +2254,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Progressing using %1 thread(s)...</translation>
     </message>
     <message>
-        <location line="-92"/>
+        <location line="-77"/>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>Live reading is paused; only the status word is read.</translation>
     </message>
@@ -2282,37 +2368,37 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location filename="../../app/connect/modbusrtuwidget.cpp" line="+29"/>
-        <location line="+201"/>
+        <location line="+222"/>
         <source>None</source>
         <translation>None</translation>
     </message>
     <message>
-        <location line="-200"/>
-        <location line="+201"/>
+        <location line="-221"/>
+        <location line="+222"/>
         <source>Odd</source>
         <translation>Odd</translation>
     </message>
     <message>
-        <location line="-200"/>
-        <location line="+201"/>
+        <location line="-221"/>
+        <location line="+222"/>
         <source>Even</source>
         <translation>Even</translation>
     </message>
     <message>
-        <location line="-198"/>
-        <location line="+199"/>
+        <location line="-219"/>
+        <location line="+220"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location line="-198"/>
-        <location line="+199"/>
+        <location line="-219"/>
+        <location line="+220"/>
         <source>Remove</source>
         <translation>Remove</translation>
     </message>
     <message>
-        <location line="-198"/>
-        <location line="+199"/>
+        <location line="-219"/>
+        <location line="+220"/>
         <source>Off</source>
         <translation>Off</translation>
     </message>
@@ -2337,7 +2423,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>A listed port or the path of any serial device, such as a virtual line</translation>
     </message>
     <message>
-        <location filename="../../app/connect/modbusrtuwidget.cpp" line="-54"/>
+        <location filename="../../app/connect/modbusrtuwidget.cpp" line="-56"/>
         <source>not present</source>
         <translation>not present</translation>
     </message>
@@ -2356,7 +2442,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/pages/monitorwidget.cpp" line="+102"/>
+        <location filename="../../app/pages/monitorwidget.cpp" line="+100"/>
         <source>Position</source>
         <translation>Position</translation>
     </message>
@@ -2460,7 +2546,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Go</translation>
     </message>
     <message>
-        <location filename="../../app/pages/motiontabwidget.cpp" line="+237"/>
+        <location filename="../../app/pages/motiontabwidget.cpp" line="+230"/>
         <source>Enable the drive first</source>
         <translation>Enable the drive first</translation>
     </message>
@@ -2716,7 +2802,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/multipostabwidget.cpp" line="+310"/>
+        <location filename="../../app/pages/multipostabwidget.cpp" line="+303"/>
         <source>Run Mode</source>
         <translation>Run Mode</translation>
     </message>
@@ -2859,7 +2945,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Function</translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location line="+75"/>
         <location line="+16"/>
         <source>Teach</source>
         <translation>Teach</translation>
@@ -3102,7 +3188,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterApplySession</name>
     <message>
-        <location filename="../../model/parameterapplysession.cpp" line="+85"/>
+        <location filename="../../model/parameterapplysession.cpp" line="+78"/>
         <source>Pending</source>
         <translation>Pending</translation>
     </message>
@@ -3132,51 +3218,65 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Not written</translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+2"/>
+        <source>Sent, not read back</source>
+        <translation>Sent, not read back</translation>
+    </message>
+    <message>
+        <location line="+105"/>
+        <source>it could not be sent: %1</source>
+        <translation>it could not be sent: %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>The write was refused</source>
         <translation>The write was refused</translation>
     </message>
     <message>
         <location line="+13"/>
-        <location line="+36"/>
+        <source>a broadcast gets no answer, so it was not read back</source>
+        <translation>a broadcast gets no answer, so it was not read back</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>Written, but reading it back failed: %1</source>
         <translation>Written, but reading it back failed: %1</translation>
     </message>
     <message>
-        <location line="-35"/>
+        <location line="-1"/>
         <source>no answer</source>
         <translation>no answer</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+16"/>
         <source>The device keeps a different value</source>
         <translation>The device keeps a different value</translation>
     </message>
     <message>
-        <location line="-163"/>
-        <location line="+82"/>
+        <location line="-203"/>
         <source>the device is not connected</source>
         <translation>the device is not connected</translation>
     </message>
     <message>
-        <location line="+51"/>
-        <location line="+13"/>
+        <location line="+153"/>
+        <location line="+37"/>
         <source>not sent after an earlier entry failed</source>
         <translation>not sent after an earlier entry failed</translation>
     </message>
     <message>
-        <location line="+35"/>
-        <location line="+22"/>
+        <location line="-3"/>
+        <location line="+31"/>
         <source>the connection ended</source>
         <translation>the connection ended</translation>
     </message>
     <message>
-        <location line="-20"/>
+        <location line="-106"/>
+        <location line="+33"/>
         <source>the connection ended before it was sent</source>
         <translation>the connection ended before it was sent</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+71"/>
         <source>cancelled</source>
         <translation>cancelled</translation>
     </message>
@@ -3184,7 +3284,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterCompareDialog</name>
     <message>
-        <location filename="../../app/diag/parametercomparedialog.cpp" line="+155"/>
+        <location filename="../../app/diag/parametercomparedialog.cpp" line="+139"/>
         <source>Changes since connecting</source>
         <translation>Changes since connecting</translation>
     </message>
@@ -3279,7 +3379,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Save differences...</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+29"/>
         <source>The device is not connected</source>
         <translation>The device is not connected</translation>
     </message>
@@ -3289,12 +3389,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Reading the device...</translation>
     </message>
     <message>
-        <location line="+32"/>
-        <source>The connection ended</source>
-        <translation>The connection ended</translation>
-    </message>
-    <message>
-        <location line="+11"/>
+        <location line="+28"/>
         <source>Reading the device failed: %1</source>
         <translation>Reading the device failed: %1</translation>
     </message>
@@ -3304,7 +3399,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>a read was not answered</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+17"/>
         <source>Entries of the file not compared: %1</source>
         <translation>Entries of the file not compared: %1</translation>
     </message>
@@ -3360,9 +3455,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>PasswordPrompt</name>
+    <message>
+        <location filename="../../app/pages/passwordprompt.cpp" line="+25"/>
+        <source>Password Error</source>
+        <translation>Password Error</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Please try again!</source>
+        <translation>Please try again!</translation>
+    </message>
+</context>
+<context>
     <name>ProductModelDialog</name>
     <message>
-        <location filename="../../app/forms/productmodeldialog.ui" line="+12"/>
+        <location filename="../../app/forms/productmodeldialog.ui" line="+9"/>
         <source>Model Update</source>
         <translation>Model Update</translation>
     </message>
@@ -3406,14 +3514,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RecorderPanel</name>
     <message>
-        <location filename="../../app/diag/recorderpanel.cpp" line="+146"/>
-        <location line="+155"/>
+        <location filename="../../app/diag/recorderpanel.cpp" line="+145"/>
+        <location line="+154"/>
         <source>Record to</source>
         <translation>Record to</translation>
     </message>
     <message>
-        <location line="-153"/>
-        <location line="+154"/>
+        <location line="-152"/>
+        <location line="+153"/>
         <source>CSV files (*.csv)</source>
         <translation>CSV files (*.csv)</translation>
     </message>
@@ -4419,15 +4527,15 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="+63"/>
-        <location line="+240"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="+57"/>
+        <location line="+239"/>
         <source>Connected</source>
         <translation>Connected</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-229"/>
-        <location line="+127"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-228"/>
+        <location line="+126"/>
         <location line="+77"/>
         <location line="+21"/>
         <source>Connect</source>
@@ -4440,8 +4548,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-202"/>
-        <location line="+106"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-201"/>
+        <location line="+105"/>
         <location line="+76"/>
         <location line="+21"/>
         <source>Enable</source>
@@ -4588,36 +4696,36 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Reset</translation>
     </message>
     <message>
-        <location filename="../../app/pages/siderwidget.cpp" line="-237"/>
-        <location line="+110"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-236"/>
+        <location line="+109"/>
         <location line="+126"/>
         <location line="+4"/>
         <source>Connecting</source>
         <translation>Connecting</translation>
     </message>
     <message>
-        <location line="-229"/>
-        <location line="+114"/>
+        <location line="-228"/>
+        <location line="+113"/>
         <location line="+90"/>
         <location line="+21"/>
         <source>Disconnect</source>
         <translation>Disconnect</translation>
     </message>
     <message>
-        <location line="-202"/>
-        <location line="+182"/>
+        <location line="-201"/>
+        <location line="+181"/>
         <location line="+21"/>
         <source>Disable</source>
         <translation>Disable</translation>
     </message>
     <message>
-        <location line="-239"/>
-        <location line="+242"/>
+        <location line="-238"/>
+        <location line="+241"/>
         <source>Disconnected</source>
         <translation>Disconnected</translation>
     </message>
     <message>
-        <location line="-242"/>
+        <location line="-241"/>
         <source>Adapter unplugged</source>
         <translation>Adapter unplugged</translation>
     </message>
@@ -4677,27 +4785,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>System Update</translation>
     </message>
     <message>
-        <location filename="../../app/update/syssettingstabwidget.cpp" line="+95"/>
+        <location filename="../../app/update/syssettingstabwidget.cpp" line="+112"/>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+3"/>
         <source>Error</source>
         <translation>Error</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Password Error</source>
-        <translation>Password Error</translation>
+        <location line="-24"/>
+        <source>The connection did not end within %1 s.</source>
+        <translation>The connection did not end within %1 s.</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Please try again!</source>
-        <translation>Please try again!</translation>
-    </message>
-    <message>
-        <location line="+15"/>
+        <location line="+37"/>
         <source>Product software calibration</source>
         <translation>Product software calibration</translation>
     </message>
@@ -5320,7 +5423,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>TrafficView</name>
     <message>
-        <location filename="../../app/diag/trafficview.cpp" line="+176"/>
+        <location filename="../../app/diag/trafficview.cpp" line="+136"/>
         <source>All functions</source>
         <translation>All functions</translation>
     </message>
@@ -5336,18 +5439,18 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+47"/>
+        <location line="+44"/>
         <source>Resume</source>
         <translation>Resume</translation>
     </message>
     <message>
-        <location line="-47"/>
-        <location line="+47"/>
+        <location line="-44"/>
+        <location line="+44"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
     <message>
-        <location line="-46"/>
+        <location line="-43"/>
         <source>Clear</source>
         <translation>Clear</translation>
     </message>
@@ -5358,7 +5461,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+96"/>
+        <location line="+92"/>
         <source>%1 of %2 entries</source>
         <translation>%1 of %2 entries</translation>
     </message>
@@ -5397,8 +5500,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+65"/>
-        <location filename="../../app/update/updatewidget.cpp" line="+108"/>
-        <location line="+304"/>
+        <location filename="../../app/update/updatewidget.cpp" line="+96"/>
+        <location line="+256"/>
         <source>Open</source>
         <translation>Open</translation>
     </message>
@@ -5423,8 +5526,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Update</translation>
     </message>
     <message>
-        <location filename="../../app/update/updatewidget.cpp" line="-304"/>
-        <location line="+268"/>
+        <location filename="../../app/update/updatewidget.cpp" line="-256"/>
+        <location line="+220"/>
         <location line="+28"/>
         <source>Close</source>
         <translation>Close</translation>
@@ -5474,17 +5577,15 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="-43"/>
         <location line="+59"/>
         <location line="+11"/>
-        <location line="+49"/>
-        <location line="+75"/>
-        <location line="+15"/>
-        <location line="+51"/>
-        <location line="+14"/>
-        <location line="+64"/>
+        <location line="+179"/>
+        <location line="+8"/>
+        <location line="+5"/>
+        <location line="+5"/>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
     <message>
-        <location line="-278"/>
+        <location line="-207"/>
         <source>The device port cannot be empty</source>
         <translation>The device port cannot be empty</translation>
     </message>
@@ -5504,44 +5605,47 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Please check if the serial port is already occupied!</translation>
     </message>
     <message>
-        <location line="+48"/>
-        <location line="+75"/>
-        <location line="+15"/>
-        <location line="+51"/>
+        <location line="+176"/>
+        <source>Nothing was saved to power-off storage.</source>
+        <translation>Nothing was saved to power-off storage.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+10"/>
         <source>Update failed</source>
         <translation>Update failed</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+19"/>
         <source>Please check if the link is normal and try again!</source>
         <translation>Please check if the link is normal and try again!</translation>
     </message>
     <message>
-        <location line="-128"/>
+        <location line="-120"/>
         <source>The program is being updated, please wait...</source>
         <translation>The program is being updated, please wait...</translation>
     </message>
     <message>
-        <location line="+34"/>
-        <location line="+28"/>
-        <location line="+57"/>
+        <location line="+83"/>
+        <location line="+24"/>
+        <location line="+5"/>
         <source>Info</source>
         <translation>Info</translation>
     </message>
     <message>
-        <location line="-85"/>
-        <location line="+28"/>
-        <location line="+25"/>
+        <location line="-78"/>
+        <location line="+73"/>
+        <location line="+5"/>
         <source>Update succeeded</source>
         <translation>Update succeeded</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-4"/>
         <source>Please wait for the motor to start automatically!</source>
         <translation>Please wait for the motor to start automatically!</translation>
     </message>
     <message>
-        <location line="-468"/>
+        <location line="-440"/>
         <source>The device must be in its boot loader to receive the firmware. With a Modbus connection, the parameters are backed up first and can be restored after the update.</source>
         <translation>The device must be in its boot loader to receive the firmware. With a Modbus connection, the parameters are backed up first and can be restored after the update.</translation>
     </message>
@@ -5551,58 +5655,32 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Send the restart command first and wait for the boot loader</translation>
     </message>
     <message>
-        <location line="+20"/>
-        <source>Backing up the parameters...</source>
-        <translation>Backing up the parameters...</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>Waiting for the device to answer again (up to %1 s)...</source>
-        <translation>Waiting for the device to answer again (up to %1 s)...</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Restoring the parameters...</source>
-        <translation>Restoring the parameters...</translation>
-    </message>
-    <message>
-        <location line="+44"/>
+        <location line="+26"/>
         <source>The backup of the parameters is kept in %1</source>
         <translation>The backup of the parameters is kept in %1</translation>
     </message>
     <message>
-        <location line="+250"/>
-        <source>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</source>
-        <translation>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</translation>
-    </message>
-    <message>
-        <location line="+70"/>
+        <location line="+398"/>
         <source>The firmware was not sent.</source>
         <translation>The firmware was not sent.</translation>
     </message>
     <message>
-        <location line="+79"/>
-        <location line="+32"/>
+        <location line="-58"/>
         <source>Driver version: %1 → %2</source>
         <translation>Driver version: %1 → %2</translation>
     </message>
     <message>
-        <location line="-29"/>
-        <source>unknown</source>
-        <translation>unknown</translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location line="+53"/>
         <source>The firmware was sent, but the device could not be checked</source>
         <translation>The firmware was sent, but the device could not be checked</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+16"/>
         <source>All parameters match the backup.</source>
         <translation>All parameters match the backup.</translation>
     </message>
     <message numerus="yes">
-        <location line="+17"/>
+        <location line="-82"/>
         <source>and %n more</source>
         <translation>
             <numerusform>and %n more</numerusform>
@@ -5610,7 +5688,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+7"/>
+        <location line="+4"/>
         <source>%n parameter(s) differ from the backup. Restore them?</source>
         <translation>
             <numerusform>%n parameter differs from the backup. Restore it?</numerusform>
@@ -5618,7 +5696,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         </translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+39"/>
         <source>%1 of %2 parameters restored and read back.</source>
         <translation>%1 of %2 parameters restored and read back.</translation>
     </message>
@@ -5628,7 +5706,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>They were saved to power-off storage.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+6"/>
         <source>Parameters restored</source>
         <translation>Parameters restored</translation>
     </message>
@@ -5638,27 +5716,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Not every parameter was restored</translation>
     </message>
     <message>
-        <location line="-549"/>
+        <location line="-412"/>
         <source>Connected on %1: the update ends this connection, backs up the parameters, restarts the device into its boot loader, sends the firmware on the same port and connects again.</source>
         <translation>Connected on %1: the update ends this connection, backs up the parameters, restarts the device into its boot loader, sends the firmware on the same port and connects again.</translation>
     </message>
     <message>
-        <location line="+24"/>
-        <source>Ending the connection on %1...</source>
-        <translation>Ending the connection on %1...</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Restarting the device and waiting for its boot loader on %1...</source>
-        <translation>Restarting the device and waiting for its boot loader on %1...</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Sending the firmware on %1...</source>
-        <translation>Sending the firmware on %1...</translation>
-    </message>
-    <message>
-        <location line="+128"/>
+        <location line="+111"/>
         <source>The firmware update is using %1; connect once it has finished.</source>
         <translation>The firmware update is using %1; connect once it has finished.</translation>
     </message>
@@ -5666,11 +5729,6 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+8"/>
         <source>The update panel closed %1: the connection uses it.</source>
         <translation>The update panel closed %1: the connection uses it.</translation>
-    </message>
-    <message>
-        <location line="+184"/>
-        <source>The connection did not end within %1 s.</source>
-        <translation>The connection did not end within %1 s.</translation>
     </message>
 </context>
 <context>

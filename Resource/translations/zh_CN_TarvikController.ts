@@ -15,7 +15,7 @@
     </message>
     <message>
         <location line="+13"/>
-        <location filename="../../app/tabs/abouttagwidget.cpp" line="+182"/>
+        <location filename="../../app/tabs/abouttagwidget.cpp" line="+179"/>
         <source>Hardware Version</source>
         <translation>硬件版本</translation>
     </message>
@@ -115,7 +115,7 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/tabs/advancedtagwidget.cpp" line="+118"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="+109"/>
         <location line="+8"/>
         <location line="+37"/>
         <source>Run</source>
@@ -477,7 +477,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>设置</translation>
     </message>
     <message>
-        <location filename="../../app/pages/communisettingstabwidget.cpp" line="+46"/>
+        <location filename="../../app/pages/communisettingstabwidget.cpp" line="+45"/>
         <source>Odd</source>
         <translation>奇校验</translation>
     </message>
@@ -588,6 +588,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>ConfigImportSession</name>
+    <message>
+        <location filename="../../model/configimportsession.cpp" line="+119"/>
+        <source>reading it back failed: %1</source>
+        <translation>回读失败：%1</translation>
+    </message>
+</context>
+<context>
     <name>ConfigManagerDialog</name>
     <message>
         <location filename="../../app/forms/configmanagerdialog.ui" line="+14"/>
@@ -678,7 +686,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>导入</translation>
     </message>
     <message>
-        <location filename="../../app/config/configmanagerwidget.cpp" line="+194"/>
+        <location filename="../../app/config/configmanagerwidget.cpp" line="+186"/>
         <location line="+45"/>
         <location line="+3"/>
         <source>Config Export</source>
@@ -690,8 +698,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>保存文件</translation>
     </message>
     <message>
-        <location line="-86"/>
-        <location line="+95"/>
+        <location line="-85"/>
+        <location line="+94"/>
         <source>Load File</source>
         <translation>加载文件</translation>
     </message>
@@ -773,12 +781,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>该文件属于“%1”，而本设备为“%2”。写入可能设置错误的值。仍要导入吗？</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+26"/>
         <source>Nothing to import: the chosen regions hold no entry that can be written</source>
         <translation>没有可导入的内容：所选区域中没有可写入的条目</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+49"/>
         <source>The connection ended during the import; %1 registers were written before</source>
         <translation>导入过程中连接已断开；此前已写入%1个寄存器</translation>
     </message>
@@ -788,12 +796,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>写入寄存器%1失败；此前已写入%2个寄存器</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
+        <source>The device keeps other values than written for %1</source>
+        <translation>设备对 %1 保留了与写入不同的值</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>The import was cancelled; %1 registers were written before</source>
         <translation>导入已取消；此前已写入%1个寄存器</translation>
     </message>
     <message>
-        <location line="-287"/>
+        <location line="-291"/>
         <source>Compare with file...</source>
         <translation>与文件比较...</translation>
     </message>
@@ -819,7 +832,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>连接以来的更改</translation>
     </message>
     <message>
-        <location line="+250"/>
+        <location line="+251"/>
         <source>Writing register %1 failed (%2); %3 registers were written before</source>
         <translation>写入寄存器 %1 失败（%2）；此前已写入 %3 个寄存器</translation>
     </message>
@@ -852,8 +865,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>诊断连接……</translation>
     </message>
     <message>
-        <location filename="../../app/tabs/connecttagwidget.cpp" line="+31"/>
-        <location line="+275"/>
+        <location filename="../../app/tabs/connecttagwidget.cpp" line="+27"/>
+        <location line="+201"/>
         <source>Virtual Gripper</source>
         <translation>虚拟夹爪</translation>
     </message>
@@ -872,7 +885,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../model/connectiondoctorsearch.cpp" line="+149"/>
+        <location filename="../../model/connectiondoctorsearch.cpp" line="+131"/>
         <source>%1: %2</source>
         <translation>%1：%2</translation>
     </message>
@@ -1140,12 +1153,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+16"/>
         <location line="+86"/>
         <location line="+43"/>
-        <location line="+104"/>
+        <location line="+105"/>
         <source>id %1 at %2</source>
         <translation>ID %1，%2</translation>
     </message>
     <message>
-        <location line="-228"/>
+        <location line="-229"/>
         <source>The port failed during the search.</source>
         <translation>搜索过程中端口出错。</translation>
     </message>
@@ -1208,28 +1221,28 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location line="+137"/>
+        <location line="+138"/>
         <source>Device ids</source>
         <translation>设备 ID</translation>
     </message>
     <message>
-        <location line="-117"/>
+        <location line="-118"/>
         <source>Asked ids %1 to %2 at %3, %4 ms per question.</source>
         <translation>以 %3 询问了 ID %1 到 %2，每次询问 %4 毫秒。</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+107"/>
+        <location line="+108"/>
         <source>Ids that answer: %1.</source>
         <translation>应答的 ID：%1。</translation>
     </message>
     <message>
-        <location line="-102"/>
+        <location line="-103"/>
         <source>Ids whose replies arrive damaged while the others&apos; do not: %1. Two devices with the same id answer at once.</source>
         <translation>应答损坏而其他 ID 正常的 ID：%1。有两台相同 ID 的设备同时应答。</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <location line="+107"/>
         <source>Device %1 answers at %2. Use: %3</source>
         <translation>设备 %1 在 %2 下应答。请使用：%3</translation>
@@ -1622,7 +1635,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>输出8</translation>
     </message>
     <message>
-        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+113"/>
+        <location filename="../../app/pages/digitaliotabwidget.cpp" line="+111"/>
         <source>Update DIO Mode</source>
         <translation>更新数字IO模式</translation>
     </message>
@@ -1732,7 +1745,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>FirmwareUpdateFlow</name>
     <message>
-        <location filename="../../transfer/firmwareupdateflow.cpp" line="+105"/>
+        <location filename="../../transfer/firmwareupdateflow.cpp" line="+134"/>
         <source>No Modbus connection: the parameters cannot be backed up</source>
         <translation>没有 Modbus 连接：无法备份参数</translation>
     </message>
@@ -1743,7 +1756,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+105"/>
+        <location line="+106"/>
         <source>Cannot read the parameters: %1</source>
         <translation>无法读取参数：%1</translation>
     </message>
@@ -1775,11 +1788,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+9"/>
         <location line="+35"/>
+        <location line="+114"/>
         <source>Stopped by the user</source>
         <translation>已被用户停止</translation>
     </message>
     <message>
-        <location line="-34"/>
+        <location line="-148"/>
         <source>The boot loader did not ask for the firmware within %1 s on %2</source>
         <translation>引导程序在 %1 秒内未在 %2 上请求固件</translation>
     </message>
@@ -1799,23 +1813,104 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>没有可供比较的备份</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+20"/>
         <source>%1: no Modbus connection</source>
         <translation>%1：没有 Modbus 连接</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <location line="+2"/>
+        <location line="+16"/>
         <source>%1: %2</source>
         <translation>%1：%2</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>%1: the device keeps a different value</source>
-        <translation>%1：设备保留了不同的值</translation>
+        <location line="+39"/>
+        <source>Ending the connection on %1...</source>
+        <translation>正在结束 %1 上的连接...</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+2"/>
+        <source>Backing up the parameters...</source>
+        <translation>正在备份参数...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restarting the device and waiting for its boot loader on %1...</source>
+        <translation>正在重启设备并等待 %1 上的引导程序...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Waiting up to %1 s for the boot loader to ask for the firmware on %2...</source>
+        <translation>正在等待 %2 上的引导程序请求固件（最多 %1 秒）...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Sending the firmware on %1...</source>
+        <translation>正在通过 %1 发送固件...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Waiting for the device to answer again (up to %1 s)...</source>
+        <translation>正在等待设备重新应答（最多 %1 秒）...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Comparing the parameters with the backup...</source>
+        <translation>正在将参数与备份比较...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restoring the parameters...</source>
+        <translation>正在恢复参数...</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</source>
+        <translation>重启命令需要与设备的 Modbus 连接。请先连接，或让设备进入引导程序后不发送重启命令直接升级。</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>The connection has let go of the line.</source>
+        <translation>连接已释放线路。</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>The parameters are backed up in %1</source>
+        <translation>参数已备份到 %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The device accepted the restart command.</source>
+        <translation>设备已接受重启命令。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The boot loader asks for the firmware.</source>
+        <translation>引导程序正在请求固件。</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>The device answers again: driver version %1 → %2</source>
+        <translation>设备已重新应答：驱动版本 %1 → %2</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+15"/>
+        <source>%n parameter(s) differ from the backup.</source>
+        <translation>
+            <numerusform>%n 个参数与备份不同。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 of %2 parameters restored and read back.</source>
+        <translation>已恢复并回读 %2 个参数中的 %1 个。</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>The firmware was sent.</source>
+        <translation>固件已发送。</translation>
+    </message>
+    <message>
+        <location line="-281"/>
         <source>Saving to power-off storage: %1</source>
         <translation>保存到掉电存储：%1</translation>
     </message>
@@ -2015,7 +2110,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+113"/>
+        <location filename="../../app/main.cpp" line="+143"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>警告</translation>
@@ -2041,19 +2136,19 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>窗体</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+281"/>
+        <location filename="../../app/mainwidget.cpp" line="+223"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>设备已断开连接。</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>The device is connected.</source>
         <comment>Connected</comment>
         <translation>设备已连接。</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+74"/>
         <source>Connect</source>
         <translation>连接</translation>
     </message>
@@ -2078,7 +2173,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>关于</translation>
     </message>
     <message>
-        <location line="+168"/>
+        <location line="+115"/>
         <source>Live reading every %1 ms: limited by the line at %2 baud</source>
         <translation>实时读取周期 %1 ms：受 %2 波特率线路限制</translation>
     </message>
@@ -2088,27 +2183,27 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>实时读取周期 %1 ms：受设备应答时间限制</translation>
     </message>
     <message>
-        <location line="-300"/>
+        <location line="-219"/>
         <source>Adapter %1 is back: connecting again...</source>
         <translation>适配器 %1 已重新接入：正在重新连接...</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+21"/>
         <source>Adapter %1 is back: the device is connected again.</source>
         <translation>适配器 %1 已重新接入：设备已重新连接。</translation>
     </message>
     <message>
-        <location line="+134"/>
+        <location line="+115"/>
         <source>Adapter unplugged: %1. The connection resumes when it is plugged in again.</source>
         <translation>适配器已拔出：%1。重新插入后将自动恢复连接。</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+15"/>
         <source>Adapter %1 is back; the connection settings have changed, so it was not connected again.</source>
         <translation>适配器 %1 已重新接入；连接设置已更改，因此未重新连接。</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+13"/>
         <source>Disconnected: no longer waiting for adapter %1.</source>
         <translation>已断开：不再等待适配器 %1。</translation>
     </message>
@@ -2116,7 +2211,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+332"/>
+        <location filename="../../app/mainwindow.cpp" line="+330"/>
         <source>Version: %1 </source>
         <translation>版本：%1 </translation>
     </message>
@@ -2131,7 +2226,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>确定要退出登录吗？</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+7"/>
         <source>Sign In</source>
         <translation>登录</translation>
     </message>
@@ -2141,22 +2236,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>请输入密码。</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+1"/>
         <source>Sign In Failed</source>
         <translation>登录失败</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Password Error</source>
-        <translation>密码错误</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Please try again!</source>
-        <translation>请重试！</translation>
-    </message>
-    <message>
-        <location line="+13"/>
+        <location line="+10"/>
         <source>Program Exit</source>
         <translation>程序退出</translation>
     </message>
@@ -2166,7 +2251,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>正在使用%1个线程处理...</translation>
     </message>
     <message>
-        <location line="-92"/>
+        <location line="-77"/>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>实时读取已暂停；仅读取状态字。</translation>
     </message>
@@ -2280,37 +2365,37 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location filename="../../app/connect/modbusrtuwidget.cpp" line="+29"/>
-        <location line="+201"/>
+        <location line="+222"/>
         <source>None</source>
         <translation>无校验</translation>
     </message>
     <message>
-        <location line="-200"/>
-        <location line="+201"/>
+        <location line="-221"/>
+        <location line="+222"/>
         <source>Odd</source>
         <translation>奇校验</translation>
     </message>
     <message>
-        <location line="-200"/>
-        <location line="+201"/>
+        <location line="-221"/>
+        <location line="+222"/>
         <source>Even</source>
         <translation>偶校验</translation>
     </message>
     <message>
-        <location line="-198"/>
-        <location line="+199"/>
+        <location line="-219"/>
+        <location line="+220"/>
         <source>Auto</source>
         <translation>自动</translation>
     </message>
     <message>
-        <location line="-198"/>
-        <location line="+199"/>
+        <location line="-219"/>
+        <location line="+220"/>
         <source>Remove</source>
         <translation>去除</translation>
     </message>
     <message>
-        <location line="-198"/>
-        <location line="+199"/>
+        <location line="-219"/>
+        <location line="+220"/>
         <source>Off</source>
         <translation>关闭</translation>
     </message>
@@ -2335,7 +2420,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>列表中的端口，或任意串口设备的路径（例如虚拟串口）</translation>
     </message>
     <message>
-        <location filename="../../app/connect/modbusrtuwidget.cpp" line="-54"/>
+        <location filename="../../app/connect/modbusrtuwidget.cpp" line="-56"/>
         <source>not present</source>
         <translation>不存在</translation>
     </message>
@@ -2354,7 +2439,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/pages/monitorwidget.cpp" line="+102"/>
+        <location filename="../../app/pages/monitorwidget.cpp" line="+100"/>
         <source>Position</source>
         <translation>位置</translation>
     </message>
@@ -2458,7 +2543,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>运行</translation>
     </message>
     <message>
-        <location filename="../../app/pages/motiontabwidget.cpp" line="+237"/>
+        <location filename="../../app/pages/motiontabwidget.cpp" line="+230"/>
         <source>Enable the drive first</source>
         <translation>请先使能驱动器</translation>
     </message>
@@ -2714,7 +2799,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/multipostabwidget.cpp" line="+310"/>
+        <location filename="../../app/pages/multipostabwidget.cpp" line="+303"/>
         <source>Run Mode</source>
         <translation>运行模式</translation>
     </message>
@@ -2857,7 +2942,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>功能</translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location line="+75"/>
         <location line="+16"/>
         <source>Teach</source>
         <translation>示教</translation>
@@ -3100,7 +3185,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterApplySession</name>
     <message>
-        <location filename="../../model/parameterapplysession.cpp" line="+85"/>
+        <location filename="../../model/parameterapplysession.cpp" line="+78"/>
         <source>Pending</source>
         <translation>等待中</translation>
     </message>
@@ -3130,51 +3215,65 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>未写入</translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+2"/>
+        <source>Sent, not read back</source>
+        <translation>已发送，未回读</translation>
+    </message>
+    <message>
+        <location line="+105"/>
+        <source>it could not be sent: %1</source>
+        <translation>无法发送：%1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>The write was refused</source>
         <translation>写入被拒绝</translation>
     </message>
     <message>
         <location line="+13"/>
-        <location line="+36"/>
+        <source>a broadcast gets no answer, so it was not read back</source>
+        <translation>广播没有应答，因此未回读</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>Written, but reading it back failed: %1</source>
         <translation>已写入，但回读失败：%1</translation>
     </message>
     <message>
-        <location line="-35"/>
+        <location line="-1"/>
         <source>no answer</source>
         <translation>无应答</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+16"/>
         <source>The device keeps a different value</source>
         <translation>设备保留了不同的值</translation>
     </message>
     <message>
-        <location line="-163"/>
-        <location line="+82"/>
+        <location line="-203"/>
         <source>the device is not connected</source>
         <translation>设备未连接</translation>
     </message>
     <message>
-        <location line="+51"/>
-        <location line="+13"/>
+        <location line="+153"/>
+        <location line="+37"/>
         <source>not sent after an earlier entry failed</source>
         <translation>前面的条目失败后未发送</translation>
     </message>
     <message>
-        <location line="+35"/>
-        <location line="+22"/>
+        <location line="-3"/>
+        <location line="+31"/>
         <source>the connection ended</source>
         <translation>连接已断开</translation>
     </message>
     <message>
-        <location line="-20"/>
+        <location line="-106"/>
+        <location line="+33"/>
         <source>the connection ended before it was sent</source>
         <translation>发送前连接已断开</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+71"/>
         <source>cancelled</source>
         <translation>已取消</translation>
     </message>
@@ -3182,7 +3281,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterCompareDialog</name>
     <message>
-        <location filename="../../app/diag/parametercomparedialog.cpp" line="+155"/>
+        <location filename="../../app/diag/parametercomparedialog.cpp" line="+139"/>
         <source>Changes since connecting</source>
         <translation>连接以来的更改</translation>
     </message>
@@ -3277,7 +3376,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>保存差异...</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+29"/>
         <source>The device is not connected</source>
         <translation>设备未连接</translation>
     </message>
@@ -3287,12 +3386,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>正在读取设备...</translation>
     </message>
     <message>
-        <location line="+32"/>
-        <source>The connection ended</source>
-        <translation>连接已结束</translation>
-    </message>
-    <message>
-        <location line="+11"/>
+        <location line="+28"/>
         <source>Reading the device failed: %1</source>
         <translation>读取设备失败：%1</translation>
     </message>
@@ -3302,7 +3396,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>有读取未得到应答</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+17"/>
         <source>Entries of the file not compared: %1</source>
         <translation>文件中未比较的条目：%1</translation>
     </message>
@@ -3358,9 +3452,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>PasswordPrompt</name>
+    <message>
+        <location filename="../../app/pages/passwordprompt.cpp" line="+25"/>
+        <source>Password Error</source>
+        <translation>密码错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Please try again!</source>
+        <translation>请重试！</translation>
+    </message>
+</context>
+<context>
     <name>ProductModelDialog</name>
     <message>
-        <location filename="../../app/forms/productmodeldialog.ui" line="+12"/>
+        <location filename="../../app/forms/productmodeldialog.ui" line="+9"/>
         <source>Model Update</source>
         <translation>型号更新</translation>
     </message>
@@ -3404,14 +3511,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RecorderPanel</name>
     <message>
-        <location filename="../../app/diag/recorderpanel.cpp" line="+146"/>
-        <location line="+155"/>
+        <location filename="../../app/diag/recorderpanel.cpp" line="+145"/>
+        <location line="+154"/>
         <source>Record to</source>
         <translation>记录到</translation>
     </message>
     <message>
-        <location line="-153"/>
-        <location line="+154"/>
+        <location line="-152"/>
+        <location line="+153"/>
         <source>CSV files (*.csv)</source>
         <translation>CSV 文件 (*.csv)</translation>
     </message>
@@ -4416,15 +4523,15 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="+63"/>
-        <location line="+240"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="+57"/>
+        <location line="+239"/>
         <source>Connected</source>
         <translation>已连接</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-229"/>
-        <location line="+127"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-228"/>
+        <location line="+126"/>
         <location line="+77"/>
         <location line="+21"/>
         <source>Connect</source>
@@ -4437,8 +4544,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-202"/>
-        <location line="+106"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-201"/>
+        <location line="+105"/>
         <location line="+76"/>
         <location line="+21"/>
         <source>Enable</source>
@@ -4585,36 +4692,36 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>复位</translation>
     </message>
     <message>
-        <location filename="../../app/pages/siderwidget.cpp" line="-237"/>
-        <location line="+110"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-236"/>
+        <location line="+109"/>
         <location line="+126"/>
         <location line="+4"/>
         <source>Connecting</source>
         <translation>连接中</translation>
     </message>
     <message>
-        <location line="-229"/>
-        <location line="+114"/>
+        <location line="-228"/>
+        <location line="+113"/>
         <location line="+90"/>
         <location line="+21"/>
         <source>Disconnect</source>
         <translation>断开</translation>
     </message>
     <message>
-        <location line="-202"/>
-        <location line="+182"/>
+        <location line="-201"/>
+        <location line="+181"/>
         <location line="+21"/>
         <source>Disable</source>
         <translation>禁用</translation>
     </message>
     <message>
-        <location line="-239"/>
-        <location line="+242"/>
+        <location line="-238"/>
+        <location line="+241"/>
         <source>Disconnected</source>
         <translation>未连接</translation>
     </message>
     <message>
-        <location line="-242"/>
+        <location line="-241"/>
         <source>Adapter unplugged</source>
         <translation>适配器已拔出</translation>
     </message>
@@ -4674,27 +4781,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>系统升级</translation>
     </message>
     <message>
-        <location filename="../../app/update/syssettingstabwidget.cpp" line="+95"/>
+        <location filename="../../app/update/syssettingstabwidget.cpp" line="+112"/>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+3"/>
         <source>Error</source>
         <translation>错误</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Password Error</source>
-        <translation>密码错误</translation>
+        <location line="-24"/>
+        <source>The connection did not end within %1 s.</source>
+        <translation>连接未能在 %1 秒内结束。</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Please try again!</source>
-        <translation>请重试！</translation>
-    </message>
-    <message>
-        <location line="+15"/>
+        <location line="+37"/>
         <source>Product software calibration</source>
         <translation>产品软件校准</translation>
     </message>
@@ -5317,7 +5419,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>TrafficView</name>
     <message>
-        <location filename="../../app/diag/trafficview.cpp" line="+176"/>
+        <location filename="../../app/diag/trafficview.cpp" line="+136"/>
         <source>All functions</source>
         <translation>全部功能码</translation>
     </message>
@@ -5333,18 +5435,18 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+47"/>
+        <location line="+44"/>
         <source>Resume</source>
         <translation>继续</translation>
     </message>
     <message>
-        <location line="-47"/>
-        <location line="+47"/>
+        <location line="-44"/>
+        <location line="+44"/>
         <source>Pause</source>
         <translation>暂停</translation>
     </message>
     <message>
-        <location line="-46"/>
+        <location line="-43"/>
         <source>Clear</source>
         <translation>清除</translation>
     </message>
@@ -5355,7 +5457,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+96"/>
+        <location line="+92"/>
         <source>%1 of %2 entries</source>
         <translation>%1 / %2 条</translation>
     </message>
@@ -5394,8 +5496,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+65"/>
-        <location filename="../../app/update/updatewidget.cpp" line="+108"/>
-        <location line="+304"/>
+        <location filename="../../app/update/updatewidget.cpp" line="+96"/>
+        <location line="+256"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
@@ -5420,8 +5522,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>升级</translation>
     </message>
     <message>
-        <location filename="../../app/update/updatewidget.cpp" line="-304"/>
-        <location line="+268"/>
+        <location filename="../../app/update/updatewidget.cpp" line="-256"/>
+        <location line="+220"/>
         <location line="+28"/>
         <source>Close</source>
         <translation>关闭</translation>
@@ -5471,17 +5573,15 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="-43"/>
         <location line="+59"/>
         <location line="+11"/>
-        <location line="+49"/>
-        <location line="+75"/>
-        <location line="+15"/>
-        <location line="+51"/>
-        <location line="+14"/>
-        <location line="+64"/>
+        <location line="+179"/>
+        <location line="+8"/>
+        <location line="+5"/>
+        <location line="+5"/>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
     <message>
-        <location line="-278"/>
+        <location line="-207"/>
         <source>The device port cannot be empty</source>
         <translation>设备端口不能为空</translation>
     </message>
@@ -5501,44 +5601,47 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>请检查串口是否已被占用！</translation>
     </message>
     <message>
-        <location line="+48"/>
-        <location line="+75"/>
-        <location line="+15"/>
-        <location line="+51"/>
+        <location line="+176"/>
+        <source>Nothing was saved to power-off storage.</source>
+        <translation>未保存到掉电存储。</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+10"/>
         <source>Update failed</source>
         <translation>升级失败</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+19"/>
         <source>Please check if the link is normal and try again!</source>
         <translation>请检查链路是否正常后重试！</translation>
     </message>
     <message>
-        <location line="-128"/>
+        <location line="-120"/>
         <source>The program is being updated, please wait...</source>
         <translation>程序正在升级，请稍候...</translation>
     </message>
     <message>
-        <location line="+34"/>
-        <location line="+28"/>
-        <location line="+57"/>
+        <location line="+83"/>
+        <location line="+24"/>
+        <location line="+5"/>
         <source>Info</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-85"/>
-        <location line="+28"/>
-        <location line="+25"/>
+        <location line="-78"/>
+        <location line="+73"/>
+        <location line="+5"/>
         <source>Update succeeded</source>
         <translation>升级成功</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-4"/>
         <source>Please wait for the motor to start automatically!</source>
         <translation>请等待电机自动启动！</translation>
     </message>
     <message>
-        <location line="-468"/>
+        <location line="-440"/>
         <source>The device must be in its boot loader to receive the firmware. With a Modbus connection, the parameters are backed up first and can be restored after the update.</source>
         <translation>设备必须处于引导程序中才能接收固件。有 Modbus 连接时，会先备份参数，升级后可以恢复。</translation>
     </message>
@@ -5548,72 +5651,46 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>先发送重启命令并等待引导程序</translation>
     </message>
     <message>
-        <location line="+20"/>
-        <source>Backing up the parameters...</source>
-        <translation>正在备份参数...</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>Waiting for the device to answer again (up to %1 s)...</source>
-        <translation>正在等待设备重新应答（最多 %1 秒）...</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Restoring the parameters...</source>
-        <translation>正在恢复参数...</translation>
-    </message>
-    <message>
-        <location line="+44"/>
+        <location line="+26"/>
         <source>The backup of the parameters is kept in %1</source>
         <translation>参数备份保存在 %1</translation>
     </message>
     <message>
-        <location line="+250"/>
-        <source>The restart command needs a Modbus connection to the device. Connect first, or put the device into its boot loader and update without the restart command.</source>
-        <translation>重启命令需要与设备的 Modbus 连接。请先连接，或让设备进入引导程序后不发送重启命令直接升级。</translation>
-    </message>
-    <message>
-        <location line="+70"/>
+        <location line="+398"/>
         <source>The firmware was not sent.</source>
         <translation>固件未发送。</translation>
     </message>
     <message>
-        <location line="+79"/>
-        <location line="+32"/>
+        <location line="-58"/>
         <source>Driver version: %1 → %2</source>
         <translation>驱动版本：%1 → %2</translation>
     </message>
     <message>
-        <location line="-29"/>
-        <source>unknown</source>
-        <translation>未知</translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location line="+53"/>
         <source>The firmware was sent, but the device could not be checked</source>
         <translation>固件已发送，但无法检查设备</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+16"/>
         <source>All parameters match the backup.</source>
         <translation>所有参数与备份一致。</translation>
     </message>
     <message numerus="yes">
-        <location line="+17"/>
+        <location line="-82"/>
         <source>and %n more</source>
         <translation>
             <numerusform>以及另外 %n 项</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+7"/>
+        <location line="+4"/>
         <source>%n parameter(s) differ from the backup. Restore them?</source>
         <translation>
             <numerusform>%n 个参数与备份不同。是否恢复？</numerusform>
         </translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+39"/>
         <source>%1 of %2 parameters restored and read back.</source>
         <translation>已恢复并回读 %2 个参数中的 %1 个。</translation>
     </message>
@@ -5623,7 +5700,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>已保存到掉电存储。</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+6"/>
         <source>Parameters restored</source>
         <translation>参数已恢复</translation>
     </message>
@@ -5633,27 +5710,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>并非所有参数都已恢复</translation>
     </message>
     <message>
-        <location line="-549"/>
+        <location line="-412"/>
         <source>Connected on %1: the update ends this connection, backs up the parameters, restarts the device into its boot loader, sends the firmware on the same port and connects again.</source>
         <translation>已通过 %1 连接：升级将结束此连接，备份参数，重启设备进入引导程序，在同一端口发送固件，然后重新连接。</translation>
     </message>
     <message>
-        <location line="+24"/>
-        <source>Ending the connection on %1...</source>
-        <translation>正在结束 %1 上的连接...</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Restarting the device and waiting for its boot loader on %1...</source>
-        <translation>正在重启设备并等待 %1 上的引导程序...</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Sending the firmware on %1...</source>
-        <translation>正在通过 %1 发送固件...</translation>
-    </message>
-    <message>
-        <location line="+128"/>
+        <location line="+111"/>
         <source>The firmware update is using %1; connect once it has finished.</source>
         <translation>固件升级正在使用 %1；请在升级完成后再连接。</translation>
     </message>
@@ -5661,11 +5723,6 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+8"/>
         <source>The update panel closed %1: the connection uses it.</source>
         <translation>升级面板已关闭 %1：连接将使用该端口。</translation>
-    </message>
-    <message>
-        <location line="+184"/>
-        <source>The connection did not end within %1 s.</source>
-        <translation>连接未能在 %1 秒内结束。</translation>
     </message>
 </context>
 <context>

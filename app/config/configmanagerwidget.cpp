@@ -330,8 +330,7 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
         return result;
     }
 
-    ConfigImportSession session(this->session()->engine(), plan,
-                                this->session()->addressedIds());
+    ConfigImportSession session(this->session(), plan, this->session()->addressedIds());
     connect(&session, &ConfigImportSession::updateRegionProgress, this,
             &ConfigManagerWidget::updateRegionProgress);
     connect(&session, &ConfigImportSession::updateRegisterProgress, this,
@@ -366,8 +365,11 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
     result.success = false;
     result.entriesNotSent = session.unfinished();
     // A failed write has completed (with a failure); only writes never run are unsent.
+    // An entry the device did not keep failed as well.
+    const QStringList differing = session.differing();
+    result.entriesFailed = int(differing.size());
     if (session.hasFailed() && !session.failure().isEmpty())
-        result.entriesFailed = 1;
+        ++result.entriesFailed;
     if (session.hasFailed()) {
         const QString key = session.failure();
         const QString reason = session.failureReason();
@@ -381,6 +383,9 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
             : tr("Writing register %1 failed (%2); %3 registers were written before")
                   .arg(key, reason)
                   .arg(result.total);
+    } else if (!differing.isEmpty() && code != QMessageBox::Cancel) {
+        result.message = tr("The device keeps other values than written for %1")
+                             .arg(differing.join(QStringLiteral(", ")));
     } else {
         result.message =
             tr("The import was cancelled; %1 registers were written before").arg(result.total);

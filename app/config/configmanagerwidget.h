@@ -17,8 +17,9 @@ class ConfigManagerWidget;
 }
 
 // The configuration file panel: exports the chosen regions of the register image to a
-// ".cfg" file and imports such a file into the addressed devices, one write per entry,
-// with a progress dialog. The file format itself is ConfigDocument's.
+// ".cfg" file and imports such a file into the addressed devices, one write and its
+// read-back per entry, with a progress dialog. The file format itself is
+// ConfigDocument's.
 class ConfigManagerWidget : public BaseWidget
 {
     Q_OBJECT

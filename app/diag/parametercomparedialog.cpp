@@ -368,7 +368,7 @@ void ParameterCompareDialog::applySelected()
     if (chosen.isEmpty())
         return;
     delete m_session;
-    m_session = new ParameterApplySession(m_device->engine(), m_deviceId, chosen, this);
+    m_session = new ParameterApplySession(m_device, m_deviceId, chosen, this);
     connect(m_session, &ParameterApplySession::rowChanged, this, [this](int sessionRow) {
         const int row = m_sessionRows.value(sessionRow, -1);
         if (row >= 0) {

@@ -1,49 +1,46 @@
 #include "syssettingstabwidget.h"
 
 #include "app/pages/adminlock.h"
+#include "app/pages/passwordprompt.h"
 #include "app/global.h"
 #include "app/update/updatewidget.h"
 #include "model/registermap.h"
-#include "shell/settingsstore.h"
 #include "transfer/transportdevicelink.h"
 #include "ui_syssettingstabwidget.h"
 #include "velura/framelessmessagebox.h"
-#include "velura/passwordstore.h"
 
-#include <QMessageBox>
+#include <QDeadlineTimer>
 #include <QPointer>
+#include <QTimer>
+
+namespace {
+// How long the program's own connection gets to let go of the line for an update.
+constexpr int kReleaseWaitMs = 5000;
+} // namespace
 
 SysSettingsTabWidget::SysSettingsTabWidget(QWidget *parent)
     : BaseWidget(parent), ui(new Ui::SysSettingsTabWidget)
 {
     ui->setupUi(this);
     // A firmware update takes the device's connection over: its settings are copied for
-    // the update's own link, and the program's connection ends so the line is free.
-    ui->widgetUpdate->setLinkSource(
-        [this](std::function<bool()> *released) -> std::unique_ptr<UpdateDeviceLink> {
-            DeviceSession *device = session();
-            if (!device || !device->isOperational())
-                return nullptr;
-            auto link = std::make_unique<TransportDeviceLink>(device->settings());
-            QPointer<DeviceSession> guard(device);
-            m_connectionLent = true;
-            device->disconnectDevice();
-            *released = [guard] { return guard.isNull() || !guard->isRunning(); };
-            return link;
-        });
+    // the update's own link, the program's connection lets go of the line for the
+    // update, and is made again afterwards.
+    ui->widgetUpdate->setLinkSource([this]() -> std::unique_ptr<UpdateDeviceLink> {
+        DeviceSession *device = session();
+        if (!device || !device->isOperational())
+            return nullptr;
+        return std::make_unique<TransportDeviceLink>(device->settings());
+    });
+    ui->widgetUpdate->setConnectionHooks(
+        [this](std::function<void(bool, const QString &)> done) {
+            lendConnection(std::move(done));
+        },
+        [this] { takeConnectionBack(); });
     // Over a serial connection the update uses that connection's port.
     ui->widgetUpdate->setConnectionProbe([this]() -> QString {
         DeviceSession *device = session();
         return device && device->isOperational() ? device->settings().serialPort()
                                                  : QString();
-    });
-    // Afterwards the program connects again the way it was connected.
-    connect(ui->widgetUpdate, &UpdateWidget::linkReleased, this, [this] {
-        if (!m_connectionLent)
-            return;
-        m_connectionLent = false;
-        if (session())
-            session()->reconnect();
     });
     // Locked until the administrator signs in.
     adminChanged(Global::isAdmin());
@@ -70,29 +67,53 @@ void SysSettingsTabWidget::adminChanged(bool flag)
     AdminLock::show(ui->btnRestore, !flag);
 }
 
+void SysSettingsTabWidget::lendConnection(std::function<void(bool, const QString &)> done)
+{
+    DeviceSession *device = session();
+    if (!device || !device->isRunning()) {
+        done(true, QString());
+        return;
+    }
+    QPointer<DeviceSession> guard(device);
+    m_connectionLent = true;
+    device->disconnectDevice();
+    // The line is free once the thread has ended; it gets a few seconds for that.
+    auto *watch = new QTimer(this);
+    watch->setInterval(20);
+    const QDeadlineTimer deadline(kReleaseWaitMs);
+    connect(watch, &QTimer::timeout, this, [watch, guard, deadline, done] {
+        const bool free = guard.isNull() || !guard->isRunning();
+        if (!free && !deadline.hasExpired())
+            return;
+        watch->stop();
+        watch->deleteLater();
+        done(free, free ? QString()
+                        : tr("The connection did not end within %1 s.")
+                              .arg(kReleaseWaitMs / 1000));
+    });
+    watch->start();
+}
+
+void SysSettingsTabWidget::takeConnectionBack()
+{
+    // The program connects again the way it was connected.
+    if (!m_connectionLent)
+        return;
+    m_connectionLent = false;
+    if (session())
+        session()->reconnect();
+}
+
 bool SysSettingsTabWidget::confirmWithPassword(const QString &text,
                                                const QString &informativeText)
 {
-    PasswordStore store(SettingsStore::instance()->settings());
-    FramelessMessageBox prompt(this);
-    prompt.setPasswordStore(&store);
-    prompt.setEncryptionMode(true);
-    prompt.setIcon(FramelessMessageBox::Warning);
-    prompt.setWindowTitle(tr("Warning"));
-    prompt.setText(text);
-    prompt.setInformativeText(informativeText);
-    const int result = prompt.exec();
-    if (result == QMessageBox::Yes)
-        return true;
-    if (result == QMessageBox::Abort) {
-        FramelessMessageBox error(this);
-        error.setIcon(FramelessMessageBox::Critical);
-        error.setWindowTitle(tr("Error"));
-        error.setText(tr("Password Error"));
-        error.setInformativeText(tr("Please try again!"));
-        error.exec();
-    }
-    return false;
+    PasswordPrompt::Texts texts;
+    texts.icon = FramelessMessageBox::Warning;
+    texts.title = tr("Warning");
+    texts.text = text;
+    texts.informative = informativeText;
+    texts.failedTitle = tr("Error");
+    return PasswordPrompt::ask(this, texts);
 }
 
 void SysSettingsTabWidget::on_btnRestart_clicked()

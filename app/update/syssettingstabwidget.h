@@ -2,6 +2,8 @@
 
 #include "app/pages/basewidget.h"
 
+#include <functional>
+
 namespace Ui {
 class SysSettingsTabWidget;
 }
@@ -28,8 +30,12 @@ private slots:
 
 private:
     // Asks for the administrator password; true when it was given correctly. A wrong
-    // password is reported here, a cancelled prompt is silent.
+    // password is reported, a cancelled prompt is silent.
     bool confirmWithPassword(const QString &text, const QString &informativeText);
+    // The firmware update's hooks: the program's connection ends so the update can use
+    // the line (done once it is free), and is made again afterwards.
+    void lendConnection(std::function<void(bool, const QString &)> done);
+    void takeConnectionBack();
 
     Ui::SysSettingsTabWidget *ui;
     // The program's connection was ended for a firmware update and is to be made again.

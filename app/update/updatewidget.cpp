@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -20,12 +19,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QSettings>
-#include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
-// How long the program's own connection gets to let go of the line.
-constexpr int kReleaseWaitMs = 5000;
 // How long the boot loader gets to ask for the file after the restart command.
 constexpr int kBootLoaderWaitMs = 10000;
 // Messages that are no step of an update stay this long in the status bar.
@@ -66,18 +61,12 @@ UpdateWidget::UpdateWidget(QWidget *parent) : QWidget(parent), ui(new Ui::Update
     ui->gridLayoutUpdate->addWidget(m_stepLabel, 5, 0, 1, 6);
     retranslateUi();
 
-    connect(&m_watcher, &QFutureWatcher<bool>::finished, this, [this] {
-        std::function<void(bool)> done;
-        done.swap(m_whenDone);
-        if (done)
-            done(m_watcher.result());
-    });
-    connect(&m_transmit, &YmodemFileTransmit::transmitStatus, this,
-            &UpdateWidget::transmitStatus);
+    connect(&m_flow, &FirmwareUpdateFlow::stepChanged, this, &UpdateWidget::onStep);
+    connect(&m_flow, &FirmwareUpdateFlow::finished, this, &UpdateWidget::onFinished);
     connect(&m_scanner, &SerialPortScanner::portsFound, this, &UpdateWidget::updatePortList);
     // The panel's messages go to the window's status bar; a step's stays until the next.
     connect(this, &UpdateWidget::showMessage, this, [this](const QString &text) {
-        BaseWidget::showMainWindowMessage(text, m_step == StepIdle ? kMessageShownMs : 0);
+        BaseWidget::showMainWindowMessage(text, m_stepText.isEmpty() ? kMessageShownMs : 0);
     });
     panels().append(this);
     // Identity names are longer than the box: the whole name, and where it leads.
@@ -95,10 +84,9 @@ UpdateWidget::UpdateWidget(QWidget *parent) : QWidget(parent), ui(new Ui::Update
 UpdateWidget::~UpdateWidget()
 {
     panels().removeAll(this);
-    // A step on the pool thread uses the flow and the link: it has to end first.
+    // The flow's worker uses the link: the flow ends its steps before the link goes.
     m_flow.requestStop();
-    m_watcher.waitForFinished();
-    m_transmit.cancel();
+    m_flow.disconnect(this);
     delete ui;
 }
 
@@ -118,7 +106,9 @@ void UpdateWidget::retranslateUi()
     }
     m_restartFirst->setText(
         tr("Send the restart command first and wait for the boot loader"));
-    m_stepLabel->setText(stepText());
+    if (!m_stepText.isEmpty())
+        m_stepText = m_flow.stepText(FirmwareUpdateFlow::Step(m_runningStep));
+    m_stepLabel->setText(m_stepText.isEmpty() ? m_failureText : m_stepText);
 }
 
 QString UpdateWidget::backupDirectory() const
@@ -129,62 +119,12 @@ QString UpdateWidget::backupDirectory() const
     return settings.absoluteDir().filePath(QStringLiteral("backups"));
 }
 
-QString UpdateWidget::stepText() const
-{
-    switch (m_step) {
-    case StepIdle:
-        break;
-    case StepRelease:
-        return tr("Ending the connection on %1...").arg(m_transferPort);
-    case StepBackup:
-        return tr("Backing up the parameters...");
-    case StepRestart:
-        return tr("Restarting the device and waiting for its boot loader on %1...")
-            .arg(m_transferPort);
-    case StepTransfer:
-        return tr("Sending the firmware on %1...").arg(m_transferPort);
-    case StepReconnect:
-        return tr("Waiting for the device to answer again (up to %1 s)...")
-            .arg(m_reconnectMs / 1000);
-    case StepRestore:
-        return tr("Restoring the parameters...");
-    }
-    return QString();
-}
-
-void UpdateWidget::setStep(Step step)
-{
-    const bool ended = step == StepIdle && m_step != StepIdle;
-    m_step = step;
-    m_stepLabel->setText(stepText());
-    m_stepLabel->setVisible(step != StepIdle);
-    if (step != StepIdle)
-        emit showMessage(stepText());
-    else if (ended)
-        BaseWidget::showMainWindowMessage(QString(), 0); // a step that is over is no news
-}
-
 void UpdateWidget::setBusy(bool busy)
 {
     m_updating = busy;
     ui->btnOpen->setEnabled(!busy && m_linePort.isEmpty());
     updateButtonState();
     m_restartFirst->setEnabled(!busy && m_linePort.isEmpty());
-}
-
-void UpdateWidget::runInBackground(std::function<bool()> work, std::function<void(bool)> done)
-{
-    m_whenDone = std::move(done);
-    m_watcher.setFuture(QtConcurrent::run(std::move(work)));
-}
-
-void UpdateWidget::releaseLink()
-{
-    if (!m_link)
-        return;
-    m_link.reset();
-    m_flow.setLink(nullptr);
-    emit linkReleased();
 }
 
 QString UpdateWidget::backupNote() const
@@ -423,258 +363,198 @@ void UpdateWidget::on_disconnect()
 void UpdateWidget::on_btnUpdate_clicked()
 {
     if (m_updating) {
-        if (m_transmit.isRunning())
-            m_transmit.cancel();
+        m_flow.requestStop();
         return;
     }
     refreshLineMode();
     // On the connection's own line the device runs its application: only a restart
     // brings its boot loader up.
     const bool onLine = !m_linePort.isEmpty();
-    const bool restartFirst = onLine || m_restartFirst->isChecked();
-    std::function<bool()> released;
-    m_link = m_linkSource ? m_linkSource(&released) : nullptr;
-    m_flow.setLink(m_link.get());
+    m_link = m_linkSource ? m_linkSource() : nullptr;
     m_transferPort = systemPortName(ui->cBoxRtuName->currentText());
     if (m_link && onLine)
         m_transferPort = systemPortName(m_link->serialPort());
-    if (!m_link) {
-        if (restartFirst) {
-            showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"),
-                    tr("The restart command needs a Modbus connection to the device. "
-                       "Connect first, or put the device into its boot loader and update "
-                       "without the restart command."));
-            return;
-        }
-        startTransfer();
-        return;
-    }
 
-    // The flow may open the panel port itself while it waits for the boot loader.
+    FirmwareUpdateFlow::Options options;
+    options.firmwarePath = filePath();
+    options.portName = m_transferPort;
+    options.baudRate = ui->cBoxBaud->currentText().toInt();
+    options.restartFirst = onLine || m_restartFirst->isChecked();
+    options.backupDirectory = backupDirectory();
+    options.bootLoaderWaitMs = kBootLoaderWaitMs;
+    options.reconnectMs = m_reconnectMs;
+    FirmwareUpdateFlow::Hooks hooks;
+    hooks.release = m_release;
+    // The update no longer uses the line: the connection may take it again.
+    hooks.reconnect = [this] {
+        setBusy(false);
+        if (m_reconnect)
+            m_reconnect();
+    };
+    hooks.confirmRestore = [this](const QList<ParameterDifference> &differences,
+                                  std::function<void(bool)> answer) {
+        confirmRestore(differences, std::move(answer));
+    };
+    m_flow.setLink(m_link.get());
+    m_flow.setHooks(std::move(hooks));
+    // The flow opens the port itself, to wait for the boot loader and to send.
     m_port.close();
-    m_stepError.clear();
+    m_failureText.clear();
     setBusy(true);
-    setStep(StepRelease);
-    runInBackground(
-        [this, released] {
-            QDeadlineTimer deadline(kReleaseWaitMs);
-            while (released && !released() && !deadline.hasExpired())
-                QThread::msleep(20);
-            if (!released || released())
-                return true;
-            m_stepError = tr("The connection did not end within %1 s.")
-                              .arg(kReleaseWaitMs / 1000);
-            return false;
-        },
-        [this, restartFirst](bool ok) { afterRelease(ok, restartFirst); });
+    m_flow.start(options);
 }
 
-void UpdateWidget::afterRelease(bool ok, bool restartFirst)
+void UpdateWidget::onStep(FirmwareUpdateFlow::Step step, FirmwareUpdateFlow::StepState state,
+                          const QString &text)
 {
-    if (!ok) {
-        afterBackup(false);
+    if (state == FirmwareUpdateFlow::Running) {
+        m_runningStep = step;
+        m_stepText = text;
+        m_stepLabel->setText(text);
+        m_stepLabel->show();
+        emit showMessage(text);
+        if (step == FirmwareUpdateFlow::Transfer)
+            openProgress();
         return;
     }
-    const QString folder = backupDirectory();
-    const QString portName = m_transferPort;
-    const qint32 baud = ui->cBoxBaud->currentText().toInt();
-    setStep(StepBackup);
-    runInBackground(
-        [this, folder, restartFirst] {
-            const bool saved = m_flow.backup(folder);
-            if (saved && !restartFirst)
-                m_link->close();
-            return saved;
-        },
-        [this, restartFirst, portName, baud](bool saved) {
-            if (!saved || !restartFirst) {
-                afterBackup(saved);
-                return;
-            }
-            setStep(StepRestart);
-            runInBackground(
-                [this, portName, baud] {
-                    return m_flow.restartIntoBootLoader()
-                           && m_flow.waitForBootLoader(portName, baud, kBootLoaderWaitMs);
-                },
-                [this](bool restarted) { afterBackup(restarted); });
-        });
+    if (state == FirmwareUpdateFlow::Failed)
+        m_failureText = text;
+    if (step == FirmwareUpdateFlow::Transfer)
+        closeProgress();
 }
 
-void UpdateWidget::afterBackup(bool ok)
+void UpdateWidget::openProgress()
 {
-    setStep(StepIdle);
-    setBusy(false);
-    if (ok) {
-        startTransfer();
-        return;
-    }
-    on_disconnect();
-    QString details = (m_stepError.isEmpty() ? m_flow.errorString() : m_stepError)
-                      + QLatin1Char('\n') + tr("The firmware was not sent.");
-    if (!backupNote().isEmpty())
-        details += QLatin1Char('\n') + backupNote();
-    releaseLink();
-    showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"), details);
-}
-
-void UpdateWidget::startTransfer()
-{
-    // The sender opens the port itself.
-    m_port.close();
-    if (m_transferPort.isEmpty())
-        m_transferPort = systemPortName(ui->cBoxRtuName->currentText());
-    m_transmit.setFile(filePath());
-    m_transmit.setSerialPortName(m_transferPort);
-    m_transmit.setSerialBaudRate(ui->cBoxBaud->currentText().toInt());
-    if (!m_transmit.begin()) {
-        on_disconnect();
-        releaseLink();
-        showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"),
-                failureDetails());
-        return;
-    }
-    m_updating = true;
-    ui->btnOpen->setEnabled(false);
-    setStep(StepTransfer);
-
-    FramelessProgressDialog dialog(this);
-    dialog.setCancelButton(nullptr);
-    dialog.setLabelText(tr("The program is being updated, please wait..."));
-    dialog.setValue(0);
-    connect(&m_transmit, &YmodemFileTransmit::transmitProgress, &dialog,
+    auto *dialog = new FramelessProgressDialog(this);
+    dialog->setCancelButton(nullptr);
+    dialog->setLabelText(tr("The program is being updated, please wait..."));
+    dialog->setValue(0);
+    connect(transmitter(), &YmodemFileTransmit::transmitProgress, dialog,
             &FramelessProgressDialog::setValue);
-    connect(&dialog, &FramelessProgressDialog::canceled, this, &UpdateWidget::stopTransmit);
-    m_progressDialog = &dialog;
-    dialog.exec();
+    connect(dialog, &FramelessProgressDialog::canceled, this, &UpdateWidget::stopTransmit);
+    m_progressDialog = dialog;
+    dialog->open();
+}
+
+void UpdateWidget::closeProgress()
+{
+    // A transfer that ends short of 100 % would otherwise leave the progress dialog
+    // open for good: it has no cancel button.
+    if (!m_progressDialog)
+        return;
+    m_progressDialog->disconnect(this);
+    transmitter()->disconnect(m_progressDialog);
+    m_progressDialog->done(QDialog::Rejected);
+    m_progressDialog->deleteLater();
     m_progressDialog = nullptr;
 }
 
-void UpdateWidget::transmitStatus(YmodemFileTransmit::Status status)
+void UpdateWidget::confirmRestore(const QList<ParameterDifference> &differences,
+                                  std::function<void(bool)> answer)
 {
-    if (status == Ymodem::Establishing || status == Ymodem::Transferring)
-        return;
-    setStep(StepIdle);
-    m_updating = false;
-    // A transfer that ends short of 100 % would otherwise leave the progress dialog
-    // open for good: it has no cancel button.
-    if (m_progressDialog) {
-        m_progressDialog->disconnect(this);
-        m_progressDialog->done(QDialog::Rejected);
-    }
-    on_disconnect();
-    if (m_link && status == Ymodem::Finished) {
-        // The device starts its new firmware; it is checked against the backup once it
-        // answers again.
-        setBusy(true);
-        setStep(StepReconnect);
-        const int timeout = m_reconnectMs;
-        runInBackground([this, timeout] { return m_flow.reconnect(timeout) && m_flow.compare(); },
-                        [this](bool ok) { afterVerification(ok); });
-        return;
-    }
-    if (status == Ymodem::Finished) {
-        showBox(FramelessMessageBox::Information, tr("Info"), tr("Update succeeded"),
-                tr("Please wait for the motor to start automatically!"));
-    } else {
-        QString details = failureDetails();
-        if (!backupNote().isEmpty())
-            details += QLatin1Char('\n') + backupNote();
-        releaseLink();
-        showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"), details);
-    }
-}
-
-void UpdateWidget::afterVerification(bool ok)
-{
-    setStep(StepIdle);
-    setBusy(false);
-    ui->btnUpdate->setEnabled(false);
-    const QString versions = tr("Driver version: %1 → %2")
-                                 .arg(m_flow.identityBefore().driverVersion,
-                                      ok ? m_flow.identityAfter().driverVersion
-                                         : tr("unknown"));
-    if (!ok) {
-        showBox(FramelessMessageBox::Warning, tr("Warning"),
-                tr("The firmware was sent, but the device could not be checked"),
-                m_flow.errorString() + QLatin1Char('\n') + backupNote());
-        releaseLink();
-        return;
-    }
-    if (m_flow.differences().isEmpty()) {
-        showBox(FramelessMessageBox::Information, tr("Info"), tr("Update succeeded"),
-                versions + QLatin1Char('\n')
-                    + tr("All parameters match the backup.") + QLatin1Char('\n')
-                    + backupNote());
-        releaseLink();
-        return;
-    }
-    offerRestore();
-}
-
-void UpdateWidget::offerRestore()
-{
-    const QList<FirmwareUpdateFlow::Difference> diffs = m_flow.differences();
     // A box cannot list a whole region; the backup file has every entry.
     constexpr int kNamesShown = 12;
     QStringList names;
-    for (const FirmwareUpdateFlow::Difference &d : diffs.mid(0, kNamesShown))
-        names << d.name;
-    if (diffs.size() > kNamesShown)
-        names << tr("and %n more", "", int(diffs.size()) - kNamesShown);
-    const QString versions = tr("Driver version: %1 → %2")
-                                 .arg(m_flow.identityBefore().driverVersion,
-                                      m_flow.identityAfter().driverVersion);
+    for (const ParameterDifference &d : differences.mid(0, kNamesShown))
+        names << d.label();
+    if (differences.size() > kNamesShown)
+        names << tr("and %n more", "", int(differences.size()) - kNamesShown);
     FramelessMessageBox box(this);
     box.setIcon(FramelessMessageBox::Question);
     box.setWindowTitle(tr("Update succeeded"));
     box.setText(tr("%n parameter(s) differ from the backup. Restore them?", "",
-                   int(diffs.size())));
-    box.setInformativeText(versions + QLatin1Char('\n') + names.join(QStringLiteral(", "))
+                   int(differences.size())));
+    box.setInformativeText(versions() + QLatin1Char('\n') + names.join(QStringLiteral(", "))
                            + QLatin1Char('\n') + backupNote());
-    if (box.exec() != FramelessMessageBox::ResultCode_Confirmed) {
-        releaseLink();
+    answer(box.exec() == FramelessMessageBox::ResultCode_Confirmed);
+}
+
+QString UpdateWidget::versions() const
+{
+    return tr("Driver version: %1 → %2")
+        .arg(m_flow.identityBefore().driverVersion, m_flow.identityAfter().driverVersion);
+}
+
+void UpdateWidget::onFinished()
+{
+    closeProgress();
+    const bool ended = !m_stepText.isEmpty();
+    m_stepText.clear();
+    // A failure stays in view after its box is closed; a success leaves nothing.
+    m_stepLabel->setText(m_failureText);
+    m_stepLabel->setVisible(!m_failureText.isEmpty());
+    if (ended)
+        BaseWidget::showMainWindowMessage(QString(), 0); // a step that is over is no news
+    setBusy(false);
+    on_disconnect();
+    const bool withLink = m_link != nullptr;
+    m_flow.setLink(nullptr);
+    if (withLink) {
+        m_link.reset();
+        emit linkReleased();
+    }
+
+    using F = FirmwareUpdateFlow;
+    const F::Result &r = m_flow.result();
+    const QString note = backupNote().isEmpty() ? QString() : QLatin1Char('\n') + backupNote();
+    if (r.restoreRan) {
+        // "Restored" only when every parameter came back and the save was taken; a
+        // partial restore says which did not, and that nothing was made permanent.
+        const bool whole = r.ok && r.restore.failed.isEmpty() && r.restore.stored;
+        QString details = tr("%1 of %2 parameters restored and read back.")
+                              .arg(r.restore.restored)
+                              .arg(m_flow.differences().size());
+        if (whole)
+            details += QLatin1Char('\n') + tr("They were saved to power-off storage.");
+        else
+            details += QLatin1Char('\n') + r.restore.failed.join(QLatin1Char('\n'))
+                       + QLatin1Char('\n') + tr("Nothing was saved to power-off storage.");
+        showBox(whole ? FramelessMessageBox::Information : FramelessMessageBox::Warning,
+                whole ? tr("Info") : tr("Warning"),
+                whole ? tr("Parameters restored") : tr("Not every parameter was restored"),
+                details + note);
         return;
     }
-    setBusy(true);
-    setStep(StepRestore);
-    auto result = std::make_shared<FirmwareUpdateFlow::RestoreResult>();
-    runInBackground(
-        [this, diffs, result] {
-            *result = m_flow.restore(diffs, true);
-            m_flow.link()->close();
-            return result->failed.isEmpty();
-        },
-        [this, result, total = int(diffs.size())](bool ok) {
-            setStep(StepIdle);
-            setBusy(false);
-            ui->btnUpdate->setEnabled(false);
-            QString details = tr("%1 of %2 parameters restored and read back.")
-                                  .arg(result->restored)
-                                  .arg(total);
-            if (result->stored)
-                details += QLatin1Char('\n') + tr("They were saved to power-off storage.");
-            if (!ok)
-                details += QLatin1Char('\n') + result->failed.join(QLatin1Char('\n'));
-            details += QLatin1Char('\n') + backupNote();
-            releaseLink();
-            showBox(ok ? FramelessMessageBox::Information : FramelessMessageBox::Warning,
-                    ok ? tr("Info") : tr("Warning"),
-                    ok ? tr("Parameters restored") : tr("Not every parameter was restored"),
-                    details);
-        });
+    if (!r.ok) {
+        switch (r.failedStep) {
+        case F::Transfer:
+            showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"),
+                    failureDetails() + note);
+            return;
+        case F::Reconnect:
+        case F::Compare:
+            showBox(FramelessMessageBox::Warning, tr("Warning"),
+                    tr("The firmware was sent, but the device could not be checked"),
+                    r.error + note);
+            return;
+        default:
+            showBox(FramelessMessageBox::Warning, tr("Warning"), tr("Update failed"),
+                    r.error + QLatin1Char('\n') + tr("The firmware was not sent.") + note);
+            return;
+        }
+    }
+    if (!withLink) {
+        showBox(FramelessMessageBox::Information, tr("Info"), tr("Update succeeded"),
+                tr("Please wait for the motor to start automatically!"));
+        return;
+    }
+    if (m_flow.differences().isEmpty())
+        showBox(FramelessMessageBox::Information, tr("Info"), tr("Update succeeded"),
+                versions() + QLatin1Char('\n') + tr("All parameters match the backup.") + note);
+    // A declined restore was the user's answer; the question box said it all.
 }
 
 QString UpdateWidget::failureDetails() const
 {
     // The advice, and what actually went wrong, so the user knows where to look.
     QString text = tr("Please check if the link is normal and try again!");
-    if (!m_transmit.errorString().isEmpty())
-        text += QLatin1Char('\n') + m_transmit.errorString();
+    const QString error = m_flow.result().error;
+    if (!error.isEmpty())
+        text += QLatin1Char('\n') + error;
     return text;
 }
 
 void UpdateWidget::stopTransmit()
 {
-    m_transmit.cancel();
+    m_flow.requestStop();
 }

@@ -4,7 +4,6 @@
 #include "transfer/firmwareupdateflow.h"
 #include "transfer/ymodemfiletransmit.h"
 
-#include <QFutureWatcher>
 #include <QMap>
 #include <QPointer>
 #include <QSerialPort>
@@ -29,22 +28,25 @@ class FramelessProgressDialog;
 // with YMODEM while a modal progress dialog is shown. The device must be in its boot
 // loader on that port.
 //
-// When the program has a Modbus connection to the device (see setLinkSource), the
-// update keeps the device's parameters: before the transfer it saves a backup of every
-// parameter region into the backup folder, optionally sends the software restart
-// command and waits for the boot loader; after the transfer it reconnects with the same
-// settings, shows the old and new driver versions and offers to restore the parameters
-// that differ from the backup.
+// The update itself is the transfer library's FirmwareUpdateFlow; the panel starts it,
+// shows its steps and its outcome, and asks the questions it has for the user. When
+// the program has a Modbus connection to the device (see setLinkSource), the update
+// keeps the device's parameters: a backup first, optionally the restart into the boot
+// loader, and after the transfer the reconnection, the comparison with the backup and
+// the offer to restore what differs.
 class UpdateWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Gives the device's Modbus side for an update, or nullptr when there is no
-    // connection. It may end the program's own connection so the link can use the line;
-    // it then sets `released` to a test that says when the line is free.
-    using LinkSource =
-        std::function<std::unique_ptr<UpdateDeviceLink>(std::function<bool()> *released)>;
+    // Gives the device's Modbus side for an update, copied from the program's
+    // connection, or nullptr when there is no connection.
+    using LinkSource = std::function<std::unique_ptr<UpdateDeviceLink>()>;
+    // The program's own connection during an update: ended so that the update can
+    // use the line (done once the line is free), and made again as before afterwards.
+    using ReleaseHook =
+        std::function<void(std::function<void(bool ok, const QString &why)> done)>;
+    using ReconnectHook = std::function<void()>;
 
     explicit UpdateWidget(QWidget *parent = nullptr);
     ~UpdateWidget() override;
@@ -64,9 +66,14 @@ public:
     bool exportMD5(const QString &path, QString *error = nullptr);
 
     bool isUpdating() const { return m_updating; }
-    YmodemFileTransmit *transmitter() { return &m_transmit; }
+    YmodemFileTransmit *transmitter() { return m_flow.transmitter(); }
 
     void setLinkSource(LinkSource source) { m_linkSource = std::move(source); }
+    void setConnectionHooks(ReleaseHook release, ReconnectHook reconnect)
+    {
+        m_release = std::move(release);
+        m_reconnect = std::move(reconnect);
+    }
     // Tells the serial port of the program's running connection, empty when there is
     // none or it runs over the network. While there is one, the panel shows that port
     // and the update runs on it: it ends the connection, restarts the device into its
@@ -103,7 +110,6 @@ public slots:
     void on_textEditFilePath_textChanged();
     void on_btnOpen_clicked();
     void on_btnUpdate_clicked();
-    void transmitStatus(YmodemFileTransmit::Status status);
     void stopTransmit();
     void on_connect();
     void on_disconnect();
@@ -112,31 +118,19 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    enum Step {
-        StepIdle,
-        StepRelease,
-        StepBackup,
-        StepRestart,
-        StepTransfer,
-        StepReconnect,
-        StepRestore
-    };
-
     void updateButtonState();
     void refreshLineMode();
     void showLineMode();
-    void afterRelease(bool ok, bool restartFirst);
-    void setStep(Step step);
-    QString stepText() const;
     void setBusy(bool busy);
-    // Runs work on a pool thread; done gets its result in this thread.
-    void runInBackground(std::function<bool()> work, std::function<void(bool)> done);
-    void startTransfer();
-    void afterBackup(bool ok);
-    void afterVerification(bool ok);
-    void offerRestore();
+    void onStep(FirmwareUpdateFlow::Step step, FirmwareUpdateFlow::StepState state,
+                const QString &text);
+    void onFinished();
+    void confirmRestore(const QList<ParameterDifference> &differences,
+                        std::function<void(bool)> answer);
+    void openProgress();
+    void closeProgress();
+    QString versions() const;
     QString backupNote() const;
-    void releaseLink();
     void showBox(int icon, const QString &title, const QString &text,
                  const QString &informative);
     QString filePath() const;
@@ -145,7 +139,6 @@ private:
     Ui::UpdateWidget *ui;
     QSerialPort m_port;
     SerialPortScanner m_scanner;
-    YmodemFileTransmit m_transmit;
     QString m_fileBaseName;
     QString m_fileDirectory;
     bool m_updating = false;
@@ -154,12 +147,16 @@ private:
     QLabel *m_hint = nullptr;
     QCheckBox *m_restartFirst = nullptr;
     QLabel *m_stepLabel = nullptr;
-    Step m_step = StepIdle;
+    // The step running and its text; the text is empty while no update runs.
+    int m_runningStep = -1;
+    QString m_stepText;
+    // Why the last update failed, shown under the panel until the next one starts.
+    QString m_failureText;
     LinkSource m_linkSource;
+    ReleaseHook m_release;
+    ReconnectHook m_reconnect;
     std::unique_ptr<UpdateDeviceLink> m_link;
     FirmwareUpdateFlow m_flow;
-    QFutureWatcher<bool> m_watcher;
-    std::function<void(bool)> m_whenDone;
     QString m_backupDirectory;
     int m_reconnectMs = FirmwareUpdateFlow::DefaultReconnectMs;
     ConnectionProbe m_probe;
@@ -169,6 +166,4 @@ private:
     QMap<QString, QString> m_found;
     // The port the running update sends on (as the system names it).
     QString m_transferPort;
-    // A failure of the panel's own steps (not the flow's).
-    QString m_stepError;
 };

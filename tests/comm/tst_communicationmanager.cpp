@@ -108,15 +108,19 @@ void TestCommunicationManager::unresponsiveThreadIsNotDeleted()
     const QString uuid = manager->registerThread();
     MachineThread *thread = manager->thread(uuid);
     // A listener that blocks the machine thread longer than both waits together.
+    std::atomic<bool> blocking{false};
     connect(thread, &MachineThread::signalMapperStateChanged, thread,
-            [](FSM::MapperState s, QVariantHash) {
-                if (s == FSM::INIT)
-                    QThread::msleep(CommunicationManager::FirstWaitMs
-                                     + CommunicationManager::SecondWaitMs + 1500);
+            [&blocking](FSM::MapperState s, QVariantHash) {
+                if (s != FSM::INIT)
+                    return;
+                blocking.store(true);
+                QThread::msleep(CommunicationManager::FirstWaitMs
+                                 + CommunicationManager::SecondWaitMs + 1500);
             },
             Qt::DirectConnection);
     thread->start();
-    QTRY_VERIFY(thread->isRunning());
+    // A stop that comes before the run is under way ends it at once.
+    QTRY_VERIFY(blocking.load());
     QTest::ignoreMessage(QtWarningMsg, "First wait timeout, trying gentle stop...");
     QTest::ignoreMessage(QtCriticalMsg, "Second wait timeout, thread unresponsive!");
     QTest::ignoreMessage(QtCriticalMsg, "Thread is still running after all attempts to stop it!");

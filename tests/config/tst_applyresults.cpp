@@ -3,6 +3,8 @@
 // another request; a row whose own request failed names that request.
 #include "comm/machinethread.h"
 #include "model/parameterapplysession.h"
+#include "app/mainwindow.h"
+#include "model/devicesession.h"
 #include "sim/simfault.h"
 #include "sim/tarviksimulator.h"
 #include "tests/support/appfixture.h"
@@ -47,6 +49,7 @@ class TestApplyResults : public QObject
 private slots:
     void rowsKeepTheirOwnCause_data();
     void rowsKeepTheirOwnCause();
+    void readBackDecides();
 };
 
 void TestApplyResults::rowsKeepTheirOwnCause_data()
@@ -96,7 +99,7 @@ void TestApplyResults::rowsKeepTheirOwnCause()
     const QList<ParameterDifference> entries{entry(Dev::MotorSpeedMax, 3210),
                                              entry(Dev::SpdWindow, 7),
                                              entry(Dev::MotorCurrentMax, 250)};
-    ParameterApplySession session(app.thread(), 1, entries.mid(0, states.size()));
+    ParameterApplySession session(app.window()->session(), 1, entries.mid(0, states.size()));
     if (failingReadFirst)
         app.thread()->enqueueCommandInfoRead(1, faultAt, 1, {});
     QVERIFY(session.start());
@@ -114,6 +117,44 @@ void TestApplyResults::rowsKeepTheirOwnCause()
     QCOMPARE(session.count(ParameterApplySession::NotSent),
              int(std::count(states.begin(), states.end(), ParameterApplySession::NotSent)));
     QCOMPARE(writtenAddresses(app), written);
+}
+
+// Over the window's connection too, an entry counts as taken only once it was read
+// back whole: the device acknowledges the two words of Motor Pos Max (1282, I32) and
+// keeps the low one.
+void TestApplyResults::readBackDecides()
+{
+    AppFixture app;
+    QVERIFY(app.start());
+    QVERIFY(app.connectTcp());
+    const QVector<quint16> before = app.sim()->registers(1, Dev::MotorPosMax, 2);
+    SimFault keep;
+    keep.kind = SimFault::KeepAt;
+    keep.value = Dev::MotorPosMax + 1;
+    app.sim()->addFault(keep);
+    app.clearRequests();
+
+    ParameterDifference pos = entry(Dev::MotorPosMax, 0);
+    pos.otherWords = {quint16(before[0] ^ 1), quint16(before[1] ^ 1)};
+    ParameterApplySession session(app.window()->session(), 1,
+                                  {pos, entry(Dev::MotorSpeedMax, 3210)});
+    QVERIFY(session.start());
+    QTRY_VERIFY_WITH_TIMEOUT(!session.isRunning(), WaitMs);
+
+    const ParameterApplySession::Row &kept = session.rows().at(0);
+    QCOMPARE(kept.state, ParameterApplySession::Mismatch);
+    QCOMPARE(kept.readBack, QVector<quint16>({quint16(before[0] ^ 1), before[1]}));
+    QCOMPARE(kept.entry.deviceWords, kept.readBack);
+    QCOMPARE(session.rows().at(1).state, ParameterApplySession::Verified);
+    // Each entry written, then read back, before the next.
+    QStringList wire;
+    for (const QJsonObject &r : app.requests()) {
+        const int a = r.value(QStringLiteral("address")).toInt();
+        if (a == Dev::MotorPosMax || a == Dev::MotorSpeedMax)
+            wire << QStringLiteral("%1@%2+%3").arg(r.value(QStringLiteral("function")).toInt())
+                        .arg(a).arg(r.value(QStringLiteral("count")).toInt());
+    }
+    QCOMPARE(wire, QStringList({"16@1282+2", "3@1282+2", "16@1313+1", "3@1313+1"}));
 }
 
 QTEST_MAIN(TestApplyResults)

@@ -215,9 +215,10 @@ void TestDeviceSession::requestsAnsweredWhenTheRunEnds()
     QCOMPARE(causes.at(0).kind, FailureCause::Exception);
     QCOMPARE(causes.at(0).code, 2);
     QCOMPARE(causes.at(0).address, Dev::OverSpeedThreshold);
-    // The second never reached the device: the run ended with the first.
-    QCOMPARE(causes.at(1).address, Dev::OverSpeedThreshold + 1);
-    QVERIFY(causes.at(1).kind != FailureCause::Exception);
+    // The second never reached the device: the run ended with the first, and its
+    // answer names no request.
+    QCOMPARE(causes.at(1).deviceId, -1);
+    QCOMPARE(causes.at(1).error, ICommunication::ConnectionError);
     QVERIFY(waitEnded(session));
 
     bool answered = false;

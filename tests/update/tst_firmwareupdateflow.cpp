@@ -97,6 +97,9 @@ private slots:
     void deviceWithoutBootLoader();
     void restoreStoresOnlyWhatHolds_data();
     void restoreStoresOnlyWhatHolds();
+    void restoreComparesEveryWord();
+    void runReportsItsSteps_data();
+    void runReportsItsSteps();
 };
 
 void TestFirmwareUpdateFlow::initTestCase()
@@ -178,7 +181,7 @@ void TestFirmwareUpdateFlow::updateKeepsParameters()
     QVERIFY(oldVersion != flow.identityAfter().driverVersion);
 
     QVERIFY2(flow.compare(), qPrintable(flow.errorString()));
-    const QList<FirmwareUpdateFlow::Difference> diffs = flow.differences();
+    const QList<ParameterDifference> diffs = flow.differences();
     if (!resets) {
         QVERIFY(diffs.isEmpty());
         QCOMPARE(readWord(pty.endB(), kDirection), changed);
@@ -188,8 +191,8 @@ void TestFirmwareUpdateFlow::updateKeepsParameters()
             return d.address == kDirection;
         });
         QVERIFY(it != diffs.end());
-        QCOMPARE(it->backup, QVector<quint16>{quint16(changed)});
-        QCOMPARE(it->current, QVector<quint16>{quint16(factory)});
+        QCOMPARE(it->otherWords, QVector<quint16>{quint16(changed)});
+        QCOMPARE(it->deviceWords, QVector<quint16>{quint16(factory)});
         const FirmwareUpdateFlow::RestoreResult r = flow.restore(diffs, true);
         QVERIFY2(r.failed.isEmpty(), qPrintable(r.failed.join('\n')));
         QCOMPARE(r.restored, diffs.size());
@@ -300,14 +303,14 @@ void TestFirmwareUpdateFlow::restoreStoresOnlyWhatHolds()
     QVERIFY(factory >= 0 || fault.startsWith("exception"));
     const quint16 direction = factory == 1 ? 0xFFFF : 1;
 
-    FirmwareUpdateFlow::Difference d1;
+    ParameterDifference d1;
     d1.name = QStringLiteral("direction");
     d1.address = kDirection;
-    d1.backup = {direction};
-    FirmwareUpdateFlow::Difference d2;
+    d1.otherWords = {direction};
+    ParameterDifference d2;
     d2.name = QStringLiteral("cycles");
     d2.address = Dev::MultiPosRunCycleNum;
-    d2.backup = {7};
+    d2.otherWords = {7};
     TransportDeviceLink link(lineOf(pty.endB()), 1);
     FirmwareUpdateFlow flow;
     flow.setLink(&link);
@@ -338,6 +341,146 @@ void TestFirmwareUpdateFlow::restoreStoresOnlyWhatHolds()
             ++saves;
     }
     QCOMPARE(saves, whole ? 1 : 0);
+    QCOMPARE(sim.stop(), 0);
+}
+
+// Motor Pos Max (1282, I32): the device takes the high word and keeps the low one. A
+// restore that compared the first word only would call it restored and store it.
+void TestFirmwareUpdateFlow::restoreComparesEveryWord()
+{
+    QTemporaryDir dir;
+    PtyPair pty;
+    QVERIFY(pty.start());
+    const QString log = dir.filePath(QStringLiteral("requests.jsonl"));
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    QVERIFY(sim.start({"--rtu", pty.endA(), "--log", log, "--fault",
+                       QStringLiteral("keep-at=%1").arg(Dev::MotorPosMax + 1)}));
+    const int high = readWord(pty.endB(), Dev::MotorPosMax);
+    const int low = readWord(pty.endB(), Dev::MotorPosMax + 1);
+    QVERIFY(high >= 0 && low >= 0);
+
+    ParameterDifference d;
+    d.name = QStringLiteral("pos max");
+    d.address = Dev::MotorPosMax;
+    d.otherWords = {quint16(high ^ 1), quint16(low ^ 1)};
+    TransportDeviceLink link(lineOf(pty.endB()), 1);
+    FirmwareUpdateFlow flow;
+    flow.setLink(&link);
+    const FirmwareUpdateFlow::RestoreResult r = flow.restore({d}, true);
+    link.close();
+
+    QCOMPARE(r.restored, 0);
+    QCOMPARE(r.failed.size(), 1);
+    QVERIFY2(r.failed.first().startsWith("pos max: ")
+                 && r.failed.first().contains("keeps a different value"),
+             qPrintable(r.failed.first()));
+    QVERIFY(!r.stored);
+    QCOMPARE(readWord(pty.endB(), Dev::MotorPosMax), high ^ 1);
+    QCOMPARE(readWord(pty.endB(), Dev::MotorPosMax + 1), low);
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains(QByteArray("\"address\":") + QByteArray::number(kSave)));
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestFirmwareUpdateFlow::runReportsItsSteps_data()
+{
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<bool>("lineFreed");
+    QTest::addColumn<bool>("restore");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("direction"); // afterwards: -1 the changed word, else the profile's
+
+    const QStringList upToCompare{
+        "Release:Running", "release",          "Release:Done",     "Backup:Running",
+        "Backup:Done",     "Restart:Running",  "Restart:Done",     "BootLoader:Running",
+        "BootLoader:Done", "Transfer:Running", "Transfer:Done",     "Reconnect:Running",
+        "Reconnect:Done",  "Compare:Running",  "Compare:Done",     "confirm"};
+    const QStringList resets{"--boot-loader", "--boot-loader-resets"};
+    QTest::newRow("parameters reset and restored")
+        << resets << true << true
+        << upToCompare + QStringList{"Restore:Running", "Restore:Done", "reconnect"} << -1;
+    QTest::newRow("restore declined")
+        << resets << true << false << upToCompare + QStringList{"reconnect"} << 1;
+    // The program's connection gets its line back after a failed transfer too.
+    QTest::newRow("transfer fails")
+        << resets + QStringList{"--fault", "boot-cancel-after=2"} << true << true
+        << upToCompare.mid(0, 10) + QStringList{"Transfer:Failed", "reconnect"} << -1;
+    // Nothing reaches the device while the program's connection holds the line.
+    QTest::newRow("line not freed")
+        << resets << false << true
+        << QStringList{"Release:Running", "release", "Release:Failed", "reconnect"} << -1;
+}
+
+// The whole update as the program and tarvikctl start it: each step reported in order,
+// the hooks called where they belong, the program's connection always given back.
+void TestFirmwareUpdateFlow::runReportsItsSteps()
+{
+    QFETCH(QStringList, simArgs);
+    QFETCH(bool, lineFreed);
+    QFETCH(bool, restore);
+    QFETCH(QStringList, events);
+    QFETCH(int, direction);
+    QTemporaryDir dir;
+    const QString state = dir.filePath(QStringLiteral("state.json"));
+    QFile stateFile(state);
+    QVERIFY(stateFile.open(QIODevice::WriteOnly));
+    stateFile.write(QStringLiteral("{\"words\": {\"%1\": [65535]}}").arg(kDirection).toUtf8());
+    stateFile.close();
+    const QString log = dir.filePath(QStringLiteral("requests.jsonl"));
+    PtyPair pty;
+    QVERIFY(pty.start());
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    QVERIFY(sim.start(QStringList{"--rtu", pty.endA(), "--state", state, "--log", log}
+                      + simArgs));
+
+    TransportDeviceLink link(lineOf(pty.endB()), 1);
+    FirmwareUpdateFlow flow;
+    flow.setLink(&link);
+    QStringList seen;
+    FirmwareUpdateFlow::Hooks hooks;
+    hooks.release = [&](std::function<void(bool, const QString &)> done) {
+        seen << "release";
+        done(lineFreed, lineFreed ? QString() : QStringLiteral("still busy"));
+    };
+    hooks.reconnect = [&] { seen << "reconnect"; };
+    hooks.confirmRestore = [&](const QList<ParameterDifference> &differences,
+                               std::function<void(bool)> answer) {
+        seen << "confirm";
+        QVERIFY(std::any_of(differences.begin(), differences.end(),
+                            [](const ParameterDifference &d) { return d.address == kDirection; }));
+        answer(restore);
+    };
+    flow.setHooks(hooks);
+    const QMetaEnum steps = QMetaEnum::fromType<FirmwareUpdateFlow::Step>();
+    const QMetaEnum states = QMetaEnum::fromType<FirmwareUpdateFlow::StepState>();
+    connect(&flow, &FirmwareUpdateFlow::stepChanged, this,
+            [&](FirmwareUpdateFlow::Step step, FirmwareUpdateFlow::StepState st,
+                const QString &text) {
+                QVERIFY(!text.isEmpty());
+                seen << QStringLiteral("%1:%2").arg(steps.valueToKey(step),
+                                                    states.valueToKey(st));
+            });
+    QSignalSpy finished(&flow, &FirmwareUpdateFlow::finished);
+    FirmwareUpdateFlow::Options options;
+    options.firmwarePath = writeFirmware(dir, "V8.8-run", 5000);
+    options.portName = pty.endB();
+    options.restartFirst = true;
+    options.backupDirectory = dir.filePath(QStringLiteral("backups"));
+    options.bootLoaderWaitMs = 5000;
+    QVERIFY(flow.start(options));
+    QVERIFY(!flow.start(options)); // one run at a time
+    QVERIFY(finished.wait(90000));
+    QCOMPARE(seen, events);
+    const bool failed = events.at(events.size() - 2).endsWith(":Failed");
+    QCOMPARE(flow.result().ok, !failed);
+    QVERIFY(!flow.isRunning());
+
+    if (!lineFreed) {
+        QFile requests(log);
+        QVERIFY(!requests.open(QIODevice::ReadOnly) || requests.readAll().trimmed().isEmpty());
+    }
+    QCOMPARE(readWord(pty.endB(), kDirection), direction < 0 ? 0xFFFF : direction);
     QCOMPARE(sim.stop(), 0);
 }
 

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -66,6 +68,17 @@ bool writeWord(const QString &tty, int addr, int value)
     return ctx && modbus_write_register(ctx.get(), addr, uint16_t(value)) == 1;
 }
 
+// A firmware image that names its driver version the way the simulator's boot loader
+// reads it.
+QString writeFirmware(const QTemporaryDir &dir, const QByteArray &version, int size, char fill)
+{
+    QByteArray data(size, fill);
+    data.replace(100, 0, "TARVIK-DRIVER-VERSION=" + version + "\n");
+    const QString path = dir.filePath(QStringLiteral("driver.bin"));
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() ? path : QString();
+}
+
 } // namespace
 
 class TestUpdateWidgetSafe : public QObject
@@ -75,6 +88,8 @@ class TestUpdateWidgetSafe : public QObject
 private slots:
     void updateWithBackup_data();
     void updateWithBackup();
+    void partialRestoreIsNoSuccess_data();
+    void partialRestoreIsNoSuccess();
     void restartNeedsConnection();
     void followsLanguageSwitch();
 
@@ -86,6 +101,15 @@ private:
         if (!c)
             qFatal("no widget %s", name);
         return c;
+    }
+    // Opens the panel's port, loads the file and presses Update, restart first.
+    static void pressUpdate(UpdateWidget &w, const QString &port, const QString &firmware)
+    {
+        w.updatePortList({{port, QStringLiteral("pty")}});
+        QTest::mouseClick(child<QPushButton>(w, "btnOpen"), Qt::LeftButton);
+        child<QTextEdit>(w, "textEditFilePath")->setPlainText(firmware);
+        child<QCheckBox>(w, "chkRestartFirst")->setChecked(true);
+        QTest::mouseClick(child<QPushButton>(w, "btnUpdate"), Qt::LeftButton);
     }
 };
 
@@ -123,19 +147,14 @@ void TestUpdateWidgetSafe::updateWithBackup()
     QVERIFY(writeWord(pty.endB(), kDirection, changed));
     QVERIFY(writeWord(pty.endB(), kSave, 1));
 
-    QByteArray data(30000, '\x11');
-    data.replace(100, 0, "TARVIK-DRIVER-VERSION=V7.0\n");
-    const QString firmware = dir.filePath(QStringLiteral("driver.bin"));
-    QFile f(firmware);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-    f.close();
+    const QString firmware = writeFirmware(dir, "V7.0", 30000, '\x11');
+    QVERIFY(!firmware.isEmpty());
 
     UpdateWidget w;
     const QString backups = dir.filePath(QStringLiteral("backups"));
     w.setBackupDirectory(backups);
     int sourceCalls = 0;
-    w.setLinkSource([&](std::function<bool()> *) -> std::unique_ptr<UpdateDeviceLink> {
+    w.setLinkSource([&]() -> std::unique_ptr<UpdateDeviceLink> {
         ++sourceCalls;
         RTUConnectParam p;
         p.portName = pty.endB();
@@ -179,6 +198,90 @@ void TestUpdateWidgetSafe::updateWithBackup()
     QCOMPARE(sim.stop(), 0);
 }
 
+void TestUpdateWidgetSafe::partialRestoreIsNoSuccess_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("device keeps its value")
+        << QStringLiteral("keep-at=%1").arg(kDirection) << "keeps a different value";
+    QTest::newRow("device refuses the write")
+        << QStringLiteral("refuse-write-at=%1:4").arg(kDirection) << "exception 04";
+}
+
+// The firmware resets two changed parameters; the restore gets one of them back and
+// not the other. The panel must say so, name the one that failed and why, and keep the
+// partial restore out of the device's power-off storage.
+void TestUpdateWidgetSafe::partialRestoreIsNoSuccess()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    // Motor direction -1 (0xFFFF) and 7 multi-position cycles (292), where the
+    // profile has 1 and 3.
+    const QString state = dir.filePath(QStringLiteral("state.json"));
+    QFile stateFile(state);
+    QVERIFY(stateFile.open(QIODevice::WriteOnly));
+    stateFile.write(QStringLiteral("{\"words\": {\"%1\": [65535], \"292\": [7]}}")
+                        .arg(kDirection).toUtf8());
+    stateFile.close();
+    const QString log = dir.filePath(QStringLiteral("requests.jsonl"));
+    PtyPair pty;
+    QVERIFY(pty.start());
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    QVERIFY(sim.start({"--rtu", pty.endA(), "--boot-loader", "--boot-loader-resets",
+                       "--state", state, "--fault", fault, "--log", log}));
+    QCOMPARE(readWord(pty.endB(), kDirection), 0xFFFF);
+    QCOMPARE(readWord(pty.endB(), 292), 7);
+
+    const QString firmware = writeFirmware(dir, "V7.1", 8000, '\x22');
+    QVERIFY(!firmware.isEmpty());
+
+    UpdateWidget w;
+    w.setBackupDirectory(dir.filePath(QStringLiteral("backups")));
+    w.setLinkSource([&]() -> std::unique_ptr<UpdateDeviceLink> {
+        RTUConnectParam p;
+        p.portName = pty.endB();
+        return std::make_unique<TransportDeviceLink>(p, 1);
+    });
+    w.show();
+    MessageBoxCloser closer;
+    pressUpdate(w, pty.endB(), firmware);
+    QTRY_VERIFY_WITH_TIMEOUT(closer.texts.size() == 2 && !w.isUpdating(), 90000);
+
+    QVERIFY2(closer.texts.first().contains(QStringLiteral("2 parameter(s) differ")),
+             qPrintable(closer.texts.join('|')));
+    QCOMPARE(closer.texts.last(), QStringLiteral("Not every parameter was restored"));
+    QCOMPARE(closer.titles.last(), QStringLiteral("Warning"));
+    const QString details = closer.informativeTexts.last();
+    QVERIFY2(details.contains(QStringLiteral("1 of 2 parameters restored")), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("Motor Direction: ")) && details.contains(cause),
+             qPrintable(details));
+    QVERIFY2(!details.contains(QStringLiteral("Multi Pos Run Cycle Num:")), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("Nothing was saved to power-off storage")),
+             qPrintable(details));
+    // Once the box is closed, the panel still says what failed.
+    auto *step = child<QLabel>(w, "labelUpdateStep");
+    QVERIFY(step->isVisible());
+    QVERIFY2(step->text().contains(QStringLiteral("Motor Direction: "))
+                 && step->text().contains(cause),
+             qPrintable(step->text()));
+
+    // The device holds the one value that came back, and was never told to store it.
+    int cycles = -1;
+    QTRY_VERIFY_WITH_TIMEOUT((cycles = readWord(pty.endB(), 292)) >= 0, 8000);
+    QCOMPARE(cycles, 7);
+    QCOMPARE(readWord(pty.endB(), kDirection), 1);
+    QFile requests(log);
+    QVERIFY(requests.open(QIODevice::ReadOnly));
+    for (const QByteArray &line : requests.readAll().split('\n')) {
+        const QJsonObject r = QJsonDocument::fromJson(line).object();
+        const int fn = r.value("function").toInt();
+        QVERIFY2(!((fn == 6 || fn == 16) && r.value("address").toInt() == kSave),
+                 line.constData());
+    }
+    QCOMPARE(sim.stop(), 0);
+}
+
 void TestUpdateWidgetSafe::restartNeedsConnection()
 {
     QTemporaryDir dir;
@@ -192,14 +295,10 @@ void TestUpdateWidgetSafe::restartNeedsConnection()
 
     UpdateWidget w;
     w.setBackupDirectory(dir.filePath(QStringLiteral("backups")));
-    w.setLinkSource([](std::function<bool()> *) { return std::unique_ptr<UpdateDeviceLink>(); });
+    w.setLinkSource([] { return std::unique_ptr<UpdateDeviceLink>(); });
     w.show();
     MessageBoxCloser closer;
-    w.updatePortList({{pty.endB(), QStringLiteral("pty")}});
-    QTest::mouseClick(child<QPushButton>(w, "btnOpen"), Qt::LeftButton);
-    child<QTextEdit>(w, "textEditFilePath")->setPlainText(firmware);
-    child<QCheckBox>(w, "chkRestartFirst")->setChecked(true);
-    QTest::mouseClick(child<QPushButton>(w, "btnUpdate"), Qt::LeftButton);
+    pressUpdate(w, pty.endB(), firmware);
     QTRY_COMPARE_WITH_TIMEOUT(closer.texts, QStringList{QStringLiteral("Update failed")}, 5000);
     QVERIFY(closer.informativeTexts.first().contains(QStringLiteral("Modbus connection")));
     QVERIFY(!w.isUpdating());
