@@ -87,6 +87,8 @@ private slots:
     void scanFindsExactlyTheServedIds_data();
     void scanFindsExactlyTheServedIds();
     void scanAllBaudsFindsTheLineSettings();
+    void scanTakesExceptionAnswersAsDevices_data();
+    void scanTakesExceptionAnswersAsDevices();
     void connectionFailure();
     void infoDecodesStatusAndAlarms();
     void readWriteDecodedAndVerified_data();
@@ -238,6 +240,46 @@ void TestCli::scanAllBaudsFindsTheLineSettings()
     QCOMPARE(d.value("parity").toString(), QStringLiteral("N"));
     QCOMPARE(d.value("data_bits").toInt(), 8);
     QCOMPARE(d.value("stop_bits").toInt(), 1);
+}
+
+void TestCli::scanTakesExceptionAnswersAsDevices_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QList<int>>("devices");
+    QTest::addColumn<int>("gatewayIds");
+
+    // A device that refuses the probe's register is still a device.
+    QTest::newRow("02 over tcp") << "tcp" << 0x02 << QList<int>{3, 6, 7} << 0;
+    QTest::newRow("04 on a serial line") << "rtu" << 0x04 << QList<int>{3, 6, 7} << 0;
+    QTest::newRow("02 rtu over tcp") << "rot" << 0x02 << QList<int>{3, 6, 7} << 0;
+    QTest::newRow("03 over tcp") << "tcp" << 0x03 << QList<int>{3, 6, 7} << 0;
+    // Only a gateway answers 0A/0B, for a device it cannot reach.
+    QTest::newRow("0A over tcp") << "tcp" << 0x0A << QList<int>{} << 3;
+    QTest::newRow("0B on a serial line") << "rtu" << 0x0B << QList<int>{} << 3;
+}
+
+// Devices 3, 6 and 7 answer every request that touches the probe's register (the
+// product model) with an exception.
+void TestCli::scanTakesExceptionAnswersAsDevices()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, code);
+    QFETCH(QList<int>, devices);
+    QFETCH(int, gatewayIds);
+    Bus bus;
+    QVERIFY(startSim(transport,
+                     {"--ids", "3,6-7", "--fault",
+                      QStringLiteral("exception-at=%1:%2").arg(Dev::ProductModel)
+                          .arg(code)},
+                     &bus));
+    const CliRun r = CliRun::exec(bus.link + QStringList{"scan", "--ids", "1-9", "--json"});
+    QVERIFY2(r.exitCode == (devices.isEmpty() ? 3 : 0), qPrintable(r.err + r.out));
+    QCOMPARE(idsOf(r.json), devices);
+    QCOMPARE(r.json.value("gateway_ids").toInt(-1), gatewayIds);
+    // Its details are behind the same exception: it is listed with the reason.
+    for (const QJsonValue &d : r.json.value("devices").toArray())
+        QVERIFY2(!d.toObject().value("error").toString().isEmpty(), qPrintable(r.out));
 }
 
 void TestCli::connectionFailure()

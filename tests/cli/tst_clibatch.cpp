@@ -5,6 +5,7 @@
 #include "cliprocess.h"
 #include "mbpoll.h"
 #include "tests/support/freeport.h"
+#include "tests/support/ptypair.h"
 #include "tests/support/pymodbusserver.h"
 #include "tests/support/simprocess.h"
 
@@ -110,6 +111,10 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
+    // A serial line, for targets that name one port in two ways.
+    PtyPair m_line;
+    QString m_lineDevice; // the terminal's own device node
+    QString m_lineById;   // a link to it, as a by-id name is
 };
 
 void TestCliBatch::initTestCase()
@@ -119,6 +124,12 @@ void TestCliBatch::initTestCase()
     if (!PyModbusServer::available())
         QFAIL("python3-pymodbus is not installed");
     QVERIFY(m_dir.isValid());
+    QVERIFY(m_line.start());
+    m_lineDevice = QFile::symLinkTarget(m_line.endA());
+    QVERIFY(m_lineDevice.startsWith(QLatin1String("/dev/")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("serial/by-id")));
+    m_lineById = m_dir.filePath(QStringLiteral("serial/by-id/usb-Tarvik_Adapter-if00-port0"));
+    QVERIFY(QFile::link(m_line.endA(), m_lineById));
 }
 
 void TestCliBatch::usageErrors_data()
@@ -154,6 +165,11 @@ void TestCliBatch::usageErrors_data()
     QTest::newRow("overlapping ranges")
         << QByteArray("--tcp 127.0.0.1:1 --id 1-3\n--tcp 127.0.0.1:1 --id 2\n")
         << QStringList{"info"} << "targets.txt:2: device id 2 here is also a target of line 1";
+    // A serial port and a link to it are one line, whatever the names.
+    QTest::newRow("one serial port under two names")
+        << QStringLiteral("--rtu %1 --id 3\n--rtu %2 --id 2-4\n")
+               .arg(m_lineDevice, m_lineById).toUtf8()
+        << QStringList{"info"} << "targets.txt:2: device id 3 here is also a target of line 1";
     QTest::newRow("not UTF-8") << QByteArray("--tcp 127.0.0.1:1 # caf\xe9\n")
                                << QStringList{"info"} << "not a UTF-8 text file";
     QTest::newRow("overwrite without export") << good << QStringList{"info", "--overwrite"}

@@ -210,6 +210,11 @@ void TestCliRules::writeRefusesCutRegistersAndLiveRegion_data()
     QTest::newRow("whole 32-bit register") << 0x0202 << QList<int>{0, 500} << false << 0 << "";
     QTest::newRow("live region") << 0x0401 << QList<int>{5} << false << 2 << "read-only";
     QTest::newRow("live region, forced") << 0x0401 << QList<int>{5} << true << 0 << "";
+    // Starts below the live region and runs two words into it.
+    QTest::newRow("running into the live region")
+        << 0x03FE << QList<int>{1, 2, 3, 4} << false << 2 << "lies in the read-only live region";
+    QTest::newRow("running into the live region, forced")
+        << 0x03FE << QList<int>{1, 2, 3, 4} << true << 0 << "";
     QTest::newRow("half a register, forced") << 0x0203 << QList<int>{500} << true << 0 << "";
 }
 

@@ -4,8 +4,11 @@
 #include "comm/private/modbusrtu.h"
 #include "comm/private/rtuserialcontext.h"
 #include "tests/support/faultyline.h"
+#include "tests/support/lineemulator.h"
 #include "tests/support/pymodbusserver.h"
 
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -49,6 +52,41 @@ struct SerialBench
 };
 
 const unsigned short Words[4] = {0x1000, 0x1001, 0x1002, 0x1003};
+// The same words as the device's preset (decimal, from 0x0100).
+const char *const WordsPreset = "256=4096,4097,4098,4099";
+
+// One adapter with a device behind it: the relay of pty pairs at 115200 or the emulated
+// line at its baud rate, echoing or not.
+struct Adapter
+{
+    FaultyLine relay;
+    LineEmulator emulated;
+    PyModbusServer device;
+    QString port;
+
+    bool start(bool emulate, int baud, bool echo)
+    {
+        if (!PyModbusServer::available())
+            return false;
+        QString devicePort;
+        if (emulate) {
+            QStringList options{QStringLiteral("--baud"), QString::number(baud)};
+            if (echo)
+                options << QStringLiteral("--echo");
+            if (!emulated.start(options))
+                return false;
+            port = emulated.masterPath();
+            devicePort = emulated.devicePath();
+        } else {
+            if (!relay.start())
+                return false;
+            relay.setEcho(echo);
+            port = relay.clientPort();
+            devicePort = relay.devicePort();
+        }
+        return device.startSerial(devicePort, baud, 1, QString::fromLatin1(WordsPreset));
+    }
+};
 
 class Image : public IDataModel
 {
@@ -74,6 +112,8 @@ private slots:
     void bitErrors();
     void trafficShowsTheLine();
     void lateReply();
+    void echoLearnedAgainOnReconnect_data();
+    void echoLearnedAgainOnReconnect();
 };
 
 void TestRtuSerial::frameGap_data()
@@ -302,6 +342,93 @@ void TestRtuSerial::lateReply()
     QVERIFY(t->connectDevice());
     QCOMPARE(t->read(1, 0x0100, 4, dest), 4);
     QCOMPARE(dest[3], 0x1003);
+}
+
+void TestRtuSerial::echoLearnedAgainOnReconnect_data()
+{
+    QTest::addColumn<bool>("emulate");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<bool>("wholeTransport");
+
+    QTest::newRow("pty relay, context opened again") << false << 115200 << false;
+    QTest::newRow("pty relay, transport connected again") << false << 115200 << true;
+    QTest::newRow("emulated line 9600, context opened again") << true << 9600 << false;
+    QTest::newRow("emulated line 9600, transport connected again") << true << 9600 << true;
+}
+
+// One port name, first an adapter that echoes, then another one that does not (a USB
+// adapter swapped under the same name). Auto has learned the echo on the first; on the
+// second it must start from scratch, not wait for an echo that never comes.
+void TestRtuSerial::echoLearnedAgainOnReconnect()
+{
+    QFETCH(bool, emulate);
+    QFETCH(int, baud);
+    QFETCH(bool, wholeTransport);
+
+    Adapter echoing;
+    Adapter plain;
+    QVERIFY2(echoing.start(emulate, baud, true) && plain.start(emulate, baud, false),
+             "socat, tarvik-line and python3-pymodbus with serial support are needed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("ttyUSB0"));
+    QVERIFY(QFile::link(echoing.port, name));
+
+    constexpr int TimeoutMs = 1000;
+    std::unique_ptr<ModbusRTU> t;
+    std::unique_ptr<RtuSerialContext> ctx;
+    // One read through the port; its reply bytes as the line delivered them.
+    auto readFour = [&](unsigned short *dest) -> int {
+        if (wholeTransport)
+            return t->read(1, 0x0100, 4, dest);
+        return ctx->readRegisters(0x0100, 4, dest);
+    };
+    auto lastReply = [&]() -> QByteArray {
+        if (wholeTransport)
+            return t->lastReply();
+        const uint8_t *bytes = nullptr;
+        const int length = ctx->lastReply(&bytes);
+        return QByteArray(reinterpret_cast<const char *>(bytes), length);
+    };
+    if (wholeTransport) {
+        t = std::make_unique<ModbusRTU>();
+        auto *p = static_cast<RTUConnectParam *>(t->connectParam());
+        p->portName = name;
+        p->baudRate = baud;
+        p->echo = RTUConnectParam::EchoAuto;
+        QVERIFY(t->connectDevice());
+    } else {
+        ctx = RtuSerialContext::create(QFile::encodeName(name).constData(), baud, 'N', 8, 1);
+        QVERIFY(ctx);
+        ctx->setEcho(RTUConnectParam::EchoAuto);
+        QCOMPARE(ctx->setSlave(1), 0);
+        QCOMPARE(ctx->setResponseTimeout(TimeoutMs / 1000, 0), 0);
+        QCOMPARE(ctx->connect(), 0);
+    }
+    unsigned short dest[4] = {};
+    QCOMPARE(readFour(dest), 4);
+    QCOMPARE(QVector<quint16>(dest, dest + 4), QVector<quint16>(Words, Words + 4));
+    QCOMPARE(lastReply().toHex(' '), (hex(ReadRequest) + hex(ReadAnswer)).toHex(' '));
+
+    if (wholeTransport)
+        t->disconnectDevice();
+    else
+        ctx->close();
+    QVERIFY(QFile::remove(name));
+    QVERIFY(QFile::link(plain.port, name));
+    if (wholeTransport)
+        QVERIFY(t->connectDevice());
+    else
+        QCOMPARE(ctx->connect(), 0);
+
+    std::fill(dest, dest + 4, 0);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(readFour(dest), 4);
+    QCOMPARE(QVector<quint16>(dest, dest + 4), QVector<quint16>(Words, Words + 4));
+    QCOMPARE(lastReply().toHex(' '), hex(ReadAnswer).toHex(' '));
+    // Answered as soon as the reply was whole, not after waiting out the timeout.
+    QVERIFY2(clock.elapsed() < TimeoutMs / 2, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestRtuSerial)

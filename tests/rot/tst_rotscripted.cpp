@@ -83,6 +83,8 @@ private slots:
     void transportFailureClosesItself_data();
     void transportFailureClosesItself();
     void transportConnectionError();
+    void transportDropsStaleBytes_data();
+    void transportDropsStaleBytes();
 };
 
 void TestRotScripted::singleWriteSendsExactUnit()
@@ -343,6 +345,47 @@ void TestRotScripted::transportConnectionError()
     QCOMPARE(rot.read(1, 0, 1, &word), -1);
     QCOMPARE(rot.state(), ICommunication::NoContextState);
     QCOMPARE(rot.error(), ICommunication::NoContextError);
+}
+
+void TestRotScripted::transportDropsStaleBytes_data()
+{
+    QTest::addColumn<QByteArray>("stale");
+
+    // A device that answered twice: one whole reply is left over.
+    QTest::newRow("one extra reply") << withCrc("01 03 02 00 07");
+    // More than one read of the socket holds: every byte must go, not just the first read.
+    QByteArray many;
+    while (many.size() < 700)
+        many += withCrc("01 03 02 00 07");
+    QTest::newRow("700 bytes of extra replies") << many;
+    QTest::newRow("700 bytes of noise") << QByteArray(700, char(0x5A));
+}
+
+// Bytes that arrived after a reply are still in the socket when the next request goes
+// out; that request must get its own answer.
+void TestRotScripted::transportDropsStaleBytes()
+{
+    QFETCH(QByteArray, stale);
+
+    ScriptedPeer peer;
+    // Sent in one write with the first reply, so they wait in the client's socket as
+    // soon as that reply has been read.
+    peer.start(8, {withCrc("01 03 02 00 05") + stale, withCrc("01 03 02 00 09")});
+    ModbusROT rot;
+    auto *param = static_cast<ROTCPConnectParam *>(rot.connectParam());
+    param->ip = QStringLiteral("127.0.0.1");
+    param->port = peer.port();
+    param->timeout = 1000;
+    param->retries = 0;
+    QVERIFY(rot.connectDevice());
+    uint16_t word = 0;
+    QCOMPARE(rot.read(1, 0x0100, 1, &word), 1);
+    QCOMPARE(word, uint16_t(5));
+    QCOMPARE(rot.read(1, 0x0101, 1, &word), 1);
+    QCOMPARE(word, uint16_t(9));
+    QCOMPARE(rot.state(), ICommunication::ConnectedState);
+    rot.disconnectDevice();
+    QCOMPARE(peer.finish(), withCrc("01 03 01 00 00 01") + withCrc("01 03 01 01 00 01"));
 }
 
 QTEST_GUILESS_MAIN(TestRotScripted)
