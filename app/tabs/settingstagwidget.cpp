@@ -9,7 +9,6 @@
 #include "app/pages/pidtabwidget.h"
 #include "app/update/syssettingstabwidget.h"
 #include "app/pages/zerofunctabwidget.h"
-#include "app/update/updatewidget.h"
 #include "model/registertable.h"
 #include "ui_settingstagwidget.h"
 
@@ -47,7 +46,7 @@ SettingsTagWidget::SettingsTagWidget(QWidget *parent)
         {"tabCommuni", RegisterTable::kRegions[9].tabTitle,
          [](QWidget *p) { return new CommuniSettingsTabWidget(p); }},
         {"tabSystem", RegisterTable::kRegions[10].tabTitle,
-         [](QWidget *p) { return new SysSettingsTabWidget(p); }},
+         [this](QWidget *p) { return m_system = new SysSettingsTabWidget(p); }},
     };
     for (const auto &t : tabs) {
         QWidget *page = t.make(this);
@@ -72,9 +71,8 @@ SettingsTagWidget::~SettingsTagWidget()
 void SettingsTagWidget::periodicRefresh()
 {
     // The firmware panel lists serial ports; keep that list current while it is seen.
-    auto *update = findChild<UpdateWidget *>(QStringLiteral("widgetUpdate"));
-    if (update && update->isVisible())
-        update->refreshPortList();
+    if (m_system)
+        m_system->periodicRefresh();
 }
 
 void SettingsTagWidget::retranslateUi()

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+class SysSettingsTabWidget;
+
 namespace Ui {
 class SettingsTagWidget;
 }
@@ -31,4 +33,5 @@ private:
     };
     Ui::SettingsTagWidget *ui;
     QList<Tab> m_tabs;
+    SysSettingsTabWidget *m_system = nullptr;
 };

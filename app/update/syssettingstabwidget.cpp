@@ -51,6 +51,12 @@ SysSettingsTabWidget::~SysSettingsTabWidget()
     delete ui;
 }
 
+void SysSettingsTabWidget::periodicRefresh()
+{
+    if (ui->widgetUpdate->isVisible())
+        ui->widgetUpdate->refreshPortList();
+}
+
 void SysSettingsTabWidget::retranslateUi()
 {
     ui->retranslateUi(this);

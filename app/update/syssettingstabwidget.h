@@ -19,6 +19,9 @@ public:
     explicit SysSettingsTabWidget(QWidget *parent = nullptr);
     ~SysSettingsTabWidget() override;
 
+    // Keeps the update panel's port list current while the panel is seen.
+    void periodicRefresh();
+
 public slots:
     void retranslateUi() override;
     void adminChanged(bool flag) override;
