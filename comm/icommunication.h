@@ -74,6 +74,10 @@ public:
     // A response timeout for the requests that follow, in place of the one the
     // settings give (a scan probes with a short one); 0 goes back to the settings.
     virtual void setResponseTimeoutOverride(int ms) { (void)ms; }
+    // The pause a caller keeps between two requests on this link, and after opening it,
+    // when the link itself sets them; -1 leaves them to the caller.
+    virtual int requestGapUs() const { return -1; }
+    virtual int settleAfterConnectMs() const { return -1; }
 
     // Where the transport counts its requests and their outcomes; none by default.
     // Shared, so that the counts outlive a transport that is replaced or reopened.

@@ -103,6 +103,11 @@ int MachineThread::commandSpacingMs()
     return MachineWork::CommandSpacingMs;
 }
 
+int MachineThread::requestSpacingUs() const
+{
+    return m_work->spacingUs();
+}
+
 FSM::MapperState MachineThread::mapperState() const
 {
     return m_work->state();

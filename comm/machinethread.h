@@ -33,8 +33,10 @@ public:
     explicit MachineThread(QObject *parent = nullptr);
     ~MachineThread() override;
 
-    // The worker's pause between two commands on the bus.
+    // The worker's pause between two commands on the bus, unless the link sets its own.
     static int commandSpacingMs();
+    // The pause between two commands of the current run, in microseconds.
+    int requestSpacingUs() const;
 
     FSM::MapperState mapperState() const;
 

@@ -194,7 +194,8 @@ void DeviceSession::updateLivePeriod()
     if (m_liveReading && isOperational()) {
         const qint64 wireUs = engine()->lastPollWireUs();
         if (wireUs >= 0) {
-            const int needed = int((wireUs + 999) / 1000) + MachineThread::commandSpacingMs();
+            const qint64 spacingUs = engine()->requestSpacingUs();
+            const int needed = int((wireUs + spacingUs + 999) / 1000);
             const int rounded = (needed + 9) / 10 * 10;
             if (rounded > requested)
                 limited = rounded;

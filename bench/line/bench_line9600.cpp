@@ -1,4 +1,5 @@
-// The program connecting over Modbus RTU at 9600 8N1 through the emulated line to the
+// The program connecting over Modbus RTU at 9600 8N1 (or the baud rate given as the one
+// argument, the names then say that rate) through the emulated line to the
 // virtual gripper (a process of its own), live reading on: how long until every
 // connection-time value has been read, against the time those reads need on the wire
 // alone, and the live period the line then allows.
@@ -23,10 +24,10 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-constexpr int Baud = 9600;
 constexpr double BitsPerByte = 10; // 8N1: start, eight data bits, stop
 
 // Bytes a read of count registers puts on the line: the request (id, function, address,
@@ -42,6 +43,9 @@ int main(int argc, char **argv)
 {
     TimeZonePin::apply();
     QApplication app(argc, argv);
+    const int Baud = argc > 1 ? std::atoi(argv[1]) : 9600;
+    const QByteArray prefix = "line" + QByteArray::number(Baud);
+    const char *name = prefix.constData();
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
 
@@ -122,18 +126,18 @@ int main(int argc, char **argv)
                                               : (pollNs.last() - pollNs.first()) / 1e6
                                                     / double(pollNs.size() - 1);
     const double pollWireMs = 1000.0 * readBytes(RegisterMap::LiveBlockCount) * BitsPerByte / Baud;
-    std::printf("line9600.requests: %d\n", int(imageReads.size()));
-    std::printf("line9600.wire_bytes: %d\n", bytes);
-    std::printf("line9600.wire_s: %.3f\n", wireS);
-    std::printf("line9600.populated_s: %.3f\n", populatedS);
-    std::printf("line9600.populated_ratio: %.3f\n", populatedS / wireS);
+    std::printf("%s.requests: %d\n", name, int(imageReads.size()));
+    std::printf("%s.wire_bytes: %d\n", name, bytes);
+    std::printf("%s.wire_s: %.3f\n", name, wireS);
+    std::printf("%s.populated_s: %.3f\n", name, populatedS);
+    std::printf("%s.populated_ratio: %.3f\n", name, populatedS / wireS);
     // Where the time goes: opening the line and walking to OP, then the reads.
-    std::printf("line9600.op_reached_s: %.3f\n", opNs / 1e9);
-    std::printf("line9600.first_read_s: %.3f\n", firstReadNs / 1e9);
-    std::printf("line9600.polls_before_populated: %d\n", pollsBefore);
-    std::printf("line9600.poll_period_ms: %.1f\n", periodMs);
-    std::printf("line9600.poll_period_shown_ms: %d\n", shownPeriodMs);
-    std::printf("line9600.poll_wire_ms: %.1f\n", pollWireMs);
+    std::printf("%s.op_reached_s: %.3f\n", name, opNs / 1e9);
+    std::printf("%s.first_read_s: %.3f\n", name, firstReadNs / 1e9);
+    std::printf("%s.polls_before_populated: %d\n", name, pollsBefore);
+    std::printf("%s.poll_period_ms: %.1f\n", name, periodMs);
+    std::printf("%s.poll_period_shown_ms: %d\n", name, shownPeriodMs);
+    std::printf("%s.poll_wire_ms: %.1f\n", name, pollWireMs);
 
     ModbusRTUWidget::setExtraPorts({});
     sim.stop();

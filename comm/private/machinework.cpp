@@ -61,6 +61,7 @@ void MachineWork::reset()
     m_lastArgs.clear();
     m_notified = false;
     m_startupQueued = false;
+    m_spacingUs.store(CommandSpacingMs * 1000);
 }
 
 void MachineWork::enterPause()
@@ -95,6 +96,11 @@ void MachineWork::sleepMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+void MachineWork::sleepUs(int us)
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
 int MachineWork::step()
 {
     CommunicationInterface *iface = m_controller->commInterface();
@@ -116,7 +122,14 @@ int MachineWork::step()
     case FSM::PRE_OP:
         notify(FSM::PRE_OP);
         connectStep();
-        sleepMs(ConnectSettleMs);
+        if (ICommunication *link = iface ? iface->communication() : nullptr) {
+            const int settle = link->settleAfterConnectMs();
+            const int gap = link->requestGapUs();
+            m_spacingUs.store(gap >= 0 ? gap : CommandSpacingMs * 1000);
+            sleepMs(settle >= 0 ? settle : ConnectSettleMs);
+        } else {
+            sleepMs(ConnectSettleMs);
+        }
         return 0;
     case FSM::PS:
         advance(FSM::PS, FSM::SAFE_OP);
@@ -205,7 +218,7 @@ void MachineWork::runCommands()
                 m_controller->commandFinished();
             }
         }
-        sleepMs(CommandSpacingMs);
+        sleepUs(spacingUs());
         if (m_controller->isQueueEmpty())
             break;
     }

@@ -19,7 +19,7 @@ class CORVANE_EXPORT MachineWork : public QObject
 
 public:
     // Spacing between two commands on the bus, and the pauses after connecting and
-    // after an error.
+    // after an error, unless the link sets its own (a serial line: its frame gap).
     static constexpr int CommandSpacingMs = 25;
     static constexpr int ConnectSettleMs = 200;
     static constexpr int ErrorSettleMs = 200;
@@ -29,6 +29,8 @@ public:
     FSM::MapperState state() const { return FSM::MapperState(m_state.load()); }
     void setState(FSM::MapperState state) { m_state.store(state); }
     bool isPaused() const { return m_paused.load(); }
+    // The spacing between two commands of this run, in microseconds.
+    int spacingUs() const { return m_spacingUs.load(); }
     void setPaused(bool paused) { m_paused.store(paused); }
 
     // Moves IP..OP to SAFE_OP; other states are left alone.
@@ -48,10 +50,12 @@ private:
     void runCommands();
     void execute(CommandBase *command);
     void sleepMs(int ms);
+    void sleepUs(int us);
 
     IThreadController *m_controller;
     std::atomic<int> m_state{FSM::INIT};
     std::atomic<bool> m_paused{false};
+    std::atomic<int> m_spacingUs{CommandSpacingMs * 1000};
     FSM::MapperState m_lastState = FSM::INIT;
     QVariantHash m_lastArgs;
     bool m_notified = false;

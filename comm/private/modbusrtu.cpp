@@ -4,6 +4,16 @@
 
 ModbusRTU::~ModbusRTU() = default;
 
+int ModbusRTU::requestGapUs() const
+{
+    const int baud = m_param.baudRate;
+    if (baud > 19200)
+        return 1750;
+    const int64_t charUs = RtuSerialContext::charTimeUs(baud, m_param.parity.toLatin1(),
+                                                        m_param.dataBits, m_param.stopBits);
+    return int(charUs * 7 / 2);
+}
+
 void ModbusRTU::contextSettle()
 {
     drainUntilQuiet(SettleQuietMs, responseTimeoutMs());

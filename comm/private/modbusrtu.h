@@ -20,6 +20,10 @@ public:
     ConnectParam *connectParam() override { return &m_param; }
     QByteArray lastReply() const override;
     int takeNotices() override;
+    // The line's own silence between two frames (3.5 characters, 1750 us above 19200
+    // baud); opening the port has already waited for a quiet line.
+    int requestGapUs() const override;
+    int settleAfterConnectMs() const override { return 0; }
 
 protected:
     bool createContext(const ConnectParam *param) override;
