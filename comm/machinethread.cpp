@@ -425,8 +425,13 @@ void MachineThread::run()
     clearCommandInfoQueue();
 
     while (!m_stopped.load()) {
+        const FSM::MapperState before = m_work->state();
         if (m_work->step() == -1)
             break;
+        // The steps on the way to OP (and out of it) follow one another at once; only a
+        // run that stays where it is (idle in OP, paused) waits for something to do.
+        if (m_work->state() != before)
+            continue;
         std::unique_lock<QMutex> lock(m_wakeMutex);
         if (!m_stopped.load())
             m_wakeCondition.wait_for(lock,
