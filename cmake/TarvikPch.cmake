@@ -141,7 +141,7 @@ function(tarvik_targets_below dir outvar)
 endfunction()
 
 # A precompiled header of its own for each library and program below DIR that has at
-# least two C++ files and none yet.
+# least three C++ files and none yet (for fewer, making it costs what it saves).
 function(tarvik_precompile_targets dir)
     if(NOT TARVIK_PCH)
         return()
@@ -160,7 +160,7 @@ function(tarvik_precompile_targets dir)
         _tarvik_target_files(${target} files)
         list(FILTER files INCLUDE REGEX "\\.cpp$")
         list(LENGTH files count)
-        if(count LESS 2)
+        if(count LESS 3)
             continue()
         endif()
         _tarvik_target_files(${target} all)
@@ -174,10 +174,11 @@ endfunction()
 
 # One precompiled header for each kind of executable defined in the FOLDERS of the source
 # root ROOT (the tests, benchmarks and fuzz targets: one or two files each, and many of
-# them), shared by all of that kind when there are three or more. A precompiled header is used only by a compile whose macros that its headers test match
-# the ones it was made with; for Qt's headers those are which of Qt Test, Qt Gui, Qt
-# Widgets and Qt Network the executable uses (they pick QTEST_MAIN's application class
-# and the extra QCOMPARE overloads, for one), so the kind is that set.
+# them), shared by all of that kind when there are four or more. A precompiled header is
+# used only by a compile whose macros that its headers test match the ones it was made
+# with; for Qt's headers those are which of Qt Test, Qt Gui, Qt Widgets and Qt Network
+# the executable uses (they pick QTEST_MAIN's application class and the extra QCOMPARE
+# overloads, for one), so the kind is that set, and the compile options.
 function(tarvik_precompile_executables root)
     if(NOT TARVIK_PCH)
         return()
@@ -228,7 +229,7 @@ function(tarvik_precompile_executables root)
     list(REMOVE_DUPLICATES kinds)
     foreach(kind ${kinds})
         list(LENGTH members_${kind} count)
-        if(count LESS 3)
+        if(count LESS 4)
             continue()
         endif()
         string(REPLACE "_" ";" modules ${kind})

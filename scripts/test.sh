@@ -38,6 +38,10 @@ timed() {
 timed deps 0 bash scripts/deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+# The tests spend most of their time waiting on their peers (a simulator, a serial line
+# at 9600 baud, a timer), so two run on each core; the ThreadSanitizer run, whose tests
+# keep the cores busy, runs one a core.
+test_jobs=$(( 2 * jobs ))
 status=0
 
 echo "== build"
@@ -45,7 +49,8 @@ timed build_main 1 bash scripts/build.sh build
 echo "== every package used is installed by scripts/deps.sh"
 bash scripts/check-deps.sh build || status=1
 echo "== tests"
-timed tests_main 0 ctest --test-dir build -LE bench --output-on-failure -j "$jobs" || status=1
+timed tests_main 0 ctest --test-dir build -LE bench --output-on-failure -j "$test_jobs" \
+    || status=1
 
 echo "== fuzz targets build (clang) and run a few seconds on their seed corpora"
 FUZZ_BUILD_ONLY=1 timed build_fuzz 1 bash scripts/fuzz.sh 5 build-fuzz || status=1
@@ -55,7 +60,7 @@ echo "== engine tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 timed build_asan 1 bash scripts/build.sh build-asan -DTARVIK_ENGINE_ONLY=ON \
     -DTARVIK_SANITIZE=asan -DTARVIK_BUILD_BENCH=OFF
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    timed tests_asan 0 ctest --test-dir build-asan -LE bench --output-on-failure -j "$jobs" \
+    timed tests_asan 0 ctest --test-dir build-asan -LE bench --output-on-failure -j "$test_jobs" \
     || status=1
 
 echo "== engine tests under ThreadSanitizer"
