@@ -54,7 +54,8 @@ timed tests_main 0 ctest --test-dir build -LE bench --output-on-failure -j "$tes
 
 echo "== fuzz targets build (clang) and run a few seconds on their seed corpora"
 FUZZ_BUILD_ONLY=1 timed build_fuzz 1 bash scripts/fuzz.sh 5 build-fuzz || status=1
-timed fuzz_runs 0 bash scripts/fuzz.sh 5 build-fuzz || status=1
+# One target a core, each for its full five seconds.
+FUZZ_JOBS=${FUZZ_JOBS:-$jobs} timed fuzz_runs 0 bash scripts/fuzz.sh 5 build-fuzz || status=1
 
 echo "== engine tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 timed build_asan 1 bash scripts/build.sh build-asan -DTARVIK_ENGINE_ONLY=ON \
