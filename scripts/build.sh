@@ -12,6 +12,11 @@ if command -v ccache >/dev/null; then
     # Paths below the checkout count relative to it, so another clone of the same
     # sources (CI's) finds the objects already compiled.
     export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd)} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+    # The precompiled Qt headers (cmake/TarvikPch.cmake) are cached only when ccache may
+    # ignore their time stamps and the macros they were made with; the compiler itself
+    # checks those when it loads one.
+    sloppy=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-$sloppy}
 fi
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
 cmake --build "$dir" --parallel "$(nproc)"

@@ -4,6 +4,7 @@
 #   scripts/fuzz.sh [SECONDS] [BUILD_DIR] [TARGET...]   (defaults: 600, build-fuzz, all)
 #
 # FUZZ_JOBS=N runs N targets at a time (default 1); each target still gets SECONDS.
+# FUZZ_BUILD_ONLY=1 builds the targets and runs none.
 #
 # A target is an executable named fuzz_* built from fuzz/<area>/<target>.cpp (listed in
 # fuzz/CMakeLists.txt); its seeds are in fuzz/<area>/corpus/<target>/ when that folder
@@ -26,6 +27,11 @@ if command -v ccache >/dev/null; then
     # Paths below the checkout count relative to it, so another clone of the same
     # sources (CI's) finds the objects already compiled.
     export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd)} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+    # The precompiled Qt headers (cmake/TarvikPch.cmake) are cached only when ccache may
+    # ignore their time stamps and the macros they were made with; the compiler itself
+    # checks those when it loads one.
+    sloppy=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-$sloppy}
 fi
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
     -DTARVIK_FUZZ=ON -DTARVIK_SANITIZE=asan -DTARVIK_BUILD_TESTS=OFF \
@@ -46,6 +52,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 echo "== building ${targets[*]}"
 ninja -C "$dir" -j "$(nproc)" "${targets[@]}"
+[ "${FUZZ_BUILD_ONLY:-0}" = 1 ] && exit 0
 
 mkdir -p "$dir/fuzz-artifacts"
 # Runs one target; prints its summary and returns non-zero on a finding.
