@@ -167,7 +167,8 @@ void SiderWidget::refreshDeviceStateWidget(DeviceSession::Phase state, QVariantH
         // A focused button that is disabled hands the focus on to the next control,
         // and the scrolling panel around it would follow that control down to
         // "Save", taking the connection state out of view.
-        if (ui->btnConnect->hasFocus())
+        // The window's focus counts too: it moves on also while the window is inactive.
+        if (ui->btnConnect->hasFocus() || window()->focusWidget() == ui->btnConnect)
             ui->btnConnect->clearFocus();
         ui->btnConnect->setEnabled(false);
         ui->LEDConnect->setLEDStatusStyle(LedIntermediate);

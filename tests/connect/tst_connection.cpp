@@ -472,7 +472,8 @@ void TestConnection::noSerialPort()
     QCOMPARE(errors.at(0).at(0).value<ICommunication::Error>(), ICommunication::NoContextError);
     QTRY_VERIFY(shown(messages).contains(
         QStringLiteral("Context not found. Reason: the connection settings are not usable.")));
-    QVERIFY(rtu->findChild<QComboBox *>(QStringLiteral("cBoxBaud"))->isEnabled());
+    // The window hears of the end after the engine has ended.
+    QTRY_VERIFY(rtu->findChild<QComboBox *>(QStringLiteral("cBoxBaud"))->isEnabled());
     MainWidget::pollTimer()->start();
 }
 
