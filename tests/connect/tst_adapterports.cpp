@@ -57,6 +57,21 @@ QStringList shown(const QSignalSpy &spy)
 }
 
 // Reads logged by a tarvik-sim process.
+// Polls of the live block the device received (its log: one JSON line a request).
+int livePollsLogged(const QString &log)
+{
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int polls = 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QJsonObject r = QJsonDocument::fromJson(line).object();
+        polls += r.value("function").toInt() == 3 && r.value("address").toInt() == 1024
+                 && r.value("count").toInt() == 36;
+    }
+    return polls;
+}
+
 int readsLogged(const QString &log)
 {
     QFile file(log);
@@ -103,6 +118,8 @@ private slots:
     void remembersTheNameUsed();
     void unpluggedAdapter_data();
     void unpluggedAdapter();
+    void reconnectCycles_data();
+    void reconnectCycles();
 };
 
 void TestAdapterPorts::cleanup()
@@ -281,6 +298,66 @@ void TestAdapterPorts::unpluggedAdapter()
     QTRY_VERIFY(readsLogged(log) > 0); // the new device heard the program
     QVERIFY(app.disconnect());
     QCOMPARE(sim2->stop(), 0);
+}
+
+// Disconnect and connect again with the side panel's button, twenty times in a row, at
+// once and after 50, 200 and 500 ms, to a device that answers 100 ms late: every cycle
+// reaches the live poll (seen in the device's own log), or the window says why not.
+void TestAdapterPorts::reconnectCycles_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("tcp") << "tcp";
+    QTest::newRow("rtu 9600") << "rtu9600";
+}
+
+void TestAdapterPorts::reconnectCycles()
+{
+    QFETCH(QString, link);
+    QTemporaryDir logs;
+    const QString log = logs.filePath(QStringLiteral("requests.jsonl"));
+    LineEmulator line;
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    const QStringList common{"--fault", "delay=100", "--log", log};
+    AppFixture app;
+    QVERIFY(app.start());
+    if (link == QLatin1String("tcp")) {
+        QVERIFY(sim.start(QStringList{"--tcp", "127.0.0.1:0"} + common));
+        auto *mode = app.findPage<QComboBox *>(QStringLiteral("cBoxConnectMode"));
+        mode->setCurrentIndex(mode->findData(ConnectTagWidget::ModeModbusTCP));
+        QWidget *page = app.findPage<QWidget *>(QStringLiteral("pageModbusTCP"));
+        page->findChild<QComboBox *>(QStringLiteral("cBoxServerIP"))
+            ->setCurrentText(QStringLiteral("127.0.0.1"));
+        page->findChild<QSpinBox *>(QStringLiteral("sBoxPort"))->setValue(sim.port("tcp"));
+    } else {
+        QVERIFY(line.start({"--baud", "9600"}));
+        QVERIFY(sim.start(QStringList{"--rtu", line.devicePath(), "--baud", "9600"} + common));
+        ModbusRTUWidget::setExtraPorts({{line.masterPath(), QStringLiteral("pty")}});
+        ModbusRTUWidget *rtu = rtuPage(app);
+        rtu->refreshPorts();
+        portBox(rtu)->setCurrentText(line.masterPath());
+        rtu->findChild<QComboBox *>(QStringLiteral("cBoxBaud"))->setCurrentText("9600");
+    }
+    auto *button = app.findPage<QPushButton *>(QStringLiteral("btnConnect"));
+    QSignalSpy messages(statusBar(app), &QStatusBar::messageChanged);
+    const int pauses[] = {0, 50, 200, 500};
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        const int before = livePollsLogged(log);
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled() && button->text() == "Connect", 20000);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY2(QTest::qWaitFor([&] { return livePollsLogged(log) > before; }, 20000),
+                 qPrintable(QStringLiteral("cycle %1: %2, shown: %3")
+                                .arg(cycle)
+                                .arg(siderLabel(app), shown(messages).join(" | "))));
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled() && button->text() == "Disconnect", 20000);
+        QTest::mouseClick(button, Qt::LeftButton);
+        // The next click comes this long after the disconnect (at once: as soon as the
+        // button offers it again).
+        bool due = false;
+        QTimer::singleShot(pauses[cycle % 4], this, [&] { due = true; });
+        QTRY_VERIFY(due);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(button->text() == "Connect", 20000);
+    ModbusRTUWidget::setExtraPorts({});
 }
 
 QTEST_MAIN(TestAdapterPorts)
