@@ -207,23 +207,7 @@ const TarvikDataModel &DeviceSession::image() const
 
 bool DeviceSession::isKnown(int addr, int count) const
 {
-    if (m_known.isEmpty() || addr < 0 || count < 1 || addr + count > m_known.size())
-        return false;
-    for (int a = addr; a < addr + count; ++a) {
-        if (!m_known.testBit(a))
-            return false;
-    }
-    return true;
-}
-
-void DeviceSession::markKnown(int addr, int num)
-{
-    if (m_known.isEmpty())
-        m_known.resize(0x10000);
-    const int first = qBound(0, addr, 0x10000);
-    const int end = qBound(first, addr + num, 0x10000);
-    if (end > first)
-        m_known.fill(true, first, end);
+    return m_known.contains(addr, count);
 }
 
 void DeviceSession::read(int addr, int num)

@@ -3,9 +3,9 @@
 #include "comm/failurecause.h"
 #include "comm/trafficrecord.h"
 #include "model/registeraccess.h"
+#include "model/registerset.h"
 #include "model/sessionsettings.h"
 
-#include <QBitArray>
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -194,7 +194,6 @@ private:
     bool adapterGone(const FailureCause &cause) const;
     void adapterTick();
     void endAdapterWait();
-    void markKnown(int addr, int num);
     // One request of RegisterAccess, answered once: by the engine, or when the run ends.
     struct Pending
     {
@@ -209,7 +208,9 @@ private:
                      WriteDone done);
     void sendWrite(int id, int addr, const QVector<quint16> &words, bool multiple,
                    WriteDone done);
-    quint64 addPending(Pending pending);
+    // Keeps the request until it is answered; 0 (and answered already) when nothing can
+    // be sent now.
+    quint64 admit(Pending pending);
     void finishRequest(quint64 key, bool ok, const QVector<quint16> &words,
                        const FailureCause &cause);
     void failPending();
@@ -224,7 +225,7 @@ private:
     Phase m_phase = Ended;
     LinkState m_linkState = Unconnected;
     bool m_answered = false;
-    QBitArray m_known;
+    RegisterSet m_known;
     bool m_liveReading = true;
     int m_readCycle = TickIntervalMs;
     int m_limitedPeriod = 0;

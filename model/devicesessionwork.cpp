@@ -61,7 +61,7 @@ void DeviceSession::onEngineState(int state, const QVariantHash &args)
 
 void DeviceSession::onRead(int id, int addr, int num)
 {
-    markKnown(addr, num);
+    m_known.add(addr, num);
     const bool first = !m_answered && m_phase == Operational;
     m_answered = m_answered || m_phase == Operational;
     emit valuesRead(id, addr, num);
@@ -210,11 +210,14 @@ void DeviceSession::updateLivePeriod()
         emit livePeriodChanged();
 }
 
-quint64 DeviceSession::addPending(Pending pending)
+quint64 DeviceSession::admit(Pending pending)
 {
     const quint64 key = ++m_nextRequest;
     m_pending.insert(key, std::move(pending));
-    return key;
+    if (isOperational())
+        return key;
+    finishRequest(key, false, {}, notSent(ICommunication::ConnectionError));
+    return 0;
 }
 
 void DeviceSession::finishRequest(quint64 key, bool ok, const QVector<quint16> &words,
@@ -302,11 +305,9 @@ void DeviceSession::sendRead(int id, int addr, int num, ReadDone done)
     p.id = id;
     p.function = FailureCause::ReadHolding;
     p.addr = addr;
-    const quint64 key = addPending(p);
-    if (!isOperational()) {
-        finishRequest(key, false, {}, notSent(ICommunication::ConnectionError));
+    const quint64 key = admit(std::move(p));
+    if (!key)
         return;
-    }
     QPointer<DeviceSession> self(this);
     MachineThread *target = engine();
     // Runs in the machine thread, where the words just read are in the image.
@@ -338,11 +339,9 @@ void DeviceSession::sendWrite(int id, int addr, const QVector<quint16> &words, b
     p.id = id;
     p.function = single ? FailureCause::WriteSingle : FailureCause::WriteMultiple;
     p.addr = addr;
-    const quint64 key = addPending(p);
-    if (!isOperational()) {
-        finishRequest(key, false, {}, notSent(ICommunication::ConnectionError));
+    const quint64 key = admit(std::move(p));
+    if (!key)
         return;
-    }
     QPointer<DeviceSession> self(this);
     auto callback = [self, key](bool ok, CommandBase *command) {
         const FailureCause cause = command->failure;

@@ -72,23 +72,12 @@ void BaseWidget::keepReadRecord()
 
 void BaseWidget::noteRead(int addr, int num)
 {
-    if (m_read.isEmpty())
-        m_read.resize(0x10000);
-    const int first = qBound(0, addr, 0x10000);
-    const int end = qBound(first, addr + num, 0x10000);
-    if (end > first)
-        m_read.fill(true, first, end);
+    m_read.add(addr, num);
 }
 
 bool BaseWidget::wasRead(int addr, int count) const
 {
-    if (m_read.isEmpty() || addr < 0 || count < 1 || addr + count > m_read.size())
-        return false;
-    for (int a = addr; a < addr + count; ++a) {
-        if (!m_read.testBit(a))
-            return false;
-    }
-    return true;
+    return m_read.contains(addr, count);
 }
 
 void BaseWidget::forgetReadValues() {}

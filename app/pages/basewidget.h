@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/devicesession.h"
+#include "model/registerset.h"
 
-#include <QBitArray>
 #include <QList>
 #include <QString>
 #include <QVariantHash>
@@ -89,5 +89,5 @@ private:
     QList<RegisterGroup *> m_groups;
     bool m_groupsConnected = false;
     bool m_keepsRecord = false;
-    QBitArray m_read; // one bit per register address
+    RegisterSet m_read;
 };

@@ -48,8 +48,10 @@ class Listener : public QObject
 public:
     explicit Listener(MachineThread *thread) : m_thread(thread)
     {
+        // Heard in the machine thread itself, as it happens: nothing of that thread's is
+        // read elsewhere while it runs on.
         connect(thread, &MachineThread::signalMapperStateChanged, this, &Listener::onState,
-                Qt::BlockingQueuedConnection);
+                Qt::DirectConnection);
         if (!m_thread->commInterface()->dataModel())
             m_thread->commInterface()->setDataModel(new Image);
     }
@@ -91,18 +93,36 @@ public:
     // No register image to read into.
     void withoutImage() { m_thread->commInterface()->setDataModel(nullptr); }
 
-    QList<FSM::MapperState> states;
-    QList<QVariantHash> args;
+    QList<FSM::MapperState> seenStates() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_states;
+    }
+    QList<QVariantHash> seenArgs() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_args;
+    }
+    void forget()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_states.clear();
+        m_args.clear();
+    }
 
 public slots:
     void onState(FSM::MapperState state, QVariantHash a)
     {
-        states << state;
-        args << a;
+        QMutexLocker lock(&m_mutex);
+        m_states << state;
+        m_args << a;
     }
 
 private:
     QPointer<MachineThread> m_thread;
+    mutable QMutex m_mutex;
+    QList<FSM::MapperState> m_states;
+    QList<QVariantHash> m_args;
 };
 
 // Counts how often each command's callback ran and whether its state was released.
@@ -226,7 +246,7 @@ bool TestMachineThread::startAndReachOp()
     QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (m_thread->mapperState() == FSM::OP && m_listener->states.contains(FSM::OP))
+        if (m_thread->mapperState() == FSM::OP && m_listener->seenStates().contains(FSM::OP))
             return true;
         if (m_thread->isFinished())
             return false;
@@ -317,7 +337,7 @@ void TestMachineThread::refusedConnects()
     QSignalSpy errors(m_thread.get(), &MachineThread::signalErrorOccurred);
     m_thread->start();
     waitFinished();
-    QCOMPARE(m_listener->states, states);
+    QCOMPARE(m_listener->seenStates(), states);
     QCOMPARE(bool(m_thread->commInterface()->communication()), transportCreated);
     QTRY_COMPARE(errors.size(), error < 0 ? 0 : 1);
     if (error >= 0)
@@ -329,17 +349,17 @@ void TestMachineThread::connectRunStop()
 {
     QSignalSpy transportStates(m_thread.get(), &MachineThread::signalStateChanged);
     QVERIFY(startAndReachOp());
-    QCOMPARE(m_listener->states, seq({FSM::INIT, FSM::IP, FSM::PRE_OP, FSM::PS, FSM::SAFE_OP,
+    QCOMPARE(m_listener->seenStates(), seq({FSM::INIT, FSM::IP, FSM::PRE_OP, FSM::PS, FSM::SAFE_OP,
                                       FSM::SO, FSM::OP}));
     QCOMPARE(m_thread->commInterface()->stateInterface(), ICommunication::ConnectedState);
 
     // Idle steps in OP do not repeat the OP notification.
     QTest::qWait(150);
-    QCOMPARE(m_listener->states.count(FSM::OP), 1);
+    QCOMPARE(m_listener->seenStates().count(FSM::OP), 1);
 
     m_thread->stop();
     waitFinished();
-    const auto tail = m_listener->states.mid(7);
+    const auto tail = m_listener->seenStates().mid(7);
     QVERIFY2(tail == seq({FSM::PRE_QUIT, FSM::QUIT})
                  || tail == seq({FSM::SAFE_OP, FSM::PRE_QUIT, FSM::QUIT}),
              qPrintable(QString::number(tail.size())));
@@ -513,24 +533,23 @@ void TestMachineThread::buildersRefuseOutsideTheProtocol()
 void TestMachineThread::pauseAndResume()
 {
     QVERIFY(startAndReachOp());
-    m_listener->states.clear();
-    m_listener->args.clear();
+    m_listener->forget();
     m_thread->pause(true);
     QCOMPARE(m_thread->mapperState(), FSM::SAFE_OP);
     QVERIFY(m_thread->isPaused());
-    QTRY_COMPARE(m_listener->states.size(), 1);
+    QTRY_COMPARE(m_listener->seenStates().size(), 1);
     QTest::qWait(150);
-    QCOMPARE(m_listener->states, seq({FSM::SAFE_OP})); // once, however long the pause
-    QCOMPARE(m_listener->args.at(0).value(QStringLiteral("isPaused")).toBool(), true);
+    QCOMPARE(m_listener->seenStates(), seq({FSM::SAFE_OP})); // once, however long the pause
+    QCOMPARE(m_listener->seenArgs().at(0).value(QStringLiteral("isPaused")).toBool(), true);
 
     CallbackBook book;
     m_thread->enqueueCommandInfoRead(1, 0, 1, book.make());
     QCOMPARE(m_thread->count(), 0);
 
     m_thread->pause(false);
-    QTRY_COMPARE(m_listener->states.size(), 4);
-    QCOMPARE(m_listener->states, seq({FSM::SAFE_OP, FSM::SAFE_OP, FSM::SO, FSM::OP}));
-    QVERIFY(m_listener->args.at(1).isEmpty());
+    QTRY_COMPARE(m_listener->seenStates().size(), 4);
+    QCOMPARE(m_listener->seenStates(), seq({FSM::SAFE_OP, FSM::SAFE_OP, FSM::SO, FSM::OP}));
+    QVERIFY(m_listener->seenArgs().at(1).isEmpty());
 }
 
 void TestMachineThread::clearQueue()
@@ -566,9 +585,9 @@ void TestMachineThread::stopWithFullQueue()
     QVERIFY(book.settled()); // ran once or deleted, never both, nothing kept
     QVERIFY(book.called() >= 1 && book.called() <= 2);
     QCOMPARE(m_thread->count(), 0);
-    QCOMPARE(m_listener->states.last(), FSM::QUIT);
-    QCOMPARE(m_listener->states.at(m_listener->states.size() - 2), FSM::PRE_QUIT);
-    QVERIFY(!m_listener->states.contains(FSM::ERR_QUIT));
+    QCOMPARE(m_listener->seenStates().last(), FSM::QUIT);
+    QCOMPARE(m_listener->seenStates().at(m_listener->seenStates().size() - 2), FSM::PRE_QUIT);
+    QVERIFY(!m_listener->seenStates().contains(FSM::ERR_QUIT));
     QCOMPARE(m_thread->commInterface()->stateInterface(), ICommunication::UnconnectedState);
 }
 
@@ -604,7 +623,7 @@ void TestMachineThread::requestFailures()
     QCOMPARE(book.oks.first(), false);
     QVERIFY(book.calls.first() == 1);
     QCOMPARE(m_thread->count(), 0);
-    const auto tail = m_listener->states.mid(m_listener->states.indexOf(FSM::ERR_QUIT));
+    const auto tail = m_listener->seenStates().mid(m_listener->seenStates().indexOf(FSM::ERR_QUIT));
     QCOMPARE(tail, seq({FSM::ERR_QUIT, FSM::PRE_QUIT, FSM::QUIT}));
     QVERIFY(states.size() >= 1);
     QCOMPARE(states.at(0).at(0).value<ICommunication::State>(),
@@ -619,9 +638,9 @@ void TestMachineThread::restart()
     m_thread->stop();
     waitFinished();
     IDataModel *image = m_thread->commInterface()->dataModel();
-    m_listener->states.clear();
+    m_listener->forget();
     QVERIFY(startAndReachOp());
-    QCOMPARE(m_listener->states.first(), FSM::INIT);
+    QCOMPARE(m_listener->seenStates().first(), FSM::INIT);
     // The transport of the same kind is kept, and with it the register image.
     QCOMPARE(m_thread->commInterface()->dataModel(), image);
     CallbackBook book;
