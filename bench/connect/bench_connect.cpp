@@ -98,8 +98,10 @@ int main(int argc, char **argv)
     }
     const double populatedMs = populatedNs / 1e6;
     const int requests = int(imageReads.size());
-    const double floorMs = MachineWork::ConnectSettleMs + 6 * MachineWork::CommandSpacingMs
-                           + requests * MachineWork::CommandSpacingMs;
+    // The engine's own pacing: the settle after opening, then its spacing after each
+    // read; the steps on the way to OP follow one another at once.
+    const double floorMs =
+        MachineWork::ConnectSettleMs + requests * MachineWork::CommandSpacingMs;
     // What the same reads cost on an RTU line: an 8-byte request and a reply of 5 bytes
     // plus two a register; ten bits a byte, and the device's 25 ms turnaround each.
     int wireBytes = 0;

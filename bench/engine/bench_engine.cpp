@@ -134,7 +134,7 @@ int main(int argc, char **argv)
     std::printf("engine.command_period_ms: %.3f\n", periodMs);
     std::printf("engine.period_ratio: %.4f\n", periodMs / floorMs);
     std::printf("engine.start_to_op_ms: %.1f\n", median(startToOp));
-    std::printf("engine.start_to_op_floor_ms: %d\n",
-                MachineWork::ConnectSettleMs + 6 * MachineWork::CommandSpacingMs);
+    // The settle after opening; the steps on the way to OP wait for nothing else.
+    std::printf("engine.start_to_op_floor_ms: %d\n", MachineWork::ConnectSettleMs);
     return 0;
 }
