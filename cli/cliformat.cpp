@@ -163,6 +163,7 @@ QJsonObject CliFormat::lineJson(const LineStatistics::Snapshot &s)
         {"late_replies", s.lateReplies},
         {"other_failures", s.otherFailures},
         {"echoes_removed", s.echoesRemoved},
+        {"stale_bytes_discarded", s.staleBytes},
         {"round_trip_ms", QJsonObject{{"answers", s.samples},
                                       {"median", msValue(s.medianUs)},
                                       {"p95", msValue(s.p95Us)},
@@ -197,7 +198,8 @@ QStringList CliFormat::lineText(const LineStatistics::Snapshot &s)
                     row("wrong device", QString::number(s.wrongDevice)),
                     row("late replies discarded", QString::number(s.lateReplies)),
                     row("other failures", QString::number(s.otherFailures)),
-                    row("echoes removed", QString::number(s.echoesRemoved))};
+                    row("echoes removed", QString::number(s.echoesRemoved)),
+                    row("stale bytes discarded", QString::number(s.staleBytes))};
     if (s.samples == 0) {
         out << row("round trip", QStringLiteral("no answers"));
     } else {

@@ -72,6 +72,14 @@ void LineStatistics::recordEchoRemoved()
     ++m_counts.echoesRemoved;
 }
 
+void LineStatistics::recordStaleDiscarded(int bytes)
+{
+    if (bytes <= 0)
+        return;
+    QMutexLocker lock(&m_mutex);
+    m_counts.staleBytes += bytes;
+}
+
 void LineStatistics::reset()
 {
     QMutexLocker lock(&m_mutex);

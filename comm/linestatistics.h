@@ -45,6 +45,9 @@ public:
         qint64 otherFailures = 0; // the system refused (a port gone, a connection reset)
         QMap<int, qint64> exceptions; // exception replies by exception code
         qint64 echoesRemoved = 0; // replies from which the adapter's echo was taken off
+        // Bytes passed over in front of replies that were taken: the tail of an earlier
+        // reply, noise. Counted in bytes, not requests: they never fail one.
+        qint64 staleBytes = 0;
         // Round-trip times of answered requests, in microseconds; -1 while none.
         int samples = 0;          // answers the figures below come from
         qint64 medianUs = -1;
@@ -66,6 +69,8 @@ public:
     void recordFailure(const FailureCause &cause);
     // The adapter's echo was removed from one reply.
     void recordEchoRemoved();
+    // Stale bytes were passed over in front of one reply.
+    void recordStaleDiscarded(int bytes);
     void reset();
     Snapshot snapshot() const;
 

@@ -1993,6 +1993,16 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+2"/>
+        <source>Stale bytes discarded</source>
+        <translation>Stale bytes discarded</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Bytes in front of replies that belonged to no reply of theirs (the tail of an earlier reply, noise), passed over without failing a request</source>
+        <translation>Bytes in front of replies that belonged to no reply of theirs (the tail of an earlier reply, noise), passed over without failing a request</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Round trip, median</source>
         <translation>Round trip, median</translation>
     </message>

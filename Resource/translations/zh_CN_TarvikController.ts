@@ -1992,6 +1992,16 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+2"/>
+        <source>Stale bytes discarded</source>
+        <translation>已丢弃的过期字节</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Bytes in front of replies that belonged to no reply of theirs (the tail of an earlier reply, noise), passed over without failing a request</source>
+        <translation>回复前面不属于该回复的字节（较早回复的尾部、噪声），已跳过，请求不因此失败</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Round trip, median</source>
         <translation>往返时间，中位数</translation>
     </message>

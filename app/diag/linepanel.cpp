@@ -15,8 +15,8 @@ const char *const ValueNames[] = {
     "labelLineRequests",    "labelLineAnswered",  "labelLineNoAnswer",
     "labelLineGarbled",     "labelLineBadCrc",    "labelLineExceptions",
     "labelLineWrongDevice", "labelLineLate",      "labelLineOther",
-    "labelLineEchoes",      "labelLineMedian",    "labelLineP95",
-    "labelLineMax",         "labelLineSuggested",
+    "labelLineEchoes",      "labelLineStale",     "labelLineMedian",
+    "labelLineP95",         "labelLineMax",       "labelLineSuggested",
 };
 
 } // namespace
@@ -83,6 +83,8 @@ QString LinePanel::rowName(Row row) const
         return tr("Other failures");
     case Row_EchoesRemoved:
         return tr("Echoes removed");
+    case Row_StaleBytes:
+        return tr("Stale bytes discarded");
     case Row_Median:
         return tr("Round trip, median");
     case Row_P95:
@@ -143,6 +145,10 @@ void LinePanel::refresh()
     m_values[Row_LateReplies]->setText(count(s.lateReplies));
     m_values[Row_OtherFailures]->setText(count(s.otherFailures));
     m_values[Row_EchoesRemoved]->setText(count(s.echoesRemoved));
+    m_values[Row_StaleBytes]->setText(count(s.staleBytes));
+    m_values[Row_StaleBytes]->setToolTip(
+        tr("Bytes in front of replies that belonged to no reply of theirs (the tail of an "
+           "earlier reply, noise), passed over without failing a request"));
     m_values[Row_Median]->setText(timeText(s.medianUs));
     m_values[Row_P95]->setText(timeText(s.p95Us));
     m_values[Row_Max]->setText(timeText(s.maxUs));

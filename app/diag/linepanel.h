@@ -50,6 +50,7 @@ private:
         Row_LateReplies,
         Row_OtherFailures,
         Row_EchoesRemoved,
+        Row_StaleBytes,
         Row_Median,
         Row_P95,
         Row_Max,

@@ -28,6 +28,10 @@ protected:
     // Keeps the last request's bytes: a failed request closes the context, and the
     // traffic view asks for them after that.
     void contextCloseAndFree() override;
+    int contextStaleDiscarded() const override
+    {
+        return context() ? context()->lastStaleDiscarded() : 0;
+    }
 
 private:
     ROTCPConnectParam m_param;

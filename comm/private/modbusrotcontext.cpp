@@ -296,20 +296,56 @@ int ModbusRotContext::flush()
     }
 }
 
-int ModbusRotContext::receiveReply(uint8_t *unit)
+// Receives until the reply to the request is in m_reply, after whatever came in front
+// of it (the tail of an earlier reply, a gateway's late answer to an earlier request),
+// and tells where its unit lies. Reads no more than the unit it waits for still lacks.
+int ModbusRotContext::receiveReply(const uint8_t *request, int requestLength, int *offset,
+                                   int *unitLength)
 {
+    constexpr int Capacity = static_cast<int>(sizeof m_reply);
     int length = 0;
     for (;;) {
-        const int missing = RtuFraming::replyBytesMissing(unit, length);
-        if (missing < 0)
-            return -1;
-        if (missing == 0)
-            return length;
+        const RtuFraming::ReplyScan scan =
+            RtuFraming::findReply(request, requestLength, m_reply, length);
+        if (scan.state == RtuFraming::ReplyScan::Valid) {
+            *offset = scan.offset;
+            *unitLength = scan.length;
+            return 0;
+        }
+        // Whole units that answer something else, and nothing after them: the reply is
+        // still due. Should none come, the first of them is what the check judges.
+        const int whole = RtuFraming::wholeUnitsLength(m_reply, length);
+        const bool othersOnly = whole > 0 && whole == length;
+        int missing = 0;
+        if (scan.state == RtuFraming::ReplyScan::Partial) {
+            missing = scan.length > 0 ? scan.offset + scan.length - length
+                                      : RtuFraming::replyBytesMissing(
+                                            m_reply + scan.offset, length - scan.offset);
+        } else {
+            // Taken as the unit its own fields describe, as a reply that fits nothing.
+            missing = RtuFraming::replyBytesMissing(m_reply + whole, length - whole);
+            if (missing < 0)
+                return -1;
+            if (missing == 0) {
+                *offset = whole;
+                *unitLength = length - whole;
+                return 0;
+            }
+        }
+        if (missing <= 0 || length + missing > Capacity)
+            return fail(EMBBADDATA);
         // Only the first byte may take the response time; once the reply has begun, a
         // pause longer than the byte timeout means it will not be completed.
-        if (waitSocket(POLLIN, length == 0 ? responseTimeoutMs() : byteTimeoutMs()) < 0)
-            return -1;
-        const ssize_t n = ::recv(m_socket, unit + length, static_cast<size_t>(missing), 0);
+        if (waitSocket(POLLIN, length == 0 ? responseTimeoutMs() : byteTimeoutMs()) < 0) {
+            if (errno != ETIMEDOUT || !othersOnly)
+                return -1;
+            *offset = 0;
+            *unitLength = 0;
+            for (int m; (m = RtuFraming::replyBytesMissing(m_reply, *unitLength)) > 0;)
+                *unitLength += m;
+            return 0;
+        }
+        const ssize_t n = ::recv(m_socket, m_reply + length, static_cast<size_t>(missing), 0);
         if (n == 0)
             return fail(ECONNRESET);
         if (n < 0) {
@@ -319,17 +355,17 @@ int ModbusRotContext::receiveReply(uint8_t *unit)
         }
         if (m_debug) {
             for (ssize_t i = 0; i < n; ++i)
-                std::fprintf(stderr, "<%.2X>", unit[length + i]);
+                std::fprintf(stderr, "<%.2X>", m_reply[length + i]);
         }
         length += static_cast<int>(n);
-        if (unit == m_reply)
-            m_replyLength = length;
+        m_replyLength = length;
     }
 }
 
 int ModbusRotContext::transact(const uint8_t *request, int requestLength, uint16_t *dest)
 {
     m_replyLength = 0;
+    m_staleDiscarded = 0;
     if (requestLength < 0)
         return fail(EINVAL);
     if (m_socket < 0)
@@ -349,12 +385,18 @@ int ModbusRotContext::transact(const uint8_t *request, int requestLength, uint16
         return fail(EIO);
 
     // Received into the context, so the bytes stay there for a traffic view.
-    const int length = receiveReply(m_reply);
+    int offset = 0;
+    int unitLength = 0;
+    const int rc = receiveReply(request, requestLength, &offset, &unitLength);
     if (m_debug)
         std::fprintf(stderr, "\n");
-    if (length < 0)
+    if (rc < 0)
         return -1;
-    return RtuFraming::checkReply(request, requestLength, m_reply, length, dest, m_debug);
+    const int result = RtuFraming::checkReply(request, requestLength, m_reply + offset,
+                                              unitLength, dest, m_debug);
+    if (result >= 0)
+        m_staleDiscarded = offset;
+    return result;
 }
 
 int ModbusRotContext::listen(int backlog)

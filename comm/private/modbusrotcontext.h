@@ -49,7 +49,8 @@ public:
     int socket() const { return m_socket; }
     void setSocket(int s) { m_socket = s; }
 
-    // The reply bytes of the last request, as far as they arrived; its length.
+    // The reply bytes of the last request as far as they arrived, with any stale bytes
+    // in front of the reply; its length.
     int lastReply(const uint8_t **unit) const
     {
         *unit = m_reply;
@@ -58,6 +59,9 @@ public:
 
     // The device addressed, the response timeout and the register requests
     // (readRegisters, writeRegister, ...) come from RtuClient.
+
+    // Stale bytes passed over in front of the last request's reply.
+    int lastStaleDiscarded() const { return m_staleDiscarded; }
 
     // Server side: a listening socket on the context's address, and the acceptance of
     // one connection on it, which becomes the context's socket.
@@ -76,7 +80,7 @@ private:
     int listenByName(int backlog);
     // One request/reply cycle on the socket.
     int transact(const uint8_t *request, int requestLength, uint16_t *dest);
-    int receiveReply(uint8_t *unit);
+    int receiveReply(const uint8_t *request, int requestLength, int *offset, int *unitLength);
     // Waits until the socket is readable (or writable); ETIMEDOUT after ms.
     int waitSocket(short events, int64_t ms) const;
     int64_t responseTimeoutMs() const;
@@ -90,6 +94,7 @@ private:
     uint32_t m_byteSec = 0;
     uint32_t m_byteUsec = 500000;
     bool m_debug = false;
-    uint8_t m_reply[RtuFraming::MaxUnitLength] = {};
+    uint8_t m_reply[3 * RtuFraming::MaxUnitLength] = {};
     int m_replyLength = 0;
+    int m_staleDiscarded = 0;
 };

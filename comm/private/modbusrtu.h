@@ -37,6 +37,10 @@ protected:
     {
         return context() && context()->lastEchoRemoved();
     }
+    int contextStaleDiscarded() const override
+    {
+        return context() ? context()->lastStaleDiscarded() : 0;
+    }
     // Keeps the last request's bytes: a failed request closes the context, and the
     // traffic view asks for them after that.
     void contextCloseAndFree() override;

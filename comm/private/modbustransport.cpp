@@ -159,6 +159,8 @@ int ModbusTransport::request(int id, Op op, int function, int addr, Call call)
             stats->recordEchoRemoved();
         if (result != -1) {
             m_cause = FailureCause();
+            if (stats && contextStaleDiscarded() > 0)
+                stats->recordStaleDiscarded(contextStaleDiscarded());
             if (stats) {
                 stats->recordAnswer(std::chrono::duration_cast<std::chrono::microseconds>(
                                         std::chrono::steady_clock::now() - sent)

@@ -69,6 +69,8 @@ protected:
     virtual void refineAfterFlush(FailureCause *cause) const { (void)cause; }
     // Whether the adapter's echo was taken off the last request's reply.
     virtual bool contextEchoRemoved() const { return false; }
+    // Stale bytes the context passed over in front of the last request's reply.
+    virtual int contextStaleDiscarded() const { return 0; }
     // The response timeout of ordinary requests as the settings give it.
     virtual int settingsTimeoutMs() const = 0;
     // The one in force: the override when one is set, else the settings'.

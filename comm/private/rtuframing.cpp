@@ -216,6 +216,94 @@ int RtuFraming::decodeReply(const uint8_t *request, int requestLength, const uin
     return checkReply(request, requestLength, unit, length, dest);
 }
 
+int RtuFraming::fittingReplyLength(const uint8_t *request, int requestLength,
+                                   const uint8_t *unit, int length, bool anyId)
+{
+    if (!request || requestLength < MinRequestLength || length < 0 || (length > 0 && !unit))
+        return -1;
+    if (length < 1)
+        return 0;
+    if (!anyId && unit[0] != request[0])
+        return -1;
+    if (length < 2)
+        return 0;
+    const uint8_t function = request[1];
+    if (unit[1] == (function | ExceptionBit))
+        return 5;
+    if (unit[1] != function)
+        return -1;
+    switch (function) {
+    case FnReadHolding:
+    case FnWriteAndRead: {
+        const int count = wordAt(request + 4);
+        if (count < 1 || count > MaxReadCount)
+            return -1;
+        if (length < 3)
+            return 0;
+        return unit[2] == 2 * count ? 5 + 2 * count : -1;
+    }
+    case FnWriteSingle:
+    case FnWriteMultiple:
+        return 8;
+    default:
+        return -1;
+    }
+}
+
+RtuFraming::ReplyScan RtuFraming::findReply(const uint8_t *request, int requestLength,
+                                            const uint8_t *bytes, int length)
+{
+    ReplyScan partial;
+    ReplyScan other; // another device's whole reply at the front
+    if (!bytes || length <= 0)
+        return partial;
+    for (int s = 0; s < length; ++s) {
+        const int n = length - s;
+        int total = fittingReplyLength(request, requestLength, bytes + s, n);
+        const bool ours = total >= 0;
+        if (!ours && s == 0)
+            total = fittingReplyLength(request, requestLength, bytes, n, true);
+        if (total < 0)
+            continue;
+        if (total > 0 && n >= total) {
+            if (!ModbusCrc::check(bytes + s, static_cast<size_t>(total)))
+                continue; // damaged: perhaps the reply follows
+            if (ours)
+                return ReplyScan{ReplyScan::Valid, s, total};
+            other = ReplyScan{ReplyScan::Valid, s, total};
+            continue;
+        }
+        if (ours && partial.state == ReplyScan::None && (s == 0 || n >= 2))
+            partial = ReplyScan{ReplyScan::Partial, s, total};
+    }
+    // Where the reply is due, another device's whole reply is taken, for the check to
+    // reject it by name, unless ours has begun behind it.
+    if (other.state == ReplyScan::Valid
+        && (partial.state == ReplyScan::None || partial.offset < other.length))
+        return other;
+    return partial;
+}
+
+int RtuFraming::wholeUnitsLength(const uint8_t *bytes, int length)
+{
+    int p = 0;
+    while (bytes && p < length) {
+        int unit = 0;
+        for (;;) {
+            const int missing = replyBytesMissing(bytes + p, unit);
+            if (missing < 0 || unit + missing > length - p)
+                return p;
+            if (missing == 0)
+                break;
+            unit += missing;
+        }
+        if (!ModbusCrc::check(bytes + p, static_cast<size_t>(unit)))
+            return p;
+        p += unit;
+    }
+    return p;
+}
+
 int RtuFraming::readRequest(int slave, int addr, int count, uint8_t *unit)
 {
     if (count > MaxReadCount)

@@ -49,6 +49,38 @@ public:
     static int decodeReply(const uint8_t *request, int requestLength, const uint8_t *stream,
                            size_t streamLength, uint16_t *dest, size_t *consumed = nullptr);
 
+    // The length of the reply that answers the request, told from the first bytes of a
+    // unit at unit[0..length): id, function, and for reads the byte count. 0 while they
+    // fit the request so far but are too few to tell; -1 as soon as one does not fit
+    // (another device id, another function, a byte count other than the request calls
+    // for). An exception reply to the request's function fits, with 5 bytes; a write's
+    // reply has its fixed 8. With anyId the device id is not looked at. Fields only,
+    // never the CRC.
+    static int fittingReplyLength(const uint8_t *request, int requestLength,
+                                  const uint8_t *unit, int length, bool anyId = false);
+
+    // Where the reply to the request lies in bytes[0..length) that a line or stream
+    // delivered, with whatever came in front of it (the tail of an earlier reply, noise).
+    // Valid: a whole unit that fits the request and has a good CRC, at offset; at the
+    // very front one from another device id counts too, so that checkReply names it.
+    // Partial: a fitting unit has begun at offset and still lacks bytes (length is its
+    // total, 0 while not yet known); away from the front it needs at least id and
+    // function, since a lone byte that equals the id is as likely noise. None: neither.
+    // The first Valid unit wins; else the first Partial one.
+    struct ReplyScan
+    {
+        enum State { None, Partial, Valid };
+        State state = None;
+        int offset = 0;
+        int length = 0;
+    };
+    static ReplyScan findReply(const uint8_t *request, int requestLength,
+                               const uint8_t *bytes, int length);
+
+    // How many bytes at the front of bytes[0..length) are whole units with a good CRC,
+    // one after the other, as they would be when earlier replies arrive in front.
+    static int wholeUnitsLength(const uint8_t *bytes, int length);
+
     // Request units a client sends (functions 03, 06, 16, 23), CRC included, built into
     // unit (MaxUnitLength bytes); the unit's length. A count above the protocol's limit
     // fails with EMBMDATA before anything else is looked at, as the protocol library's

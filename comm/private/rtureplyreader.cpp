@@ -75,9 +75,9 @@ RtuReplyReader::Verdict RtuReplyReader::quiet()
     if (m_verdict != Reading)
         return m_verdict;
     // After the request's own copy the reply may still come: the device answers only
-    // once it has the whole request.
+    // once it has the whole request. A reply whose length is known may pause.
     const Verdict v = evaluate(false);
-    if (v != Reading || awaitingReply())
+    if (v != Reading || m_wait != WaitGap)
         return v;
     return evaluate(true);
 }
@@ -91,11 +91,31 @@ RtuReplyReader::Verdict RtuReplyReader::timedOut()
 
 bool RtuReplyReader::awaitingReply() const
 {
-    if (m_verdict != Reading)
+    return m_verdict == Reading && m_wait == WaitReply;
+}
+
+// Where a whole copy of the request begins, after bytes that came in front of it; -1
+// when there is none.
+int RtuReplyReader::requestCopyAt() const
+{
+    for (int at = 1; at + m_requestLength <= m_length; ++at) {
+        if (std::memcmp(m_buf + at, m_request, static_cast<size_t>(m_requestLength)) == 0)
+            return at;
+    }
+    return -1;
+}
+
+// Bytes the size of the request, nearly the same, in front of a reply: the echo of a
+// request that a collision or noise damaged on the wire, not stale bytes to pass over.
+bool RtuReplyReader::damagedEchoInFront(const uint8_t *body, int offset) const
+{
+    if (m_echoRemoved || m_known == EchoAbsent || m_mode == RTUConnectParam::EchoOff
+        || offset != m_requestLength)
         return false;
-    if (m_length == 0)
-        return true;
-    return m_echoComplete && m_length == m_requestLength;
+    int differ = 0;
+    for (int i = 0; i < m_requestLength; ++i)
+        differ += body[i] != m_request[i];
+    return differ <= 2;
 }
 
 RtuReplyReader::Verdict RtuReplyReader::fail(FailureCause::Kind kind, int code)
@@ -143,21 +163,30 @@ RtuReplyReader::Verdict RtuReplyReader::evaluate(bool final)
     const bool expectEcho = m_mode == RTUConnectParam::EchoRemove
                             || (m_mode == RTUConnectParam::EchoAuto && m_known == EchoSeen);
     int unit = 0;
+    int echoAt = 0;
+    m_wait = WaitGap;
 
     if (expectEcho) {
         const int k = std::min(m_length, m_requestLength);
         if (std::memcmp(m_buf, m_request, static_cast<size_t>(k)) != 0) {
-            if (!final)
+            // Stale bytes may come in front of the echo.
+            echoAt = requestCopyAt();
+            if (echoAt < 0) {
+                if (!final)
+                    return Reading;
+                // The reply alone, where an echo was expected: the adapter does not echo.
+                if (examine(m_buf, m_length, &unit) == Body::Valid && unit == m_length)
+                    return fail(FailureCause::EchoMissing, m_length);
+                return fail(FailureCause::EchoMismatch, m_length);
+            }
+        } else if (m_length < m_requestLength) {
+            if (!final) {
+                m_wait = m_length == 0 ? WaitReply : WaitGap;
                 return Reading;
-            // The reply alone, where an echo was expected: the adapter does not echo.
-            if (examine(m_buf, m_length, &unit) == Body::Valid && unit == m_length)
-                return fail(FailureCause::EchoMissing, m_length);
-            return fail(FailureCause::EchoMismatch, m_length);
+            }
+            return m_length == 0 ? fail(FailureCause::Timeout, 0)
+                                 : fail(FailureCause::Garbled, m_length);
         }
-        if (m_length < m_requestLength)
-            return final ? (m_length == 0 ? fail(FailureCause::Timeout, 0)
-                                          : fail(FailureCause::Garbled, m_length))
-                         : Reading;
         m_echoComplete = true;
         m_echoRemoved = true;
     } else if (m_mode == RTUConnectParam::EchoAuto && startsWithRequest()) {
@@ -172,26 +201,43 @@ RtuReplyReader::Verdict RtuReplyReader::evaluate(bool final)
             return takeUnit(m_buf, m_length);
         } else {
             m_echoComplete = true; // perhaps the echo; the reply may follow
+            m_wait = WaitReply;
             return Reading;
         }
     }
 
-    const int skip = m_echoRemoved ? m_requestLength : 0;
+    const int skip = m_echoRemoved ? echoAt + m_requestLength : 0;
     const uint8_t *body = m_buf + skip;
     const int n = m_length - skip;
-    if (n == 0)
-        return final ? fail(FailureCause::Timeout, 0) : Reading;
-    const Body b = examine(body, n, &unit);
-    // Bytes after a whole good unit are the line's business; the next request's flush
-    // takes them away.
-    if (b == Body::Valid) {
-        if (m_mode == RTUConnectParam::EchoAuto && m_known == EchoUnknown && !m_echoRemoved)
-            m_known = EchoAbsent;
-        return takeUnit(body, unit);
-    }
-    if (!final)
+    if (n == 0) {
+        if (final)
+            return fail(FailureCause::Timeout, 0);
+        m_wait = WaitReply;
         return Reading;
-    if (m_mode == RTUConnectParam::EchoOff && startsWithRequest())
+    }
+    // Echo removal off, and the request's copy in front: the line echoes although the
+    // settings say it does not; that is what the user must hear, not a reply behind it.
+    const bool unexpectedEcho = m_mode == RTUConnectParam::EchoOff && startsWithRequest()
+                                && !isSingleWrite();
+    const RtuFraming::ReplyScan scan =
+        unexpectedEcho ? RtuFraming::ReplyScan()
+                       : RtuFraming::findReply(m_request, m_requestLength, body, n);
+    if (scan.state == RtuFraming::ReplyScan::Valid && !damagedEchoInFront(body, scan.offset)) {
+        if (m_mode == RTUConnectParam::EchoAuto && m_known == EchoUnknown && !m_echoRemoved
+            && scan.offset == 0)
+            m_known = EchoAbsent;
+        m_stale = echoAt + scan.offset;
+        return takeUnit(body + scan.offset, scan.length);
+    }
+    if (!final) {
+        if (scan.state == RtuFraming::ReplyScan::Partial)
+            m_wait = WaitRest;
+        else if (scan.state == RtuFraming::ReplyScan::None
+                 && RtuFraming::wholeUnitsLength(body, n) == n)
+            m_wait = WaitReply; // only others' whole replies so far: ours is still due
+        return Reading;
+    }
+    if (unexpectedEcho)
         return fail(FailureCause::EchoPresent, m_length);
     // A whole reply after something the size of the request: an echo that was damaged.
     if (!m_echoRemoved && m_known != EchoAbsent && m_mode != RTUConnectParam::EchoOff
@@ -199,7 +245,22 @@ RtuReplyReader::Verdict RtuReplyReader::evaluate(bool final)
         && examine(body + m_requestLength, n - m_requestLength, &unit) == Body::Valid
         && unit == n - m_requestLength)
         return fail(FailureCause::EchoMismatch, m_length);
+    return judge(body, n);
+}
+
+// What the bytes were when no reply to the request came among them. Whole units that
+// answer something else come first; the bytes after them say what went wrong, and
+// without any, the first of those units does, as the framing's check names it.
+RtuReplyReader::Verdict RtuReplyReader::judge(const uint8_t *body, int n)
+{
+    const int whole = RtuFraming::wholeUnitsLength(body, n);
+    int unit = 0;
+    if (whole == n) {
+        examine(body, n, &unit);
+        return takeUnit(body, unit);
+    }
     // Counted without a removed echo: the bytes that should have been the reply.
+    const Body b = examine(body + whole, n - whole, &unit);
     if (b == Body::BadCrc)
         return fail(FailureCause::BadCrc, n);
     return fail(FailureCause::Garbled, n);

@@ -13,9 +13,17 @@
 // of the response time (timedOut()); the verdict is the same for a byte vector in a
 // test as on a real port.
 //
-// A frame on the wire ends at a silence, not where its length field says: a damaged
-// length must not make the reader wait for bytes that never come. A complete unit
+// Length: once a reply's first bytes fit the request (device id, function, and the byte
+// count a read calls for, or a write's fixed length), the reader waits for the bytes
+// they announce, through pauses of up to the response time: an adapter or converter
+// may hand a reply over in pieces. A silence ends only bytes whose length is unknown or
+// whose first bytes do not fit, so a damaged length still ends at once. A complete unit
 // with a good CRC is taken at once, without waiting for the silence after it.
+//
+// Stale bytes: what arrives in front of the reply (the tail of an earlier reply, noise)
+// is passed over by finding the unit that fits the request and has a good CRC; whole
+// units with a good CRC that answer something else leave the reply still due. The
+// bytes passed over are counted (staleDiscarded()).
 //
 // Echo: a two-wire adapter hands the request back before the reply. Whether the line
 // does so is remembered between requests (EchoKnowledge), as Auto learns it.
@@ -26,21 +34,30 @@ public:
     enum EchoKnowledge { EchoUnknown, EchoSeen, EchoAbsent };
     // Bytes kept at most: an echo, a reply and some to spare; a line that babbles on
     // longer ends the reply as garbled.
-    static constexpr int MaxBytes = 2 * RtuFraming::MaxUnitLength + 16;
+    static constexpr int MaxBytes = 3 * RtuFraming::MaxUnitLength + 16;
+    // What the reader waits for next: the reply to begin (until the response time
+    // ends), the rest of a reply whose length is known (up to the response time after
+    // the last byte), or a frame gap of silence.
+    enum Wait { WaitReply, WaitRest, WaitGap };
 
     RtuReplyReader(const uint8_t *request, int requestLength, RTUConnectParam::Echo mode,
                    EchoKnowledge known);
 
     Verdict feed(const uint8_t *bytes, int count);
-    // The line has been silent for a frame gap after the last byte.
+    // The line has been silent for a frame gap after the last byte. It ends nothing
+    // while the reader waits for a reply or for the rest of one.
     Verdict quiet();
-    // The response time ran out.
+    // The wait that wait() asked for ran out (the response time).
     Verdict timedOut();
 
     Verdict verdict() const { return m_verdict; }
     // Whether the reader waits for a reply to begin (nothing of it has arrived yet),
     // so the wait lasts until the response time ends rather than one frame gap.
     bool awaitingReply() const;
+    // Whether a reply of known length has begun and its rest is due, so the wait lasts
+    // up to the response time after the last byte rather than one frame gap.
+    bool awaitingRest() const { return m_verdict == Reading && m_wait == WaitRest; }
+    Wait wait() const { return m_wait; }
     // Registers read or written on Done (as RtuFraming::checkReply counts them).
     int result() const { return m_result; }
     // Why it failed: the kind, and its code (bytes received, or the exception code).
@@ -54,6 +71,8 @@ public:
     EchoKnowledge echoKnowledge() const { return m_known; }
     // Whether this reply came after an echo that was removed.
     bool echoRemoved() const { return m_echoRemoved; }
+    // Bytes passed over in front of the reply taken on Done (not the echo).
+    int staleDiscarded() const { return m_stale; }
 
 private:
     enum class Body { Incomplete, Valid, BadCrc, Garbled };
@@ -61,7 +80,10 @@ private:
     Body examine(const uint8_t *body, int n, int *unitLength) const;
     Verdict takeUnit(const uint8_t *unit, int n);
     Verdict fail(FailureCause::Kind kind, int code);
+    Verdict judge(const uint8_t *body, int n);
     bool startsWithRequest() const;
+    int requestCopyAt() const;
+    bool damagedEchoInFront(const uint8_t *body, int offset) const;
     bool isSingleWrite() const;
 
     uint8_t m_request[RtuFraming::MaxUnitLength] = {};
@@ -78,4 +100,6 @@ private:
     bool m_echoRemoved = false;
     // The request's own copy has come and the reply it answers may follow.
     bool m_echoComplete = false;
+    Wait m_wait = WaitReply;
+    int m_stale = 0;
 };

@@ -213,6 +213,7 @@ int RtuSerialContext::transact(const uint8_t *request, int requestLength, uint16
     m_lastKind = FailureCause::NoCause;
     m_lastCode = 0;
     m_echoRemoved = false;
+    m_staleDiscarded = 0;
     if (m_fd < 0)
         return fail(EBADF);
     if (sendAll(request, requestLength) < 0) {
@@ -231,11 +232,17 @@ int RtuSerialContext::transact(const uint8_t *request, int requestLength, uint16
     RtuReplyReader reader(request, requestLength, m_echo, m_known);
     RtuReplyReader::Verdict verdict = RtuReplyReader::Reading;
     uint8_t chunk[RtuReplyReader::MaxBytes];
+    // A reply of known length may pause inside for up to the response time.
+    auto lastByte = Clock::now();
     while (verdict == RtuReplyReader::Reading) {
-        const bool awaiting = reader.awaitingReply();
-        const auto deadline = awaiting ? replyDeadline : Clock::now() + gap;
+        const RtuReplyReader::Wait wait = reader.wait();
+        const auto deadline =
+            wait == RtuReplyReader::WaitReply  ? replyDeadline
+            : wait == RtuReplyReader::WaitRest ? lastByte + std::chrono::microseconds(
+                                                                responseTimeoutUs())
+                                               : lastByte + gap;
         if (!waitReadable(m_fd, deadline)) {
-            verdict = awaiting ? reader.timedOut() : reader.quiet();
+            verdict = wait == RtuReplyReader::WaitGap ? reader.quiet() : reader.timedOut();
             continue;
         }
         const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
@@ -250,12 +257,14 @@ int RtuSerialContext::transact(const uint8_t *request, int requestLength, uint16
             std::memcpy(m_reply, reader.bytes(), static_cast<size_t>(m_replyLength));
             return fail(saved);
         }
+        lastByte = Clock::now();
         verdict = reader.feed(chunk, static_cast<int>(n));
     }
     m_replyLength = reader.length();
     std::memcpy(m_reply, reader.bytes(), static_cast<size_t>(m_replyLength));
     m_known = reader.echoKnowledge();
     m_echoRemoved = reader.echoRemoved();
+    m_staleDiscarded = verdict == RtuReplyReader::Done ? reader.staleDiscarded() : 0;
     if (reader.echoRemoved() && m_echo == RTUConnectParam::EchoAuto && !m_echoNoticeGiven) {
         m_echoNoticeGiven = true;
         m_echoNoticePending = true;

@@ -16,11 +16,13 @@
 // in and out passes through here, framed by RtuFraming and judged by RtuReplyReader,
 // so a failed request says what the wire showed and its bytes can be shown.
 //
-// Frames end at a silence of 3.5 character times at the line's rate, but never less
-// than MinFrameGapUs: a USB adapter hands bytes over in batches (its latency timer,
-// 16 ms by default on common chips), so a pause inside one reply can last that long.
-// A complete unit with a good CRC ends the reply at once, so the floor costs time only
-// when a reply is damaged.
+// Frames whose length is not known end at a silence of 3.5 character times at the
+// line's rate, but never less than MinFrameGapUs: a USB adapter hands bytes over in
+// batches (its latency timer, 16 ms by default on common chips), so a pause inside one
+// reply can last that long. A reply whose first bytes fit the request may pause for up
+// to the response time (a converter that forwards it in pieces). A complete unit with
+// a good CRC ends the reply at once, so the floor costs time only when a reply is
+// damaged.
 //
 // Failures return -1 and leave the reason in errno (ETIMEDOUT, EMBBADCRC, ...);
 // lastFailureKind() tells what the line showed in the transport's own terms.
@@ -58,6 +60,8 @@ public:
     bool takeEchoNotice();
     // Whether the adapter's echo was taken off the last request's reply.
     bool lastEchoRemoved() const { return m_echoRemoved; }
+    // Stale bytes passed over in front of the last request's reply.
+    int lastStaleDiscarded() const { return m_staleDiscarded; }
 
     // The device addressed, the response timeout and the register requests
     // (readRegisters, writeRegister, ...) come from RtuClient.
@@ -94,6 +98,7 @@ private:
     bool m_echoNoticePending = false;
     bool m_echoNoticeGiven = false;
     bool m_echoRemoved = false;
+    int m_staleDiscarded = 0;
     uint8_t m_reply[RtuReplyReader::MaxBytes] = {};
     int m_replyLength = 0;
     FailureCause::Kind m_lastKind = FailureCause::NoCause;

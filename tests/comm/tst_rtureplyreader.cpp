@@ -108,7 +108,7 @@ void TestRtuReplyReader::verdicts_data()
         << Auto << Seen << read << Script{r, "01 03 08 10 00 10 01 10 02 14 03 43 4a", "quiet"}
         << Failed << int(FailureCause::BadCrc) << 13 << Seen << true;
     QTest::newRow("reply cut short")
-        << Auto << Unknown << read << Script{"01 03 08 10 00", "quiet"} << Failed
+        << Auto << Unknown << read << Script{"01 03 08 10 00", "quiet", "timeout"} << Failed
         << int(FailureCause::Garbled) << 5 << Unknown << false;
     QTest::newRow("reply from another device")
         << Auto << Unknown << read << Script{"02 03 08 10 00 10 01 10 02 10 03 4c 0e"}
@@ -162,7 +162,7 @@ void TestRtuReplyReader::verdicts()
                 continue;
             reader.quiet();
         } else if (step == QLatin1String("timeout")) {
-            QVERIFY(reader.awaitingReply());
+            QVERIFY(reader.awaitingReply() || reader.awaitingRest());
             reader.timedOut();
         } else {
             const QByteArray bytes = hex(step.toLatin1().constData());
