@@ -296,6 +296,21 @@ int ModbusRotContext::flush()
     }
 }
 
+// The length of the unit at m_reply[offset..length) by its own fields; -1 when they give
+// no unit within what has been received.
+int ModbusRotContext::unitLengthAt(int offset, int length) const
+{
+    int unit = 0;
+    for (;;) {
+        const int missing = RtuFraming::replyBytesMissing(m_reply + offset, unit);
+        if (missing < 0 || unit + missing > length - offset)
+            return -1;
+        if (missing == 0)
+            return unit;
+        unit += missing;
+    }
+}
+
 // Receives until the reply to the request is in m_reply, after whatever came in front
 // of it (the tail of an earlier reply, a gateway's late answer to an earlier request),
 // and tells where its unit lies. Reads no more than the unit it waits for still lacks.
@@ -307,7 +322,12 @@ int ModbusRotContext::receiveReply(const uint8_t *request, int requestLength, in
     for (;;) {
         const RtuFraming::ReplyScan scan =
             RtuFraming::findReply(request, requestLength, m_reply, length);
-        if (scan.state == RtuFraming::ReplyScan::Valid) {
+        // Bytes already received behind a unit that is not the reply may hold it.
+        uint8_t probe = 0;
+        const bool more = length < Capacity
+                          && ::recv(m_socket, &probe, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
+        if (scan.state == RtuFraming::ReplyScan::Valid
+            && (m_reply[scan.offset] == request[0] || !more)) {
             *offset = scan.offset;
             *unitLength = scan.length;
             return 0;
@@ -322,16 +342,19 @@ int ModbusRotContext::receiveReply(const uint8_t *request, int requestLength, in
                                       : RtuFraming::replyBytesMissing(
                                             m_reply + scan.offset, length - scan.offset);
         } else {
-            // Taken as the unit its own fields describe, as a reply that fits nothing.
+            // Taken as the unit its own fields describe, as a reply that fits nothing;
+            // judged once it is complete and nothing more has come behind it.
             missing = RtuFraming::replyBytesMissing(m_reply + whole, length - whole);
-            if (missing < 0)
-                return -1;
-            if (missing == 0) {
+            if (missing <= 0 && more) {
+                missing = 1;
+            } else if (missing <= 0) {
                 *offset = whole;
-                *unitLength = length - whole;
-                return 0;
+                *unitLength = unitLengthAt(whole, length);
+                return *unitLength < 0 ? fail(EMBBADDATA) : 0;
             }
         }
+        if (scan.state == RtuFraming::ReplyScan::Valid)
+            missing = 1;
         if (missing <= 0 || length + missing > Capacity)
             return fail(EMBBADDATA);
         // Only the first byte may take the response time; once the reply has begun, a
@@ -340,9 +363,7 @@ int ModbusRotContext::receiveReply(const uint8_t *request, int requestLength, in
             if (errno != ETIMEDOUT || !othersOnly)
                 return -1;
             *offset = 0;
-            *unitLength = 0;
-            for (int m; (m = RtuFraming::replyBytesMissing(m_reply, *unitLength)) > 0;)
-                *unitLength += m;
+            *unitLength = unitLengthAt(0, length);
             return 0;
         }
         const ssize_t n = ::recv(m_socket, m_reply + length, static_cast<size_t>(missing), 0);

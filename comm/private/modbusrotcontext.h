@@ -81,6 +81,7 @@ private:
     // One request/reply cycle on the socket.
     int transact(const uint8_t *request, int requestLength, uint16_t *dest);
     int receiveReply(const uint8_t *request, int requestLength, int *offset, int *unitLength);
+    int unitLengthAt(int offset, int length) const;
     // Waits until the socket is readable (or writable); ETIMEDOUT after ms.
     int waitSocket(short events, int64_t ms) const;
     int64_t responseTimeoutMs() const;

@@ -238,9 +238,8 @@ int RtuFraming::fittingReplyLength(const uint8_t *request, int requestLength,
         const int count = wordAt(request + 4);
         if (count < 1 || count > MaxReadCount)
             return -1;
-        if (length < 3)
-            return 0;
-        return unit[2] == 2 * count ? 5 + 2 * count : -1;
+        // Told by the request already; the byte count, once there, must agree.
+        return length < 3 || unit[2] == 2 * count ? 5 + 2 * count : -1;
     }
     case FnWriteSingle:
     case FnWriteMultiple:

@@ -49,13 +49,13 @@ public:
     static int decodeReply(const uint8_t *request, int requestLength, const uint8_t *stream,
                            size_t streamLength, uint16_t *dest, size_t *consumed = nullptr);
 
-    // The length of the reply that answers the request, told from the first bytes of a
-    // unit at unit[0..length): id, function, and for reads the byte count. 0 while they
-    // fit the request so far but are too few to tell; -1 as soon as one does not fit
-    // (another device id, another function, a byte count other than the request calls
-    // for). An exception reply to the request's function fits, with 5 bytes; a write's
-    // reply has its fixed 8. With anyId the device id is not looked at. Fields only,
-    // never the CRC.
+    // The length of the reply that answers the request, judged by the first bytes of a
+    // unit at unit[0..length): id, function, and for reads the byte count. 0 while only
+    // the id has come; -1 as soon as a field does not fit (another device id, another
+    // function, a byte count other than the request calls for). An exception reply to
+    // the request's function fits, with 5 bytes; a read's reply has the length its
+    // count calls for, a write's its fixed 8. With anyId the device id is not looked
+    // at. Fields only, never the CRC.
     static int fittingReplyLength(const uint8_t *request, int requestLength,
                                   const uint8_t *unit, int length, bool anyId = false);
 

@@ -32,6 +32,8 @@ private slots:
     void verdicts_data();
     void verdicts();
     void wordsOfTheReply();
+    void piecesAndStaleBytes_data();
+    void piecesAndStaleBytes();
 };
 
 void TestRtuReplyReader::verdicts_data()
@@ -195,6 +197,151 @@ void TestRtuReplyReader::wordsOfTheReply()
     QCOMPARE(int(reader.verdict()), int(RtuReplyReader::Done));
     const QVector<quint16> words(reader.words(), reader.words() + reader.result());
     QCOMPARE(words, (QVector<quint16>{0x1000, 0x1001, 0x1002, 0x1003}));
+}
+
+void TestRtuReplyReader::piecesAndStaleBytes_data()
+{
+    // A script as in verdicts, and two checks between steps: "rest?" (the reader waits
+    // for the rest of a reply of known length, through silence) and "gap?" (a frame gap
+    // of silence would end it).
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("known");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("stale");
+
+    const int Auto = RTUConnectParam::EchoAuto;
+    const int Remove = RTUConnectParam::EchoRemove;
+    const int Off = RTUConnectParam::EchoOff;
+    const int Unknown = RtuReplyReader::EchoUnknown;
+    const int Seen = RtuReplyReader::EchoSeen;
+    const int Absent = RtuReplyReader::EchoAbsent;
+    const int Done = RtuReplyReader::Done;
+    const int Failed = RtuReplyReader::Failed;
+    const QByteArray read = hex(ReadReq);
+    const QByteArray write = hex(WriteReq);
+    const QString r = QString(ReadReq);
+    const QString a = QString(ReadReply);
+    // Another request's whole reply (one register): a good CRC, but not this reply.
+    const QString other = "01 03 02 12 34 b5 33";
+
+    // result() on Done, failureCode() on Failed
+    QTest::newRow("pause after the byte count")
+        << Auto << Unknown << read
+        << Script{"01 03 08", "rest?", "quiet", "10 00 10 01 10 02 10 03 43 4a"} << Done << 0
+        << 4 << 0;
+    QTest::newRow("pause after id and function")
+        << Off << Unknown << read << Script{"01 03", "rest?", "quiet", a.mid(6)} << Done << 0
+        << 4 << 0;
+    QTest::newRow("pause after the id")
+        << Off << Unknown << read << Script{"01", "rest?", "quiet", a.mid(3)} << Done << 0 << 4
+        << 0;
+    QTest::newRow("pause inside the words")
+        << Auto << Absent << read << Script{a.left(20), "rest?", "quiet", a.mid(21)} << Done
+        << 0 << 4 << 0;
+    QTest::newRow("pause inside a single write's reply")
+        << Off << Unknown << write << Script{"01 06 01", "rest?", "quiet", "00 00 05 48 35"}
+        << Done << 0 << 1 << 0;
+    QTest::newRow("pause inside an exception reply")
+        << Auto << Unknown << read << Script{"01 83", "rest?", "quiet", "02 c0 f1"} << Failed
+        << int(FailureCause::Exception) << 2 << 0;
+    QTest::newRow("pause after the echo's copy and the reply's header, remove")
+        << Remove << Unknown << read << Script{r + " 01 03 08", "rest?", "quiet", a.mid(9)}
+        << Done << 0 << 4 << 0;
+    // Bytes whose length does not fit end at a silence, as before.
+    QTest::newRow("damaged byte count ends at silence")
+        << Auto << Unknown << read << Script{"01 03 28 10 00", "gap?", "quiet"} << Failed
+        << int(FailureCause::Garbled) << 5 << 0;
+    QTest::newRow("damaged id ends at silence")
+        << Auto << Absent << read
+        << Script{"03 03 08 10 00 10 01 10 02 10 03 43 4a", "gap?", "quiet"} << Failed
+        << int(FailureCause::BadCrc) << 13 << 0;
+    QTest::newRow("damaged function ends at silence")
+        << Auto << Absent << read << Script{"01 13 08 10 00", "gap?", "quiet"} << Failed
+        << int(FailureCause::Garbled) << 5 << 0;
+    QTest::newRow("the rest never comes")
+        << Auto << Absent << read << Script{"01 03 08 10 00", "rest?", "quiet", "timeout"}
+        << Failed << int(FailureCause::Garbled) << 5 << 0;
+    // Stale bytes in front.
+    QTest::newRow("tail of an earlier reply in front")
+        << Auto << Absent << read << Script{"10 03 43 4a " + a} << Done << 0 << 4 << 4;
+    QTest::newRow("noise in front, then the reply in pieces")
+        << Off << Unknown << read << Script{"ff 00 ff 01 03 08 10", "rest?", "quiet", a.mid(12)}
+        << Done << 0 << 4 << 3;
+    QTest::newRow("a lone id byte behind noise is not a reply begun")
+        << Off << Unknown << read << Script{"ff 00 01", "gap?", "quiet"} << Failed
+        << int(FailureCause::Garbled) << 3 << 0;
+    QTest::newRow("another request's whole reply, silence, then the reply")
+        << Auto << Absent << read << Script{other, "quiet", a} << Done << 0 << 4 << 7;
+    QTest::newRow("another request's whole reply, then nothing")
+        << Auto << Absent << read << Script{other, "quiet", "timeout"} << Failed
+        << int(FailureCause::Malformed) << 0 << 0;
+    QTest::newRow("damaged reply in front of a good one")
+        << Auto << Absent << read << Script{"01 03 08 10 00 10 01 10 02 14 03 43 4a " + a}
+        << Done << 0 << 4 << 13;
+    QTest::newRow("another device's reply behind noise is not taken")
+        << Auto << Absent << read
+        << Script{"ff ff 02 03 08 10 00 10 01 10 02 10 03 4c 0e", "gap?", "quiet"} << Failed
+        << int(FailureCause::Garbled) << 15 << 0;
+    QTest::newRow("stale bytes in front of the echo, remove")
+        << Remove << Unknown << read << Script{"4a ff " + r + " " + a} << Done << 0 << 4 << 2;
+    QTest::newRow("stale bytes between echo and reply")
+        << Auto << Seen << read << Script{r, "quiet", "00 ff " + a} << Done << 0 << 4 << 2;
+}
+
+void TestRtuReplyReader::piecesAndStaleBytes()
+{
+    QFETCH(int, mode);
+    QFETCH(int, known);
+    QFETCH(QByteArray, request);
+    QFETCH(Script, script);
+    QFETCH(int, verdict);
+    QFETCH(int, kind);
+    QFETCH(int, code);
+    QFETCH(int, stale);
+
+    RtuReplyReader reader(reinterpret_cast<const uint8_t *>(request.constData()),
+                          int(request.size()), RTUConnectParam::Echo(mode),
+                          RtuReplyReader::EchoKnowledge(known));
+    QByteArray delivered;
+    for (const QString &step : script) {
+        QCOMPARE(int(reader.verdict()), int(RtuReplyReader::Reading));
+        if (step == QLatin1String("rest?")) {
+            QVERIFY(reader.awaitingRest());
+            QCOMPARE(int(reader.wait()), int(RtuReplyReader::WaitRest));
+        } else if (step == QLatin1String("gap?")) {
+            QCOMPARE(int(reader.wait()), int(RtuReplyReader::WaitGap));
+        } else if (step == QLatin1String("quiet")) {
+            // Silence ends nothing the reader still waits for.
+            const RtuReplyReader::Wait before = reader.wait();
+            reader.quiet();
+            if (before != RtuReplyReader::WaitGap)
+                QCOMPARE(int(reader.verdict()), int(RtuReplyReader::Reading));
+        } else if (step == QLatin1String("timeout")) {
+            QVERIFY(reader.wait() != RtuReplyReader::WaitGap);
+            reader.timedOut();
+        } else {
+            const QByteArray bytes = hex(step.toLatin1().constData());
+            delivered += bytes;
+            reader.feed(reinterpret_cast<const uint8_t *>(bytes.constData()), int(bytes.size()));
+        }
+    }
+    QCOMPARE(int(reader.verdict()), verdict);
+    if (verdict == RtuReplyReader::Done) {
+        QCOMPARE(reader.result(), code);
+        QCOMPARE(QVector<quint16>(reader.words(), reader.words() + (request[1] == 3 ? 4 : 0)),
+                 request[1] == 3 ? (QVector<quint16>{0x1000, 0x1001, 0x1002, 0x1003})
+                                 : QVector<quint16>());
+    } else {
+        QCOMPARE(int(reader.failureKind()), kind);
+        QCOMPARE(reader.failureCode(), code);
+    }
+    QCOMPARE(reader.staleDiscarded(), stale);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(reader.bytes()), reader.length()),
+             delivered);
 }
 
 QTEST_GUILESS_MAIN(TestRtuReplyReader)

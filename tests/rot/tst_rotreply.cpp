@@ -74,6 +74,10 @@ private slots:
     void requestBytesMissing_data();
     void requestBytesMissing();
     void debugDescribesRejections();
+    void findReply_data();
+    void findReply();
+    void wholeUnitsLength_data();
+    void wholeUnitsLength();
     void decodeReplyTakesOnlyOneUnit();
     void requestUnits_data();
     void requestUnits();
@@ -258,6 +262,97 @@ void TestRotReply::debugDescribesRejections()
                                           bad.size(), &word);
              }),
              QByteArray());
+}
+
+void TestRotReply::findReply_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("length");
+
+    const int None = RtuFraming::ReplyScan::None;
+    const int Partial = RtuFraming::ReplyScan::Partial;
+    const int Valid = RtuFraming::ReplyScan::Valid;
+    // Read 4 at 0x0100 from device 1 and its reply; CRCs worked out by hand.
+    const QByteArray read4 = hex("01 03 01 00 00 04 45 f5");
+    const QByteArray reply = hex("01 03 08 10 00 10 01 10 02 10 03 43 4a");
+    const QByteArray damaged = hex("01 03 08 10 00 10 01 10 02 14 03 43 4a");
+    const QByteArray other = hex("02 03 08 10 00 10 01 10 02 10 03 4c 0e");
+    const QByteArray oneWord = hex("01 03 02 12 34 b5 33"); // a read of 1
+    const QByteArray write1 = hex("01 06 01 00 00 05 48 35");
+
+    QTest::newRow("nothing") << read4 << QByteArray() << None << 0 << 0;
+    QTest::newRow("the reply") << read4 << reply << Valid << 0 << 13;
+    QTest::newRow("its id") << read4 << hex("01") << Partial << 0 << 0;
+    QTest::newRow("its id and function") << read4 << hex("01 03") << Partial << 0 << 13;
+    QTest::newRow("its header") << read4 << reply.left(3) << Partial << 0 << 13;
+    QTest::newRow("all but the CRC") << read4 << reply.left(11) << Partial << 0 << 13;
+    QTest::newRow("another byte count") << read4 << hex("01 03 06 10") << None << 0 << 0;
+    QTest::newRow("another function") << read4 << hex("01 04 08 10") << None << 0 << 0;
+    QTest::newRow("the exception reply") << read4 << hex("01 83 02 c0 f1") << Valid << 0 << 5;
+    QTest::newRow("an exception of another function")
+        << read4 << hex("01 86 02 c3 a1") << None << 0 << 0;
+    QTest::newRow("stale bytes, then the reply")
+        << read4 << hex("10 03 43 4a") + reply << Valid << 4 << 13;
+    QTest::newRow("stale bytes, then the reply begun")
+        << read4 << hex("10 03 43 4a") + reply.left(5) << Partial << 4 << 13;
+    QTest::newRow("a lone id byte behind stale bytes")
+        << read4 << hex("ff ff 01") << None << 0 << 0;
+    QTest::newRow("damaged") << read4 << damaged << None << 0 << 0;
+    QTest::newRow("damaged, then the reply") << read4 << damaged + reply << Valid << 13 << 13;
+    QTest::newRow("another request's reply, then ours")
+        << read4 << oneWord + reply << Valid << 7 << 13;
+    QTest::newRow("another device's reply, where ours is due")
+        << read4 << other << Valid << 0 << 13;
+    QTest::newRow("another device's reply, ours behind it")
+        << read4 << other + reply << Valid << 13 << 13;
+    QTest::newRow("another device's reply, ours begun behind it")
+        << read4 << other + reply.left(4) << Partial << 13 << 13;
+    QTest::newRow("another device's reply behind stale bytes")
+        << read4 << hex("ff ff") + other << None << 0 << 0;
+    QTest::newRow("single write: its fixed length")
+        << write1 << write1.left(3) << Partial << 0 << 8;
+    QTest::newRow("single write acknowledged") << write1 << write1 << Valid << 0 << 8;
+    QTest::newRow("request too short") << hex("01 03 01") << reply << None << 0 << 0;
+}
+
+void TestRotReply::findReply()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, stream);
+    QFETCH(int, state);
+    QFETCH(int, offset);
+    QFETCH(int, length);
+    const RtuFraming::ReplyScan scan =
+        RtuFraming::findReply(bytes(request), request.size(), bytes(stream), stream.size());
+    QCOMPARE(int(scan.state), state);
+    if (state != RtuFraming::ReplyScan::None) {
+        QCOMPARE(scan.offset, offset);
+        QCOMPARE(scan.length, length);
+    }
+}
+
+void TestRotReply::wholeUnitsLength_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<int>("length");
+    const QByteArray reply = hex("01 03 08 10 00 10 01 10 02 10 03 43 4a");
+    QTest::newRow("nothing") << QByteArray() << 0;
+    QTest::newRow("one unit") << reply << 13;
+    QTest::newRow("two units") << hex("01 03 02 12 34 b5 33") + reply << 20;
+    QTest::newRow("a unit, then part of one") << reply + reply.left(5) << 13;
+    QTest::newRow("a damaged unit first")
+        << hex("01 03 08 10 00 10 01 10 02 14 03 43 4a") + reply << 0;
+    QTest::newRow("stale bytes first") << hex("10 03 43 4a") + reply << 0;
+}
+
+void TestRotReply::wholeUnitsLength()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(int, length);
+    QCOMPARE(RtuFraming::wholeUnitsLength(bytes(stream), stream.size()), length);
 }
 
 void TestRotReply::decodeReplyTakesOnlyOneUnit()

@@ -1,5 +1,6 @@
 // The RTU-over-TCP client against a peer that sends exact, scripted bytes: what goes
 // on the wire, and how every kind of bad or missing reply ends a request.
+#include "comm/linestatistics.h"
 #include "comm/modbuscrc.h"
 #include "comm/private/modbusrot.h"
 #include "comm/private/modbusrotcontext.h"
@@ -75,6 +76,8 @@ private slots:
     void badReplyFails_data();
     void badReplyFails();
     void truncatedReplyEndsAfterByteTimeout();
+    void staleBytesInFrontArePassedOver_data();
+    void staleBytesInFrontArePassedOver();
     void peerClosingFailsAtOnce();
     void connectToClosedPortFails();
     void addressLength_data();
@@ -177,6 +180,57 @@ void TestRotScripted::truncatedReplyEndsAfterByteTimeout()
     QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
     ctx->close();
     peer.finish();
+}
+
+void TestRotScripted::staleBytesInFrontArePassedOver_data()
+{
+    QTest::addColumn<QByteArray>("front");
+    // In front of the reply to a read of 2 at 0x0100 from device 1.
+    QTest::newRow("tail of an earlier reply") << hex("10 03 43 4a");
+    QTest::newRow("another request's whole reply") << withCrc("01 03 02 00 2a");
+    QTest::newRow("another device's whole reply") << withCrc("02 03 04 12 34 ab cd");
+    QTest::newRow("a damaged copy of the reply") << hex("01 03 04 12 34 ab cd 00 21");
+}
+
+// Bytes a gateway delivers in front of the reply (a late answer to an earlier request,
+// the end of one): the reply behind them is taken, the words are its own, and the
+// transport counts what it passed over.
+void TestRotScripted::staleBytesInFrontArePassedOver()
+{
+    QFETCH(QByteArray, front);
+    const QByteArray reply = hex("01 03 04 12 34 ab cd 00 20");
+    ScriptedPeer peer;
+    peer.start(8, {front + reply, front + reply});
+    Ctx ctx = connectedContext(peer);
+    QVERIFY(ctx);
+    uint16_t words[2] = {0, 0};
+    QCOMPARE(ctx->readRegisters(0x0100, 2, words), 2);
+    QCOMPARE(words[0], uint16_t(0x1234));
+    QCOMPARE(words[1], uint16_t(0xABCD));
+    QCOMPARE(ctx->lastStaleDiscarded(), int(front.size()));
+    const uint8_t *got = nullptr;
+    const int length = ctx->lastReply(&got);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(got), length), front + reply);
+    ctx->close();
+    peer.finish();
+
+    // Through the transport: counted in its line statistics.
+    ScriptedPeer second;
+    second.start(8, {front + reply});
+    ModbusROT rot;
+    auto *param = static_cast<ROTCPConnectParam *>(rot.connectParam());
+    param->ip = QStringLiteral("127.0.0.1");
+    param->port = second.port();
+    auto stats = std::make_shared<LineStatistics>();
+    rot.setLineStatistics(stats);
+    QVERIFY(rot.connectDevice());
+    unsigned short dest[2] = {0, 0};
+    QCOMPARE(rot.read(1, 0x0100, 2, dest), 2);
+    QCOMPARE(dest[1], 0xABCD);
+    QCOMPARE(stats->snapshot().staleBytes, qint64(front.size()));
+    QCOMPARE(stats->snapshot().answered, qint64(1));
+    rot.disconnectDevice();
+    second.finish();
 }
 
 void TestRotScripted::peerClosingFailsAtOnce()

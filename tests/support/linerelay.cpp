@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -25,6 +26,8 @@ constexpr int kSplitEvery = 3;
 constexpr double kSplitPause = 1.25;
 // Silence on the wire that ends a frame, in character times.
 constexpr double kFrameGap = 3.5;
+// The device's bytes remembered for stale ones.
+constexpr size_t kHistory = 512;
 } // namespace
 
 LineRelay::LineRelay(Options options)
@@ -37,6 +40,8 @@ LineRelay::LineRelay(Options options)
 
 LineRelay::~LineRelay()
 {
+    if (m_inotify >= 0)
+        ::close(m_inotify);
     for (End &end : m_end) {
         if (!end.link.empty() && end.fd >= 0)
             ::unlink(end.link.c_str());
@@ -102,12 +107,55 @@ bool LineRelay::open()
     m_origin = double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
     if (!openEnd(m_end[Master]))
         return false;
-    if (!openEnd(m_end[Device])) {
+    if (!openEnd(m_end[Device]) || (m_opt.reopenStale && !watchMaster())) {
         if (!m_end[Master].link.empty())
             ::unlink(m_end[Master].link.c_str());
         return false;
     }
     return true;
+}
+
+bool LineRelay::watchMaster()
+{
+    // The terminal's opens and closes by the master's program; our own end was opened
+    // before the watch, so it is not among them.
+    m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_inotify < 0
+        || ::inotify_add_watch(m_inotify, m_end[Master].name.c_str(),
+                               IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)
+               < 0) {
+        std::perror("tarvik-line: watching the master's end");
+        return false;
+    }
+    return true;
+}
+
+void LineRelay::readMasterEvents()
+{
+    alignas(inotify_event) char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_inotify, buf, sizeof buf);
+        if (n <= 0)
+            return;
+        for (ssize_t i = 0; i < n;) {
+            const auto *ev = reinterpret_cast<const inotify_event *>(buf + i);
+            if (ev->mask & IN_OPEN)
+                ++m_masterOpens;
+            if (ev->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE))
+                m_masterOpens = std::max(0, m_masterOpens - 1);
+            i += ssize_t(sizeof(inotify_event) + ev->len);
+        }
+        if (m_masterOpens == 0 && !m_masterClosed) {
+            m_masterClosed = true;
+            m_keepFrame = true;
+            // What had not reached the master yet stays for its next session.
+            for (const auto &held : m_toMaster)
+                m_kept.push_back(held.second);
+            m_toMaster.clear();
+        } else if (m_masterOpens > 0) {
+            m_masterClosed = false;
+        }
+    }
 }
 
 double LineRelay::now() const
@@ -176,8 +224,10 @@ bool LineRelay::startNext(double t)
     m_busy = true;
     m_pause = false;
     m_byte = end.waiting.front();
-    if (newFrame)
+    if (newFrame) {
         m_frameId = m_byte; // an RTU frame starts with the device id
+        m_frameIndex = 0;
+    }
     end.waiting.pop_front();
     m_start = start;
     m_wireEnd = start + charTime;
@@ -227,6 +277,52 @@ void LineRelay::deliver(Side to, const std::vector<uint8_t> &bytes, double t)
     }
 }
 
+void LineRelay::toMaster(const std::vector<uint8_t> &bytes, double t, bool frameStart,
+                         bool pause)
+{
+    if (frameStart && m_from == Device) {
+        m_keepFrame = false;
+        std::vector<uint8_t> front;
+        // Kept from a session that ended in the middle of a reply, once the master is back.
+        if (!m_masterClosed && !m_kept.empty()) {
+            front.swap(m_kept);
+            m_keptTotal += front.size();
+        }
+        if (m_opt.staleBytes > 0) {
+            const size_t n = size_t(m_opt.staleBytes);
+            for (size_t i = 0; i < n; ++i) {
+                const size_t back = n - i; // from the end of what the device sent
+                front.push_back(back <= m_history.size() ? m_history[m_history.size() - back]
+                                                         : uint8_t(0xFF));
+            }
+            m_stale += n;
+        }
+        for (uint8_t byte : front)
+            m_toMaster.emplace_back(std::max(t, m_lastRelease), byte);
+    }
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        double at = std::max(t, m_lastRelease);
+        if (pause && i == 0 && m_from == Device && m_opt.pauseMs > 0)
+            at = std::max(t, m_lastRelease + m_opt.pauseMs / 1000.0);
+        m_lastRelease = at;
+        if (m_masterClosed || (m_keepFrame && m_from == Device))
+            m_kept.push_back(bytes[i]);
+        else
+            m_toMaster.emplace_back(at, bytes[i]);
+    }
+    if (!m_toMaster.empty())
+        m_lastRelease = std::max(m_lastRelease, m_toMaster.back().first);
+}
+
+void LineRelay::releaseToMaster(double t)
+{
+    while (!m_toMaster.empty() && m_toMaster.front().first <= t) {
+        const auto [at, byte] = m_toMaster.front();
+        m_toMaster.pop_front();
+        deliver(Master, {byte}, at);
+    }
+}
+
 void LineRelay::finishChar()
 {
     m_busy = false;
@@ -244,11 +340,22 @@ void LineRelay::finishChar()
         received = m_rx[to].receive(sender.waiting.empty());
     }
     m_end[to].delivered += received.size();
-    deliver(to, received, m_wireEnd);
+    if (to == Master) {
+        const bool frameStart = m_frameIndex == 0;
+        toMaster(received, m_wireEnd, frameStart, m_frameIndex == m_opt.pauseAfter);
+        for (uint8_t byte : received) {
+            m_history.push_back(byte);
+            if (m_history.size() > kHistory)
+                m_history.pop_front();
+        }
+    } else {
+        deliver(to, received, m_wireEnd);
+    }
+    ++m_frameIndex;
     // A two-wire adapter's receiver hears its own transmitter.
     if (m_opt.echo && from == Master) {
         ++m_echoes;
-        deliver(Master, {wire}, m_wireEnd);
+        toMaster({wire}, m_wireEnd, false, false);
     }
     ++m_burst;
     if (m_opt.split && m_burst % kSplitEvery == 0 && !sender.waiting.empty()) {
@@ -316,6 +423,7 @@ void LineRelay::advance(double t)
             break;
         }
     }
+    releaseToMaster(t);
     if (!m_batch.empty() && m_flushAt <= t) {
         std::vector<uint8_t> &out = m_end[Master].out;
         out.insert(out.end(), m_batch.begin(), m_batch.end());
@@ -332,6 +440,8 @@ double LineRelay::nextEvent() const
         next = m_wireEnd;
     if (!m_batch.empty())
         next = std::min(next, m_flushAt);
+    if (!m_toMaster.empty())
+        next = std::min(next, m_toMaster.front().first);
     return next;
 }
 
@@ -367,17 +477,18 @@ int LineRelay::run()
     const int sfd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
     bool running = sfd >= 0;
     while (running) {
-        pollfd fds[4] = {};
+        pollfd fds[5] = {};
         for (int i = 0; i < 2; ++i) {
             fds[i].fd = m_end[i].fd;
             fds[i].events = short(POLLIN | (m_end[i].out.empty() ? 0 : POLLOUT));
         }
         fds[2] = {sfd, POLLIN, 0};
         fds[3] = {m_opt.watchStdin ? STDIN_FILENO : -1, POLLIN, 0};
+        fds[4] = {m_inotify, POLLIN, 0};
         // Wake up for the next character's end, and at least once a second.
         const double wait = std::clamp(nextEvent() - now(), 0.0, 1.0);
         timespec timeout{time_t(wait), long((wait - std::floor(wait)) * 1e9)};
-        const int ready = ::ppoll(fds, 4, &timeout, nullptr);
+        const int ready = ::ppoll(fds, 5, &timeout, nullptr);
         if (ready < 0 && errno != EINTR)
             break;
         const double t = now();
@@ -396,6 +507,8 @@ int LineRelay::run()
                 }
             }
         }
+        if (fds[4].revents & POLLIN)
+            readMasterEvents();
         if (fds[3].revents & (POLLIN | POLLHUP | POLLERR))
             running = running && handleStdin();
         advance(t);
@@ -411,17 +524,19 @@ std::string LineRelay::statsJson(bool final) const
 {
     const End &m = m_end[Master];
     const End &d = m_end[Device];
-    char buf[512];
+    char buf[640];
     std::snprintf(buf, sizeof buf,
                   "{\"final\":%s,\"master_bytes\":%llu,\"master_frames\":%llu,"
                   "\"device_bytes\":%llu,\"device_frames\":%llu,\"to_device\":%llu,"
                   "\"to_master\":%llu,\"echo_bytes\":%llu,\"bits_flipped\":%llu,"
-                  "\"bytes_flipped\":%llu,\"dropped\":%llu}",
+                  "\"bytes_flipped\":%llu,\"dropped\":%llu,\"stale_bytes\":%llu,"
+                  "\"kept_bytes\":%llu}",
                   final ? "true" : "false", (unsigned long long)m.carried,
                   (unsigned long long)m.frames, (unsigned long long)d.carried,
                   (unsigned long long)d.frames, (unsigned long long)d.delivered,
                   (unsigned long long)m.delivered, (unsigned long long)m_echoes,
                   (unsigned long long)m_bitsFlipped, (unsigned long long)m_bytesFlipped,
-                  (unsigned long long)m_dropped);
+                  (unsigned long long)m_dropped, (unsigned long long)m_stale,
+                  (unsigned long long)m_keptTotal);
     return buf;
 }

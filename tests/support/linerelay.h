@@ -12,7 +12,9 @@
 // device's end. Bytes cross at the line's baud rate, one character after the other and one
 // direction at a time; optionally with the master's own bytes echoed back, a USB adapter's
 // latency timer, pauses inside frames, bit errors and a device set up with other line
-// settings than the master.
+// settings than the master; replies that reach the master in two pieces, with stale bytes
+// in front, or (when the master closed its end in the middle of one) only after it opened
+// its end again, in front of the next reply.
 class LineRelay
 {
 public:
@@ -31,6 +33,19 @@ public:
         // The master's rate and framing are what its program sets on its end, read
         // before each character, as a real line takes whatever the master's UART sends.
         bool followMaster = false;
+        // Every frame from the device reaches the master in two pieces: its first
+        // pauseAfter bytes, and the rest pauseMs later (a converter or adapter that
+        // forwards a reply in parts). Bytes keep their order.
+        int pauseMs = 0;
+        int pauseAfter = 3;
+        // This many bytes reach the master just in front of every frame from the device:
+        // the tail of what the device sent before (0xFF while it has sent less).
+        int staleBytes = 0;
+        // When the master closes its end in the middle of a frame from the device, the
+        // rest of that frame (and whatever the device sends while the end is closed) is
+        // kept, and reaches the master after it opened its end again, just in front of
+        // the next frame from the device (an adapter's buffer, read by the next session).
+        bool reopenStale = false;
         std::string masterLink;
         std::string deviceLink;
         bool watchStdin = true;
@@ -80,6 +95,11 @@ private:
     void finishChar();
     uint8_t disturb(uint8_t byte, Side from);
     void deliver(Side to, const std::vector<uint8_t> &bytes, double t);
+    // Bytes for the master go through here: pieces, stale bytes, a closed end.
+    void toMaster(const std::vector<uint8_t> &bytes, double t, bool frameStart, bool pause);
+    void releaseToMaster(double t);
+    bool watchMaster();
+    void readMasterEvents();
     double nextEvent() const;
     bool handleStdin();
     uint64_t random();
@@ -108,6 +128,19 @@ private:
     bool m_parked = false;
     unsigned m_parkedFlags = 0;
 
+    // Bytes on their way to the master with the time each may reach it.
+    std::deque<std::pair<double, uint8_t>> m_toMaster;
+    double m_lastRelease = 0;
+    int m_frameIndex = 0;            // characters of the device's current frame so far
+    std::deque<uint8_t> m_history;   // the device's last bytes, for stale ones
+    std::vector<uint8_t> m_kept;     // for the master, kept while its end was closed
+    int m_inotify = -1;
+    int m_masterOpens = 0;           // the master's end as opened by others than us
+    bool m_masterClosed = false;     // it was open, and now nobody has it open
+    bool m_keepFrame = false;        // the device's frame in progress at the close
+
+    uint64_t m_stale = 0;
+    uint64_t m_keptTotal = 0;
     uint64_t m_echoes = 0;
     uint64_t m_bitsFlipped = 0;
     uint64_t m_bytesFlipped = 0;

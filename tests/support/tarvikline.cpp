@@ -1,7 +1,9 @@
 // tarvik-line: an emulated RS-485 line for the tests. It creates two pseudo terminals,
 // one for the Modbus master and one for the device, and carries bytes between them as a
 // real line does: paced at the baud rate, one direction at a time, optionally with echo,
-// a USB adapter's latency timer, pauses inside frames, bit errors or mismatched settings.
+// a USB adapter's latency timer, pauses inside frames, bit errors or mismatched settings;
+// replies in two pieces, stale bytes in front of them, a reply still on its way when the
+// master closes its end.
 // It prints "ready MASTER DEVICE" once both ends exist, and its counts as a JSON line on
 // SIGUSR1, on a line "stats" on stdin, and when it ends.
 #include "linerelay.h"
@@ -30,6 +32,14 @@ const char kUsage[] =
     "  --echo                the master receives its own bytes back (two-wire adapter)\n"
     "  --latency-ms N        bytes reach the master in batches every N ms (USB adapter)\n"
     "  --split               frames pause for 1.25 character times every 3 characters\n"
+    "  --pause-ms N          the device's frames reach the master in two pieces, the\n"
+    "                        second N ms after the first (a converter forwarding them)\n"
+    "  --pause-after K       the first piece is K bytes long (default 3)\n"
+    "  --stale N             N bytes reach the master in front of every frame from the\n"
+    "                        device: the tail of what the device sent before\n"
+    "  --reopen-stale        what the device sends while the master's end is closed\n"
+    "                        reaches the master after it opened it again, in front of\n"
+    "                        the next frame from the device\n"
     "  --bit-errors RATE     each data bit flips with this probability (0..1)\n"
     "  --seed S              seed of the bit errors (default 1)\n"
     "  --corrupt-all         every byte the device sends arrives with a bit flipped\n"
@@ -65,7 +75,8 @@ int main(int argc, char **argv)
         sigaddset(&signals, sig);
     ::sigprocmask(SIG_BLOCK, &signals, nullptr);
     enum { Baud = 1, Format, DeviceBaud, DeviceFormat, Echo, Latency, Split, BitErrors, Seed,
-           CorruptAll, CollideId, FollowMaster, MasterLink, DeviceLink, IgnoreStdin, Help };
+           CorruptAll, CollideId, FollowMaster, MasterLink, DeviceLink, IgnoreStdin, PauseMs,
+           PauseAfter, Stale, ReopenStale, Help };
     const option longOptions[] = {
         {"baud", required_argument, nullptr, Baud},
         {"format", required_argument, nullptr, Format},
@@ -82,6 +93,10 @@ int main(int argc, char **argv)
         {"master-link", required_argument, nullptr, MasterLink},
         {"device-link", required_argument, nullptr, DeviceLink},
         {"ignore-stdin", no_argument, nullptr, IgnoreStdin},
+        {"pause-ms", required_argument, nullptr, PauseMs},
+        {"pause-after", required_argument, nullptr, PauseAfter},
+        {"stale", required_argument, nullptr, Stale},
+        {"reopen-stale", no_argument, nullptr, ReopenStale},
         {"help", no_argument, nullptr, Help},
         {nullptr, 0, nullptr, 0}};
     LineRelay::Options opt;
@@ -142,6 +157,21 @@ int main(int argc, char **argv)
             break;
         case IgnoreStdin:
             opt.watchStdin = false;
+            break;
+        case PauseMs:
+            ok = number(optarg, 0, 10000, value);
+            opt.pauseMs = int(value);
+            break;
+        case PauseAfter:
+            ok = number(optarg, 1, 255, value);
+            opt.pauseAfter = int(value);
+            break;
+        case Stale:
+            ok = number(optarg, 0, 255, value);
+            opt.staleBytes = int(value);
+            break;
+        case ReopenStale:
+            opt.reopenStale = true;
             break;
         case Help:
             std::fputs(kUsage, stdout);
