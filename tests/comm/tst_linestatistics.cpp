@@ -21,6 +21,7 @@ private slots:
     void snapshotFigures();
     void windowKeepsTheLatestAnswers();
     void resetStartsAfresh();
+    void staleBytesAreCountedApart();
     void snapshotWhileRecording();
 };
 
@@ -178,6 +179,25 @@ void TestLineStatistics::windowKeepsTheLatestAnswers()
     QCOMPARE(s.answered, 100 + LineStatistics::SampleWindow);
     QCOMPARE(s.p99Us, 2000);
     QCOMPARE(s.maxUs, 500000);
+}
+
+// Stale bytes are counted in bytes, beside the requests: passing them over never made a
+// request fail, so no outcome changes.
+void TestLineStatistics::staleBytesAreCountedApart()
+{
+    LineStatistics stats;
+    stats.recordAnswer(1000);
+    stats.recordStaleDiscarded(81);
+    stats.recordStaleDiscarded(0);
+    stats.recordStaleDiscarded(-4);
+    stats.recordStaleDiscarded(6);
+    LineStatistics::Snapshot s = stats.snapshot();
+    QCOMPARE(s.staleBytes, 87);
+    QCOMPARE(s.requests, 1);
+    QCOMPARE(s.answered, 1);
+    QCOMPARE(s.garbled, 0);
+    stats.reset();
+    QCOMPARE(stats.snapshot().staleBytes, 0);
 }
 
 void TestLineStatistics::resetStartsAfresh()

@@ -282,6 +282,10 @@ void TestRtuReplyReader::piecesAndStaleBytes_data()
     QTest::newRow("damaged reply in front of a good one")
         << Auto << Absent << read << Script{"01 03 08 10 00 10 01 10 02 14 03 43 4a " + a}
         << Done << 0 << 4 << 13;
+    QTest::newRow("a damaged reply behind noise is not taken")
+        << Auto << Absent << read
+        << Script{"ff 00 01 03 08 10 00 10 01 10 02 14 03 43 4a", "gap?", "quiet"} << Failed
+        << int(FailureCause::Garbled) << 15 << 0;
     QTest::newRow("another device's reply behind noise is not taken")
         << Auto << Absent << read
         << Script{"ff ff 02 03 08 10 00 10 01 10 02 10 03 4c 0e", "gap?", "quiet"} << Failed

@@ -4,6 +4,7 @@
 // language switch.
 #include "app/diag/linepanel.h"
 #include "app/diag/trafficview.h"
+#include "comm/linestatistics.h"
 #include "comm/machinethread.h"
 #include "shell/apptranslator.h"
 #include "shell/languagetable.h"
@@ -54,6 +55,7 @@ private slots:
     void cleanup() { AppTranslator::instance()->load(LanguageTable::index("en_GB")); }
     void countsAreTheRequestsTheDeviceSaw();
     void languageSwitch();
+    void staleBytesRow();
 };
 
 void TestLinePanel::countsAreTheRequestsTheDeviceSaw()
@@ -127,6 +129,34 @@ void TestLinePanel::languageSwitch()
     QCOMPARE(title->text(), QStringLiteral("Line"));
     QCOMPARE(reset->text(), QStringLiteral("Reset"));
     QCOMPARE(valueOf(panel, "labelLineMedian"), QStringLiteral("no answers yet"));
+}
+
+// The stale bytes a connection passed over show in a row of their own, in both languages.
+void TestLinePanel::staleBytesRow()
+{
+    LineStatistics stats;
+    stats.recordStaleDiscarded(81);
+    stats.recordStaleDiscarded(5);
+    LinePanel panel;
+    panel.setSource([&stats] { return &stats; });
+    panel.refresh();
+    QCOMPARE(valueOf(&panel, "labelLineStale"), QStringLiteral("86"));
+    // The counts beside it are untouched: stale bytes fail no request.
+    QCOMPARE(valueOf(&panel, "labelLineRequests"), QStringLiteral("0"));
+    QCOMPARE(valueOf(&panel, "labelLineGarbled"), QStringLiteral("0"));
+    const auto named = [&panel](const QString &text) {
+        for (const QLabel *label : panel.findChildren<QLabel *>()) {
+            if (label->text() == text)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(named(QStringLiteral("Stale bytes discarded")));
+    // Outside the window nobody relays the switch; the panel is told as the window tells it.
+    AppTranslator::instance()->load(LanguageTable::index("zh_CN"));
+    panel.retranslateUi();
+    QVERIFY(named(QStringLiteral("已丢弃的过期字节")));
+    QCOMPARE(valueOf(&panel, "labelLineStale"), QStringLiteral("86"));
 }
 
 QTEST_MAIN(TestLinePanel)

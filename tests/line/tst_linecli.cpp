@@ -39,6 +39,8 @@ private slots:
     void echoingAdapter();
     void noisyLineNeverGivesAWrongValue_data();
     void noisyLineNeverGivesAWrongValue();
+    void replyInTwoPieces_data();
+    void replyInTwoPieces();
 };
 
 void TestLineCli::initTestCase()
@@ -115,6 +117,56 @@ void TestLineCli::noisyLineNeverGivesAWrongValue()
                      qPrintable(run.err));
     }
     QVERIFY(good > 0);
+}
+
+void TestLineCli::replyInTwoPieces_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<QStringList>("lineOptions");
+    QTest::addColumn<int>("stale");
+    QTest::newRow("9600, 120 ms pause") << 9600 << QStringList{"--pause-ms", "120"} << 0;
+    QTest::newRow("9600, 30 ms pause, 6 stale bytes in front")
+        << 9600 << QStringList{"--pause-ms", "30", "--stale", "6"} << 6;
+    QTest::newRow("115200, 120 ms pause") << 115200 << QStringList{"--pause-ms", "120"} << 0;
+}
+
+// An adapter that forwards each reply in two pieces, as users' converters do: the read
+// of 43 registers that users run succeeds every time, with the words the device holds,
+// and --json's "line" counts the stale bytes passed over.
+void TestLineCli::replyInTwoPieces()
+{
+    QFETCH(int, baud);
+    QFETCH(QStringList, lineOptions);
+    QFETCH(int, stale);
+    const QString rate = QString::number(baud);
+    LineEmulator line;
+    QVERIFY(line.start(QStringList{"--baud", rate} + lineOptions));
+    // 43 words from 0x0100 (256): 256 + i * 7.
+    QStringList preset;
+    QList<int> words;
+    for (int i = 0; i < 43; ++i) {
+        words << 256 + i * 7;
+        preset << QString::number(words.last());
+    }
+    PyModbusServer device;
+    QVERIFY(device.startSerial(line.devicePath(), baud, 1,
+                               QStringLiteral("256=") + preset.join(QLatin1Char(','))));
+    for (int i = 0; i < 3; ++i) {
+        const CliRun run = CliRun::exec({"--rtu", line.masterPath(), "--baud", rate, "read",
+                                         "0x0100", "43", "--raw", "--json"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
+        QCOMPARE(wordsOf(run), words);
+        const QJsonObject l = run.json.value("line").toObject();
+        QCOMPARE(l.value("answered").toInt(-1), 1);
+        QCOMPARE(l.value("stale_bytes_discarded").toInt(-1), stale);
+    }
+    // The same in the --stats text.
+    const CliRun text = CliRun::exec({"--rtu", line.masterPath(), "--baud", rate, "--stats",
+                                      "read", "0x0100", "43", "--raw"});
+    QVERIFY2(text.exitCode == 0, qPrintable(text.err + text.out));
+    QVERIFY2(text.err.contains(QRegularExpression(
+                 QStringLiteral("stale bytes discarded +%1\\n").arg(stale))),
+             qPrintable(text.err));
 }
 
 QTEST_GUILESS_MAIN(TestLineCli)

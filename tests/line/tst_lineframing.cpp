@@ -310,7 +310,8 @@ void TestLineFraming::bitErrorsNeverGiveAWrongValue()
             // for what it was, not as silence.
             const FailureCause c = l.t->failureCause();
             if (l.line.stats().value("device_bytes").toInt() > before)
-                QVERIFY2(c.kind != FailureCause::Timeout, qPrintable(c.text()));
+                QVERIFY2(c.kind == FailureCause::Garbled || c.kind == FailureCause::BadCrc,
+                         qPrintable(c.text()));
             continue;
         }
         QCOMPARE(got, words); // never a wrong value

@@ -301,6 +301,8 @@ void TestRotReply::findReply_data()
     QTest::newRow("a lone id byte behind stale bytes")
         << read4 << hex("ff ff 01") << None << 0 << 0;
     QTest::newRow("damaged") << read4 << damaged << None << 0 << 0;
+    QTest::newRow("stale bytes, then a damaged reply")
+        << read4 << hex("10 03 43 4a") + damaged << None << 0 << 0;
     QTest::newRow("damaged, then the reply") << read4 << damaged + reply << Valid << 13 << 13;
     QTest::newRow("another request's reply, then ours")
         << read4 << oneWord + reply << Valid << 7 << 13;
