@@ -142,7 +142,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkResult(request, result, words);
     }
 
-    // 4. The stream as a request nobody built, answered by the start of the stream.
+    // 4. The reply found among whatever the stream holds, as a resynchronising reader
+    //    looks for it: inside the stream, and a found unit is one the check takes apart.
+    if (streamLength > 0) {
+        const int length =
+            static_cast<int>(std::min(streamLength, size_t(3 * RtuFraming::MaxUnitLength)));
+        const RtuFraming::ReplyScan scan = RtuFraming::findReply(
+            request.data(), static_cast<int>(request.size()), stream.get(), length);
+        require(scan.offset >= 0 && scan.offset < length && scan.length >= 0);
+        if (scan.state == RtuFraming::ReplyScan::Valid) {
+            require(scan.length >= 5 && scan.offset + scan.length <= length);
+            result = RtuFraming::checkReply(request.data(), static_cast<int>(request.size()),
+                                            stream.get() + scan.offset, scan.length,
+                                            dest.get());
+            checkResult(request, result, words);
+        }
+        const int whole = RtuFraming::wholeUnitsLength(stream.get(), length);
+        require(whole >= 0 && whole <= length);
+    }
+
+    // 5. The stream as a request nobody built, answered by the start of the stream.
     if (streamLength >= 8) {
         const size_t requestLength = std::min(streamLength, size_t(RtuFraming::MaxUnitLength));
         const std::vector<uint8_t> raw(stream.get(), stream.get() + requestLength);
