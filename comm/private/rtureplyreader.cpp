@@ -204,6 +204,13 @@ RtuReplyReader::Verdict RtuReplyReader::evaluate(bool final)
             m_wait = WaitReply;
             return Reading;
         }
+    } else if (m_mode == RTUConnectParam::EchoAuto && m_known != EchoAbsent
+               && !isSingleWrite() && requestCopyAt() > 0) {
+        // The request's copy behind stale bytes: the echo all the same.
+        echoAt = requestCopyAt();
+        m_known = EchoSeen;
+        m_echoComplete = true;
+        m_echoRemoved = true;
     }
 
     const int skip = m_echoRemoved ? echoAt + m_requestLength : 0;

@@ -212,6 +212,7 @@ void TestRtuReplyReader::piecesAndStaleBytes_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("stale");
+    QTest::addColumn<bool>("echoRemoved");
 
     const int Auto = RTUConnectParam::EchoAuto;
     const int Remove = RTUConnectParam::EchoRemove;
@@ -232,68 +233,73 @@ void TestRtuReplyReader::piecesAndStaleBytes_data()
     QTest::newRow("pause after the byte count")
         << Auto << Unknown << read
         << Script{"01 03 08", "rest?", "quiet", "10 00 10 01 10 02 10 03 43 4a"} << Done << 0
-        << 4 << 0;
+        << 4 << 0 << false;
     QTest::newRow("pause after id and function")
         << Off << Unknown << read << Script{"01 03", "rest?", "quiet", a.mid(6)} << Done << 0
-        << 4 << 0;
+        << 4 << 0 << false;
     QTest::newRow("pause after the id")
         << Off << Unknown << read << Script{"01", "rest?", "quiet", a.mid(3)} << Done << 0 << 4
-        << 0;
+        << 0 << false;
     QTest::newRow("pause inside the words")
         << Auto << Absent << read << Script{a.left(20), "rest?", "quiet", a.mid(21)} << Done
-        << 0 << 4 << 0;
+        << 0 << 4 << 0 << false;
     QTest::newRow("pause inside a single write's reply")
         << Off << Unknown << write << Script{"01 06 01", "rest?", "quiet", "00 00 05 48 35"}
-        << Done << 0 << 1 << 0;
+        << Done << 0 << 1 << 0 << false;
     QTest::newRow("pause inside an exception reply")
         << Auto << Unknown << read << Script{"01 83", "rest?", "quiet", "02 c0 f1"} << Failed
-        << int(FailureCause::Exception) << 2 << 0;
+        << int(FailureCause::Exception) << 2 << 0 << false;
     QTest::newRow("pause after the echo's copy and the reply's header, remove")
         << Remove << Unknown << read << Script{r + " 01 03 08", "rest?", "quiet", a.mid(9)}
-        << Done << 0 << 4 << 0;
+        << Done << 0 << 4 << 0 << true;
     // Bytes whose length does not fit end at a silence, as before.
     QTest::newRow("damaged byte count ends at silence")
         << Auto << Unknown << read << Script{"01 03 28 10 00", "gap?", "quiet"} << Failed
-        << int(FailureCause::Garbled) << 5 << 0;
+        << int(FailureCause::Garbled) << 5 << 0 << false;
     QTest::newRow("damaged id ends at silence")
         << Auto << Absent << read
         << Script{"03 03 08 10 00 10 01 10 02 10 03 43 4a", "gap?", "quiet"} << Failed
-        << int(FailureCause::BadCrc) << 13 << 0;
+        << int(FailureCause::BadCrc) << 13 << 0 << false;
     QTest::newRow("damaged function ends at silence")
         << Auto << Absent << read << Script{"01 13 08 10 00", "gap?", "quiet"} << Failed
-        << int(FailureCause::Garbled) << 5 << 0;
+        << int(FailureCause::Garbled) << 5 << 0 << false;
     QTest::newRow("the rest never comes")
         << Auto << Absent << read << Script{"01 03 08 10 00", "rest?", "quiet", "timeout"}
-        << Failed << int(FailureCause::Garbled) << 5 << 0;
+        << Failed << int(FailureCause::Garbled) << 5 << 0 << false;
     // Stale bytes in front.
     QTest::newRow("tail of an earlier reply in front")
-        << Auto << Absent << read << Script{"10 03 43 4a " + a} << Done << 0 << 4 << 4;
+        << Auto << Absent << read << Script{"10 03 43 4a " + a} << Done << 0 << 4 << 4 << false;
     QTest::newRow("noise in front, then the reply in pieces")
         << Off << Unknown << read << Script{"ff 00 ff 01 03 08 10", "rest?", "quiet", a.mid(12)}
-        << Done << 0 << 4 << 3;
+        << Done << 0 << 4 << 3 << false;
     QTest::newRow("a lone id byte behind noise is not a reply begun")
         << Off << Unknown << read << Script{"ff 00 01", "gap?", "quiet"} << Failed
-        << int(FailureCause::Garbled) << 3 << 0;
+        << int(FailureCause::Garbled) << 3 << 0 << false;
     QTest::newRow("another request's whole reply, silence, then the reply")
-        << Auto << Absent << read << Script{other, "quiet", a} << Done << 0 << 4 << 7;
+        << Auto << Absent << read << Script{other, "quiet", a} << Done << 0 << 4 << 7 << false;
     QTest::newRow("another request's whole reply, then nothing")
         << Auto << Absent << read << Script{other, "quiet", "timeout"} << Failed
-        << int(FailureCause::Malformed) << 0 << 0;
+        << int(FailureCause::Malformed) << 0 << 0 << false;
     QTest::newRow("damaged reply in front of a good one")
         << Auto << Absent << read << Script{"01 03 08 10 00 10 01 10 02 14 03 43 4a " + a}
-        << Done << 0 << 4 << 13;
+        << Done << 0 << 4 << 13 << false;
     QTest::newRow("a damaged reply behind noise is not taken")
         << Auto << Absent << read
         << Script{"ff 00 01 03 08 10 00 10 01 10 02 14 03 43 4a", "gap?", "quiet"} << Failed
-        << int(FailureCause::Garbled) << 15 << 0;
+        << int(FailureCause::Garbled) << 15 << 0 << false;
     QTest::newRow("another device's reply behind noise is not taken")
         << Auto << Absent << read
         << Script{"ff ff 02 03 08 10 00 10 01 10 02 10 03 4c 0e", "gap?", "quiet"} << Failed
-        << int(FailureCause::Garbled) << 15 << 0;
+        << int(FailureCause::Garbled) << 15 << 0 << false;
     QTest::newRow("stale bytes in front of the echo, remove")
-        << Remove << Unknown << read << Script{"4a ff " + r + " " + a} << Done << 0 << 4 << 2;
+        << Remove << Unknown << read << Script{"4a ff " + r + " " + a} << Done << 0 << 4 << 2
+        << true;
+    QTest::newRow("stale bytes in front of the echo, auto learns the echo")
+        << Auto << Unknown << read << Script{"4a ff " + r + " " + a} << Done << 0 << 4 << 2
+        << true;
     QTest::newRow("stale bytes between echo and reply")
-        << Auto << Seen << read << Script{r, "quiet", "00 ff " + a} << Done << 0 << 4 << 2;
+        << Auto << Seen << read << Script{r, "quiet", "00 ff " + a} << Done << 0 << 4 << 2
+        << true;
 }
 
 void TestRtuReplyReader::piecesAndStaleBytes()
@@ -306,6 +312,7 @@ void TestRtuReplyReader::piecesAndStaleBytes()
     QFETCH(int, kind);
     QFETCH(int, code);
     QFETCH(int, stale);
+    QFETCH(bool, echoRemoved);
 
     RtuReplyReader reader(reinterpret_cast<const uint8_t *>(request.constData()),
                           int(request.size()), RTUConnectParam::Echo(mode),
@@ -344,6 +351,7 @@ void TestRtuReplyReader::piecesAndStaleBytes()
         QCOMPARE(reader.failureCode(), code);
     }
     QCOMPARE(reader.staleDiscarded(), stale);
+    QCOMPARE(reader.echoRemoved(), echoRemoved);
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(reader.bytes()), reader.length()),
              delivered);
 }
