@@ -137,6 +137,7 @@ void LineRelay::readMasterEvents()
         const ssize_t n = ::read(m_inotify, buf, sizeof buf);
         if (n <= 0)
             return;
+        // Event by event: a close and the next session's open may come in one read.
         for (ssize_t i = 0; i < n;) {
             const auto *ev = reinterpret_cast<const inotify_event *>(buf + i);
             if (ev->mask & IN_OPEN)
@@ -144,16 +145,16 @@ void LineRelay::readMasterEvents()
             if (ev->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE))
                 m_masterOpens = std::max(0, m_masterOpens - 1);
             i += ssize_t(sizeof(inotify_event) + ev->len);
-        }
-        if (m_masterOpens == 0 && !m_masterClosed) {
-            m_masterClosed = true;
-            m_keepFrame = true;
-            // What had not reached the master yet stays for its next session.
-            for (const auto &held : m_toMaster)
-                m_kept.push_back(held.second);
-            m_toMaster.clear();
-        } else if (m_masterOpens > 0) {
-            m_masterClosed = false;
+            if (m_masterOpens == 0 && !m_masterClosed) {
+                m_masterClosed = true;
+                m_keepFrame = true;
+                // What had not reached the master yet stays for its next session.
+                for (const auto &held : m_toMaster)
+                    m_kept.push_back(held.second);
+                m_toMaster.clear();
+            } else if (m_masterOpens > 0) {
+                m_masterClosed = false;
+            }
         }
     }
 }
