@@ -32,8 +32,8 @@ class CORVANE_EXPORT RtuReplyReader
 public:
     enum Verdict { Reading, Done, Failed };
     enum EchoKnowledge { EchoUnknown, EchoSeen, EchoAbsent };
-    // Bytes kept at most: an echo, a reply and some to spare; a line that babbles on
-    // longer ends the reply as garbled.
+    // Bytes kept at most: an echo, stale bytes of up to a unit's length, a reply and
+    // some to spare; a line that babbles on longer ends the reply as garbled.
     static constexpr int MaxBytes = 3 * RtuFraming::MaxUnitLength + 16;
     // What the reader waits for next: the reply to begin (until the response time
     // ends), the rest of a reply whose length is known (up to the response time after
