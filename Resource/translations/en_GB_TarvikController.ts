@@ -1997,12 +1997,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Stale bytes discarded</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+63"/>
         <source>Bytes in front of replies that belonged to no reply of theirs (the tail of an earlier reply, noise), passed over without failing a request</source>
         <translation>Bytes in front of replies that belonged to no reply of theirs (the tail of an earlier reply, noise), passed over without failing a request</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-61"/>
         <source>Round trip, median</source>
         <translation>Round trip, median</translation>
     </message>
@@ -2028,12 +2028,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+49"/>
+        <location line="+53"/>
         <source>%1 ms</source>
         <translation>%1 ms</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="-48"/>
         <source>Line</source>
         <translation>Line</translation>
     </message>
@@ -2066,7 +2066,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>%1 (%2)</translation>
     </message>
     <message numerus="yes">
-        <location line="+11"/>
+        <location line="+15"/>
         <source>Of the last %n answer(s)</source>
         <translation>
             <numerusform>Of the last answer</numerusform>
@@ -4538,14 +4538,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+8"/>
         <location filename="../../app/pages/siderwidget.cpp" line="+57"/>
-        <location line="+239"/>
+        <location line="+240"/>
         <source>Connected</source>
         <translation>Connected</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-228"/>
-        <location line="+126"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-229"/>
+        <location line="+127"/>
         <location line="+77"/>
         <location line="+21"/>
         <source>Connect</source>
@@ -4558,8 +4558,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-201"/>
-        <location line="+105"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-202"/>
+        <location line="+106"/>
         <location line="+76"/>
         <location line="+21"/>
         <source>Enable</source>
@@ -4706,36 +4706,36 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Reset</translation>
     </message>
     <message>
-        <location filename="../../app/pages/siderwidget.cpp" line="-236"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-237"/>
         <location line="+109"/>
-        <location line="+126"/>
+        <location line="+127"/>
         <location line="+4"/>
         <source>Connecting</source>
         <translation>Connecting</translation>
     </message>
     <message>
-        <location line="-228"/>
-        <location line="+113"/>
+        <location line="-229"/>
+        <location line="+114"/>
         <location line="+90"/>
         <location line="+21"/>
         <source>Disconnect</source>
         <translation>Disconnect</translation>
     </message>
     <message>
-        <location line="-201"/>
-        <location line="+181"/>
+        <location line="-202"/>
+        <location line="+182"/>
         <location line="+21"/>
         <source>Disable</source>
         <translation>Disable</translation>
     </message>
     <message>
-        <location line="-238"/>
-        <location line="+241"/>
+        <location line="-239"/>
+        <location line="+242"/>
         <source>Disconnected</source>
         <translation>Disconnected</translation>
     </message>
     <message>
-        <location line="-241"/>
+        <location line="-242"/>
         <source>Adapter unplugged</source>
         <translation>Adapter unplugged</translation>
     </message>
@@ -4795,7 +4795,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>System Update</translation>
     </message>
     <message>
-        <location filename="../../app/update/syssettingstabwidget.cpp" line="+112"/>
+        <location filename="../../app/update/syssettingstabwidget.cpp" line="+118"/>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>

@@ -1996,12 +1996,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>已丢弃的过期字节</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+63"/>
         <source>Bytes in front of replies that belonged to no reply of theirs (the tail of an earlier reply, noise), passed over without failing a request</source>
         <translation>回复前面不属于该回复的字节（较早回复的尾部、噪声），已跳过，请求不因此失败</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-61"/>
         <source>Round trip, median</source>
         <translation>往返时间，中位数</translation>
     </message>
@@ -2027,12 +2027,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+49"/>
+        <location line="+53"/>
         <source>%1 ms</source>
         <translation>%1 毫秒</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="-48"/>
         <source>Line</source>
         <translation>线路</translation>
     </message>
@@ -2065,7 +2065,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>%1（%2）</translation>
     </message>
     <message numerus="yes">
-        <location line="+11"/>
+        <location line="+15"/>
         <source>Of the last %n answer(s)</source>
         <translation>
             <numerusform>最近 %n 次应答</numerusform>
@@ -4534,14 +4534,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+8"/>
         <location filename="../../app/pages/siderwidget.cpp" line="+57"/>
-        <location line="+239"/>
+        <location line="+240"/>
         <source>Connected</source>
         <translation>已连接</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-228"/>
-        <location line="+126"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-229"/>
+        <location line="+127"/>
         <location line="+77"/>
         <location line="+21"/>
         <source>Connect</source>
@@ -4554,8 +4554,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../app/pages/siderwidget.cpp" line="-201"/>
-        <location line="+105"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-202"/>
+        <location line="+106"/>
         <location line="+76"/>
         <location line="+21"/>
         <source>Enable</source>
@@ -4702,36 +4702,36 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>复位</translation>
     </message>
     <message>
-        <location filename="../../app/pages/siderwidget.cpp" line="-236"/>
+        <location filename="../../app/pages/siderwidget.cpp" line="-237"/>
         <location line="+109"/>
-        <location line="+126"/>
+        <location line="+127"/>
         <location line="+4"/>
         <source>Connecting</source>
         <translation>连接中</translation>
     </message>
     <message>
-        <location line="-228"/>
-        <location line="+113"/>
+        <location line="-229"/>
+        <location line="+114"/>
         <location line="+90"/>
         <location line="+21"/>
         <source>Disconnect</source>
         <translation>断开</translation>
     </message>
     <message>
-        <location line="-201"/>
-        <location line="+181"/>
+        <location line="-202"/>
+        <location line="+182"/>
         <location line="+21"/>
         <source>Disable</source>
         <translation>禁用</translation>
     </message>
     <message>
-        <location line="-238"/>
-        <location line="+241"/>
+        <location line="-239"/>
+        <location line="+242"/>
         <source>Disconnected</source>
         <translation>未连接</translation>
     </message>
     <message>
-        <location line="-241"/>
+        <location line="-242"/>
         <source>Adapter unplugged</source>
         <translation>适配器已拔出</translation>
     </message>
@@ -4791,7 +4791,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>系统升级</translation>
     </message>
     <message>
-        <location filename="../../app/update/syssettingstabwidget.cpp" line="+112"/>
+        <location filename="../../app/update/syssettingstabwidget.cpp" line="+118"/>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
