@@ -1,4 +1,5 @@
 #include "communicationinterface.h"
+#include "connectparam.h"
 
 #include "comm/private/modbustransport.h"
 #include "idatamodel.h"
@@ -174,7 +175,7 @@ void CommunicationInterface::reportTraffic(TrafficRecord &record, qint64 startNs
     announce(&CommunicationInterface::trafficRecorded, record);
 }
 
-bool CommunicationInterface::readInterface(int id, int addr, int num)
+bool CommunicationInterface::readInterface(int id, int addr, int num, bool repeatOnce)
 {
     if (!m_communication || !m_dataModel)
         return false;
@@ -193,8 +194,16 @@ bool CommunicationInterface::readInterface(int id, int addr, int num)
         r.readCount = num;
         reportTraffic(r, start, ok, buffer.data());
     }
-    if (!ok)
+    if (!ok) {
+        // The transport has closed the link after the failure; opening it again drains
+        // whatever is still on the line. A link with retries of its own has repeated the
+        // request already.
+        const ConnectParam *param = m_communication->connectParam();
+        if (repeatOnce && param && param->retries == 0
+            && m_communication->failureCause().isRepeatable() && m_communication->connectDevice())
+            return readInterface(id, addr, num, false);
         return reportFailure();
+    }
     m_dataModel->setRegisters(addr, num, buffer.data());
     announce(&CommunicationInterface::readResult, id, addr, num);
     return true;

@@ -38,7 +38,10 @@ public:
 
     bool connectInterface();
     void disconnectInterface();
-    bool readInterface(int id, int addr, int num);
+    // With repeatOnce, a read whose answer was silence or damage is sent once more after
+    // the link was opened again (which waits for a quiet line) before it counts as failed,
+    // unless the link repeats requests itself (retries).
+    bool readInterface(int id, int addr, int num, bool repeatOnce = false);
     bool writeInterface(int id, int addr, int value);
     bool writeInterface(int id, int addr, int num, const unsigned short *values);
     bool writeAndReadInterface(int id, int addr, int num, const unsigned short *values,

@@ -323,6 +323,7 @@ void MachineThread::queueStartupReads()
             command->id = r.id;
             command->addr = r.addr + offset;
             command->num = qMin(chunk, r.num - offset);
+            command->repeatOnce = true;
             enqueueCommandInfo(command);
         }
     }

@@ -84,7 +84,8 @@ public:
     bool connection(int *type, QVariant *param) const override;
 
     // Reads the engine queues itself just before a run enters OP, ahead of every other
-    // command: what a connection must know before anything else is asked.
+    // command: what a connection must know before anything else is asked. Each is sent
+    // once more after silence or damage before the connection is given up.
     struct RegisterSpan
     {
         int id = 0;

@@ -10,4 +10,7 @@ public:
     int id = 0;
     int addr = 0;
     int num = 0;
+    // Sent once more, after the line is quiet, when the first answer is silence or
+    // damage (the reads a connection starts with).
+    bool repeatOnce = false;
 };

@@ -232,7 +232,7 @@ void MachineWork::execute(CommandBase *command)
         switch (command->type) {
         case CommandBase::Read: {
             const auto *c = static_cast<CommandRead *>(command);
-            ok = iface->readInterface(c->id, c->addr, c->num);
+            ok = iface->readInterface(c->id, c->addr, c->num, c->repeatOnce);
             break;
         }
         case CommandBase::Write: {

@@ -235,7 +235,8 @@ void TestAdapterPorts::unpluggedAdapter()
                  qPrintable(statusBar(app)->currentMessage()));
         QVERIFY(!main->isWaitingForAdapter());
         QVERIFY(!watch->isActive());
-        QCOMPARE(button->text(), QStringLiteral("Connect"));
+        // The window hears of the end after the engine has ended.
+        QTRY_COMPARE(button->text(), QStringLiteral("Connect"));
         return;
     }
 

@@ -104,6 +104,7 @@ private slots:
     void disconnectDuringConnectionReads();
     void reconnectCycles_data();
     void reconnectCycles();
+    void connectionReadRepeatedOnce();
 };
 
 // Nothing is known before it was read in this run, everything read is what the device
@@ -378,6 +379,31 @@ void TestDeviceSession::reconnectCycles()
         if (!accepted)
             QVERIFY2(session.connectDevice(device.settings), qPrintable(QString::number(cycle)));
     }
+    session.disconnectDevice();
+    QVERIFY(waitEnded(session));
+}
+
+// A connection-time read answered with a bad CRC is sent once more after the line is
+// quiet: the image fills, and the connection is not given up for it.
+void TestDeviceSession::connectionReadRepeatedOnce()
+{
+    Device device;
+    // Every fifth reply damaged: the 5th and 10th of the twelve connection-time reads.
+    QVERIFY(device.start(QStringLiteral("rtu9600"), {"--fault", "bad-crc-every=5"}));
+    DeviceSession session;
+    session.setLiveReading(false, DeviceSession::TickIntervalMs);
+    QList<FailureCause> failures;
+    connect(&session, &DeviceSession::failureOccurred, this,
+            [&](const FailureCause &cause) { failures << cause; });
+    QVERIFY(session.connectDevice(device.settings));
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return session.isKnown(Dev::ProductId) || !session.isRunning(); }, WaitMs),
+             "the connection-time reads did not end");
+    QVERIFY2(session.isKnown(Dev::ProductId),
+             qPrintable(failures.isEmpty() ? QString() : failures.first().text()));
+    QVERIFY(session.isKnown(Dev::DriveEnable, 1 + Dev::MotionBlockCount));
+    QVERIFY(session.isRunning());
+    QVERIFY(failures.isEmpty());
     session.disconnectDevice();
     QVERIFY(waitEnded(session));
 }
