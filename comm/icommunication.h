@@ -74,6 +74,11 @@ public:
     // A response timeout for the requests that follow, in place of the one the
     // settings give (a scan probes with a short one); 0 goes back to the settings.
     virtual void setResponseTimeoutOverride(int ms) { (void)ms; }
+    // For a run of probes (a scan): after a request that met plain silence, nothing at
+    // all on the line, the transport stays connected for the next one instead of
+    // closing. A transport that cannot rule out a late reply reaching the next request
+    // closes as after any failure.
+    virtual void setKeepOpenAfterSilence(bool on) { (void)on; }
 
     // Where the transport counts its requests and their outcomes; none by default.
     // Shared, so that the counts outlive a transport that is replaced or reopened.
