@@ -39,11 +39,16 @@ QList<int> uniqueIds(int a, int b)
     return a == b ? QList<int>{a} : QList<int>{a, b};
 }
 
-// A time in ms as the evidence shows it: one decimal, so that a fast host's answers
-// in a fraction of a millisecond still show.
+// Times as the evidence shows them: to a tenth of a millisecond, so that a fast
+// host's answers in a fraction of one still show, and totals to a hundredth of a second.
 QString msText(double ms)
 {
     return QString::number(ms, 'f', 1);
+}
+
+QString secondsText(qint64 ms)
+{
+    return QString::number(ms / 1000.0, 'f', 2);
 }
 
 } // namespace
@@ -286,7 +291,7 @@ void ConnectionDoctor::checkIds()
                    : tr("Asked ids %1 to %2 at %3 in %4 s: %5 ms per question on average, "
                         "each waiting up to %6 ms for an answer.")
                          .arg(m_firstId).arg(m_lastId).arg(m_found.lineText())
-                         .arg(msText(spentMs / 1000.0), msText(double(spentMs) / asked))
+                         .arg(secondsText(spentMs), msText(double(spentMs) / asked))
                          .arg(timeoutMs),
         tr("Ids that answer: %1.").arg(DeviceIdList::text(answering))};
     DoctorStep::Status status = DoctorStep::Passed;
@@ -403,7 +408,7 @@ void ConnectionDoctor::scanHost()
         idsEvidence << tr("Asked ids %1 to %2 in %3 s: %4 ms per question on average, each "
                           "waiting up to %5 ms for an answer.")
                            .arg(m_firstId).arg(m_lastId)
-                           .arg(msText(spentMs / 1000.0), msText(double(spentMs) / questions))
+                           .arg(secondsText(spentMs), msText(double(spentMs) / questions))
                            .arg(timeoutMs);
     if (!devices.isEmpty())
         idsEvidence << tr("Ids that answer: %1.").arg(DeviceIdList::text(devices));
