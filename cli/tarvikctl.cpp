@@ -129,7 +129,6 @@ int Tarvikctl::run(const QStringList &args)
         QString named = m_parser->positionalArguments().value(0);
         if (named.startsWith(kNegativeMark))
             named.remove(0, kNegativeMark.size());
-
         if (!named.isEmpty() && !CommandTable::find(named))
             return ctx.fail(ExitUsage, QStringLiteral("unknown command '%1' (see tarvikctl "
                                                       "--help)").arg(named));

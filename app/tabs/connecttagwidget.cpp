@@ -214,9 +214,12 @@ void ConnectTagWidget::refreshDeviceStateWidget(DeviceSession::Phase state, QVar
     for (QSpinBox *s : findChildren<QSpinBox *>(idName))
         s->setReadOnly(!enable);
     if (!enable && session()) {
+        const SessionSettings inUse = session()->settings();
         TransportSettingsWidget *page = settingsPage(ui->cBoxConnectMode->currentData().toInt());
-        if (QSpinBox *id = page ? page->findChild<QSpinBox *>(idName) : nullptr)
-            id->setValue(session()->settings().deviceId);
+        SessionSettings shown;
+        QSpinBox *id = page ? page->findChild<QSpinBox *>(idName) : nullptr;
+        if (id && page->sessionSettings(&shown, false) && shown.link == inUse.link)
+            id->setValue(inUse.deviceId);
     }
     // Broadcast keeps the serial device count locked even when unlocked.
     if (enable && ui->pageModbusRTU->findChild<QSpinBox *>(QStringLiteral("sBoxDeviceID"))

@@ -649,8 +649,9 @@ void TestDoctorCli::evidenceTellsWhatQuestionsTook()
         QVERIFY(gateway.start(0x0B));
         port = gateway.port();
     } else {
-        QVERIFY(sim.start({"--tcp", "127.0.0.1:0", "--ids", "1-60",
-                           "--fault", QStringLiteral("exception-at=%1:2").arg(Dev::ProductModel)}));
+        // Exception 02 for the register every question reads.
+        const QString refuse = QStringLiteral("exception-at=%1:2").arg(Dev::ProductModel);
+        QVERIFY(sim.start({"--tcp", "127.0.0.1:0", "--ids", "1-60", "--fault", refuse}));
         port = sim.port("tcp");
     }
     QVERIFY(port > 0);
