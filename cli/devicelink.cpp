@@ -59,6 +59,13 @@ void DeviceLink::setTimeoutMs(int ms)
         m_transport->setResponseTimeoutOverride(ms);
 }
 
+void DeviceLink::setKeepOpenAfterSilence(bool on)
+{
+    m_keepOpenAfterSilence = on;
+    if (m_transport)
+        m_transport->setKeepOpenAfterSilence(on);
+}
+
 bool DeviceLink::open()
 {
     close();
@@ -95,6 +102,7 @@ bool DeviceLink::open()
         return false;
     }
     m_transport->setResponseTimeoutOverride(m_settings.timeoutMs);
+    m_transport->setKeepOpenAfterSilence(m_keepOpenAfterSilence);
     m_transport->setLineStatistics(statistics());
     return ensureOpen();
 }

@@ -13,8 +13,9 @@ class ICommunication;
 class LineStatistics;
 
 // One device on a line or host, reached synchronously through the communication
-// library's transports. A transport closes itself after any failed request; the link
-// opens it again before the next one, so a scan can go on after silence.
+// library's transports. A transport closes itself after a failed request; the link
+// opens it again before the next one, so a scan can go on after a failure. A scan's
+// serial line stays open after plain silence (setKeepOpenAfterSilence).
 class DeviceLink
 {
 public:
@@ -32,6 +33,9 @@ public:
 
     // Response timeout of the following requests.
     void setTimeoutMs(int ms);
+    // After a request that met plain silence the line stays open for the next one,
+    // where the transport allows it (a serial line).
+    void setKeepOpenAfterSilence(bool on);
 
     // Opens the line or connects to the host; false with failure() set.
     bool open();
@@ -64,4 +68,5 @@ private:
     ExitCode m_failureCode = ExitSuccess;
     int m_exception = 0;
     FailureCause m_cause;
+    bool m_keepOpenAfterSilence = false;
 };

@@ -1,20 +1,47 @@
 #include "devicescanner.h"
 
+#include "comm/failurecause.h"
 #include "devicelink.h"
 #include "model/registermap.h"
+#include "model/serialportprobe.h"
 #include "registertext.h"
+
+#include <algorithm>
 
 namespace {
 
-// Reaction time allowed to a device on top of the time the bytes take on the line.
-constexpr int kReactionMs = 40;
-// Bytes of a one-register read request and its reply, and bits per byte on the line
-// with a start bit, eight data bits, parity and a stop bit at most.
-constexpr int kProbeBytes = 8 + 7;
+// Reaction time allowed to a device on a serial line: from the moment it knows the
+// request is complete until it starts its reply.
+constexpr int kReactionMs = 20;
+// Over a network the probe's timeout covers the whole round trip.
+constexpr int kNetworkProbeMs = 80;
+// A serial probe's timeout runs from the end of the request to the first byte of the
+// reply: the silence of 3.5 characters after which the device takes the request as
+// complete, and the first character itself. Bits per character with a start bit, eight
+// data bits, parity and a stop bit at most.
+constexpr int kGapTenthChars = 35 + 10;
 constexpr int kBitsPerByte = 11;
 // A gateway's exceptions when the device behind it is missing or silent.
 constexpr int kPathUnavailable = 0x0A;
 constexpr int kTargetFailed = 0x0B;
+
+// Bytes came, but no usable reply: damage, a stray or late frame, an adapter's echo.
+bool bytesWithoutReply(const FailureCause &cause)
+{
+    switch (cause.kind) {
+    case FailureCause::BadCrc:
+    case FailureCause::Malformed:
+    case FailureCause::WrongDevice:
+    case FailureCause::Garbled:
+    case FailureCause::LateReply:
+    case FailureCause::EchoPresent:
+    case FailureCause::EchoMismatch:
+    case FailureCause::EchoMissing:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QString textOf(int addr, const QVector<quint16> &block, int blockFirst)
 {
@@ -47,9 +74,11 @@ bool DeviceScanner::isGatewayException(int code)
 int DeviceScanner::defaultProbeTimeoutMs(const LinkSettings &line)
 {
     if (line.kind != LinkSettings::Rtu || line.baudRate <= 0)
-        return 2 * kReactionMs;
-    const int wireMs = (kProbeBytes * kBitsPerByte * 1000 + line.baudRate - 1) / line.baudRate;
-    return kReactionMs + wireMs;
+        return kNetworkProbeMs;
+    const int wireMs = (kGapTenthChars * kBitsPerByte * 100 + line.baudRate - 1) / line.baudRate;
+    // A USB adapter holds received bytes back for up to its latency timer.
+    const int latencyMs = std::max(0, SerialPortProbe().latencyTimerMs(line.device).value_or(0));
+    return kReactionMs + wireMs + latencyMs;
 }
 
 QList<LinkSettings> DeviceScanner::lineSettings() const
@@ -91,6 +120,8 @@ bool DeviceScanner::run(QList<Hit> *hits)
     QList<int> found;
     for (const LinkSettings &line : lines) {
         DeviceLink link(line);
+        // Silent ids are the rule in a scan: the line stays open across them.
+        link.setKeepOpenAfterSilence(true);
         if (!link.open()) {
             m_failure = link.failure();
             m_failureCode = link.failureCode();
@@ -100,6 +131,7 @@ bool DeviceScanner::run(QList<Hit> *hits)
                                     && !m_base.timeoutGiven
                                 ? defaultProbeTimeoutMs(line)
                                 : m_probeTimeoutMs;
+        bool afterSilence = false;
         for (int id = m_firstId; id <= m_lastId; ++id) {
             if (found.contains(id)) {
                 ++done;
@@ -108,7 +140,13 @@ bool DeviceScanner::run(QList<Hit> *hits)
             link.setDeviceId(id);
             link.setTimeoutMs(probeMs);
             QVector<quint16> words;
-            const bool read = link.read(first, 1, &words);
+            bool read = link.read(first, 1, &words);
+            // Bytes right after a silent probe may be the late reply of the id before,
+            // arriving over this id's own reply. The link has closed on them, and
+            // opens a quiet line for this id's second question.
+            if (!read && afterSilence && bytesWithoutReply(link.failureCause()))
+                read = link.read(first, 1, &words);
+            afterSilence = !read && link.failureCause().kind == FailureCause::Timeout;
             const int exception = read ? 0 : link.exceptionCode();
             bool answered = read || exception != 0;
             ++done;
@@ -129,6 +167,7 @@ bool DeviceScanner::run(QList<Hit> *hits)
                     hit.driverVersion = textOf(RegisterMap::DriverVersion, words, first);
                 } else {
                     hit.error = link.failure();
+                    afterSilence = link.failureCause().kind == FailureCause::Timeout;
                 }
                 hits->append(hit);
                 found << id;

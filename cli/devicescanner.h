@@ -45,8 +45,10 @@ public:
     static bool isGatewayException(int code);
     ExitCode failureCode() const { return m_failureCode; }
 
-    // A probe timeout that leaves room for the request and a short reply on the line
-    // plus a device's reaction time.
+    // A probe timeout: on a serial line, from the end of the request to the start of
+    // the reply, the device's reaction time, the silence that ends the request and the
+    // reply's first character, plus a USB adapter's latency timer; over a network, a
+    // short round trip.
     static int defaultProbeTimeoutMs(const LinkSettings &line);
 
 private:

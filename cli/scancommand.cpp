@@ -18,7 +18,9 @@ QString ScanCommand::summary() const
         "line setting given or, with --all-bauds, at each of the device's seven baud\n"
         "rates and four data formats. Over TCP or RTU-over-TCP: the ids of the range.\n"
         "Prints id, line settings, product model, product ID and driver version of each\n"
-        "device found. Exits with 3 when none answered.\n"
+        "device found. Exits with 3 when none answered. Each id is asked with a short\n"
+        "timeout (probe_timeout_ms in the JSON output); --timeout gives a longer one for\n"
+        "devices slow to answer.\n"
         "  --ids A-B       ids to probe (default 1-247)\n"
         "  --all-bauds     every rate and data format the device supports\n");
 }

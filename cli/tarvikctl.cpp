@@ -52,6 +52,9 @@ const char kExitCodes[] =
     "  130  interrupted: Ctrl-C left devices of a batch out and none of those that ran\n"
     "       failed (a failed device's own code wins)\n";
 
+// Negative numbers are passed through the parser under this mark (see parse()).
+const QString kNegativeMark = QStringLiteral("\x01");
+
 const QStringList kConnectionOptions = {"rtu", "baud", "parity", "data-bits", "stop-bits",
                                         "echo", "tcp", "rot", "id", "timeout", "retries", "json",
                                         "stats", "help", "version"};
@@ -122,6 +125,13 @@ int Tarvikctl::run(const QStringList &args)
     ctx.setJson(args.contains(QStringLiteral("--json")) || args.contains(QStringLiteral("-json")));
     const bool parsed = parse(args, &error);
     if (m_parser->isSet("help")) {
+        // Help for a command that does not exist is no help: the name is the mistake.
+        QString named = m_parser->positionalArguments().value(0);
+        if (named.startsWith(kNegativeMark))
+            named.remove(0, kNegativeMark.size());
+        if (!named.isEmpty() && !CommandTable::find(named))
+            return ctx.fail(ExitUsage, QStringLiteral("unknown command '%1' (see tarvikctl "
+                                                      "--help)").arg(named));
         if (ctx.json())
             ctx.printJson(QJsonObject{{"ok", true}, {"help", helpText(ctx.command())}});
         else if (!ctx.captured())
@@ -206,7 +216,7 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
     // Negative numbers are values, not options: they are passed through the parser
     // under a mark that no option starts with and restored afterwards.
     static const QRegularExpression negative(QStringLiteral("^-(\\d|0[xX])"));
-    static const QString mark = QStringLiteral("\x01");
+    const QString &mark = kNegativeMark;
     QStringList marked{QStringLiteral("tarvikctl")};
     for (const QString &a : args)
         marked << (negative.match(a).hasMatch() ? mark + a : a);

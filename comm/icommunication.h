@@ -78,6 +78,11 @@ public:
     // when the link itself sets them; -1 leaves them to the caller.
     virtual int requestGapUs() const { return -1; }
     virtual int settleAfterConnectMs() const { return -1; }
+    // For a run of probes (a scan): after a request that met plain silence, nothing at
+    // all on the line, the transport stays connected for the next one instead of
+    // closing. A transport that cannot rule out a late reply reaching the next request
+    // closes as after any failure.
+    virtual void setKeepOpenAfterSilence(bool on) { (void)on; }
 
     // Where the transport counts its requests and their outcomes; none by default.
     // Shared, so that the counts outlive a transport that is replaced or reopened.

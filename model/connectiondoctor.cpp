@@ -15,12 +15,17 @@ namespace {
 // Bytes of a single-register read request and of its reply.
 constexpr int kRequestBytes = 8;
 constexpr int kReplyBytes = 7;
-// Time a device gets to start its answer while the doctor looks for it: generous while
-// only a few questions are asked, short while every id is asked in turn.
+// A question's timeout runs from the end of the request to the first character of the
+// reply. Before that character a device waits for the silence of 3.5 characters that
+// ends the request, then reacts; counted in tenths of a character.
+constexpr int kReplyStartTenths = 35 + 10;
+constexpr int kFirstCharTenths = 10;
+// Time a device gets to react while the doctor looks for it: generous while only a few
+// questions are asked, short while every id is asked in turn.
 constexpr int kQuickReactionMs = 100;
 constexpr int kScanReactionMs = 25;
 // Once a device has answered, the others on the bus are asked with twice its reaction
-// time, but never less than this.
+// time (the wait for the end of the request included), but never less than this.
 constexpr int kMinReactionMs = 10;
 // A latency timer above this delays every reply noticeably.
 constexpr int kLatencyLimitMs = 2;
@@ -249,25 +254,34 @@ void ConnectionDoctor::checkLatency()
 
 // ---- The line ----
 
-int ConnectionDoctor::frameMs(const RTUConnectParam &line)
+int ConnectionDoctor::wireMs(const RTUConnectParam &line, int tenthChars)
 {
     const int bits = 1 + line.dataBits + (line.parity == QLatin1Char('N') ? 0 : 1)
                      + line.stopBits;
-    const double chars = kRequestBytes + kReplyBytes + 2 * 3.5;
-    return int(std::ceil(chars * bits * 1000.0 / std::max(1, line.baudRate)));
+    return int(std::ceil(tenthChars * bits * 100.0 / std::max(1, line.baudRate)));
+}
+
+int ConnectionDoctor::exchangeMs(const RTUConnectParam &line)
+{
+    return wireMs(line, (kRequestBytes + kReplyBytes) * 10);
+}
+
+int ConnectionDoctor::reactionMs(const DoctorProbe::Result &r, const RTUConnectParam &line)
+{
+    return std::max(0, r.elapsedMs - exchangeMs(line));
 }
 
 int ConnectionDoctor::quickTimeoutMs(const RTUConnectParam &line) const
 {
-    return frameMs(line) + kQuickReactionMs + m_latencyMs;
+    return wireMs(line, kReplyStartTenths) + kQuickReactionMs + m_latencyMs;
 }
 
 int ConnectionDoctor::tightTimeoutMs(const RTUConnectParam &line) const
 {
-    const int reaction = m_reactionMs < 0 ? kScanReactionMs
-                                          : std::clamp(2 * m_reactionMs, kMinReactionMs,
-                                                       kQuickReactionMs);
-    return frameMs(line) + reaction + m_latencyMs;
+    if (m_reactionMs < 0)
+        return wireMs(line, kReplyStartTenths) + kScanReactionMs + m_latencyMs;
+    return wireMs(line, kFirstCharTenths)
+           + std::clamp(2 * m_reactionMs, kMinReactionMs, kQuickReactionMs) + m_latencyMs;
 }
 
 QList<RTUConnectParam> ConnectionDoctor::searchOrder(const RTUConnectParam &given)

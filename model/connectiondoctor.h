@@ -44,9 +44,10 @@ public:
     // The serial settings to try, the given ones first, then the device's default, then
     // the rates next to the given one before those further away, each format in turn.
     static QList<RTUConnectParam> searchOrder(const RTUConnectParam &given);
-    // Time a single-register read and its reply take on the line, with the silence that
-    // ends each frame, in ms.
-    static int frameMs(const RTUConnectParam &line);
+    // Time this many tenths of a character take on the line, in ms (rounded up).
+    static int wireMs(const RTUConnectParam &line, int tenthChars);
+    // Time a single-register read request and its reply take on the line, in ms.
+    static int exchangeMs(const RTUConnectParam &line);
 
 signals:
     void stepFinished(const DoctorStep &step);
@@ -72,6 +73,9 @@ private:
     static QString answerCount(int count);
     void checkIds();
     DoctorProbe::Result askLine(const RTUConnectParam &line, int id, int timeoutMs);
+    // A device's time to answer beyond the line's: from the end of the request (the
+    // wait for its end included) to the start of the reply.
+    static int reactionMs(const DoctorProbe::Result &r, const RTUConnectParam &line);
     int quickTimeoutMs(const RTUConnectParam &line) const;
     int tightTimeoutMs(const RTUConnectParam &line) const;
 

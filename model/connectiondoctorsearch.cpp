@@ -2,6 +2,10 @@
 // line settings and ids, and the checks of a host.
 #include "connectiondoctor.h"
 
+#include "comm/failurecause.h"
+
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -35,6 +39,18 @@ QList<int> uniqueIds(int a, int b)
     return a == b ? QList<int>{a} : QList<int>{a, b};
 }
 
+// Times as the evidence shows them: to a tenth of a millisecond, so that a fast
+// host's answers in a fraction of one still show, and totals to a hundredth of a second.
+QString msText(double ms)
+{
+    return QString::number(ms, 'f', 1);
+}
+
+QString secondsText(qint64 ms)
+{
+    return QString::number(ms / 1000.0, 'f', 2);
+}
+
 } // namespace
 
 // What the questions at one setting showed, for the evidence.
@@ -44,12 +60,13 @@ QString ConnectionDoctor::describe(const DoctorProbe::Result &r, int id) const
     case DoctorProbe::Answered:
         return tr("device %1 answers").arg(id);
     case DoctorProbe::Exception:
-        return isGatewayException(r)
-                   ? tr("a gateway answers for id %1 with exception %2 (%3)")
-                         .arg(id)
-                         .arg(r.code, 2, 16, QLatin1Char('0'))
-                         .arg(r.reason)
-                   : tr("device %1 answers with exception %2").arg(id).arg(r.code);
+        // The code as the wire carries it, named once.
+        return (isGatewayException(r)
+                    ? tr("a gateway answers for id %1 with exception %2 (%3)")
+                    : tr("device %1 answers with exception %2 (%3)"))
+            .arg(id)
+            .arg(QString::number(r.code, 16).rightJustified(2, QLatin1Char('0')).toUpper())
+            .arg(FailureCause::exceptionName(r.code));
     case DoctorProbe::Silence:
         return tr("silence");
     case DoctorProbe::Bytes:
@@ -102,7 +119,7 @@ bool ConnectionDoctor::checkEcho()
         m_found = m_target;
         m_found.serial.echo = RTUConnectParam::EchoAuto;
         m_knownIds << m_target.id;
-        m_reactionMs = std::max(0, r.elapsedMs - frameMs(line));
+        m_reactionMs = reactionMs(r, line);
     }
     return true;
 }
@@ -140,7 +157,7 @@ bool ConnectionDoctor::searchLine()
                 m_found = shown;
                 m_found.id = id;
                 m_knownIds << id;
-                m_reactionMs = std::max(0, r.elapsedMs - frameMs(line));
+                m_reactionMs = reactionMs(r, line);
                 evidence << tr("%1: %2.").arg(shown.lineText(), describe(r, id));
                 break;
             }
@@ -217,7 +234,7 @@ bool ConnectionDoctor::searchAllIds(const QList<RTUConnectParam> &order, bool *b
                 m_found = shown;
                 m_found.id = id;
                 m_knownIds << id;
-                m_reactionMs = std::max(0, r.elapsedMs - frameMs(line));
+                m_reactionMs = reactionMs(r, line);
                 // Asked already at this setting, with a longer timeout than the id
                 // check uses: no need to ask again.
                 m_askedSilent = silent;
@@ -248,6 +265,9 @@ void ConnectionDoctor::checkIds()
     QList<int> answering = m_knownIds;
     QList<int> damaged;
     const int total = m_lastId - m_firstId + 1;
+    QElapsedTimer clock;
+    clock.start();
+    int asked = 0;
     for (int id = m_firstId; id <= m_lastId; ++id) {
         if (answering.contains(id) || m_askedSilent.contains(id))
             continue;
@@ -256,16 +276,24 @@ void ConnectionDoctor::checkIds()
         emit progress(id - m_firstId + 1, total,
                       tr("id %1 at %2").arg(id).arg(m_found.lineText()));
         const DoctorProbe::Result r = askLine(line, id, timeoutMs);
+        ++asked;
         if (isDevice(r))
             answering << id;
         else if (isBytes(r))
             damaged << id;
     }
+    const qint64 spentMs = clock.elapsed();
     std::sort(answering.begin(), answering.end());
-    QStringList evidence = {tr("Asked ids %1 to %2 at %3, %4 ms per question.")
-                                .arg(m_firstId).arg(m_lastId)
-                                .arg(m_found.lineText()).arg(timeoutMs),
-                            tr("Ids that answer: %1.").arg(DeviceIdList::text(answering))};
+    // What the questions took, not what they were allowed.
+    QStringList evidence = {
+        asked == 0 ? tr("Asked ids %1 to %2 at %3 during the line search.")
+                         .arg(m_firstId).arg(m_lastId).arg(m_found.lineText())
+                   : tr("Asked ids %1 to %2 at %3 in %4 s: %5 ms per question on average, "
+                        "each waiting up to %6 ms for an answer.")
+                         .arg(m_firstId).arg(m_lastId).arg(m_found.lineText())
+                         .arg(secondsText(spentMs), msText(double(spentMs) / asked))
+                         .arg(timeoutMs),
+        tr("Ids that answer: %1.").arg(DeviceIdList::text(answering))};
     DoctorStep::Status status = DoctorStep::Passed;
     if (!damaged.isEmpty()) {
         // Replies that overlap on the wire are damaged at that id only.
@@ -354,6 +382,9 @@ void ConnectionDoctor::scanHost()
                          std::max(kMinHostTimeoutMs, m_target.timeoutMs));
     const QList<int> asked = uniqueIds(m_target.id, 1);
     const int total = m_lastId - m_firstId + 1;
+    QElapsedTimer clock;
+    clock.start();
+    int questions = 0;
     for (int id = m_firstId; id <= m_lastId; ++id) {
         if (asked.contains(id))
             continue;
@@ -362,6 +393,7 @@ void ConnectionDoctor::scanHost()
         emit progress(id - m_firstId + 1, total, tr("id %1 at %2").arg(id)
                                                      .arg(m_target.lineText()));
         const DoctorProbe::Result r = probe.ask(id, timeoutMs);
+        ++questions;
         if (isDevice(r))
             devices << id;
         else if (isGatewayException(r))
@@ -369,9 +401,15 @@ void ConnectionDoctor::scanHost()
         else if (r.outcome == DoctorProbe::Silence)
             silent << id;
     }
+    const qint64 spentMs = clock.elapsed();
     std::sort(devices.begin(), devices.end());
-    QStringList idsEvidence = {tr("Asked ids %1 to %2, %3 ms per question.")
-                                   .arg(m_firstId).arg(m_lastId).arg(timeoutMs)};
+    QStringList idsEvidence;
+    if (questions > 0)
+        idsEvidence << tr("Asked ids %1 to %2 in %3 s: %4 ms per question on average, each "
+                          "waiting up to %5 ms for an answer.")
+                           .arg(m_firstId).arg(m_lastId)
+                           .arg(secondsText(spentMs), msText(double(spentMs) / questions))
+                           .arg(timeoutMs);
     if (!devices.isEmpty())
         idsEvidence << tr("Ids that answer: %1.").arg(DeviceIdList::text(devices));
     if (!gateway.isEmpty())

@@ -42,6 +42,9 @@ DoctorProbe::Result DoctorProbe::open(int timeoutMs)
                                                m_settings.transportSettings(timeoutMs));
         if (!m_transport)
             return linkFailure();
+        // Most questions meet silence; where the transport allows it, the port stays
+        // open across them instead of being opened again and waited quiet each time.
+        m_transport->setKeepOpenAfterSilence(true);
     }
     m_transport->setResponseTimeoutOverride(timeoutMs);
     if (m_transport->state() == ICommunication::ConnectedState)
@@ -58,7 +61,20 @@ DoctorProbe::Result DoctorProbe::open(int timeoutMs)
 
 DoctorProbe::Result DoctorProbe::ask(int id, int timeoutMs)
 {
-    // A transport closes itself after a failed request; the next question opens it again.
+    Result r = askOnce(id, timeoutMs);
+    // Bytes right after silence may be the late reply of the id asked before, arriving
+    // over this id's own answer. The transport has closed on them; asked again on a line
+    // opened afresh and quiet, this id is judged on its own.
+    if (m_afterSilence && (r.outcome == Bytes || r.outcome == EchoDiffers))
+        r = askOnce(id, timeoutMs);
+    m_afterSilence = r.outcome == Silence;
+    return r;
+}
+
+DoctorProbe::Result DoctorProbe::askOnce(int id, int timeoutMs)
+{
+    // A transport closes itself after a failed request other than plain silence; the
+    // next question opens it again.
     const Result opened = open(timeoutMs);
     if (opened.outcome == LinkFailed)
         return opened;

@@ -39,6 +39,9 @@ public:
 
     // Opens the port or connects; a failure comes back as LinkFailed.
     Result open(int timeoutMs);
+    // One question; asked a second time when bytes without a valid reply follow a
+    // silent question (they may be that question's late answer), and then the second
+    // answer counts.
     Result ask(int id, int timeoutMs);
     const DoctorTarget &settings() const { return m_settings; }
 
@@ -46,8 +49,10 @@ public:
     static int probeAddress();
 
 private:
+    Result askOnce(int id, int timeoutMs);
     Result linkFailure() const;
 
     DoctorTarget m_settings;
     std::unique_ptr<ICommunication> m_transport;
+    bool m_afterSilence = false; // the last question met silence
 };

@@ -1080,8 +1080,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4"/>
-        <source>device %1 answers with exception %2</source>
-        <translation>device %1 answers with exception %2</translation>
+        <source>device %1 answers with exception %2 (%3)</source>
+        <translation>device %1 answers with exception %2 (%3)</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -1227,8 +1227,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="-118"/>
-        <source>Asked ids %1 to %2 at %3, %4 ms per question.</source>
-        <translation>Asked ids %1 to %2 at %3, %4 ms per question.</translation>
+        <source>Asked ids %1 to %2 at %3 in %4 s: %5 ms per question on average, each waiting up to %6 ms for an answer.</source>
+        <translation>Asked ids %1 to %2 at %3 in %4 s: %5 ms per question on average, each waiting up to %6 ms for an answer.</translation>
+    </message>
+    <message>
+        <source>Asked ids %1 to %2 at %3 during the line search.</source>
+        <translation>Asked ids %1 to %2 at %3 during the line search.</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -1309,8 +1313,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+25"/>
-        <source>Asked ids %1 to %2, %3 ms per question.</source>
-        <translation>Asked ids %1 to %2, %3 ms per question.</translation>
+        <source>Asked ids %1 to %2 in %3 s: %4 ms per question on average, each waiting up to %5 ms for an answer.</source>
+        <translation>Asked ids %1 to %2 in %3 s: %4 ms per question on average, each waiting up to %5 ms for an answer.</translation>
     </message>
     <message>
         <location line="+5"/>

@@ -1080,8 +1080,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+4"/>
-        <source>device %1 answers with exception %2</source>
-        <translation>设备 %1 以异常 %2 应答</translation>
+        <source>device %1 answers with exception %2 (%3)</source>
+        <translation>设备 %1 以异常 %2（%3）应答</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -1227,8 +1227,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="-118"/>
-        <source>Asked ids %1 to %2 at %3, %4 ms per question.</source>
-        <translation>以 %3 询问了 ID %1 到 %2，每次询问 %4 毫秒。</translation>
+        <source>Asked ids %1 to %2 at %3 in %4 s: %5 ms per question on average, each waiting up to %6 ms for an answer.</source>
+        <translation>以 %3 询问了 ID %1 到 %2，用时 %4 秒：平均每次询问 %5 毫秒，每次最多等待应答 %6 毫秒。</translation>
+    </message>
+    <message>
+        <source>Asked ids %1 to %2 at %3 during the line search.</source>
+        <translation>已在线路搜索中以 %3 询问了 ID %1 到 %2。</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -1309,8 +1313,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+25"/>
-        <source>Asked ids %1 to %2, %3 ms per question.</source>
-        <translation>询问了 ID %1 到 %2，每次询问 %3 毫秒。</translation>
+        <source>Asked ids %1 to %2 in %3 s: %4 ms per question on average, each waiting up to %5 ms for an answer.</source>
+        <translation>询问了 ID %1 到 %2，用时 %3 秒：平均每次询问 %4 毫秒，每次最多等待应答 %5 毫秒。</translation>
     </message>
     <message>
         <location line="+5"/>

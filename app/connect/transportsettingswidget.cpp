@@ -83,8 +83,10 @@ void TransportSettingsWidget::bindDeviceSpinBoxes(QSpinBox *deviceId, QSpinBox *
             m_deviceNum->setValue(1);
         if (lockCount)
             m_deviceNum->setEnabled(v != 0);
-        // A new id redirects later requests at once, also during a connection.
-        if (isShownPage() && session())
+        // Between runs the session keeps the shown id for the next one (a reconnect
+        // after a firmware update). During a run the field is read-only and shows the
+        // run's id: the image and the pages belong to that device.
+        if (isShownPage() && session() && !session()->isRunning())
             session()->setDeviceId(v);
     });
     connect(deviceNum, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {

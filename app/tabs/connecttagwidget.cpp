@@ -204,9 +204,22 @@ void ConnectTagWidget::refreshDeviceStateWidget(DeviceSession::Phase state, QVar
     updateDiagnoseButton(!enable);
     for (QComboBox *c : findChildren<QComboBox *>())
         c->setEnabled(enable);
-    for (QSpinBox *s : findChildren<QSpinBox *>()) {
-        if (enable || s->objectName() != QLatin1String("sBoxDeviceID"))
-            s->setEnabled(enable);
+    for (QSpinBox *s : findChildren<QSpinBox *>())
+        s->setEnabled(enable);
+    // The device id belongs to the connection: the image and every page show that
+    // device. It is also read-only, since a network page enables its fields again
+    // whenever its socket closes, and it shows the id in use (a reconnect may run
+    // with the id of the run before).
+    const QString idName = QStringLiteral("sBoxDeviceID");
+    for (QSpinBox *s : findChildren<QSpinBox *>(idName))
+        s->setReadOnly(!enable);
+    if (!enable && session()) {
+        const SessionSettings inUse = session()->settings();
+        TransportSettingsWidget *page = settingsPage(ui->cBoxConnectMode->currentData().toInt());
+        SessionSettings shown;
+        QSpinBox *id = page ? page->findChild<QSpinBox *>(idName) : nullptr;
+        if (id && page->sessionSettings(&shown, false) && shown.link == inUse.link)
+            id->setValue(inUse.deviceId);
     }
     // Broadcast keeps the serial device count locked even when unlocked.
     if (enable && ui->pageModbusRTU->findChild<QSpinBox *>(QStringLiteral("sBoxDeviceID"))

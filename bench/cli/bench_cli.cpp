@@ -1,5 +1,11 @@
 // cli.scan_s: seconds for `tarvikctl scan` of ids 1-247 at one rate over a socat pty
 // pair, against tarvik-sim serving ids 5 and 200 on the other end.
+// cli.scan_s_9600: the same scan at 9600 8N1 through the emulated line (tarvik-line),
+// which carries the bytes at the line's pace; cli.scan_probe_timeout_ms_9600 is the
+// probe timeout the scan chose there.
+
+#include "tests/support/lineemulator.h"
+#include "tests/support/simprocess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -34,6 +40,46 @@ int fail(const char *why)
     return 1;
 }
 
+// Runs the scan to its end (bounded); seconds, or a negative number when it did not
+// finish or did not find exactly ids 5 and 200.
+double timeScan(const QStringList &link, QJsonObject *out)
+{
+    QProcess cli;
+    QElapsedTimer clock;
+    clock.start();
+    cli.start(TARVIKCTL_EXE, link + QStringList{"scan", "--ids", "1-247", "--json"});
+    const bool finished = cli.waitForStarted(5000) && cli.waitForFinished(240000);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    if (!finished) {
+        stopByPid(cli);
+        std::fprintf(stderr, "bench_cli: scan did not finish\n");
+        return -1;
+    }
+    QList<int> ids;
+    *out = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    for (const QJsonValue &d : out->value("devices").toArray())
+        ids << d.toObject().value("id").toInt();
+    if (cli.exitCode() != 0 || ids != QList<int>{5, 200}) {
+        std::fprintf(stderr, "bench_cli: scan did not find exactly ids 5 and 200\n");
+        return -1;
+    }
+    return seconds;
+}
+
+// The scan at 9600 through the emulated line.
+double timeScan9600(QJsonObject *out)
+{
+    LineEmulator line;
+    if (!line.start({"--baud", "9600"}))
+        return -1;
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    if (!sim.start({"--rtu", line.devicePath(), "--baud", "9600", "--ids", "5,200"})) {
+        std::fprintf(stderr, "bench_cli: cannot start tarvik-sim on the emulated line\n");
+        return -1;
+    }
+    return timeScan({"--rtu", line.masterPath(), "--baud", "9600"}, out);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -58,27 +104,21 @@ int main(int argc, char *argv[])
         return fail("cannot start tarvik-sim");
     }
 
-    QProcess cli;
-    QElapsedTimer clock;
-    clock.start();
-    cli.start(TARVIKCTL_EXE, {"scan", "--rtu", a, "--ids", "1-247", "--json"});
-    const bool finished = cli.waitForStarted(5000) && cli.waitForFinished(240000);
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    if (!finished)
-        stopByPid(cli);
+    QJsonObject out;
+    const double seconds = timeScan({"--rtu", a}, &out);
     stopByPid(sim);
     stopByPid(socat);
-    if (!finished)
-        return fail("scan did not finish");
-
-    QList<int> ids;
-    const QJsonObject out = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
-    for (const QJsonValue &d : out.value("devices").toArray())
-        ids << d.toObject().value("id").toInt();
-    if (cli.exitCode() != 0 || ids != QList<int>{5, 200})
-        return fail("scan did not find exactly ids 5 and 200");
+    if (seconds < 0)
+        return 1;
+    QJsonObject out9600;
+    const double seconds9600 = timeScan9600(&out9600);
+    if (seconds9600 < 0)
+        return 1;
 
     std::printf("cli.scan_s: %.2f\n", seconds);
     std::printf("cli.scan_probe_timeout_ms: %d\n", out.value("probe_timeout_ms").toInt());
+    std::printf("cli.scan_s_9600: %.2f\n", seconds9600);
+    std::printf("cli.scan_probe_timeout_ms_9600: %d\n",
+                out9600.value("probe_timeout_ms").toInt());
     return 0;
 }

@@ -33,6 +33,9 @@ protected:
     void contextSettle() override;
     FailureCause contextFailure(int err, int timeoutMs) const override;
     void refineAfterFlush(FailureCause *cause) const override;
+    // A late reply stays in the serial input queue, where the next request's flush finds
+    // it; a reconnect would only add a wait for a quiet line.
+    bool silenceLeavesLineClean() const override { return true; }
     bool contextEchoRemoved() const override
     {
         return context() && context()->lastEchoRemoved();

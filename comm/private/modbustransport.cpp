@@ -42,6 +42,7 @@ bool ModbusTransport::connect(ConnectParam *param)
 {
     setError(NoError);
     m_cause = FailureCause();
+    m_openAfterSilence = false;
     if (state() == ConnectedState)
         return true;
     setState(ConnectingState);
@@ -131,7 +132,13 @@ int ModbusTransport::failRequest(Op op, FailureCause cause)
     refineAfterFlush(&cause);
     if (LineStatistics *stats = lineStatistics().get())
         stats->recordFailure(cause);
-    disconnectDevice();
+    // Plain silence leaves nothing behind that the next request's flush would not take
+    // away: a scan's next probe goes out at once instead of opening the line again.
+    const bool keepOpen = m_keepOpenAfterSilence && cause.kind == FailureCause::Timeout
+                          && silenceLeavesLineClean();
+    if (!keepOpen)
+        disconnectDevice();
+    m_openAfterSilence = keepOpen;
     setError(errorOf(int(op)));
     cause.error = error();
     m_cause = cause;
@@ -144,6 +151,12 @@ int ModbusTransport::request(int id, Op op, int function, int addr, Call call)
     const int timeoutMs = id == 0 ? BroadcastTimeoutMs : responseTimeoutMs();
     if (contextSetSlave(id) == -1 || !applyTimeout(timeoutMs))
         return refuse(id, op, function, addr);
+    // What arrived since a silent request that left the line open is that request's late
+    // reply: thrown away here, so that the flush below does not count it against this
+    // request.
+    if (m_openAfterSilence)
+        contextFlush();
+    m_openAfterSilence = false;
     // A broadcast has no answer, so there is nothing to repeat.
     const int attempts = 1 + (id == 0 ? 0 : retries());
     for (int attempt = 1;; ++attempt) {

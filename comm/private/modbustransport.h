@@ -10,7 +10,8 @@
 
 // The behaviour every Modbus transport shares: connect with the transport's own
 // parameters, broadcasts to device id 0 with a short timeout, and a transport that
-// closes itself on any failed request so that the machine thread can quit cleanly.
+// closes itself on any failed request so that the machine thread can quit cleanly
+// (a scan may ask it to stay open after plain silence, where that is safe).
 // Pending input is discarded before every request and after every failed one, so a
 // reply that comes too late is never taken for the answer to a later request.
 // Subclasses supply the protocol context through the hooks below.
@@ -35,6 +36,7 @@ public:
                      int readNum, unsigned short *dest) override;
     FailureCause failureCause() const override { return m_cause; }
     void setResponseTimeoutOverride(int ms) override { m_timeoutOverrideMs = ms; }
+    void setKeepOpenAfterSilence(bool on) override { m_keepOpenAfterSilence = on; }
 
 protected:
     bool connect(ConnectParam *param) override;
@@ -78,6 +80,11 @@ protected:
     {
         return m_timeoutOverrideMs > 0 ? m_timeoutOverrideMs : settingsTimeoutMs();
     }
+    // Whether the line may stay open after plain silence: the input that a late reply
+    // leaves is what the flush before the next request takes away, and nothing else of
+    // the connection carries over (a serial line; not a socket whose peer may count
+    // requests, nor a gateway that answers after its own timeout).
+    virtual bool silenceLeavesLineClean() const { return false; }
     // The port or host, as a failure message names it.
     virtual QString targetText() const { return QString(); }
 
@@ -98,5 +105,8 @@ private:
     uint32_t m_timeoutSec = 0;
     uint32_t m_timeoutUsec = 0;
     int m_timeoutOverrideMs = 0;
+    bool m_keepOpenAfterSilence = false;
+    // The last request met silence and the line stayed open.
+    bool m_openAfterSilence = false;
     FailureCause m_cause;
 };

@@ -84,6 +84,8 @@ private slots:
     void usageErrors();
     void helpTexts_data();
     void helpTexts();
+    void helpOfAnUnknownCommand_data();
+    void helpOfAnUnknownCommand();
     void scanFindsExactlyTheServedIds_data();
     void scanFindsExactlyTheServedIds();
     void scanAllBaudsFindsTheLineSettings();
@@ -186,6 +188,40 @@ void TestCli::helpTexts()
         QVERIFY2(!help.out.contains(part), qPrintable(part + "\n" + help.out));
     // Every command's help lists every exit code, Ctrl-C's included.
     QVERIFY2(help.out.contains("130  interrupted"), qPrintable(help.out));
+}
+
+void TestCli::helpOfAnUnknownCommand_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("json");
+    QTest::newRow("--help after") << QStringList{"NOSUCHCOMMAND", "--help"} << false;
+    QTest::newRow("-h before") << QStringList{"-h", "NOSUCHCOMMAND"} << false;
+    QTest::newRow("with a connection and --json")
+        << QStringList{"--tcp", "127.0.0.1", "NOSUCHCOMMAND", "--help", "--json"} << true;
+    QTest::newRow("with an unknown option")
+        << QStringList{"NOSUCHCOMMAND", "--bogus", "--help"} << false;
+}
+
+// Asking for help on a command that does not exist is a usage error that names it, not
+// the general help with success.
+void TestCli::helpOfAnUnknownCommand()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, json);
+    const CliRun r = CliRun::exec(args);
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains(QLatin1String("unknown command 'NOSUCHCOMMAND'")), qPrintable(r.err));
+    QVERIFY2(!r.out.contains(QLatin1String("Commands:")), qPrintable(r.out));
+    if (json) {
+        QCOMPARE(r.json.value("ok").toBool(true), false);
+        QCOMPARE(r.json.value("exit_code").toInt(), 2);
+    }
+    // Help without a command, or for a real one, is still help.
+    for (const QStringList &help : {QStringList{"--help"}, QStringList{"scan", "--help"}}) {
+        const CliRun h = CliRun::exec(help);
+        QCOMPARE(h.exitCode, 0);
+        QVERIFY(h.out.startsWith(QLatin1String("Usage: tarvikctl")));
+    }
 }
 
 void TestCli::scanFindsExactlyTheServedIds_data()

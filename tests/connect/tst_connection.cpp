@@ -96,6 +96,7 @@ private slots:
     void noSerialPort();
     void severalDevices();
     void broadcastIdForcesOneDevice();
+    void deviceIdFixedDuringARun();
     void settingsShowOnlyValuesReadInThisConnection();
     void slowRepliesStretchTheLivePeriod();
 };
@@ -513,6 +514,74 @@ void TestConnection::broadcastIdForcesOneDevice()
     id->setValue(3);
     QVERIFY(num->isEnabled());
     QCOMPARE(num->value(), 1);
+}
+
+// The Device ID field of every transport page is read-only from the moment a connection
+// is being made until its run has ended, and it shows the id the run addresses.
+void TestConnection::deviceIdFixedDuringARun()
+{
+    SimConfig config;
+    config.firstId = 3;
+    config.lastId = 4;
+    AppFixture app;
+    QVERIFY(app.start(config));
+    DeviceSession *session = app.window()->session();
+    const QStringList pages = {"pageModbusRTU", "pageModbusTCP", "pageModbusROT",
+                               "pageVirtualGripper"};
+    auto idField = [&app](const QString &page) {
+        return app.findPage<QWidget *>(page)->findChild<QSpinBox *>(
+            QStringLiteral("sBoxDeviceID"));
+    };
+    auto editable = [&]() {
+        QStringList out;
+        for (const QString &page : pages) {
+            QSpinBox *field = idField(page);
+            if (field->isEnabled() && !field->isReadOnly())
+                out << page;
+        }
+        return out;
+    };
+    // Looked at whenever the phase or the link changes, after the connect page and the
+    // transport pages have heard of it.
+    bool running = false;
+    QStringList editableDuringRun;
+    auto look = [&] {
+        if (running)
+            editableDuringRun << editable();
+    };
+    connect(session, &DeviceSession::phaseChanged, session, [&](DeviceSession::Phase phase) {
+        running = phase >= DeviceSession::Connecting && phase < DeviceSession::Ended;
+        look();
+    });
+    connect(session, &DeviceSession::linkStateChanged, session, look);
+    QCOMPARE(editable(), pages);
+
+    QVERIFY(app.connectTcp(3));
+    QCOMPARE(editableDuringRun, QStringList());
+    QSpinBox *tcpId = idField(QStringLiteral("pageModbusTCP"));
+    tcpId->setFocus();
+    QTest::keyClick(tcpId, Qt::Key_Up);
+    QCOMPARE(tcpId->value(), 3);
+    QCOMPARE(session->settings().deviceId, 3);
+
+    QVERIFY(app.disconnect());
+    QCOMPARE(editableDuringRun, QStringList());
+    QCOMPARE(editable(), pages);
+
+    // The next run addresses id 4, whatever the field showed before: then it shows 4.
+    session->setDeviceId(4);
+    tcpId->blockSignals(true);
+    tcpId->setValue(3);
+    tcpId->blockSignals(false);
+    app.clearRequests();
+    QVERIFY(session->reconnect());
+    QTRY_VERIFY(session->isOperational());
+    QCOMPARE(tcpId->value(), 4);
+    QTRY_VERIFY(!app.requests().isEmpty());
+    for (const QJsonObject &r : app.requests())
+        QCOMPARE(r.value("id").toInt(), 4);
+    QVERIFY(app.disconnect());
+    QCOMPARE(editableDuringRun, QStringList());
 }
 
 QTEST_MAIN(TestConnection)

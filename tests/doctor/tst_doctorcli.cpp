@@ -4,9 +4,13 @@
 // tarvik-sim (its request log shows that only reads arrived) or pymodbus. Network cases
 // use tarvik-sim over TCP, a gateway that answers 0x0A/0x0B for every id, and a port
 // where nothing listens. The permission case runs the doctor as an unprivileged user.
+// Runs of probes at 9600 meet a device whose answer comes after the probe's timeout,
+// over the next id's question, and replies that arrive damaged after a silent id.
 
 #include "gatewayserver.h"
+#include "slowunitserver.h"
 #include "tests/cli/cliprocess.h"
+#include "tests/support/deviceregisters.h"
 #include "tests/support/freeport.h"
 #include "tests/support/lineemulator.h"
 #include "tests/support/ptypair.h"
@@ -18,6 +22,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -138,6 +143,10 @@ private slots:
     void hostChecks();
     void scanReportsAGatewayWithoutDevices_data();
     void scanReportsAGatewayWithoutDevices();
+    void bytesAfterASilentIdSpoilNoOtherId_data();
+    void bytesAfterASilentIdSpoilNoOtherId();
+    void evidenceTellsWhatQuestionsTook_data();
+    void evidenceTellsWhatQuestionsTook();
 
 private:
     QTemporaryDir m_dir;
@@ -524,6 +533,149 @@ void TestDoctorCli::scanReportsAGatewayWithoutDevices()
     QCOMPARE(run.json.value("gateway_ids").toInt(), 30);
     QVERIFY2(run.json.value("error").toString().contains("gateway without devices"),
              qPrintable(explain(run)));
+}
+
+// The ids a doctor's verdict or a scan's device list names.
+QList<int> idsOf(const CliRun &run, bool scan)
+{
+    QList<int> ids;
+    const QJsonArray list = scan ? run.json.value("devices").toArray()
+                                 : verdictOf(run).value("ids").toArray();
+    for (const QJsonValue &v : list)
+        ids << (scan ? v.toObject().value("id").toInt() : v.toInt());
+    return ids;
+}
+
+void TestDoctorCli::bytesAfterASilentIdSpoilNoOtherId_data()
+{
+    QTest::addColumn<QString>("command"); // doctor or scan
+    QTest::addColumn<int>("slowDelayMs"); // pymodbus with id 5 slow; 0: tarvik-sim
+    QTest::addColumn<QStringList>("lineOptions");
+    QTest::addColumn<QList<int>>("served");
+    QTest::addColumn<QList<int>>("mustFind");
+    QTest::addColumn<QList<int>>("damaged"); // the doctor's warning
+    // Id 5 answers after the probe's wait, while id 6 is asked: its late reply arrives
+    // over id 6's question (the doctor asks with a shorter timeout than the scan, so
+    // the delay that lands there is shorter). Whether 5 itself is found depends on the
+    // machine's pace; 6 must be, and nothing may pass for damage.
+    QTest::newRow("doctor, late answer of id 5")
+        << "doctor" << 22 << QStringList{"--follow-master"} << QList<int>{1, 5, 6}
+        << QList<int>{1, 6} << QList<int>{};
+    QTest::newRow("scan, late answer of id 5")
+        << "scan" << 40 << QStringList{} << QList<int>{1, 5, 6} << QList<int>{1, 6}
+        << QList<int>{};
+    // Id 2 is silent, every reply of id 3 arrives with a bit flipped, id 4 is fine.
+    QTest::newRow("doctor, damaged replies after a silent id")
+        << "doctor" << 0 << QStringList{"--follow-master", "--collide-id", "3"}
+        << QList<int>{1, 3, 4} << QList<int>{1, 4} << QList<int>{3};
+    QTest::newRow("scan, damaged replies after a silent id")
+        << "scan" << 0 << QStringList{"--collide-id", "3"} << QList<int>{1, 3, 4}
+        << QList<int>{1, 4} << QList<int>{};
+}
+
+// The port stays open across silent ids; what comes after one is still judged as what
+// it is, and the id asked next as itself.
+void TestDoctorCli::bytesAfterASilentIdSpoilNoOtherId()
+{
+    QFETCH(QString, command);
+    QFETCH(int, slowDelayMs);
+    QFETCH(QStringList, lineOptions);
+    QFETCH(QList<int>, served);
+    QFETCH(QList<int>, mustFind);
+    QFETCH(QList<int>, damaged);
+    LineEmulator line;
+    QVERIFY(line.start(QStringList{"--baud", "9600"} + lineOptions));
+    SlowUnitServer slow;
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    if (slowDelayMs > 0) {
+        QVERIFY(slow.start(line.devicePath(), 9600, served, 5, slowDelayMs));
+    } else {
+        QStringList ids;
+        for (int id : served)
+            ids << QString::number(id);
+        QVERIFY(sim.start({"--rtu", line.devicePath(), "--baud", "9600", "--ids",
+                           ids.join(',')}));
+    }
+    const bool scan = command == QLatin1String("scan");
+    const QStringList connection{"--rtu", line.masterPath(), "--baud", "9600"};
+    const CliRun run = scan ? CliRun::exec(connection + QStringList{"scan", "--ids", "1-8",
+                                                                   "--json"})
+                            : doctor(connection, {"--ids", "1-8"});
+    QVERIFY2(run.exitCode == 0, qPrintable(explain(run)));
+    const QList<int> found = idsOf(run, scan);
+    for (int id : mustFind)
+        QVERIFY2(found.contains(id), qPrintable(explain(run)));
+    for (int id : found)
+        QVERIFY2(served.contains(id) && !damaged.contains(id), qPrintable(explain(run)));
+    if (scan)
+        return;
+    QCOMPARE(verdictOf(run).value("settings").toObject().value("baud").toInt(), 9600);
+    const QJsonObject ids = stepOf(run, "device_ids");
+    if (damaged.isEmpty()) {
+        QVERIFY2(ids.value("status").toString() == QLatin1String("passed"),
+                 qPrintable(explain(run)));
+        return;
+    }
+    QCOMPARE(ids.value("status").toString(), QStringLiteral("warning"));
+    QVERIFY2(evidenceOf(ids).contains(QStringLiteral("do not: %1.").arg(damaged.first())),
+             qPrintable(explain(run)));
+}
+
+void TestDoctorCli::evidenceTellsWhatQuestionsTook_data()
+{
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<QString>("step"); // where the likely ids' answers are told
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("gateway answers 0B")
+        << "gateway" << "host_answers"
+        << "a gateway answers for id 1 with exception 0B (gateway target device failed to "
+           "respond)";
+    QTest::newRow("device refuses the probe")
+        << "sim" << "host_answers"
+        << "device 1 answers with exception 02 (illegal data address)";
+}
+
+// An exception is named once, as the wire has it; the time per question is the time
+// the questions took, not the timeout they were given.
+void TestDoctorCli::evidenceTellsWhatQuestionsTook()
+{
+    QFETCH(QString, peer);
+    QFETCH(QString, step);
+    QFETCH(QString, answer);
+    GatewayServer gateway;
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    int port = 0;
+    if (peer == QLatin1String("gateway")) {
+        QVERIFY(gateway.start(0x0B));
+        port = gateway.port();
+    } else {
+        // Exception 02 for the register every question reads.
+        const QString refuse = QStringLiteral("exception-at=%1:2").arg(Dev::ProductModel);
+        QVERIFY(sim.start({"--tcp", "127.0.0.1:0", "--ids", "1-60", "--fault", refuse}));
+        port = sim.port("tcp");
+    }
+    QVERIFY(port > 0);
+    const CliRun run = doctor({"--tcp", QStringLiteral("127.0.0.1:%1").arg(port)},
+                              {"--ids", "1-60"});
+    const QString likely = evidenceOf(stepOf(run, step));
+    QVERIFY2(likely.contains(answer), qPrintable(explain(run)));
+    QVERIFY2(!likely.contains(QLatin1String("exception 11")), qPrintable(likely));
+    QCOMPARE(likely.count(QLatin1String("exception")), 1);
+
+    // "Asked ids 1 to 60 in S s: A ms per question on average, each waiting up to T ms"
+    const QString ids = evidenceOf(stepOf(run, "device_ids"));
+    static const QRegularExpression timing(
+        QStringLiteral("Asked ids 1 to 60 in ([0-9.]+) s: ([0-9.]+) ms per question on "
+                       "average, each waiting up to (\\d+) ms for an answer"));
+    const QRegularExpressionMatch m = timing.match(ids);
+    QVERIFY2(m.hasMatch(), qPrintable(ids));
+    const double total = m.captured(1).toDouble();
+    const double average = m.captured(2).toDouble();
+    const int timeoutMs = m.captured(3).toInt();
+    // 59 questions after the likely id, answered over loopback at once: far below the
+    // wait each was allowed, and adding up to the time told.
+    QVERIFY2(average < timeoutMs / 2.0, qPrintable(ids));
+    QVERIFY2(qAbs(average * 59 / 1000.0 - total) <= 0.1, qPrintable(ids));
 }
 
 QTEST_GUILESS_MAIN(TestDoctorCli)
