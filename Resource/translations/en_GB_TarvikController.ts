@@ -866,7 +866,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location filename="../../app/tabs/connecttagwidget.cpp" line="+27"/>
-        <location line="+201"/>
+        <location line="+214"/>
         <source>Virtual Gripper</source>
         <translation>Virtual Gripper</translation>
     </message>
@@ -874,7 +874,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ConnectionDoctor</name>
     <message>
-        <location filename="../../model/connectiondoctor.cpp" line="+103"/>
+        <location filename="../../model/connectiondoctor.cpp" line="+108"/>
         <source>Cancelled before a conclusion.</source>
         <translation>Cancelled before a conclusion.</translation>
     </message>
@@ -885,7 +885,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../model/connectiondoctorsearch.cpp" line="+131"/>
+        <location filename="../../model/connectiondoctorsearch.cpp" line="+148"/>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -1069,22 +1069,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Or for good, with a udev rule: ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;%1&quot;, ATTR{latency_timer}=&quot;1&quot;</translation>
     </message>
     <message>
-        <location filename="../../model/connectiondoctorsearch.cpp" line="-86"/>
+        <location filename="../../model/connectiondoctorsearch.cpp" line="-87"/>
         <source>device %1 answers</source>
         <translation>device %1 answers</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>a gateway answers for id %1 with exception %2 (%3)</source>
         <translation>a gateway answers for id %1 with exception %2 (%3)</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+1"/>
         <source>device %1 answers with exception %2 (%3)</source>
         <translation>device %1 answers with exception %2 (%3)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>silence</source>
         <translation>silence</translation>
     </message>
@@ -1152,13 +1152,13 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+16"/>
         <location line="+86"/>
-        <location line="+43"/>
-        <location line="+105"/>
+        <location line="+46"/>
+        <location line="+116"/>
         <source>id %1 at %2</source>
         <translation>id %1 at %2</translation>
     </message>
     <message>
-        <location line="-229"/>
+        <location line="-243"/>
         <source>The port failed during the search.</source>
         <translation>The port failed during the search.</translation>
     </message>
@@ -1221,38 +1221,39 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location line="+138"/>
+        <location line="+159"/>
         <source>Device ids</source>
         <translation>Device ids</translation>
     </message>
     <message>
-        <location line="-118"/>
+        <location line="-130"/>
         <source>Asked ids %1 to %2 at %3 in %4 s: %5 ms per question on average, each waiting up to %6 ms for an answer.</source>
         <translation>Asked ids %1 to %2 at %3 in %4 s: %5 ms per question on average, each waiting up to %6 ms for an answer.</translation>
     </message>
     <message>
+        <location line="-2"/>
         <source>Asked ids %1 to %2 at %3 during the line search.</source>
         <translation>Asked ids %1 to %2 at %3 during the line search.</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <location line="+108"/>
+        <location line="+7"/>
+        <location line="+118"/>
         <source>Ids that answer: %1.</source>
         <translation>Ids that answer: %1.</translation>
     </message>
     <message>
-        <location line="-103"/>
+        <location line="-113"/>
         <source>Ids whose replies arrive damaged while the others&apos; do not: %1. Two devices with the same id answer at once.</source>
         <translation>Ids whose replies arrive damaged while the others&apos; do not: %1. Two devices with the same id answer at once.</translation>
     </message>
     <message>
         <location line="+12"/>
-        <location line="+107"/>
+        <location line="+117"/>
         <source>Device %1 answers at %2. Use: %3</source>
         <translation>Device %1 answers at %2. Use: %3</translation>
     </message>
     <message>
-        <location line="-102"/>
+        <location line="-112"/>
         <source>Give each device an id of its own.</source>
         <translation>Give each device an id of its own.</translation>
     </message>
@@ -1312,12 +1313,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>No answer to the likely ids.</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+32"/>
         <source>Asked ids %1 to %2 in %3 s: %4 ms per question on average, each waiting up to %5 ms for an answer.</source>
         <translation>Asked ids %1 to %2 in %3 s: %4 ms per question on average, each waiting up to %5 ms for an answer.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+8"/>
         <source>Ids the gateway answers for with exception 0A or 0B: %1.</source>
         <translation>Ids the gateway answers for with exception 0A or 0B: %1.</translation>
     </message>

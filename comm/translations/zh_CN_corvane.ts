@@ -4,72 +4,72 @@
 <context>
     <name>CommunicationInterface</name>
     <message>
-        <location filename="../communicationinterface.cpp" line="292"/>
+        <location filename="../communicationinterface.cpp" line="301"/>
         <source>No error occurred.</source>
         <comment>NoError</comment>
         <translation>无错误发生。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="294"/>
+        <location filename="../communicationinterface.cpp" line="303"/>
         <source>Failed to read data.</source>
         <comment>ReadError</comment>
         <translation>读取数据失败。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="296"/>
+        <location filename="../communicationinterface.cpp" line="305"/>
         <source>Failed to write data.</source>
         <comment>WriteError</comment>
         <translation>写入数据失败。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="298"/>
+        <location filename="../communicationinterface.cpp" line="307"/>
         <source>Failed to read and write data.</source>
         <comment>ReadAndWriteError</comment>
         <translation>读写数据失败。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="300"/>
+        <location filename="../communicationinterface.cpp" line="309"/>
         <source>Error occurred during connection.</source>
         <comment>ConnectionError</comment>
         <translation>连接时发生错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="302"/>
+        <location filename="../communicationinterface.cpp" line="311"/>
         <source>Configuration error occurred.</source>
         <comment>ConfigurationError</comment>
         <translation>发生配置错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="304"/>
+        <location filename="../communicationinterface.cpp" line="313"/>
         <source>Timeout error occurred.</source>
         <comment>TimeoutError</comment>
         <translation>发生超时错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="306"/>
+        <location filename="../communicationinterface.cpp" line="315"/>
         <source>Protocol error occurred.</source>
         <comment>ProtocolError</comment>
         <translation>发生协议错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="308"/>
+        <location filename="../communicationinterface.cpp" line="317"/>
         <source>Reply aborted error occurred.</source>
         <comment>ReplyAbortedError</comment>
         <translation>回复发生错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="314"/>
+        <location filename="../communicationinterface.cpp" line="323"/>
         <source>Unknown error occurred.</source>
         <comment>UnknownError</comment>
         <translation>发生未知错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="321"/>
+        <location filename="../communicationinterface.cpp" line="330"/>
         <source>The adapter echoes what it sends; the echo is removed.</source>
         <translation>适配器会回显其发送的数据；回显已被去除。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="312"/>
+        <location filename="../communicationinterface.cpp" line="321"/>
         <source>Context not found.</source>
         <comment>NoContextError</comment>
         <translation>未找到上下文。</translation>
