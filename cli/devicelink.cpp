@@ -249,9 +249,13 @@ bool DeviceLink::write(int addr, const QVector<quint16> &words, bool multiple)
     if (addr < 0 || count < 1 || addr + count > 0x10000)
         return refuseRange(addr, multiple || count > 1 ? FailureCause::WriteMultiple
                                                        : FailureCause::WriteSingle);
+    // A command (motion, save, restart...) must not happen twice: it is sent once
+    // whatever the retries.
     if (count == 1 && !multiple) {
         if (!ensureOpen())
             return false;
+        if (RegisterMap::isCommand(addr))
+            m_transport->sendNextOnce();
         const int r = m_transport->write(m_settings.id, addr, int(words.first()));
         reportNotices();
         if (r == -1)
@@ -262,6 +266,8 @@ bool DeviceLink::write(int addr, const QVector<quint16> &words, bool multiple)
         if (!ensureOpen())
             return false;
         const int n = std::min(RegisterMap::MaxWriteCount, count - done);
+        if (RegisterMap::coversCommand(addr + done, n))
+            m_transport->sendNextOnce();
         const int r = m_transport->write(m_settings.id, addr + done, n, words.constData() + done);
         reportNotices();
         if (r == -1)

@@ -83,6 +83,9 @@ public:
     // closing. A transport that cannot rule out a late reply reaching the next request
     // closes as after any failure.
     virtual void setKeepOpenAfterSilence(bool on) { (void)on; }
+    // The next request is sent once whatever the retries: it triggers an action that
+    // must not happen twice.
+    virtual void sendNextOnce() {}
 
     // Where the transport counts its requests and their outcomes; none by default.
     // Shared, so that the counts outlive a transport that is replaced or reopened.

@@ -352,7 +352,7 @@ bool MachineThread::enqueueCommandInfoRead(const int &id, const int &addr, const
 }
 
 bool MachineThread::enqueueCommandInfoWrite(const int &id, const int &addr, const int &value,
-                                            CommandCallback callback)
+                                            CommandCallback callback, bool once)
 {
     if (mapperState() != FSM::OP)
         return false;
@@ -365,13 +365,14 @@ bool MachineThread::enqueueCommandInfoWrite(const int &id, const int &addr, cons
     command->addr = addr;
     command->value = value;
     command->callback = std::move(callback);
+    command->once = once;
     enqueueCommandInfo(command);
     return true;
 }
 
 bool MachineThread::enqueueCommandInfoWriteMultiple(const int &id, const int &addr,
                                                     const QList<int> &values,
-                                                    CommandCallback callback)
+                                                    CommandCallback callback, bool once)
 {
     if (mapperState() != FSM::OP)
         return false;
@@ -386,13 +387,15 @@ bool MachineThread::enqueueCommandInfoWriteMultiple(const int &id, const int &ad
     command->addr = addr;
     command->values = values;
     command->callback = std::move(callback);
+    command->once = once;
     enqueueCommandInfo(command);
     return true;
 }
 
 bool MachineThread::enqueueCommandInfoWriteAndRead(const int &id, const int &addr,
                                                    const QList<int> &values, const int &readAddr,
-                                                   const int &readNum, CommandCallback callback)
+                                                   const int &readNum, CommandCallback callback,
+                                                   bool once)
 {
     if (mapperState() != FSM::OP)
         return false;
@@ -413,6 +416,7 @@ bool MachineThread::enqueueCommandInfoWriteAndRead(const int &id, const int &add
     command->readAddr = readAddr;
     command->readNum = readNum;
     command->callback = std::move(callback);
+    command->once = once;
     enqueueCommandInfo(command);
     return true;
 }

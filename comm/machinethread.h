@@ -100,14 +100,16 @@ public:
     // false is returned.
     bool enqueueCommandInfoRead(const int &id, const int &addr, const int &num,
                                 CommandCallback callback = {});
+    // once: sent once whatever the link's retries (a command that triggers an action).
     bool enqueueCommandInfoWrite(const int &id, const int &addr, const int &value,
-                                 CommandCallback callback = {});
+                                 CommandCallback callback = {}, bool once = false);
     bool enqueueCommandInfoWriteMultiple(const int &id, const int &addr,
                                          const QList<int> &values,
-                                         CommandCallback callback = {});
+                                         CommandCallback callback = {}, bool once = false);
     bool enqueueCommandInfoWriteAndRead(const int &id, const int &addr,
                                         const QList<int> &values, const int &readAddr,
-                                        const int &readNum, CommandCallback callback = {});
+                                        const int &readNum, CommandCallback callback = {},
+                                        bool once = false);
 
 signals:
     // Emitted in the machine thread; the engine never waits for its receivers.

@@ -223,7 +223,8 @@ void DeviceSession::write(int addr, int value)
     if (!isOperational())
         return;
     for (int id : addressedIds()) {
-        if (engine()->enqueueCommandInfoWrite(id, addr, value))
+        if (engine()->enqueueCommandInfoWrite(id, addr, value, {},
+                                              RegisterMap::isCommand(addr)))
             logRequest(id, addr, {value}, -1, 0);
     }
 }
@@ -233,7 +234,9 @@ void DeviceSession::writeAndRead(int addr, const QList<int> &values, int readAdd
     if (!isOperational())
         return;
     for (int id : addressedIds()) {
-        if (engine()->enqueueCommandInfoWriteAndRead(id, addr, values, readAddr, readNum))
+        if (engine()->enqueueCommandInfoWriteAndRead(
+                id, addr, values, readAddr, readNum, {},
+                RegisterMap::coversCommand(addr, int(values.size()))))
             logRequest(id, addr, values, readAddr, readNum);
     }
 }

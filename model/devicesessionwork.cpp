@@ -352,9 +352,10 @@ void DeviceSession::sendWrite(int id, int addr, const QVector<quint16> &words, b
     QList<int> values;
     for (quint16 w : words)
         values.append(w);
+    const bool once = RegisterMap::coversCommand(addr, int(values.size()));
     const bool queued =
-        single ? engine()->enqueueCommandInfoWrite(id, addr, values.first(), callback)
-               : engine()->enqueueCommandInfoWriteMultiple(id, addr, values, callback);
+        single ? engine()->enqueueCommandInfoWrite(id, addr, values.first(), callback, once)
+               : engine()->enqueueCommandInfoWriteMultiple(id, addr, values, callback, once);
     if (!queued) {
         finishRequest(key, false, {}, notSent(ICommunication::ConfigurationError));
         return;

@@ -1,5 +1,7 @@
 #include "registermap.h"
 
+#include <array>
+
 #include "comm/idatamodel.h"
 
 #include <QCoreApplication>
@@ -324,4 +326,34 @@ QString RegisterMap::refusal(const RegisterConfig &reg, const QList<int> &words)
     return QCoreApplication::translate("RegisterMap", "%1 is outside %2 to %3")
         .arg(shown, QString::number(reg.minimum, 'g', 10),
              QString::number(reg.maximum, 'g', 10));
+}
+
+namespace {
+
+constexpr std::array<bool, RegisterMap::RegisterCount> commandRegisters()
+{
+    std::array<bool, RegisterMap::RegisterCount> command{};
+    for (const RegisterTable::Row &row : RegisterTable::kRows)
+        if (row.codes == RegisterTable::kCommandNames
+            || row.codes == RegisterTable::kZeroCommandNames)
+            command[size_t(row.address)] = true;
+    return command;
+}
+
+constexpr std::array<bool, RegisterMap::RegisterCount> kCommandRegisters = commandRegisters();
+
+} // namespace
+
+bool RegisterMap::isCommand(int address)
+{
+    return address >= 0 && address < RegisterCount && kCommandRegisters[size_t(address)];
+}
+
+bool RegisterMap::coversCommand(int address, int count)
+{
+    for (int a = address; a < address + count; ++a) {
+        if (isCommand(a))
+            return true;
+    }
+    return false;
 }

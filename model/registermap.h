@@ -53,6 +53,12 @@ public:
         return address / RegionSize == RegionMonitor;
     }
 
+    // A register that triggers an action (motion start, save, restart, a zero command...):
+    // those the register table gives command words. Such a write is never sent twice.
+    static bool isCommand(int address);
+    // Some register of addr .. addr + count - 1 is a command.
+    static bool coversCommand(int address, int count);
+
     // Protocol limits of one request.
     static constexpr int MaxReadCount = ModbusLimits::MaxReadCount;
     static constexpr int MaxWriteCount = ModbusLimits::MaxWriteCount;

@@ -16,22 +16,10 @@ bool isLive(int addr)
     return RM::isReadOnly(addr);
 }
 
-// The registers that trigger an action and read back as 0 once it is taken: those the
-// register table gives command words (execute, or one of the zero commands).
-constexpr std::array<bool, RM::RegisterCount> commandRegisters()
-{
-    std::array<bool, RM::RegisterCount> command{};
-    for (const RegisterTable::Row &row : RegisterTable::kRows)
-        if (row.codes == RegisterTable::kCommandNames
-            || row.codes == RegisterTable::kZeroCommandNames)
-            command[size_t(row.address)] = true;
-    return command;
-}
-constexpr std::array<bool, RM::RegisterCount> kCommandRegisters = commandRegisters();
-
+// The registers that trigger an action and read back as 0 once it is taken.
 bool isCommand(int addr)
 {
-    return addr >= 0 && addr < RM::RegisterCount && kCommandRegisters[size_t(addr)];
+    return RM::isCommand(addr);
 }
 
 // Words whose writes change the device's stored parameters (and so light the

@@ -14,4 +14,6 @@ public:
     QList<int> values;
     int readAddr = 0;
     int readNum = 0;
+    // Sent once whatever the link's retries: it triggers an action.
+    bool once = false;
 };

@@ -41,6 +41,12 @@ QVector<unsigned short> toWords(const QList<int> &values)
     return words;
 }
 
+void sendOnce(CommunicationInterface *iface, bool once)
+{
+    if (once && iface->communication())
+        iface->communication()->sendNextOnce();
+}
+
 bool isConnecting(FSM::MapperState s)
 {
     return s >= FSM::IP && s <= FSM::OP;
@@ -237,17 +243,20 @@ void MachineWork::execute(CommandBase *command)
         }
         case CommandBase::Write: {
             const auto *c = static_cast<CommandWrite *>(command);
+            sendOnce(iface, c->once);
             ok = iface->writeInterface(c->id, c->addr, c->value);
             break;
         }
         case CommandBase::WriteMultiple: {
             const auto *c = static_cast<CommandWriteMultiple *>(command);
+            sendOnce(iface, c->once);
             const QVector<unsigned short> words = toWords(c->values);
             ok = iface->writeInterface(c->id, c->addr, int(words.size()), words.constData());
             break;
         }
         case CommandBase::WriteAndRead: {
             const auto *c = static_cast<CommandWriteAndRead *>(command);
+            sendOnce(iface, c->once);
             const QVector<unsigned short> words = toWords(c->values);
             ok = iface->writeAndReadInterface(c->id, c->addr, int(words.size()),
                                               words.constData(), c->readAddr, c->readNum);

@@ -1,5 +1,7 @@
 #include "modbustransport.h"
 
+#include <utility>
+
 #include "comm/connectparam.h"
 #include "comm/linestatistics.h"
 
@@ -115,6 +117,7 @@ int ModbusTransport::retries()
 // the connection stays up, only this request fails.
 int ModbusTransport::refuse(int id, Op op, int function, int addr)
 {
+    m_nextOnce = false; // it was meant for this request
     setError(errorOf(int(op)));
     m_cause = FailureCause();
     m_cause.error = error();
@@ -158,7 +161,8 @@ int ModbusTransport::request(int id, Op op, int function, int addr, Call call)
         contextFlush();
     m_openAfterSilence = false;
     // A broadcast has no answer, so there is nothing to repeat.
-    const int attempts = 1 + (id == 0 ? 0 : retries());
+    const bool once = std::exchange(m_nextOnce, false);
+    const int attempts = 1 + (id == 0 || once ? 0 : retries());
     for (int attempt = 1;; ++attempt) {
         contextFlush();
         errno = 0;

@@ -37,6 +37,7 @@ public:
     FailureCause failureCause() const override { return m_cause; }
     void setResponseTimeoutOverride(int ms) override { m_timeoutOverrideMs = ms; }
     void setKeepOpenAfterSilence(bool on) override { m_keepOpenAfterSilence = on; }
+    void sendNextOnce() override { m_nextOnce = true; }
 
 protected:
     bool connect(ConnectParam *param) override;
@@ -106,6 +107,7 @@ private:
     uint32_t m_timeoutUsec = 0;
     int m_timeoutOverrideMs = 0;
     bool m_keepOpenAfterSilence = false;
+    bool m_nextOnce = false;
     // The last request met silence and the line stayed open.
     bool m_openAfterSilence = false;
     FailureCause m_cause;

@@ -82,6 +82,8 @@ class TestCli : public QObject
 private slots:
     void usageErrors_data();
     void usageErrors();
+    void commandWritesAreNeverRepeated_data();
+    void commandWritesAreNeverRepeated();
     void helpTexts_data();
     void helpTexts();
     void helpOfAnUnknownCommand_data();
@@ -989,6 +991,44 @@ void TestCli::adapterEcho()
         QVERIFY2(QJsonDocument(r.json).toJson().contains("echoes what it sends"),
                  QJsonDocument(r.json).toJson().constData());
     }
+}
+
+// --retries repeats a write whose reply came back damaged, but never a command's: a
+// save or a motion start sent twice would happen twice. Every reply here is damaged, so
+// the device's log tells how often each write reached it.
+void TestCli::commandWritesAreNeverRepeated_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("sent");
+    QTest::newRow("save, serial line") << "rtu" << Dev::SaveParameters << 1;
+    QTest::newRow("alarm reset, rtu over tcp") << "rot" << Dev::AlarmReset << 1;
+    QTest::newRow("a threshold, serial line") << "rtu" << Dev::OverSpeedThreshold << 3;
+    QTest::newRow("a threshold, rtu over tcp") << "rot" << Dev::OverSpeedThreshold << 3;
+}
+
+void TestCli::commandWritesAreNeverRepeated()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, address);
+    QFETCH(int, sent);
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("requests.jsonl"));
+    Bus bus;
+    QVERIFY(startSim(transport, {"--fault", "bad-crc-every=1", "--log", log}, &bus));
+    const CliRun run = CliRun::exec(
+        bus.link + QStringList{"--retries", "2", "write", QString::number(address), "1"});
+    QVERIFY2(run.exitCode != 0, qPrintable(run.out));
+    QVERIFY2(run.err.contains(QLatin1String("bad CRC")), qPrintable(run.err));
+    int writes = 0;
+    QFile file(log);
+    QVERIFY(QTest::qWaitFor([&] { return file.exists(); }, 5000));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QJsonObject r = QJsonDocument::fromJson(line).object();
+        writes += r.value("function").toInt() == 6 && r.value("address").toInt() == address;
+    }
+    QCOMPARE(writes, sent);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

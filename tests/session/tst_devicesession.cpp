@@ -13,6 +13,8 @@
 #include "tests/support/simprocess.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -105,6 +107,8 @@ private slots:
     void reconnectCycles_data();
     void reconnectCycles();
     void connectionReadRepeatedOnce();
+    void commandWriteSentOnce_data();
+    void commandWriteSentOnce();
 };
 
 // Nothing is known before it was read in this run, everything read is what the device
@@ -406,6 +410,49 @@ void TestDeviceSession::connectionReadRepeatedOnce()
     QVERIFY(failures.isEmpty());
     session.disconnectDevice();
     QVERIFY(waitEnded(session));
+}
+
+// The link's retries repeat a damaged answer, but a page's command (save, alarm reset)
+// reaches the device once: the device's own log counts the writes.
+void TestDeviceSession::commandWriteSentOnce_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("sent");
+    QTest::newRow("save") << Dev::SaveParameters << 1;
+    QTest::newRow("alarm reset") << Dev::AlarmReset << 1;
+    QTest::newRow("a threshold") << Dev::OverSpeedThreshold << 3;
+}
+
+void TestDeviceSession::commandWriteSentOnce()
+{
+    QFETCH(int, address);
+    QFETCH(int, sent);
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("requests.jsonl"));
+    Device device;
+    QVERIFY(device.start(QStringLiteral("rtu9600"), {"--log", log}));
+    RTUConnectParam p = device.settings.param.value<RTUConnectParam>();
+    p.retries = 2;
+    device.settings.param = QVariant::fromValue(p);
+    DeviceSession session;
+    session.setLiveReading(false, DeviceSession::TickIntervalMs);
+    QVERIFY(session.connectDevice(device.settings));
+    QVERIFY(waitOperational(session));
+    QTRY_VERIFY_WITH_TIMEOUT(session.isKnown(Dev::ProductId) && session.isIdle(), WaitMs);
+    // From now on every reply comes back damaged.
+    QVERIFY(device.sim->stop() == 0);
+    QVERIFY(device.sim->start({"--rtu", device.line->devicePath(), "--baud", "9600", "--log",
+                               log, "--fault", "bad-crc-every=1"}));
+    session.write(address, 1);
+    QVERIFY(waitEnded(session));
+    int writes = 0;
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QJsonObject r = QJsonDocument::fromJson(line).object();
+        writes += r.value("function").toInt() == 6 && r.value("address").toInt() == address;
+    }
+    QCOMPARE(writes, sent);
 }
 
 QTEST_GUILESS_MAIN(TestDeviceSession)
