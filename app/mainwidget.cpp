@@ -17,7 +17,6 @@
 
 namespace {
 // Process-wide, like the timer they count for.
-int s_portRefreshTicks = 0;
 QTimer *s_pollTimer = nullptr;
 } // namespace
 
@@ -61,7 +60,9 @@ MainWidget::MainWidget(QWidget *parent)
     ui->tabWidgetMain->setCurrentWidget(m_hosts[ConnectPage]);
 
     QTimer *timer = pollTimer();
-    timer->setInterval(TickIntervalMs);
+    // Every wake-up of the program costs a round of its event loop: the port lists need
+    // no more than this.
+    timer->setInterval(StatusPollIntervalMs);
     connect(timer, &QTimer::timeout, this, &MainWidget::portRefreshTick);
     timer->start();
 }
@@ -330,9 +331,6 @@ void MainWidget::chartClear()
 
 void MainWidget::portRefreshTick()
 {
-    if (++s_portRefreshTicks < StatusPollIntervalMs / TickIntervalMs)
-        return;
-    s_portRefreshTicks = 0;
     const bool running = session() && session()->isOperational();
     if (!running && m_connect->isVisible())
         m_connect->periodicRefresh();

@@ -25,8 +25,8 @@ class MainWidget : public BaseWidget
     Q_OBJECT
 
 public:
+    // The serial port lists are refreshed this often while no device runs.
     static constexpr int StatusPollIntervalMs = 200;
-    static constexpr int TickIntervalMs = DeviceSession::TickIntervalMs;
 
     explicit MainWidget(QWidget *parent = nullptr);
     ~MainWidget() override;
