@@ -22,7 +22,7 @@ struct LinkSettings
     int id = 1;
     int timeoutMs = 1000;   // response timeout of one request
     bool timeoutGiven = false;
-    int retries = 0;        // repeats after silence or a bad CRC
+    int retries = 0;        // repeats after silence or a damaged reply
 
     // "115200 8N1", "127.0.0.1:502 (tcp)".
     QString lineText() const;

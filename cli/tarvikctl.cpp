@@ -34,8 +34,8 @@ const char kConnectionHelp[] =
     "  --rot HOST:PORT      Modbus RTU frames over TCP\n"
     "  --id N               device id 1..247 (default 1)\n"
     "  --timeout MS         response timeout (default 1000; for scan: per probe)\n"
-    "  --retries N          send a request again after silence or a bad CRC, 0..3 "
-    "(default 0)\n"
+    "  --retries N          send a request again after silence or a damaged reply,\n"
+    "                       0..3 (default 0); a command's write is sent once\n"
     "  --json               machine-readable output on stdout, with a \"line\" object\n"
     "                       counting the requests sent and how they fared\n"
     "  --stats              print those line statistics on stderr at the end\n";
