@@ -51,6 +51,7 @@ DeviceSession::DeviceSession(QObject *parent)
     CommunicationManager *manager = CommunicationManager::instance();
     m_uuid = manager->registerThread();
     MachineThread *engine = manager->thread(m_uuid);
+    m_engine = engine;
     CommunicationInterface *ci = engine->commInterface();
     ci->setDataModel(new TarvikDataModel);
 
@@ -327,11 +328,9 @@ LineStatistics *DeviceSession::lineStatistics() const
     return engine() ? engine()->commInterface()->lineStatistics() : nullptr;
 }
 
-// Looked up each time: the manager deletes the engine at shutdown, while the window
-// (and with it this session) may still be handling events.
 MachineThread *DeviceSession::engine() const
 {
-    return CommunicationManager::instance()->thread(m_uuid);
+    return static_cast<MachineThread *>(m_engine.data());
 }
 
 bool DeviceSession::anyEngine()

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantHash>
 
@@ -219,6 +220,9 @@ private:
                     bool multiple = false);
 
     QString m_uuid;
+    // The engine, as long as it exists: the manager deletes it at shutdown, in the thread
+    // this session lives in, while the window may still be handling events.
+    QPointer<QObject> m_engine;
     std::unique_ptr<IModbus> m_frames;
     SessionSettings m_settings;
     std::function<SessionSettings()> m_settingsSource;
