@@ -5,10 +5,6 @@
 #include "comm/communicationmanager.h"
 #include "comm/imodbus.h"
 #include "comm/machinethread.h"
-#include "comm/modbuslimits.h"
-#include "comm/rotcpconnectparam.h"
-#include "comm/rtuconnectparam.h"
-#include "comm/tcpconnectparam.h"
 #include "model/machinedevice.h"
 #include "model/registermap.h"
 #include "model/tarvikdatamodel.h"
@@ -20,21 +16,6 @@
 #include <array>
 
 namespace {
-
-ICommunication::CommunicationType engineType(SessionSettings::Link link)
-{
-    switch (link) {
-    case SessionSettings::Rtu:
-        return ICommunication::ModbusRTUType;
-    case SessionSettings::Tcp:
-        return ICommunication::ModbusTCPType;
-    case SessionSettings::Rot:
-        return ICommunication::ModbusROTType;
-    case SessionSettings::NoLink:
-        break;
-    }
-    return ICommunication::CommunicationType(0);
-}
 
 QString timeStamp()
 {
@@ -153,7 +134,7 @@ void DeviceSession::startRun(const SessionSettings &settings)
     CommunicationInterface *ci = engine()->commInterface();
     if (!dynamic_cast<TarvikDataModel *>(ci->dataModel()))
         ci->setDataModel(new TarvikDataModel);
-    engine()->setConnection(engineType(settings.link), settings.param);
+    engine()->setConnection(settings.transportType(), settings.param);
     QList<MachineThread::RegisterSpan> reads;
     for (int id : settings.addressedIds()) {
         for (const QPair<int, int> &read : RegisterMap::fullImageReads())

@@ -109,9 +109,7 @@ bool DoctorTarget::fromSession(const SessionSettings &settings, DoctorTarget *ta
 SessionSettings DoctorTarget::toSession() const
 {
     SessionSettings s;
-    s.link = type == ICommunication::ModbusRTUType   ? SessionSettings::Rtu
-             : type == ICommunication::ModbusTCPType ? SessionSettings::Tcp
-                                                     : SessionSettings::Rot;
+    s.link = SessionSettings::linkOf(type);
     s.param = transportSettings(timeoutMs);
     s.deviceId = id;
     return s;

@@ -63,3 +63,32 @@ bool SessionSettings::sameLink(const SessionSettings &other) const
     }
     return true;
 }
+
+ICommunication::CommunicationType SessionSettings::transportType() const
+{
+    switch (link) {
+    case Rtu:
+        return ICommunication::ModbusRTUType;
+    case Tcp:
+        return ICommunication::ModbusTCPType;
+    case Rot:
+        return ICommunication::ModbusROTType;
+    case NoLink:
+        break;
+    }
+    return ICommunication::CommunicationType(0);
+}
+
+SessionSettings::Link SessionSettings::linkOf(ICommunication::CommunicationType type)
+{
+    switch (type) {
+    case ICommunication::ModbusRTUType:
+        return Rtu;
+    case ICommunication::ModbusTCPType:
+        return Tcp;
+    case ICommunication::ModbusROTType:
+        return Rot;
+    default:
+        return NoLink;
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/icommunication.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -26,6 +28,9 @@ struct SessionSettings
     int baudRate() const;
     // The same link with the same transport settings (the ids aside).
     bool sameLink(const SessionSettings &other) const;
+    // The communication library's kind of transport for the link, and back.
+    ICommunication::CommunicationType transportType() const;
+    static Link linkOf(ICommunication::CommunicationType type);
 };
 
 Q_DECLARE_METATYPE(SessionSettings)

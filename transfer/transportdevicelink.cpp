@@ -20,19 +20,8 @@ TransportDeviceLink::TransportDeviceLink(ICommunication::CommunicationType type,
 {
 }
 
-namespace {
-
-ICommunication::CommunicationType typeOf(SessionSettings::Link link)
-{
-    return link == SessionSettings::Rtu   ? ICommunication::ModbusRTUType
-           : link == SessionSettings::Rot ? ICommunication::ModbusROTType
-                                          : ICommunication::ModbusTCPType;
-}
-
-} // namespace
-
 TransportDeviceLink::TransportDeviceLink(const SessionSettings &settings)
-    : TransportDeviceLink(typeOf(settings.link), settings.param, settings.deviceId)
+    : TransportDeviceLink(settings.transportType(), settings.param, settings.deviceId)
 {
 }
 
