@@ -32,4 +32,18 @@ public:
     // Queues the reads to run first once the connection is up (called just before the
     // run enters OP).
     virtual void queueStartupReads() {}
+
+    // How a run treats its link. A client's run (a program that asks one thing after
+    // another and waits for each answer) goes on after a failed request and opens the
+    // line again for the next one, and adds no pause of its own to the transport's
+    // framing: no settling after connecting or after an error, no spacing between
+    // requests. The response timeout (-1: the connection settings' own) and whether a
+    // serial line stays open after plain silence may change between two requests.
+    struct RunOptions
+    {
+        bool client = false;
+        int responseTimeoutMs = -1;
+        bool keepOpenAfterSilence = false;
+    };
+    virtual RunOptions runOptions() const { return RunOptions(); }
 };

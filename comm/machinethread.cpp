@@ -79,7 +79,9 @@ void MachineThread::connectInterface(CommunicationInterface *commInterface)
             [this](ICommunication::State state) { emit signalStateChanged(state); });
     connect(commInterface, &CommunicationInterface::errorOccurred, this,
             [this](ICommunication::Error error) {
-                if (error != ICommunication::NoContextError)
+                // A client's run outlives a failed request; a failed connect ends it in
+                // the state machine itself.
+                if (error != ICommunication::NoContextError && !runOptions().client)
                     stop();
                 emit signalErrorOccurred(error);
             });
@@ -278,6 +280,18 @@ void MachineThread::setConnection(ICommunication::CommunicationType type, const 
     QMutexLocker lock(&m_settingsMutex);
     m_connectionType = int(type);
     m_connectionParam = param;
+}
+
+void MachineThread::setRunOptions(const RunOptions &options)
+{
+    QMutexLocker lock(&m_settingsMutex);
+    m_runOptions = options;
+}
+
+IThreadController::RunOptions MachineThread::runOptions() const
+{
+    QMutexLocker lock(&m_settingsMutex);
+    return m_runOptions;
 }
 
 void MachineThread::clearConnection()

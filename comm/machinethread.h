@@ -93,6 +93,10 @@ public:
         int num = 0;
     };
     void setStartupReads(const QList<RegisterSpan> &reads);
+    // See IThreadController::RunOptions; may be changed while a run is on, and counts
+    // from the next request.
+    void setRunOptions(const RunOptions &options);
+    RunOptions runOptions() const override;
     void queueStartupReads() override;
 
     // The builders accept commands only in OP and only within the protocol's limits;
@@ -132,6 +136,7 @@ private:
     int m_connectionType = 0; // 0: nothing to connect to
     QVariant m_connectionParam;
     QList<RegisterSpan> m_startupReads;
+    RunOptions m_runOptions;
     struct PollKey
     {
         int id = -1;

@@ -90,13 +90,59 @@ DeviceSession::~DeviceSession()
     }
 }
 
+void DeviceSession::setUse(Use use)
+{
+    m_use = use;
+    if (use == Client) {
+        m_liveTimer->stop();
+        m_heartbeatTimer->stop();
+        m_liveReading = false;
+    } else {
+        m_liveTimer->start();
+        m_heartbeatTimer->start();
+    }
+    applyRunOptions();
+}
+
+void DeviceSession::setResponseTimeoutMs(int ms)
+{
+    m_responseTimeoutMs = ms;
+    applyRunOptions();
+}
+
+void DeviceSession::setKeepOpenAfterSilence(bool on)
+{
+    m_keepOpenAfterSilence = on;
+    applyRunOptions();
+}
+
+void DeviceSession::applyRunOptions()
+{
+    if (!engine())
+        return;
+    engine()->commInterface()->setLogFailures(m_use == Interactive);
+    MachineThread::RunOptions options;
+    options.client = m_use == Client;
+    options.responseTimeoutMs = m_responseTimeoutMs;
+    options.keepOpenAfterSilence = m_keepOpenAfterSilence;
+    engine()->setRunOptions(options);
+}
+
+void DeviceSession::setLineStatistics(std::shared_ptr<LineStatistics> statistics)
+{
+    if (engine() && statistics)
+        engine()->commInterface()->setLineStatistics(std::move(statistics));
+}
+
 void DeviceSession::setDeviceId(int id)
 {
     m_settings.deviceId = id;
     if (id == 0)
         m_settings.deviceNum = 1;
-    MachineDevice::instance()->deviceId = m_settings.deviceId;
-    MachineDevice::instance()->deviceNum = m_settings.deviceNum;
+    if (m_use == Interactive) {
+        MachineDevice::instance()->deviceId = m_settings.deviceId;
+        MachineDevice::instance()->deviceNum = m_settings.deviceNum;
+    }
 }
 
 void DeviceSession::setSettingsSource(std::function<SessionSettings()> source)
@@ -125,8 +171,10 @@ void DeviceSession::startRun(const SessionSettings &settings)
 {
     endAdapterWait();
     m_settings = settings;
-    MachineDevice::instance()->deviceId = settings.deviceId;
-    MachineDevice::instance()->deviceNum = settings.deviceNum;
+    if (m_use == Interactive) {
+        MachineDevice::instance()->deviceId = settings.deviceId;
+        MachineDevice::instance()->deviceNum = settings.deviceNum;
+    }
     m_frames->setProtocol(settings.link == SessionSettings::Tcp ? IModbus::TCPProtocol
                                                                 : IModbus::RTUProtocol);
     // What the engine needs is all given before it starts: the image, what to connect
@@ -136,7 +184,7 @@ void DeviceSession::startRun(const SessionSettings &settings)
         ci->setDataModel(new TarvikDataModel);
     engine()->setConnection(settings.transportType(), settings.param);
     QList<MachineThread::RegisterSpan> reads;
-    for (int id : settings.addressedIds()) {
+    for (int id : m_use == Interactive ? settings.addressedIds() : QList<int>()) {
         for (const QPair<int, int> &read : RegisterMap::fullImageReads())
             reads.append({id, read.first, read.second});
     }
@@ -258,6 +306,8 @@ void DeviceSession::logRequest(int id, int addr, const QList<int> &values, int r
                                      : FailureCause::WriteSingle;
     r.readAddress = readAddr;
     r.readCount = readNum;
+    if (m_use == Client)
+        return; // a client reports in its own words
     const QByteArray frame = requestFrame(r);
     if (frame.isEmpty())
         return;

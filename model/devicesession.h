@@ -64,8 +64,26 @@ public:
     static constexpr int HeartbeatIntervalMs = 1000;
     static constexpr int AdapterPollMs = 250;
 
+    // How the session is used. Interactive (the window): the connection-time reads of
+    // the whole image, live polling or the heartbeat, the wait for an unplugged adapter,
+    // the ids published for the pages; a failed request ends the run. Client (the
+    // command line, the doctor): none of that, and no pauses of the engine's own; a
+    // failed request fails alone, and the next one opens the line again.
+    enum Use { Interactive, Client };
+
     explicit DeviceSession(QObject *parent = nullptr);
     ~DeviceSession() override;
+
+    // Chosen before the first connect.
+    void setUse(Use use);
+    Use use() const { return m_use; }
+    // Client use: the response timeout of the following requests (-1: the settings'
+    // own), and whether a serial line stays open after a request met plain silence.
+    void setResponseTimeoutMs(int ms);
+    void setKeepOpenAfterSilence(bool on);
+    // The outcomes of this session's requests are counted there (shared by the links of
+    // one command-line run); before a connect.
+    void setLineStatistics(std::shared_ptr<LineStatistics> statistics);
 
     // The settings of the connection being made, or of the last one. A change of the
     // device id takes effect at once, also while connected.
@@ -219,7 +237,12 @@ private:
     void logRequest(int id, int addr, const QList<int> &values, int readAddr, int readNum,
                     bool multiple = false);
 
+    void applyRunOptions();
+
     QString m_uuid;
+    Use m_use = Interactive;
+    int m_responseTimeoutMs = -1;
+    bool m_keepOpenAfterSilence = false;
     // The engine, as long as it exists: the manager deletes it at shutdown, in the thread
     // this session lives in, while the window may still be handling events.
     QPointer<QObject> m_engine;

@@ -72,7 +72,7 @@ void DeviceSession::onRead(int id, int addr, int num)
 void DeviceSession::onFailure(const FailureCause &cause)
 {
     // A lost adapter is no fault of the device or the line: wait for it to come back.
-    if ((m_lineUp || m_autoReconnect) && adapterGone(cause)) {
+    if (m_use == Interactive && (m_lineUp || m_autoReconnect) && adapterGone(cause)) {
         m_adapterWait = true;
         m_adapterSeen = 0;
         m_autoReconnect = false;
@@ -310,17 +310,10 @@ void DeviceSession::sendRead(int id, int addr, int num, ReadDone done)
         return;
     QPointer<DeviceSession> self(this);
     MachineThread *target = engine();
-    // Runs in the machine thread, where the words just read are in the image.
-    auto callback = [self, target, key, addr, num](bool ok, CommandBase *command) {
-        QVector<quint16> words;
-        if (ok) {
-            const auto *image =
-                dynamic_cast<const TarvikDataModel *>(target->commInterface()->dataModel());
-            if (image) {
-                const QVector<unsigned short> read = image->registers(addr, num);
-                words = QVector<quint16>(read.begin(), read.end());
-            }
-        }
+    // Runs in the machine thread; the words are the reply's own, also for registers the
+    // image does not keep.
+    auto callback = [self, key](bool ok, CommandBase *command) {
+        const QVector<quint16> words = ok ? command->words : QVector<quint16>();
         const FailureCause cause = command->failure;
         QMetaObject::invokeMethod(
             self, [self, key, ok, words, cause] { self->finishRequest(key, ok, words, cause); },
