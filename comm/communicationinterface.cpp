@@ -215,7 +215,7 @@ bool CommunicationInterface::readInterface(int id, int addr, int num, bool repea
             return readInterface(id, addr, num, false, words);
         return reportFailure();
     }
-    m_dataModel->setRegisters(addr, num, buffer.data());
+    m_dataModel->setDeviceRegisters(id, addr, num, buffer.data());
     if (words)
         *words = QVector<quint16>(buffer.begin(), buffer.begin() + num);
     announce(&CommunicationInterface::readResult, id, addr, num);
@@ -292,7 +292,7 @@ bool CommunicationInterface::writeAndReadInterface(int id, int addr, int num,
         return reportFailure();
     if (id == 0)
         return true;
-    m_dataModel->setRegisters(readAddr, readNum, buffer.data());
+    m_dataModel->setDeviceRegisters(id, readAddr, readNum, buffer.data());
     announce(&CommunicationInterface::readResult, id, readAddr, readNum);
     return true;
 }

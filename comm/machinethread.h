@@ -97,7 +97,9 @@ public:
     // from the next request.
     void setRunOptions(const RunOptions &options);
     RunOptions runOptions() const override;
+    bool outlivesFailures() const;
     void queueStartupReads() override;
+    void dropStartupReads(int id) override;
 
     // The builders accept commands only in OP and only within the protocol's limits;
     // otherwise nothing is queued, the callback is dropped without being called, and

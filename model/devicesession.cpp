@@ -7,6 +7,7 @@
 #include "comm/machinethread.h"
 #include "model/machinedevice.h"
 #include "model/registermap.h"
+#include "model/deviceimages.h"
 #include "model/tarvikdatamodel.h"
 
 #include <QDebug>
@@ -34,7 +35,7 @@ DeviceSession::DeviceSession(QObject *parent)
     MachineThread *engine = manager->thread(m_uuid);
     m_engine = engine;
     CommunicationInterface *ci = engine->commInterface();
-    ci->setDataModel(new TarvikDataModel);
+    ci->setDataModel(new DeviceImages);
 
     connect(engine, &MachineThread::signalMapperStateChanged, this,
             [this](FSM::MapperState state, QVariantHash args) { onEngineState(state, args); });
@@ -123,6 +124,7 @@ void DeviceSession::applyRunOptions()
     engine()->commInterface()->setLogFailures(m_use == Interactive);
     MachineThread::RunOptions options;
     options.client = m_use == Client;
+    options.outlivesFailures = m_use == Client || m_settings.addressedIds().size() > 1;
     options.responseTimeoutMs = m_responseTimeoutMs;
     options.keepOpenAfterSilence = m_keepOpenAfterSilence;
     engine()->setRunOptions(options);
@@ -180,8 +182,9 @@ void DeviceSession::startRun(const SessionSettings &settings)
     // What the engine needs is all given before it starts: the image, what to connect
     // to, and the reads that fill the image once the device is reachable.
     CommunicationInterface *ci = engine()->commInterface();
-    if (!dynamic_cast<TarvikDataModel *>(ci->dataModel()))
-        ci->setDataModel(new TarvikDataModel);
+    if (!dynamic_cast<DeviceImages *>(ci->dataModel()))
+        ci->setDataModel(new DeviceImages);
+    prepareDevices(settings);
     engine()->setConnection(settings.transportType(), settings.param);
     QList<MachineThread::RegisterSpan> reads;
     for (int id : m_use == Interactive ? settings.addressedIds() : QList<int>()) {
@@ -228,57 +231,71 @@ bool DeviceSession::isOperational() const
 
 const TarvikDataModel &DeviceSession::image() const
 {
+    return image(selectedId());
+}
+
+const TarvikDataModel &DeviceSession::image(int id) const
+{
     static const TarvikDataModel empty;
-    const auto *image = engine() ? dynamic_cast<const TarvikDataModel *>(
-                                       engine()->commInterface()->dataModel())
-                                 : nullptr;
-    return image ? *image : empty;
+    const auto *images =
+        engine() ? dynamic_cast<const DeviceImages *>(engine()->commInterface()->dataModel())
+                 : nullptr;
+    return images ? images->image(id) : empty;
 }
 
 bool DeviceSession::isKnown(int addr, int count) const
 {
-    return m_known.contains(addr, count);
+    return isKnown(selectedId(), addr, count);
+}
+
+bool DeviceSession::isKnown(int id, int addr, int count) const
+{
+    const auto it = m_known.constFind(id);
+    return it != m_known.constEnd() && it->contains(addr, count);
 }
 
 void DeviceSession::read(int addr, int num)
 {
     if (!isOperational())
         return;
-    for (int id : addressedIds())
-        engine()->enqueueCommandInfoRead(id, addr, num);
+    engine()->enqueueCommandInfoRead(selectedId(), addr, num);
 }
 
 void DeviceSession::write(int addr, int value)
 {
     if (!isOperational())
         return;
-    for (int id : addressedIds()) {
-        if (engine()->enqueueCommandInfoWrite(id, addr, value, {},
-                                              RegisterMap::isCommand(addr)))
-            logRequest(id, addr, {value}, -1, 0);
+    if (!m_ticked.isEmpty()) {
+        writeToEach(addr, {value}, false);
+        return;
     }
+    const int id = selectedId();
+    if (engine()->enqueueCommandInfoWrite(id, addr, value, {}, RegisterMap::isCommand(addr)))
+        logRequest(id, addr, {value}, -1, 0);
 }
 
 void DeviceSession::writeAndRead(int addr, const QList<int> &values, int readAddr, int readNum)
 {
     if (!isOperational())
         return;
-    for (int id : addressedIds()) {
-        if (engine()->enqueueCommandInfoWriteAndRead(
-                id, addr, values, readAddr, readNum, {},
-                RegisterMap::coversCommand(addr, int(values.size()))))
-            logRequest(id, addr, values, readAddr, readNum);
+    if (!m_ticked.isEmpty()) {
+        writeToEach(addr, values, values.size() > 1);
+        if (readNum > 0)
+            read(readAddr, readNum);
+        return;
     }
+    const int id = selectedId();
+    if (engine()->enqueueCommandInfoWriteAndRead(
+            id, addr, values, readAddr, readNum, {},
+            RegisterMap::coversCommand(addr, int(values.size()))))
+        logRequest(id, addr, values, readAddr, readNum);
 }
 
 bool DeviceSession::poll(int addr, int num)
 {
     if (!isOperational())
         return false;
-    bool queued = false;
-    for (int id : addressedIds())
-        queued = engine()->enqueueCommandInfoPoll(id, addr, num) || queued;
-    return queued;
+    return engine()->enqueueCommandInfoPoll(selectedId(), addr, num);
 }
 
 bool DeviceSession::isIdle() const

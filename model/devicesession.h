@@ -57,6 +57,14 @@ public:
     enum LinkState { Unconnected = 0, LinkConnecting = 1, LinkConnected = 2 };
     Q_ENUM(LinkState)
 
+    // A device of the line as its last poll found it.
+    enum DeviceState { NotPolled = 0, Answering, Alarm, Silent, Unplugged };
+    Q_ENUM(DeviceState)
+
+    // How one device took a write of a page operation sent to several devices.
+    enum WriteOutcome { Verified = 0, Differs, WriteFailed, SentNoAnswer };
+    Q_ENUM(WriteOutcome)
+
     // The live registers are polled at this period at the shortest.
     static constexpr int TickIntervalMs = 50;
     // While live reading is off, the status word is still read this often, so that a
@@ -117,12 +125,33 @@ public:
     bool hasAnswered() const { return m_answered; }
     LinkState linkState() const { return m_linkState; }
 
-    // The register image of this session, filled by the reads of its runs.
-    const TarvikDataModel &image() const;
-    // Every register of addr .. addr + count - 1 was read in this run.
-    bool isKnown(int addr, int count = 1) const;
+    // The devices of the line are the addressed ids. Each has its own register image,
+    // its own record of what was read in this connection and a state from the light
+    // poll that visits the others while the selected one is polled live. The pages show
+    // the selected device.
+    QList<int> deviceIds() const { return addressedIds(); }
+    int selectedId() const;
+    void selectDevice(int id);
+    // Ticked devices ("Set on all selected"): a page's write goes to each of them,
+    // is read back and gets a result per device; with none ticked it goes to the
+    // selected device alone.
+    void setTicked(int id, bool on);
+    bool isTicked(int id) const { return m_ticked.contains(id); }
+    QList<int> tickedIds() const;
+    // The devices a page's write goes to now.
+    QList<int> targetIds() const;
+    DeviceState deviceState(int id) const { return m_states.value(id, NotPolled); }
 
-    // Each is sent to every addressed id, and does nothing unless operational.
+    // The register image of the selected device, and of any device of the line.
+    const TarvikDataModel &image() const;
+    const TarvikDataModel &image(int id) const;
+    // Every register of addr .. addr + count - 1 was read in this run (from the
+    // selected device, or from that one).
+    bool isKnown(int addr, int count = 1) const;
+    bool isKnown(int id, int addr, int count) const;
+
+    // Reads and polls go to the selected device, writes to targetIds(); nothing is sent
+    // unless operational.
     void read(int addr, int num);
     void write(int addr, int value);
     void writeAndRead(int addr, const QList<int> &values, int readAddr, int readNum);
@@ -183,8 +212,17 @@ public:
 signals:
     void phaseChanged(DeviceSession::Phase phase, QVariantHash args);
     void linkStateChanged(DeviceSession::LinkState state);
-    // Registers of one device were read (and are in the image) or written.
+    // Registers of the selected device were read (and are in its image), also when a
+    // newly selected device's known values are shown again; or registers were written.
     void valuesRead(int id, int addr, int num);
+    // Registers of any device of the line were read.
+    void deviceValuesRead(int id, int addr, int num);
+    void deviceSelected(int id);
+    void deviceStateChanged(int id, DeviceSession::DeviceState state);
+    void tickedChanged();
+    // A write sent to several devices, as each one took it (cause: why it failed).
+    void deviceWriteResult(int id, int addr, int count, DeviceSession::WriteOutcome outcome,
+                           QString cause);
     void valuesWritten(int id, int addr, int num);
     // The first answer of this run.
     void answered();
@@ -209,6 +247,13 @@ private:
     void onRunFinished();
     void livePollTick();
     void heartbeatTick();
+    // The next device of the light poll, after the last one visited; -1 when the line has
+    // no other device than the selected one.
+    int nextOtherDevice();
+    void pollDeviceState(int id, int addr, int num);
+    void setDeviceState(int id, DeviceState state);
+    void writeToEach(int addr, const QList<int> &values, bool multiple);
+    void prepareDevices(const SessionSettings &settings);
     void updateLivePeriod();
     bool adapterGone(const FailureCause &cause) const;
     void adapterTick();
@@ -252,7 +297,12 @@ private:
     Phase m_phase = Ended;
     LinkState m_linkState = Unconnected;
     bool m_answered = false;
-    RegisterSet m_known;
+    QHash<int, RegisterSet> m_known;
+    int m_selected = 1;
+    QList<int> m_ticked;
+    QHash<int, DeviceState> m_states;
+    int m_lastOther = -1;
+    bool m_othersTurn = false;
     bool m_liveReading = true;
     int m_readCycle = TickIntervalMs;
     int m_limitedPeriod = 0;

@@ -61,10 +61,12 @@ void DeviceSession::onEngineState(int state, const QVariantHash &args)
 
 void DeviceSession::onRead(int id, int addr, int num)
 {
-    m_known.add(addr, num);
+    m_known[id].add(addr, num);
     const bool first = !m_answered && m_phase == Operational;
     m_answered = m_answered || m_phase == Operational;
-    emit valuesRead(id, addr, num);
+    emit deviceValuesRead(id, addr, num);
+    if (id == selectedId())
+        emit valuesRead(id, addr, num);
     if (first)
         emit answered();
 }
@@ -171,17 +173,33 @@ void DeviceSession::livePollTick()
     updateLivePeriod();
     // Skipped while any request is queued or the last poll is still on its way, so at
     // most one live poll is ever queued or in flight and every other request goes first.
-    if (m_liveReading && isOperational() && engine()->isQueueEmpty()
-        && !engine()->isPollPending())
-        poll(RegisterMap::LiveBlockFirst, RegisterMap::LiveBlockCount);
+    if (!m_liveReading || !isOperational() || !engine()->isQueueEmpty()
+        || engine()->isPollPending())
+        return;
+    // With several devices on the line, every other turn goes to the next of the others'
+    // status words, so each one's state is known within a round.
+    const int other = m_othersTurn ? nextOtherDevice() : -1;
+    m_othersTurn = !m_othersTurn && deviceIds().size() > 1;
+    if (other >= 0)
+        pollDeviceState(other, RegisterMap::StatusBits, 3);
+    else
+        pollDeviceState(selectedId(), RegisterMap::LiveBlockFirst, RegisterMap::LiveBlockCount);
 }
 
 void DeviceSession::heartbeatTick()
 {
     if (m_liveReading || !isOperational())
         return;
-    if (engine()->isQueueEmpty() && !engine()->isPollPending())
-        poll(RegisterMap::StatusBits, 1);
+    if (!engine()->isQueueEmpty() || engine()->isPollPending())
+        return;
+    if (deviceIds().size() > 1) {
+        // Each beat visits the next device of the line, the selected one among them.
+        m_othersTurn = !m_othersTurn;
+        const int other = m_othersTurn ? nextOtherDevice() : -1;
+        pollDeviceState(other >= 0 ? other : selectedId(), RegisterMap::StatusBits, 3);
+        return;
+    }
+    poll(RegisterMap::StatusBits, 1);
 }
 
 // A poll may start only once the previous one has crossed the line and the engine has

@@ -267,11 +267,12 @@ void MachineWork::applyOptions(ICommunication *transport)
     m_applied = m_options;
 }
 
-// A transport closes itself after a failed request. A client's run opens it again for
-// the next request; when that fails, the request fails without having been sent.
+// A transport closes itself after a failed request. A run that outlives failures opens
+// it again for the next request; when that fails, the request fails without having been
+// sent.
 bool MachineWork::reopenForClient(CommunicationInterface *iface, CommandBase *command)
 {
-    if (!m_options.client || !iface || !iface->communication()
+    if (!(m_options.client || m_options.outlivesFailures) || !iface || !iface->communication()
         || iface->stateInterface() == ICommunication::ConnectedState)
         return true;
     if (iface->connectInterface())
@@ -325,6 +326,12 @@ void MachineWork::execute(CommandBase *command)
     }
     if (!ok && iface && iface->communication())
         command->failure = iface->communication()->failureCause();
+    if (!ok && m_options.outlivesFailures && command->type == CommandBase::Read
+        && command->failure.kind == FailureCause::Timeout) {
+        const auto *read = static_cast<const CommandRead *>(command);
+        if (read->repeatOnce)
+            m_controller->dropStartupReads(read->id);
+    }
     else if (!ok && command->failure.kind == FailureCause::NoCause && !iface
              && command->failure.error == ICommunication::NoError)
         command->failure.error = ICommunication::ConnectionError;
