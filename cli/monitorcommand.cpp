@@ -243,6 +243,10 @@ int MonitorCommand::run(CommandContext &ctx) const
     QString error;
     if (!port.open(link, &error))
         return ctx.fail(ExitConnection, error);
+    // On stderr, so that the frames on stdout stay the only output there.
+    if (!ctx.captured())
+        std::fprintf(stderr, "tarvikctl: listening on %s at %s, read-only\n",
+                     qPrintable(link.device), qPrintable(link.lineText()));
     InterruptGuard guard;
     RtuStreamSplitter splitter;
     const qint64 quiet = quietUs(link);
