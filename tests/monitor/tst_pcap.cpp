@@ -210,6 +210,20 @@ void TestPcap::readsModbusTcp()
     QCOMPARE(r.frames[3].exceptionCode(), 2);
     QCOMPARE(r.frames[3].bytes, hex("03 83 02 61 31"));
     QCOMPARE(r.frames[3].request, r.frames[2].bytes);
+
+    // Two requests outstanding at once, answered the other way round: each reply finds
+    // its own request by transaction id.
+    PcapCodec::File pipelined;
+    pipelined.ok = true;
+    pipelined.packets << packet(tcpPacket(40001, 502, 1, hex("00 0A 00 00 00 06 01 03 01 00 00 01")
+                                                           + hex("00 0B 00 00 00 06 01 03 02 00 00 01")), 10);
+    pipelined.packets << packet(tcpPacket(502, 40001, 1, hex("00 0B 00 00 00 05 01 03 02 00 02")
+                                                           + hex("00 0A 00 00 00 05 01 03 02 00 01")), 20);
+    const BusCapture::Result p = BusCapture::frames(pipelined);
+    QCOMPARE(p.frames.size(), 4);
+    QCOMPARE(p.frames[2].transaction, 0x0B);
+    QCOMPARE(p.frames[2].request, p.frames[1].bytes);
+    QCOMPARE(p.frames[3].request, p.frames[0].bytes);
 }
 
 QTEST_APPLESS_MAIN(TestPcap)

@@ -155,10 +155,19 @@ void TestRtuStreamSplitter::splits_data()
     // A reply of another device where ours is due is not taken as ours.
     QTest::newRow("reply from another id") << cat({rq03, rp04})
                                            << QStringList{"Q:" + up(rq03), "U:" + up(rp04)};
+    // A read reply whose byte count is not the one the request calls for.
+    QTest::newRow("read reply of another count")
+        << cat({rq03, "03 03 02 12 34 CC F3"})
+        << QStringList{"Q:" + up(rq03), "U:03 03 02 12 34 CC F3"};
     // A write echo whose count differs from the request's is no reply to it.
     QTest::newRow("write echo of another count")
         << cat({rq10, "03 10 02 02 00 03 21 92"})
         << QStringList{"Q:" + up(rq10), "U:03 10 02 02 00 03 21 92"};
+    // Noise that reads as the start of a long reply must not hold back the frames
+    // behind it.
+    QTest::newRow("noise claiming a long frame")
+        << "05 03 F0" + cat({rq04, rp04})
+        << QStringList{"G/incomplete:05 03 F0", "Q:" + up(rq04), "R:" + up(rp04)};
     QTest::newRow("noise between request and reply")
         << cat({rq03, "00", rp03}) << QStringList{"Q:" + up(rq03), "G/no_frame:00",
                                                   "R:" + up(rp03)};
@@ -232,14 +241,14 @@ void TestRtuStreamSplitter::boundsGarbage()
     // unit's worth each, and every byte is accounted for once.
     RtuStreamSplitter splitter;
     QByteArray noise(2000, char(0xFF));
+    const QList<RtuStreamFrame> whileNoisy = splitter.feed(noise, 0);
+    QVERIFY(!whileNoisy.isEmpty());
     int bytes = 0;
-    for (const RtuStreamFrame &f : splitter.feed(noise, 0)) {
+    for (const RtuStreamFrame &f : whileNoisy + splitter.flush()) {
         QCOMPARE(f.kind, RtuStreamFrame::Garbled);
         QVERIFY(f.bytes.size() <= 260);
         bytes += int(f.bytes.size());
     }
-    for (const RtuStreamFrame &f : splitter.flush())
-        bytes += int(f.bytes.size());
     QCOMPARE(bytes, 2000);
 }
 
