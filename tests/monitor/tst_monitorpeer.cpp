@@ -3,6 +3,7 @@
 // own pty; tshark reading the monitor's pcap and text2pcap making a Modbus TCP capture
 // as independent decoder and producer; and a pty that proves the monitor never writes.
 #include "tests/cli/mbpoll.h"
+#include "monitorprocess.h"
 #include "tests/support/deviceregisters.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/simprocess.h"
@@ -115,60 +116,6 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<qint64> m_copied{0};
-};
-
-// tarvikctl monitor as a process: started, waited for until it listens, ended with
-// Ctrl-C (SIGINT to its PID).
-class MonitorProcess
-{
-public:
-    ~MonitorProcess()
-    {
-        if (m_proc.state() != QProcess::NotRunning) {
-            ::kill(pid_t(m_proc.processId()), SIGKILL);
-            m_proc.waitForFinished(3000);
-        }
-    }
-
-    bool start(const QStringList &args)
-    {
-        m_proc.start(QStringLiteral(TARVIKCTL_EXE), args);
-        if (!m_proc.waitForStarted(5000))
-            return false;
-        QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && !m_err.contains("listening on")) {
-            m_proc.waitForReadyRead(100);
-            m_err += QString::fromUtf8(m_proc.readAllStandardError());
-            if (m_proc.state() == QProcess::NotRunning)
-                return false;
-        }
-        return m_err.contains("listening on");
-    }
-
-    // The lines printed so far.
-    QStringList lines()
-    {
-        m_out += QString::fromUtf8(m_proc.readAllStandardOutput());
-        return m_out.split('\n', Qt::SkipEmptyParts);
-    }
-
-    int interrupt()
-    {
-        ::kill(pid_t(m_proc.processId()), SIGINT);
-        if (!m_proc.waitForFinished(10000))
-            return -1;
-        m_out += QString::fromUtf8(m_proc.readAllStandardOutput());
-        m_err += QString::fromUtf8(m_proc.readAllStandardError());
-        return m_proc.exitStatus() == QProcess::NormalExit ? m_proc.exitCode() : -1;
-    }
-
-    QProcess &process() { return m_proc; }
-    QString err() const { return m_err; }
-
-private:
-    QProcess m_proc;
-    QString m_out;
-    QString m_err;
 };
 
 QList<QJsonObject> jsonLines(const QStringList &lines)
