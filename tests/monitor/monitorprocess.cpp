@@ -30,9 +30,16 @@ bool MonitorProcess::start(const QStringList &args)
     return m_err.contains(QLatin1String("listening on"));
 }
 
+void MonitorProcess::drain()
+{
+    while (m_proc.state() == QProcess::Running && m_proc.waitForReadyRead(0)) {
+    }
+    m_out += QString::fromUtf8(m_proc.readAllStandardOutput());
+}
+
 QStringList MonitorProcess::lines()
 {
-    m_out += QString::fromUtf8(m_proc.readAllStandardOutput());
+    drain();
     return m_out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 

@@ -18,6 +18,9 @@ public:
     MonitorProcess &operator=(const MonitorProcess &) = delete;
 
     bool start(const QStringList &args);
+    // Takes what it printed so far out of the pipe, so that it never waits on a full
+    // one; works without an event loop.
+    void drain();
     // The lines printed on stdout so far.
     QStringList lines();
     // The same read as JSON objects (with --json).
