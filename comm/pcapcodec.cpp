@@ -28,7 +28,10 @@ struct Reader
     const QByteArray &bytes;
     bool bigEndian = false;
 
-    bool has(qsizetype pos, qsizetype n) const { return pos >= 0 && n >= 0 && pos + n <= bytes.size(); }
+    bool has(qsizetype pos, qsizetype n) const
+    {
+        return pos >= 0 && n >= 0 && pos + n <= bytes.size();
+    }
     quint32 u32(qsizetype pos) const
     {
         const auto *p = reinterpret_cast<const uchar *>(bytes.constData() + pos);

@@ -56,7 +56,8 @@ QByteArray recordedStream(int *frames)
             for (int w = 0; w < 36; ++w)
                 reply.append(char((c >> 8) & 0xFF)).append(char((c + w) & 0xFF));
             stream += withCrc(reply);
-            const QByteArray write = unit(buffer, RtuFraming::writeRequest(id, 0x0204, 50, buffer));
+            const QByteArray write =
+                unit(buffer, RtuFraming::writeRequest(id, 0x0204, 50, buffer));
             stream += write + write;
             const uint16_t pos[2] = {0, uint16_t(c)};
             stream += unit(buffer, RtuFraming::writeMultipleRequest(id, 0x0202, 2, pos, buffer));

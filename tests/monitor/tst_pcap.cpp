@@ -215,10 +215,12 @@ void TestPcap::readsModbusTcp()
     // its own request by transaction id.
     PcapCodec::File pipelined;
     pipelined.ok = true;
-    pipelined.packets << packet(tcpPacket(40001, 502, 1, hex("00 0A 00 00 00 06 01 03 01 00 00 01")
-                                                           + hex("00 0B 00 00 00 06 01 03 02 00 00 01")), 10);
-    pipelined.packets << packet(tcpPacket(502, 40001, 1, hex("00 0B 00 00 00 05 01 03 02 00 02")
-                                                           + hex("00 0A 00 00 00 05 01 03 02 00 01")), 20);
+    const QByteArray asked = hex("00 0A 00 00 00 06 01 03 01 00 00 01")
+                             + hex("00 0B 00 00 00 06 01 03 02 00 00 01");
+    const QByteArray answered = hex("00 0B 00 00 00 05 01 03 02 00 02")
+                                + hex("00 0A 00 00 00 05 01 03 02 00 01");
+    pipelined.packets << packet(tcpPacket(40001, 502, 1, asked), 10);
+    pipelined.packets << packet(tcpPacket(502, 40001, 1, answered), 20);
     const BusCapture::Result p = BusCapture::frames(pipelined);
     QCOMPARE(p.frames.size(), 4);
     QCOMPARE(p.frames[2].transaction, 0x0B);
