@@ -94,7 +94,8 @@ public:
     }
 
     // The per-device counts: text lines, or the last JSON line.
-    void summary(const QString &ending)
+    // ok is false when the line went away under it.
+    void summary(const QString &ending, bool ok = true)
     {
         m_stats.finish();
         QJsonArray devices;
@@ -109,7 +110,7 @@ public:
             lines << allLines.at(i);
         }
         if (m_ctx.json()) {
-            QJsonObject o{{"ok", true},       {"command", m_ctx.command()},
+            QJsonObject o{{"ok", ok},         {"command", m_ctx.command()},
                           {"summary", devices}, {"frames", m_frames},
                           {"shown", m_shown},  {"ended", ending}};
             if (m_pcap)
@@ -266,9 +267,11 @@ int MonitorCommand::run(CommandContext &ctx) const
         bool closed = false;
         const QByteArray bytes = port.read(PollMs, &closed, &error);
         if (closed) {
+            // The summary stays the last JSON line; the reason goes to stderr.
             sink.add(splitter.flush());
-            sink.summary(error);
-            return ctx.fail(ExitConnection, error);
+            sink.summary(error, false);
+            ctx.warn(error);
+            return ExitConnection;
         }
         const qint64 after = monotonicUs();
         if (bytes.isEmpty()) {
