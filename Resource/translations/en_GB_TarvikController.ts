@@ -427,6 +427,187 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>BusRow</name>
+    <message>
+        <location filename="../../model/busrow.cpp" line="61"/>
+        <source>read coils</source>
+        <translation>read coils</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="63"/>
+        <source>read discrete inputs</source>
+        <translation>read discrete inputs</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="65"/>
+        <source>read holding registers</source>
+        <translation>read holding registers</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="67"/>
+        <source>read input registers</source>
+        <translation>read input registers</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="69"/>
+        <source>write single coil</source>
+        <translation>write single coil</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="71"/>
+        <source>write single register</source>
+        <translation>write single register</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="73"/>
+        <source>read exception status</source>
+        <translation>read exception status</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="75"/>
+        <source>diagnostics</source>
+        <translation>diagnostics</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="77"/>
+        <source>get comm event counter</source>
+        <translation>get comm event counter</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="79"/>
+        <source>get comm event log</source>
+        <translation>get comm event log</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="81"/>
+        <source>write multiple coils</source>
+        <translation>write multiple coils</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="83"/>
+        <source>write multiple registers</source>
+        <translation>write multiple registers</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="85"/>
+        <source>report server id</source>
+        <translation>report server id</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="87"/>
+        <source>mask write register</source>
+        <translation>mask write register</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="89"/>
+        <source>read/write multiple registers</source>
+        <translation>read/write multiple registers</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="91"/>
+        <source>read device identification</source>
+        <translation>read device identification</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="93"/>
+        <source>function %1</source>
+        <translation>function %1</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="104"/>
+        <source>read</source>
+        <translation>read</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="110"/>
+        <source>write</source>
+        <translation>write</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="112"/>
+        <source>read/write</source>
+        <translation>read/write</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="121"/>
+        <source>garbled (%1 bytes, %2): %3</source>
+        <translation>garbled (%1 bytes, %2): %3</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="122"/>
+        <source>id %1 %2</source>
+        <translation>id %1 %2</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="124"/>
+        <source>id %1 exception %2 (%3) to %4</source>
+        <translation>id %1 exception %2 (%3) to %4</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="131"/>
+        <source>bits</source>
+        <translation>bits</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="131"/>
+        <source>registers</source>
+        <translation>registers</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="133"/>
+        <source>%1, %2 %3</source>
+        <translation>%1, %2 %3</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="140"/>
+        <source>; read %1</source>
+        <translation>; read %1</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="147"/>
+        <source>%1 %2 = %3</source>
+        <translation>%1 %2 = %3</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="157"/>
+        <source>%1 ok %2</source>
+        <translation>%1 ok %2</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="166"/>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="168"/>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>BusStatistics</name>
+    <message>
+        <location filename="../../model/busstatistics.cpp" line="130"/>
+        <source>no device</source>
+        <translation>no device</translation>
+    </message>
+    <message>
+        <location filename="../../model/busstatistics.cpp" line="131"/>
+        <source>id %1</source>
+        <translation>id %1</translation>
+    </message>
+    <message>
+        <location filename="../../model/busstatistics.cpp" line="135"/>
+        <source>%1: %2 requests, %3 replies (%4 exceptions), %5 no reply, %6 garbled</source>
+        <translation>%1: %2 requests, %3 replies (%4 exceptions), %5 no reply, %6 garbled</translation>
+    </message>
+    <message>
+        <location filename="../../model/busstatistics.cpp" line="145"/>
+        <source>, reply %1 ms median, %2 ms p95</source>
+        <translation>, reply %1 ms median, %2 ms p95</translation>
+    </message>
+</context>
+<context>
     <name>CanSettingsWidget</name>
     <message>
         <location filename="../../app/connect/cansettingswidget.cpp" line="+21"/>

@@ -427,6 +427,187 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>BusRow</name>
+    <message>
+        <location filename="../../model/busrow.cpp" line="61"/>
+        <source>read coils</source>
+        <translation>读线圈</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="63"/>
+        <source>read discrete inputs</source>
+        <translation>读离散输入</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="65"/>
+        <source>read holding registers</source>
+        <translation>读保持寄存器</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="67"/>
+        <source>read input registers</source>
+        <translation>读输入寄存器</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="69"/>
+        <source>write single coil</source>
+        <translation>写单个线圈</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="71"/>
+        <source>write single register</source>
+        <translation>写单个寄存器</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="73"/>
+        <source>read exception status</source>
+        <translation>读异常状态</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="75"/>
+        <source>diagnostics</source>
+        <translation>诊断</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="77"/>
+        <source>get comm event counter</source>
+        <translation>读通信事件计数</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="79"/>
+        <source>get comm event log</source>
+        <translation>读通信事件记录</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="81"/>
+        <source>write multiple coils</source>
+        <translation>写多个线圈</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="83"/>
+        <source>write multiple registers</source>
+        <translation>写多个寄存器</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="85"/>
+        <source>report server id</source>
+        <translation>报告从站标识</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="87"/>
+        <source>mask write register</source>
+        <translation>屏蔽写寄存器</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="89"/>
+        <source>read/write multiple registers</source>
+        <translation>读/写多个寄存器</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="91"/>
+        <source>read device identification</source>
+        <translation>读设备标识</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="93"/>
+        <source>function %1</source>
+        <translation>功能码 %1</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="104"/>
+        <source>read</source>
+        <translation>读</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="110"/>
+        <source>write</source>
+        <translation>写</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="112"/>
+        <source>read/write</source>
+        <translation>读/写</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="121"/>
+        <source>garbled (%1 bytes, %2): %3</source>
+        <translation>乱码（%1 字节，%2）：%3</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="122"/>
+        <source>id %1 %2</source>
+        <translation>站号 %1 %2</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="124"/>
+        <source>id %1 exception %2 (%3) to %4</source>
+        <translation>站号 %1 异常 %2（%3），针对%4</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="131"/>
+        <source>bits</source>
+        <translation>位</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="131"/>
+        <source>registers</source>
+        <translation>个寄存器</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="133"/>
+        <source>%1, %2 %3</source>
+        <translation>%1，%2 %3</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="140"/>
+        <source>; read %1</source>
+        <translation>；读 %1</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="147"/>
+        <source>%1 %2 = %3</source>
+        <translation>%1 %2 = %3</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="157"/>
+        <source>%1 ok %2</source>
+        <translation>%1 成功 %2</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="166"/>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <location filename="../../model/busrow.cpp" line="168"/>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2：%3</translation>
+    </message>
+</context>
+<context>
+    <name>BusStatistics</name>
+    <message>
+        <location filename="../../model/busstatistics.cpp" line="130"/>
+        <source>no device</source>
+        <translation>无设备</translation>
+    </message>
+    <message>
+        <location filename="../../model/busstatistics.cpp" line="131"/>
+        <source>id %1</source>
+        <translation>站号 %1</translation>
+    </message>
+    <message>
+        <location filename="../../model/busstatistics.cpp" line="135"/>
+        <source>%1: %2 requests, %3 replies (%4 exceptions), %5 no reply, %6 garbled</source>
+        <translation>%1：%2 个请求，%3 个应答（%4 个异常），%5 个无应答，%6 个乱码</translation>
+    </message>
+    <message>
+        <location filename="../../model/busstatistics.cpp" line="145"/>
+        <source>, reply %1 ms median, %2 ms p95</source>
+        <translation>，应答时间中位数 %1 毫秒，p95 %2 毫秒</translation>
+    </message>
+</context>
+<context>
     <name>CanSettingsWidget</name>
     <message>
         <location filename="../../app/connect/cansettingswidget.cpp" line="+21"/>

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/types.h>
 
@@ -14,6 +15,25 @@ LineEmulator::~LineEmulator()
 
 bool LineEmulator::start(const QStringList &options)
 {
+    return launch(options, {masterPath(), devicePath()});
+}
+
+bool LineEmulator::startWithTap(const QStringList &options)
+{
+    return launch(QStringList{QStringLiteral("--tap-link"), tapPath()} + options,
+                  {masterPath(), devicePath(), tapPath()});
+}
+
+qint64 LineEmulator::tapWritten()
+{
+    const QJsonObject counts = stats();
+    return counts.contains(QStringLiteral("tap_written"))
+               ? qint64(counts.value(QStringLiteral("tap_written")).toDouble())
+               : -1;
+}
+
+bool LineEmulator::launch(const QStringList &arguments, const QStringList &paths)
+{
     if (!m_dir.isValid())
         return false;
     m_proc.setReadChannel(QProcess::StandardOutput);
@@ -21,7 +41,7 @@ bool LineEmulator::start(const QStringList &options)
     m_proc.start(QStringLiteral(TARVIK_LINE_PROGRAM),
                  QStringList{QStringLiteral("--master-link"), masterPath(),
                              QStringLiteral("--device-link"), devicePath()}
-                     + options);
+                     + arguments);
     if (!m_proc.waitForStarted(5000))
         return false;
     QDeadlineTimer deadline(5000);
@@ -29,7 +49,9 @@ bool LineEmulator::start(const QStringList &options)
         if (m_proc.canReadLine() || m_proc.waitForReadyRead(int(deadline.remainingTime()))) {
             while (m_proc.canReadLine()) {
                 if (m_proc.readLine().startsWith("ready "))
-                    return QFileInfo::exists(masterPath()) && QFileInfo::exists(devicePath());
+                    return std::all_of(paths.begin(), paths.end(), [](const QString &path) {
+                        return QFileInfo::exists(path);
+                    });
             }
         }
     }

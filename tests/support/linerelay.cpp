@@ -32,29 +32,37 @@ constexpr size_t kHistory = 512;
 
 LineRelay::LineRelay(Options options)
     : m_opt(std::move(options)), m_rx{UartReceiver(m_opt.master), UartReceiver(m_opt.device)},
-      m_random(m_opt.seed)
+      m_random(m_opt.seed), m_tapRandom(m_opt.tapSeed)
 {
     m_end[Master].link = m_opt.masterLink;
     m_end[Device].link = m_opt.deviceLink;
+    m_tap.link = m_opt.tapLink;
 }
 
 LineRelay::~LineRelay()
 {
     if (m_inotify >= 0)
         ::close(m_inotify);
-    for (End &end : m_end) {
-        if (!end.link.empty() && end.fd >= 0)
-            ::unlink(end.link.c_str());
-        if (end.held >= 0)
-            ::close(end.held);
-        if (end.fd >= 0)
-            ::close(end.fd);
+    if (m_tapInotify >= 0)
+        ::close(m_tapInotify);
+    for (End *end : {&m_end[Master], &m_end[Device], &m_tap}) {
+        if (!end->link.empty() && end->fd >= 0)
+            ::unlink(end->link.c_str());
+        if (end->held >= 0)
+            ::close(end->held);
+        if (end->fd >= 0)
+            ::close(end->fd);
     }
 }
 
 std::string LineRelay::path(Side side) const
 {
     return m_end[side].link.empty() ? m_end[side].name : m_end[side].link;
+}
+
+std::string LineRelay::tapPath() const
+{
+    return m_opt.tapLink;
 }
 
 const LineFormat &LineRelay::format(Side side) const
@@ -107,12 +115,108 @@ bool LineRelay::open()
     m_origin = double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
     if (!openEnd(m_end[Master]))
         return false;
-    if (!openEnd(m_end[Device]) || (m_opt.reopenStale && !watchMaster())) {
-        if (!m_end[Master].link.empty())
-            ::unlink(m_end[Master].link.c_str());
+    if (!openEnd(m_end[Device]) || (m_opt.reopenStale && !watchMaster())
+        || (!m_opt.tapLink.empty() && !openTap())) {
+        for (End *end : {&m_end[Master], &m_end[Device]}) {
+            if (!end->link.empty() && end->fd >= 0)
+                ::unlink(end->link.c_str());
+        }
         return false;
     }
     return true;
+}
+
+bool LineRelay::openTap()
+{
+    if (!openEnd(m_tap))
+        return false;
+    // Who has the tap open decides whether the wire's characters reach it.
+    m_tapInotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_tapInotify < 0
+        || ::inotify_add_watch(m_tapInotify, m_tap.name.c_str(),
+                               IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)
+               < 0) {
+        std::perror("tarvik-line: watching the tap");
+        ::unlink(m_tap.link.c_str());
+        return false;
+    }
+    return true;
+}
+
+void LineRelay::readTapEvents()
+{
+    alignas(inotify_event) char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_tapInotify, buf, sizeof buf);
+        if (n <= 0)
+            return;
+        for (ssize_t i = 0; i < n;) {
+            const auto *ev = reinterpret_cast<const inotify_event *>(buf + i);
+            if (ev->mask & IN_OPEN) {
+                // A new listener hears the wire from now on, not what an earlier one left
+                // unread or what the adapter would have held while nobody listened.
+                if (m_tapOpens++ == 0) {
+                    ::tcflush(m_tap.held, TCIFLUSH);
+                    m_tap.out.clear();
+                    m_tapBatch.clear();
+                }
+            }
+            if (ev->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE))
+                m_tapOpens = std::max(0, m_tapOpens - 1);
+            i += ssize_t(sizeof(inotify_event) + ev->len);
+        }
+    }
+}
+
+void LineRelay::readTap()
+{
+    // A listener never transmits: whatever it writes is counted and goes nowhere.
+    uint8_t buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_tap.fd, buf, sizeof buf);
+        if (n <= 0)
+            return;
+        m_tapWritten += uint64_t(n);
+    }
+}
+
+void LineRelay::toTap(uint8_t byte, int bits, double t)
+{
+    if (m_tap.fd < 0)
+        return;
+    if (m_tapOpens == 0) {
+        ++m_tapMissed;
+        return;
+    }
+    if (m_opt.tapBitErrorRate > 0) {
+        for (int i = 0; i < bits; ++i) {
+            if (double(random(m_tapRandom) >> 11) * 0x1.0p-53 < m_opt.tapBitErrorRate) {
+                byte ^= uint8_t(1u << i);
+                ++m_tapBitsFlipped;
+            }
+        }
+    }
+    ++m_tap.delivered;
+    std::vector<uint8_t> &target = m_opt.tapLatencyMs > 0 ? m_tapBatch : m_tap.out;
+    if (&target == &m_tapBatch && m_tapBatch.empty()) {
+        const double tick = m_opt.tapLatencyMs / 1000.0;
+        m_tapFlushAt = (std::floor(t / tick) + 1) * tick;
+    }
+    if (target.size() >= kMaxBuffered)
+        ++m_tapDropped;
+    else
+        target.push_back(byte);
+}
+
+void LineRelay::advanceTap(double t)
+{
+    if (m_tap.fd < 0)
+        return;
+    if (!m_tapBatch.empty() && m_tapFlushAt <= t) {
+        m_tap.out.insert(m_tap.out.end(), m_tapBatch.begin(), m_tapBatch.end());
+        m_tapBatch.clear();
+    }
+    writeEnd(m_tap);
 }
 
 bool LineRelay::watchMaster()
@@ -166,10 +270,10 @@ double LineRelay::now() const
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9 - m_origin;
 }
 
-uint64_t LineRelay::random()
+uint64_t LineRelay::random(uint64_t &state)
 {
     // splitmix64: the same seed gives the same errors on every machine.
-    uint64_t z = (m_random += 0x9e3779b97f4a7c15ULL);
+    uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
@@ -335,6 +439,7 @@ void LineRelay::finishChar()
     const uint8_t wire = disturb(m_byte, from);
     ++sender.carried;
     sender.lastEnd = m_wireEnd;
+    toTap(wire, format(from).dataBits, m_wireEnd);
     std::vector<uint8_t> received{wire};
     if (format(from) != format(to)) {
         m_rx[to].send(format(from), m_start, wire);
@@ -432,6 +537,7 @@ void LineRelay::advance(double t)
     }
     for (End &end : m_end)
         writeEnd(end);
+    advanceTap(t);
 }
 
 double LineRelay::nextEvent() const
@@ -443,6 +549,8 @@ double LineRelay::nextEvent() const
         next = std::min(next, m_flushAt);
     if (!m_toMaster.empty())
         next = std::min(next, m_toMaster.front().first);
+    if (!m_tapBatch.empty())
+        next = std::min(next, m_tapFlushAt);
     return next;
 }
 
@@ -478,7 +586,7 @@ int LineRelay::run()
     const int sfd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
     bool running = sfd >= 0;
     while (running) {
-        pollfd fds[5] = {};
+        pollfd fds[7] = {};
         for (int i = 0; i < 2; ++i) {
             fds[i].fd = m_end[i].fd;
             fds[i].events = short(POLLIN | (m_end[i].out.empty() ? 0 : POLLOUT));
@@ -486,10 +594,12 @@ int LineRelay::run()
         fds[2] = {sfd, POLLIN, 0};
         fds[3] = {m_opt.watchStdin ? STDIN_FILENO : -1, POLLIN, 0};
         fds[4] = {m_inotify, POLLIN, 0};
+        fds[5] = {m_tap.fd, short(POLLIN | (m_tap.out.empty() ? 0 : POLLOUT)), 0};
+        fds[6] = {m_tapInotify, POLLIN, 0};
         // Wake up for the next character's end, and at least once a second.
         const double wait = std::clamp(nextEvent() - now(), 0.0, 1.0);
         timespec timeout{time_t(wait), long((wait - std::floor(wait)) * 1e9)};
-        const int ready = ::ppoll(fds, 5, &timeout, nullptr);
+        const int ready = ::ppoll(fds, 7, &timeout, nullptr);
         if (ready < 0 && errno != EINTR)
             break;
         const double t = now();
@@ -510,6 +620,11 @@ int LineRelay::run()
         }
         if (fds[4].revents & POLLIN)
             readMasterEvents();
+        // Opens before what the listener wrote: its writes count from its open on.
+        if (fds[6].revents & POLLIN)
+            readTapEvents();
+        if (fds[5].revents & POLLIN)
+            readTap();
         if (fds[3].revents & (POLLIN | POLLHUP | POLLERR))
             running = running && handleStdin();
         advance(t);
@@ -525,19 +640,24 @@ std::string LineRelay::statsJson(bool final) const
 {
     const End &m = m_end[Master];
     const End &d = m_end[Device];
-    char buf[640];
+    char buf[1024];
     std::snprintf(buf, sizeof buf,
                   "{\"final\":%s,\"master_bytes\":%llu,\"master_frames\":%llu,"
                   "\"device_bytes\":%llu,\"device_frames\":%llu,\"to_device\":%llu,"
                   "\"to_master\":%llu,\"echo_bytes\":%llu,\"bits_flipped\":%llu,"
                   "\"bytes_flipped\":%llu,\"dropped\":%llu,\"stale_bytes\":%llu,"
-                  "\"kept_bytes\":%llu}",
+                  "\"kept_bytes\":%llu,\"tap_bytes\":%llu,\"tap_written\":%llu,"
+                  "\"tap_missed\":%llu,\"tap_bits_flipped\":%llu,\"tap_dropped\":%llu,"
+                  "\"tap_listeners\":%d}",
                   final ? "true" : "false", (unsigned long long)m.carried,
                   (unsigned long long)m.frames, (unsigned long long)d.carried,
                   (unsigned long long)d.frames, (unsigned long long)d.delivered,
                   (unsigned long long)m.delivered, (unsigned long long)m_echoes,
                   (unsigned long long)m_bitsFlipped, (unsigned long long)m_bytesFlipped,
                   (unsigned long long)m_dropped, (unsigned long long)m_stale,
-                  (unsigned long long)m_keptTotal);
+                  (unsigned long long)m_keptTotal, (unsigned long long)m_tap.delivered,
+                  (unsigned long long)m_tapWritten, (unsigned long long)m_tapMissed,
+                  (unsigned long long)m_tapBitsFlipped, (unsigned long long)m_tapDropped,
+                  m_tapOpens);
     return buf;
 }

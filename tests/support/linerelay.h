@@ -48,6 +48,16 @@ public:
         bool reopenStale = false;
         std::string masterLink;
         std::string deviceLink;
+        // A third terminal, a listener's adapter on the same two wires: it receives a copy
+        // of every character on the wire, from either end, as the line carries it (after
+        // the line's own errors), at the end of its wire time. Empty: no tap.
+        std::string tapLink;
+        // The listener's adapter hands over what it holds every tapLatencyMs.
+        int tapLatencyMs = 0;
+        // Errors of the listener's own receiver, from a generator of its own, so that the
+        // line's errors stay the same with or without a tap.
+        double tapBitErrorRate = 0;
+        uint64_t tapSeed = 1;
         bool watchStdin = true;
     };
 
@@ -61,6 +71,8 @@ public:
     // The paths the master and the device open.
     std::string masterPath() const { return path(Master); }
     std::string devicePath() const { return path(Device); }
+    // The tap's path; empty without one.
+    std::string tapPath() const;
     // Relays until SIGTERM, SIGINT or SIGHUP, the end of stdin or the parent's death.
     // SIGUSR1 or a line "stats" on stdin prints the counts; they are printed at the end too.
     int run();
@@ -101,8 +113,14 @@ private:
     bool watchMaster();
     void readMasterEvents();
     double nextEvent() const;
+    bool openTap();
+    void toTap(uint8_t byte, int bits, double t);
+    void readTap();
+    void readTapEvents();
+    void advanceTap(double t);
     bool handleStdin();
-    uint64_t random();
+    static uint64_t random(uint64_t &state);
+    uint64_t random() { return random(m_random); }
 
     Options m_opt;
     End m_end[2];
@@ -138,6 +156,19 @@ private:
     int m_masterOpens = 0;           // the master's end as opened by others than us
     bool m_masterClosed = false;     // it was open, and now nobody has it open
     bool m_keepFrame = false;        // the device's frame in progress at the close
+
+    // The tap: what is on the wire while no listener has it open is lost, as on an
+    // adapter nobody reads; a listener that opens it starts with the next character.
+    End m_tap;
+    int m_tapInotify = -1;
+    int m_tapOpens = 0;
+    std::vector<uint8_t> m_tapBatch; // held until the tap's latency timer fires
+    double m_tapFlushAt = 0;
+    uint64_t m_tapRandom = 0;
+    uint64_t m_tapWritten = 0;       // bytes a listener wrote into the tap
+    uint64_t m_tapMissed = 0;        // characters on the wire while the tap was closed
+    uint64_t m_tapBitsFlipped = 0;
+    uint64_t m_tapDropped = 0;
 
     uint64_t m_stale = 0;
     uint64_t m_keptTotal = 0;

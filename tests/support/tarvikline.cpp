@@ -3,8 +3,8 @@
 // real line does: paced at the baud rate, one direction at a time, optionally with echo,
 // a USB adapter's latency timer, pauses inside frames, bit errors or mismatched settings;
 // replies in two pieces, stale bytes in front of them, a reply still on its way when the
-// master closes its end.
-// It prints "ready MASTER DEVICE" once both ends exist, and its counts as a JSON line on
+// master closes its end. A third terminal, the tap, can listen to the wire.
+// It prints "ready MASTER DEVICE [TAP]" once the ends exist, and its counts as a JSON line on
 // SIGUSR1, on a line "stats" on stdin, and when it ends.
 #include "linerelay.h"
 
@@ -47,6 +47,13 @@ const char kUsage[] =
     "                        devices with that id answer at once\n"
     "  --master-link PATH    a symbolic link to the master's end\n"
     "  --device-link PATH    a symbolic link to the device's end\n"
+    "  --tap-link PATH       a third terminal, linked here, that receives a copy of every\n"
+    "                        character on the wire from either end, at the end of its\n"
+    "                        wire time (a listener's adapter on the same wires); what\n"
+    "                        is written into it goes nowhere and is counted (tap_written)\n"
+    "  --tap-latency-ms N    the tap hands over its bytes in batches every N ms\n"
+    "  --tap-bit-errors RATE each bit the tap receives flips with this probability\n"
+    "  --tap-seed S          seed of the tap's bit errors (default 1)\n"
     "  --ignore-stdin        keep running when stdin ends (otherwise the end of stdin,\n"
     "                        SIGTERM or the parent's death ends the line)\n";
 
@@ -55,6 +62,14 @@ bool number(const char *text, double low, double high, double &value)
     char *end = nullptr;
     value = std::strtod(text, &end);
     return end != text && *end == '\0' && value >= low && value <= high;
+}
+
+bool seed(const char *text, uint64_t &value)
+{
+    char *end = nullptr;
+    errno = 0;
+    value = std::strtoull(text, &end, 10);
+    return end != text && *end == '\0' && errno == 0 && text[0] != '-';
 }
 
 } // namespace
@@ -76,7 +91,8 @@ int main(int argc, char **argv)
     ::sigprocmask(SIG_BLOCK, &signals, nullptr);
     enum { Baud = 1, Format, DeviceBaud, DeviceFormat, Echo, Latency, Split, BitErrors, Seed,
            CorruptAll, CollideId, FollowMaster, MasterLink, DeviceLink, IgnoreStdin, PauseMs,
-           PauseAfter, Stale, ReopenStale, Help };
+           PauseAfter, Stale, ReopenStale, TapLink, TapLatency, TapBitErrors, TapSeed,
+           Help };
     const option longOptions[] = {
         {"baud", required_argument, nullptr, Baud},
         {"format", required_argument, nullptr, Format},
@@ -97,6 +113,10 @@ int main(int argc, char **argv)
         {"pause-after", required_argument, nullptr, PauseAfter},
         {"stale", required_argument, nullptr, Stale},
         {"reopen-stale", no_argument, nullptr, ReopenStale},
+        {"tap-link", required_argument, nullptr, TapLink},
+        {"tap-latency-ms", required_argument, nullptr, TapLatency},
+        {"tap-bit-errors", required_argument, nullptr, TapBitErrors},
+        {"tap-seed", required_argument, nullptr, TapSeed},
         {"help", no_argument, nullptr, Help},
         {nullptr, 0, nullptr, 0}};
     LineRelay::Options opt;
@@ -132,13 +152,23 @@ int main(int argc, char **argv)
         case BitErrors:
             ok = number(optarg, 0, 1, opt.bitErrorRate);
             break;
-        case Seed: {
-            char *end = nullptr;
-            errno = 0;
-            opt.seed = std::strtoull(optarg, &end, 10);
-            ok = end != optarg && *end == '\0' && errno == 0 && optarg[0] != '-';
+        case Seed:
+            ok = seed(optarg, opt.seed);
             break;
-        }
+        case TapSeed:
+            ok = seed(optarg, opt.tapSeed);
+            break;
+        case TapLink:
+            opt.tapLink = optarg;
+            ok = !opt.tapLink.empty();
+            break;
+        case TapLatency:
+            ok = number(optarg, 0, 1000, value);
+            opt.tapLatencyMs = int(value);
+            break;
+        case TapBitErrors:
+            ok = number(optarg, 0, 1, opt.tapBitErrorRate);
+            break;
         case CorruptAll:
             opt.corruptAll = true;
             break;
@@ -192,7 +222,8 @@ int main(int argc, char **argv)
     LineRelay relay(opt);
     if (!relay.open())
         return 1;
-    std::printf("ready %s %s\n", relay.masterPath().c_str(), relay.devicePath().c_str());
+    std::printf("ready %s %s%s%s\n", relay.masterPath().c_str(), relay.devicePath().c_str(),
+                relay.tapPath().empty() ? "" : " ", relay.tapPath().c_str());
     std::fflush(stdout);
     return relay.run();
 }
