@@ -95,6 +95,11 @@ void DeviceFinder::setProgressHandler(std::function<void(int, int, int)> handler
     m_progress = std::move(handler);
 }
 
+void DeviceFinder::setHitHandler(std::function<void(const Hit &)> handler)
+{
+    m_hitHandler = std::move(handler);
+}
+
 bool DeviceFinder::isGatewayException(int code)
 {
     return code == kPathUnavailable || code == kTargetFailed;
@@ -165,6 +170,8 @@ bool DeviceFinder::run(QList<Hit> *hits)
                 afterSilence = m_link->failureCause().kind == FailureCause::Timeout;
             }
             hits->append(hit);
+            if (m_hitHandler)
+                m_hitHandler(hit);
         }
         if (m_progress)
             m_progress(i + 1, total, id);

@@ -43,6 +43,8 @@ public:
     void setDetailsTimeoutMs(int ms) { m_detailsTimeoutMs = ms; }
     // After each id: ids asked so far, ids to ask, the id just asked.
     void setProgressHandler(std::function<void(int, int, int)> handler);
+    // Each device as it is found, before run() returns.
+    void setHitHandler(std::function<void(const Hit &)> handler);
 
     // False when the line cannot be opened (failure() says why). Hits come in the
     // order of the ids; a cancelled search returns true with the hits found so far.
@@ -70,6 +72,7 @@ private:
     int m_probeTimeoutMs = 80;
     int m_detailsTimeoutMs = 1000;
     std::function<void(int, int, int)> m_progress;
+    std::function<void(const Hit &)> m_hitHandler;
     std::atomic<bool> m_cancel{false};
     QList<int> m_gatewayIds;
     QString m_failure;
