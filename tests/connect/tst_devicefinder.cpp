@@ -16,6 +16,7 @@
 #include "tests/support/simprocess.h"
 
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -161,6 +162,10 @@ void TestDeviceFinder::findsExactlyTheAnsweringIds()
     if (peer == QLatin1String("serial")) {
         // Nine silent ids at a short probe each, not at the usual 1 s timeout.
         QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        // One question per id and one read of each gripper's details: the link repeats
+        // nothing, whatever retries the settings carry.
+        const QJsonObject counts = line.stats();
+        QCOMPARE(counts.value(QStringLiteral("master_frames")).toInt(), 12 + 3);
     }
 }
 
