@@ -4,22 +4,8 @@
 #include "finderdevicelink.h"
 #include "model/devicefinder.h"
 #include "model/registermap.h"
-#include "registertext.h"
 
 #include <algorithm>
-
-namespace {
-
-QString textOf(int addr, const QVector<quint16> &block, int blockFirst)
-{
-    const std::optional<RegisterConfig> reg = RegisterMap::registerAt(addr);
-    if (!reg)
-        return QString();
-    const QVector<quint16> words = block.mid(addr - blockFirst, reg->count);
-    return RegisterText::decodedJson(*reg, words).toString();
-}
-
-} // namespace
 
 DeviceScanner::DeviceScanner(const LinkSettings &base, int firstId, int lastId)
     : m_base(base), m_firstId(firstId), m_lastId(lastId),
@@ -106,17 +92,14 @@ bool DeviceScanner::run(QList<Hit> *hits)
         for (int id : finder.gatewayIds())
             if (!m_gatewayIds.contains(id))
                 m_gatewayIds << id;
-        const int first = DeviceFinder::identityFirst();
         for (const DeviceFinder::Hit &h : std::as_const(lineHits)) {
             Hit hit;
             hit.id = h.id;
             hit.line = line;
             hit.error = h.error;
-            if (h.error.isEmpty()) {
-                hit.model = textOf(RegisterMap::ProductModel, h.identity, first);
-                hit.productId = textOf(RegisterMap::ProductId, h.identity, first);
-                hit.driverVersion = textOf(RegisterMap::DriverVersion, h.identity, first);
-            }
+            hit.model = h.model();
+            hit.productId = h.productId();
+            hit.driverVersion = h.driverVersion();
             hits->append(hit);
             found << h.id;
         }

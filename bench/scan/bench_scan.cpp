@@ -62,7 +62,8 @@ int main(int argc, char *argv[])
     auto *list = window.findChild<QTreeWidget *>(QStringLiteral("treeFoundDevices"));
     if (!finder || !list)
         return fail("no Find devices on the Connect page");
-    finder->findChild<QLineEdit *>(QStringLiteral("lEditFindIds"))->setText(QStringLiteral("1-247"));
+    finder->findChild<QLineEdit *>(QStringLiteral("lEditFindIds"))
+        ->setText(QStringLiteral("1-247"));
 
     bool ended = false;
     QObject::connect(finder, &FindDevicesWidget::finished, [&ended] { ended = true; });

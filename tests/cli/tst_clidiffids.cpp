@@ -68,7 +68,9 @@ void TestCliDiffIds::comparesTwoGrippers_data()
     QTest::addColumn<Diffs>("expected");
 
     const auto point1 = [](int n) { return QList<int>{50 + n % 50}; };
-    const auto overSpeed = [](int n) { return QList<int>{Dev::FactoryOverSpeedThreshold + 10 * n}; };
+    const auto overSpeed = [](int n) {
+        return QList<int>{Dev::FactoryOverSpeedThreshold + 10 * n};
+    };
     QTest::newRow("1 against 2, every region")
         << 1 << 2 << QStringList() << 5
         << Diffs{{Dev::Point1Speed, {point1(1), point1(2)}},

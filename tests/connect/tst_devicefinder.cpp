@@ -2,7 +2,7 @@
 // peers: tarvik-sim serving three different grippers over TCP and through the emulated
 // line at 9600, a gateway with those grippers behind it that answers 0x0B for every
 // other id, and pymodbus on an id of its own.
-#include "gatewayserver.h"
+#include "tests/doctor/gatewayserver.h"
 
 #include "comm/rtuconnectparam.h"
 #include "comm/tcpconnectparam.h"

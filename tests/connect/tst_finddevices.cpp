@@ -289,7 +289,8 @@ void TestFindDevices::firstStartProposes()
     settings->remove(QStringLiteral("Connection"));
     QTemporaryDir byId;
     SerialPortScanner::setByIdDirectory(byId.path());
-    const QString link = byId.filePath(QStringLiteral("usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0"));
+    const QString link =
+        byId.filePath(QStringLiteral("usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0"));
     QFile tty(dir.filePath(QStringLiteral("ttyUSB7")));
     if (adapter) {
         QVERIFY(tty.open(QIODevice::WriteOnly));
