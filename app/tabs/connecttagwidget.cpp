@@ -47,7 +47,8 @@ ConnectTagWidget::ConnectTagWidget(QWidget *parent)
         return searchSettings(settings, why);
     });
     m_find->setRangeSource([this] { return deviceRange(); });
-    connect(m_find, &FindDevicesWidget::finished, this, &ConnectTagWidget::saveFoundDevices);
+    // A search's line and what it found are kept as a connection's settings are.
+    connect(m_find, &FindDevicesWidget::finished, this, &ConnectTagWidget::saveSettings);
     connect(m_find, &FindDevicesWidget::deviceChosen, this, &ConnectTagWidget::useFoundDevice);
     restoreSettings();
     retranslateUi();
@@ -76,14 +77,6 @@ void ConnectTagWidget::saveSettings()
         if (TransportSettingsWidget *page = settingsPage(mode))
             page->saveSettings(settings);
     }
-    settings->endGroup();
-    settings->sync();
-}
-
-void ConnectTagWidget::saveFoundDevices()
-{
-    QSettings *settings = SettingsStore::instance()->settings();
-    settings->beginGroup(kConnectionGroup);
     m_find->saveSettings(settings);
     settings->endGroup();
     settings->sync();

@@ -65,7 +65,6 @@ private:
     void updateDiagnoseButton(bool connectionBusy);
     void saveSettings();
     void restoreSettings();
-    void saveFoundDevices();
     void proposeFirstConnection();
     bool searchSettings(SessionSettings *settings, QString *why);
     QList<int> deviceRange() const;

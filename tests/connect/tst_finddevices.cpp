@@ -4,6 +4,7 @@
 #include "app/connect/finddeviceswidget.h"
 #include "app/serialportscanner.h"
 #include "app/tabs/connecttagwidget.h"
+#include "comm/machinethread.h"
 #include "shell/apptranslator.h"
 #include "shell/languagetable.h"
 #include "shell/settingsstore.h"
@@ -94,6 +95,7 @@ private slots:
     void listsEachAnsweringGripper();
     void cancelEndsTheSearch();
     void unavailableWhileConnected();
+    void connectEndsASearch();
     void deviceRangeAndBadIds();
     void oldSettingsFileStillOpens();
     void firstStartProposes_data();
@@ -140,6 +142,10 @@ void TestFindDevices::listsEachAnsweringGripper()
     QCOMPARE(file.value(QStringLiteral("Connection/foundDevices/2/productId")).toString(),
              distinctProductId(2));
     // ...and listed again by a page built afresh.
+    // The mode and line searched are kept with it.
+    QCOMPARE(file.value(QStringLiteral("Connection/mode")).toInt(),
+             int(ConnectTagWidget::ModeModbusTCP));
+    QCOMPARE(file.value(QStringLiteral("Connection/TCP/port")).toInt(), port);
     ConnectTagWidget fresh;
     QCOMPARE(rows(&fresh), expected);
     QCOMPARE(child<QLineEdit>(&fresh, "lEditFindIds")->text(), QStringLiteral("1-8"));
@@ -196,6 +202,28 @@ void TestFindDevices::unavailableWhileConnected()
     QVERIFY(app.disconnect());
     QTRY_VERIFY(button->isEnabled());
     QVERIFY(!button->toolTip().contains(QStringLiteral("disconnect")));
+}
+
+// Connect takes the line from a search still under way; what it found stays listed.
+void TestFindDevices::connectEndsASearch()
+{
+    AppFixture app;
+    QVERIFY(app.start(threeGrippers()));
+    chooseTcp(app, app.sim()->tcpPort());
+    QWidget *root = app.findPage<QWidget *>(QStringLiteral("tabConnect"));
+    auto *widget = child<FindDevicesWidget>(root, "findDevicesWidget");
+    child<QLineEdit>(widget, "lEditFindIds")->setText(QStringLiteral("1-247"));
+    QSignalSpy ended(widget, &FindDevicesWidget::finished);
+    QTest::mouseClick(child<QPushButton>(widget, "btnFindDevices"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(rows(root).size() == 3, 10000);
+    QTest::mouseClick(app.findPage<QPushButton *>(QStringLiteral("btnConnect")),
+                      Qt::LeftButton);
+    QVERIFY(!widget->isRunning());
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(rows(root).size(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(app.thread()->mapperState() == FSM::OP, 10000);
+    QVERIFY(!child<QPushButton>(widget, "btnFindDevices")->isEnabled());
+    QVERIFY(app.disconnect());
 }
 
 void TestFindDevices::deviceRangeAndBadIds()
