@@ -277,6 +277,7 @@ void ConnectTagWidget::on_btnDiagnose_clicked()
     // The doctor needs the port to itself: not while a connection is made or running.
     if ((session() && session()->isRunning()) || !doctorTarget(&target))
         return;
+    m_find->cancelAndWait();
     auto *dialog = new DiagnoseDialog(target, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &DiagnoseDialog::applyRequested, this,

@@ -13,6 +13,7 @@
 #include "tests/support/deviceregisters.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,7 @@ private slots:
     void listsEachAnsweringGripper();
     void cancelEndsTheSearch();
     void unavailableWhileConnected();
+    void connectEndsASearch_data();
     void connectEndsASearch();
     void deviceRangeAndBadIds();
     void oldSettingsFileStillOpens();
@@ -204,9 +206,18 @@ void TestFindDevices::unavailableWhileConnected()
     QVERIFY(!button->toolTip().contains(QStringLiteral("disconnect")));
 }
 
-// Connect takes the line from a search still under way; what it found stays listed.
+void TestFindDevices::connectEndsASearch_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Connect") << "btnConnect";
+    QTest::newRow("Diagnose connection") << "btnDiagnose";
+}
+
+// Connect and the connection doctor take the line from a search still under way; what
+// it found stays listed.
 void TestFindDevices::connectEndsASearch()
 {
+    QFETCH(QString, button);
     AppFixture app;
     QVERIFY(app.start(threeGrippers()));
     chooseTcp(app, app.sim()->tcpPort());
@@ -216,11 +227,16 @@ void TestFindDevices::connectEndsASearch()
     QSignalSpy ended(widget, &FindDevicesWidget::finished);
     QTest::mouseClick(child<QPushButton>(widget, "btnFindDevices"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(rows(root).size() == 3, 10000);
-    QTest::mouseClick(app.findPage<QPushButton *>(QStringLiteral("btnConnect")),
-                      Qt::LeftButton);
+    QTest::mouseClick(app.findPage<QPushButton *>(button), Qt::LeftButton);
     QVERIFY(!widget->isRunning());
     QCOMPARE(ended.count(), 1);
     QCOMPARE(rows(root).size(), 3);
+    if (button == QLatin1String("btnDiagnose")) {
+        auto *dialog = app.findPage<QDialog *>(QStringLiteral("DiagnoseDialog"));
+        QVERIFY(dialog);
+        dialog->reject();
+        return;
+    }
     QTRY_VERIFY_WITH_TIMEOUT(app.thread()->mapperState() == FSM::OP, 10000);
     QVERIFY(!child<QPushButton>(widget, "btnFindDevices")->isEnabled());
     QVERIFY(app.disconnect());
