@@ -866,17 +866,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location filename="../../app/tabs/connecttagwidget.cpp" line="+33"/>
-        <location line="+305"/>
+        <location line="+299"/>
         <source>Virtual Gripper</source>
         <translation>虚拟夹爪</translation>
     </message>
     <message>
-        <location line="-126"/>
+        <location line="-127"/>
         <source>The connection uses the line: disconnect to search it.</source>
         <translation>连接正在使用该线路：请先断开再查找。</translation>
     </message>
     <message>
-        <location line="+130"/>
+        <location line="+131"/>
         <source>First start: no USB serial adapter was found, so the virtual gripper is proposed. Plug in an adapter and choose Modbus RTU to reach a device.</source>
         <translation>首次启动：未发现 USB 串口适配器，因此建议使用虚拟夹爪。插入适配器并选择 Modbus RTU 即可连接设备。</translation>
     </message>
@@ -1765,17 +1765,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>FindDevicesWidget</name>
     <message>
-        <location filename="../../app/connect/finddeviceswidget.cpp" line="+154"/>
+        <location filename="../../app/connect/finddeviceswidget.cpp" line="+346"/>
         <source>The ids are not a list of ids 1..247 such as 1-247 or 1,4,7-9.</source>
         <translation>站号不是 1..247 的列表，例如 1-247 或 1,4,7-9。</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+3"/>
         <source>This connect mode cannot be searched.</source>
         <translation>此连接模式无法查找设备。</translation>
     </message>
     <message>
-        <location line="+159"/>
+        <location line="-31"/>
         <source>Asking id %1 on %2 (%3 of %4)...</source>
         <translation>正在 %2 上询问站号 %1（%3/%4）……</translation>
     </message>
@@ -1805,7 +1805,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>无法在 %1 上开始查找：%2</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+21"/>
         <location line="+5"/>
         <source>Find devices</source>
         <translation>查找设备</translation>

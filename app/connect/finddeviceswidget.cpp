@@ -150,14 +150,13 @@ void FindDevicesWidget::start()
     SessionSettings settings;
     QString why;
     if (ids.isEmpty()) {
-        m_statusKind = Refused;
-        m_reason = tr("The ids are not a list of ids 1..247 such as 1-247 or 1,4,7-9.");
+        m_statusKind = BadIds;
         showStatus();
         return;
     }
     if (!m_settingsSource || !m_settingsSource(&settings, &why) || !settings.isValid()) {
-        m_statusKind = Refused;
-        m_reason = why.isEmpty() ? tr("This connect mode cannot be searched.") : why;
+        m_statusKind = why.isEmpty() ? NotSearchable : Refused;
+        m_reason = why;
         showStatus();
         return;
     }
@@ -343,12 +342,20 @@ void FindDevicesWidget::showStatus()
     case Failed:
         text = tr("The search could not start on %1: %2").arg(m_lineText, m_reason);
         break;
+    case BadIds:
+        text = tr("The ids are not a list of ids 1..247 such as 1-247 or 1,4,7-9.");
+        break;
+    case NotSearchable:
+        text = tr("This connect mode cannot be searched.");
+        break;
     case Refused:
         text = m_reason;
         break;
     }
     m_status->setText(text);
-    m_status->setProperty("error", m_statusKind == Failed || m_statusKind == Refused);
+    m_status->setProperty("error", m_statusKind != Idle && m_statusKind != Running
+                                       && m_statusKind != Found
+                                       && m_statusKind != Cancelled);
 }
 
 void FindDevicesWidget::retranslateUi()

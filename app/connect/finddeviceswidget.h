@@ -68,7 +68,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    enum Status { Idle, Running, Found, Cancelled, Failed, Refused };
+    enum Status { Idle, Running, Found, Cancelled, Failed, BadIds, NotSearchable, Refused };
 
     void addDevice(const FoundDevice &device);
     void listDevice(const FoundDevice &device);
