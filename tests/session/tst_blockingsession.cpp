@@ -56,11 +56,13 @@ struct Device
             return sim->start(QStringList{"--rtu", line->devicePath(), "--baud", "9600"}
                               + simArgs);
         }
-        if (tcpPort == 0)
-            tcpPort = freeTcpPort();
+        // The first start takes a port the system picks; a restart takes it again.
+        if (!sim->start(QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(tcpPort)}
+                        + simArgs))
+            return false;
+        tcpPort = sim->port(QStringLiteral("tcp"));
         settings = tcpSettings(tcpPort, 1000);
-        return sim->start(
-            QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(tcpPort)} + simArgs);
+        return tcpPort > 0;
     }
 };
 
