@@ -5,6 +5,8 @@
 #include "comm/communicationmanager.h"
 #include "comm/imodbus.h"
 #include "comm/machinethread.h"
+#include "comm/rotcpconnectparam.h"
+#include "comm/tcpconnectparam.h"
 #include "model/machinedevice.h"
 #include "model/registermap.h"
 #include "model/deviceimages.h"
@@ -17,6 +19,34 @@
 #include <array>
 
 namespace {
+
+// The answer to a request that never reached the wire: it names no request.
+FailureCause notSent(ICommunication::Error error)
+{
+    FailureCause cause;
+    cause.error = error;
+    return cause;
+}
+
+// The line of the history's records: the serial port, or host and port.
+QString lineName(const SessionSettings &settings)
+{
+    switch (settings.link) {
+    case SessionSettings::Rtu:
+        return settings.serialPort();
+    case SessionSettings::Tcp: {
+        const TCPConnectParam p = settings.param.value<TCPConnectParam>();
+        return QStringLiteral("%1:%2").arg(p.ip).arg(p.port);
+    }
+    case SessionSettings::Rot: {
+        const ROTCPConnectParam p = settings.param.value<ROTCPConnectParam>();
+        return QStringLiteral("%1:%2").arg(p.ip).arg(p.port);
+    }
+    case SessionSettings::NoLink:
+        break;
+    }
+    return QString();
+}
 
 QString timeStamp()
 {
@@ -74,6 +104,21 @@ DeviceSession::DeviceSession(QObject *parent)
     m_heartbeatTimer->setInterval(HeartbeatIntervalMs);
     connect(m_heartbeatTimer, &QTimer::timeout, this, &DeviceSession::heartbeatTick);
     m_heartbeatTimer->start();
+
+    m_recorder.setDeviceView([this](int id, const TarvikDataModel **img, const RegisterSet **known) {
+        *img = &image(id);
+        const auto it = m_known.constFind(id);
+        static const RegisterSet none;
+        *known = it != m_known.constEnd() ? &it.value() : &none;
+    });
+    // Writes nothing read back are recorded as written after a while.
+    m_recordTimer = new QTimer(this);
+    m_recordTimer->setInterval(WriteRecorder::ReadBackWaitMs / 2);
+    connect(m_recordTimer, &QTimer::timeout, this, [this] {
+        if (m_recorder.hasPending())
+            m_recorder.flush(WriteRecorder::ReadBackWaitMs, QString());
+    });
+    m_recordTimer->start();
 
     m_adapterTimer = new QTimer(this);
     m_adapterTimer->setObjectName(QStringLiteral("adapterTimer"));
@@ -194,6 +239,9 @@ void DeviceSession::startRun(const SessionSettings &settings)
     engine()->setStartupReads(reads);
     m_answered = false;
     m_known.clear();
+    m_snapshotTaken.clear();
+    m_identityAsked.clear();
+    m_recorder.setLine(lineName(settings));
     m_phase = Starting;
     m_runActive = true;
     engine()->start();
@@ -270,8 +318,14 @@ void DeviceSession::write(int addr, int value)
         return;
     }
     const int id = selectedId();
-    if (engine()->enqueueCommandInfoWrite(id, addr, value, {}, RegisterMap::isCommand(addr)))
+    if (refused(id, addr, {quint16(value)}))
+        return;
+    const bool command = RegisterMap::isCommand(addr);
+    const quint64 key = m_recorder.sent(id, addr, {quint16(value)}, command);
+    if (engine()->enqueueCommandInfoWrite(id, addr, value, recordingCallback(key), command))
         logRequest(id, addr, {value}, -1, 0);
+    else
+        m_recorder.acknowledge(key, false, notSent(ICommunication::ConfigurationError));
 }
 
 void DeviceSession::writeAndRead(int addr, const QList<int> &values, int readAddr, int readNum)
@@ -285,10 +339,18 @@ void DeviceSession::writeAndRead(int addr, const QList<int> &values, int readAdd
         return;
     }
     const int id = selectedId();
-    if (engine()->enqueueCommandInfoWriteAndRead(
-            id, addr, values, readAddr, readNum, {},
-            RegisterMap::coversCommand(addr, int(values.size()))))
+    QVector<quint16> words;
+    for (int v : values)
+        words.append(quint16(v & 0xFFFF));
+    if (refused(id, addr, words))
+        return;
+    const bool command = RegisterMap::coversCommand(addr, int(values.size()));
+    const quint64 key = m_recorder.sent(id, addr, words, command);
+    if (engine()->enqueueCommandInfoWriteAndRead(id, addr, values, readAddr, readNum,
+                                                 recordingCallback(key), command))
         logRequest(id, addr, values, readAddr, readNum);
+    else
+        m_recorder.acknowledge(key, false, notSent(ICommunication::ConfigurationError));
 }
 
 bool DeviceSession::poll(int addr, int num)

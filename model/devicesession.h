@@ -1,10 +1,12 @@
 #pragma once
 
+#include "comm/commandbase.h"
 #include "comm/failurecause.h"
 #include "comm/trafficrecord.h"
 #include "model/registeraccess.h"
 #include "model/registerset.h"
 #include "model/sessionsettings.h"
+#include "model/writerecorder.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -22,6 +24,7 @@ class LineStatistics;
 class MachineThread;
 class QTimer;
 class TarvikDataModel;
+class WriteJournal;
 
 // One device connection as the program's pages see it, without any widget: the
 // connection settings and ids, connect and the connection-time reads, live polling
@@ -89,6 +92,22 @@ public:
     // own), and whether a serial line stays open after a request met plain silence.
     void setResponseTimeoutMs(int ms);
     void setKeepOpenAfterSilence(bool on);
+    // Every write of this session is recorded there (not owned; nullptr: none), one
+    // record per register, and the parameter set read at each connection is kept as a
+    // snapshot of the device. The path names how the following writes came about
+    // ("page", "apply", "import", "restore", "cli write"...), the role who is signed in.
+    void setJournal(WriteJournal *journal);
+    WriteJournal *journal() const { return m_recorder.journal(); }
+    void setWritePath(const QString &path) { m_recorder.setPath(path); }
+    QString writePath() const { return m_recorder.path(); }
+    void setRole(const QString &role) { m_recorder.setRole(role); }
+    // Every write is refused before it reaches the wire, for this reason (empty: writes
+    // are allowed): a read-only station. Refused writes are recorded as such.
+    void refuseWrites(const QString &reason) { m_writesRefused = reason; }
+    QString writesRefused() const { return m_writesRefused; }
+    // A write its caller refused before sending (the table's limits), for the record.
+    void recordRefusal(int id, int addr, const QVector<quint16> &words, const QString &reason);
+
     // The outcomes of this session's requests are counted there (shared by the links of
     // one command-line run); before a connect.
     void setLineStatistics(std::shared_ptr<LineStatistics> statistics);
@@ -253,6 +272,11 @@ private:
     void pollDeviceState(int id, int addr, int num);
     void setDeviceState(int id, DeviceState state);
     void writeToEach(int addr, const QList<int> &values, bool multiple);
+    // Refuses the write when the station does: records it and says why.
+    bool refused(int id, int addr, const QVector<quint16> &words);
+    void takeSnapshot(int id);
+    // The engine callback that tells the recorder how a page's write went.
+    CommandCallback recordingCallback(quint64 key);
     void prepareDevices(const SessionSettings &settings);
     void updateLivePeriod();
     bool adapterGone(const FailureCause &cause) const;
@@ -286,6 +310,11 @@ private:
 
     QString m_uuid;
     Use m_use = Interactive;
+    WriteRecorder m_recorder;
+    QString m_writesRefused;
+    QTimer *m_recordTimer = nullptr;
+    QList<int> m_snapshotTaken;
+    QList<int> m_identityAsked;
     int m_responseTimeoutMs = -1;
     bool m_keepOpenAfterSilence = false;
     // The engine, as long as it exists: the manager deletes it at shutdown, in the thread

@@ -3,6 +3,8 @@
 // through RegisterAccess.
 #include "devicesession.h"
 
+#include "model/devicefinder.h"
+
 #include "comm/commandbase.h"
 #include "comm/communicationinterface.h"
 #include "comm/machinethread.h"
@@ -62,6 +64,8 @@ void DeviceSession::onEngineState(int state, const QVariantHash &args)
 void DeviceSession::onRead(int id, int addr, int num)
 {
     m_known[id].add(addr, num);
+    m_recorder.read(id, addr, num);
+    takeSnapshot(id);
     const bool first = !m_answered && m_phase == Operational;
     m_answered = m_answered || m_phase == Operational;
     emit deviceValuesRead(id, addr, num);
@@ -87,6 +91,7 @@ void DeviceSession::onRunFinished()
     m_phase = Ended;
     m_runActive = false;
     failPending();
+    m_recorder.flush(0, tr("the connection ended before the device answered"));
     if (m_startPending) {
         // Connect was asked for while this run ended: that wish wins over any wait.
         m_startPending = false;
@@ -345,6 +350,17 @@ void DeviceSession::sendWrite(int id, int addr, const QVector<quint16> &words, b
                               WriteDone done)
 {
     const bool single = words.size() == 1 && !multiple;
+    if (!m_writesRefused.isEmpty() && isOperational()) {
+        m_recorder.refused(id, addr, words, m_writesRefused);
+        FailureCause cause;
+        cause.kind = FailureCause::Refused;
+        cause.systemText = m_writesRefused;
+        cause.deviceId = id;
+        cause.function = single ? FailureCause::WriteSingle : FailureCause::WriteMultiple;
+        cause.address = addr;
+        done(false, cause);
+        return;
+    }
     Pending p;
     p.writeDone = std::move(done);
     p.id = id;
@@ -353,21 +369,34 @@ void DeviceSession::sendWrite(int id, int addr, const QVector<quint16> &words, b
     const quint64 key = admit(std::move(p));
     if (!key)
         return;
-    QPointer<DeviceSession> self(this);
-    auto callback = [self, key](bool ok, CommandBase *command) {
-        const FailureCause cause = command->failure;
-        QMetaObject::invokeMethod(
-            self, [self, key, ok, cause] { self->finishRequest(key, ok, {}, cause); },
-            Qt::QueuedConnection);
-    };
     QList<int> values;
     for (quint16 w : words)
         values.append(w);
     const bool once = RegisterMap::coversCommand(addr, int(values.size()));
+    // The record names the device as read: a client that has not read it asks first.
+    const int identity = DeviceFinder::identityFirst();
+    if (m_recorder.isRecording() && id != 0 && !m_identityAsked.contains(id)
+        && !isKnown(id, identity, DeviceFinder::identityCount())) {
+        m_identityAsked.append(id);
+        engine()->enqueueCommandInfoRead(id, identity, DeviceFinder::identityCount());
+    }
+    const quint64 record = m_recorder.sent(id, addr, words, once);
+    QPointer<DeviceSession> self(this);
+    auto callback = [self, key, record](bool ok, CommandBase *command) {
+        const FailureCause cause = command->failure;
+        QMetaObject::invokeMethod(
+            self,
+            [self, key, record, ok, cause] {
+                self->m_recorder.acknowledge(record, ok, cause);
+                self->finishRequest(key, ok, {}, cause);
+            },
+            Qt::QueuedConnection);
+    };
     const bool queued =
         single ? engine()->enqueueCommandInfoWrite(id, addr, values.first(), callback, once)
                : engine()->enqueueCommandInfoWriteMultiple(id, addr, values, callback, once);
     if (!queued) {
+        m_recorder.acknowledge(record, false, notSent(ICommunication::ConfigurationError));
         finishRequest(key, false, {}, notSent(ICommunication::ConfigurationError));
         return;
     }
