@@ -47,7 +47,9 @@ product = widget_free + ["app", "velura", "tests", "bench", "fuzz", "packaging"]
 # bench, fuzz, packaging) may include any of them.
 may_use = {
     "comm": [],
-    "shell": [],
+    # The write history keeps the model's value types and implements its journal.
+    "shell": ["model/writerecord.h", "model/devicesnapshot.h", "model/writejournal.h",
+              "model/stationinfo.h"],
     "velura": [],
     "model": ["comm"],
     "transfer": ["model", "comm"],
