@@ -5,6 +5,7 @@
 #include "doctorcommand.h"
 #include "exportcommand.h"
 #include "flashcommand.h"
+#include "historycommand.h"
 #include "importcommand.h"
 #include "infocommand.h"
 #include "readcommand.h"
@@ -27,9 +28,10 @@ const QList<const Command *> &CommandTable::all()
     static const UpdateCommand update;
     static const BatchCommand batch;
     static const DoctorCommand doctor;
+    static const HistoryCommand history;
     static const QList<const Command *> table = {&scan, &info, &read, &write, &exportCommand,
                                                  &importCommand, &diff, &save, &flash,
-                                                 &update, &batch, &doctor};
+                                                 &update, &batch, &doctor, &history};
     return table;
 }
 

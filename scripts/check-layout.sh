@@ -54,7 +54,9 @@ may_use = {
     "model": ["comm"],
     "transfer": ["model", "comm"],
     "sim": ["model", "comm"],
-    "cli": ["transfer", "model", "comm"],
+    # The write history's store, filter and CSV form.
+    "cli": ["transfer", "model", "comm", "shell/historystore.h", "shell/historyfilter.h",
+            "shell/historycsv.h", "shell/historydatabaseurl.h"],
     # The virtual gripper mode starts the simulator through its one public header.
     "app": ["velura", "shell", "transfer", "model", "comm", "sim/tarviksimulator.h"],
 }
