@@ -1922,6 +1922,219 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>HistoryPage</name>
+    <message>
+        <location filename="../../app/diag/historypage.cpp" line="+178"/>
+        <source>Export history</source>
+        <translation>Export history</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>%n record(s) exported to %1</source>
+        <translation>
+            <numerusform>%n record exported to %1</numerusform>
+            <numerusform>%n records exported to %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The history could not be exported: %1</source>
+        <translation>The history could not be exported: %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>No history database is open.</source>
+        <translation>No history database is open.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The history could not be read: %1</source>
+        <translation>The history could not be read: %1</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>%n record(s) from the plant database %1</source>
+        <translation>
+            <numerusform>%n record from the plant database %1</numerusform>
+            <numerusform>%n records from the plant database %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%n record(s) of this station only: the plant database %1 does not answer</source>
+        <translation>
+            <numerusform>%n record of this station only: the plant database %1 does not answer</numerusform>
+            <numerusform>%n records of this station only: the plant database %1 does not answer</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>%n record(s) of this station</source>
+        <translation>
+            <numerusform>%n record of this station</numerusform>
+            <numerusform>%n records of this station</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Device (product ID)</source>
+        <translation>Device (product ID)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>name or address, e.g. 0x0500</source>
+        <translation>name or address, e.g. 0x0500</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>User</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Until</source>
+        <translation>Until</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All outcomes</source>
+        <translation>All outcomes</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export CSV...</source>
+        <translation>Export CSV...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Compare with the device...</source>
+        <translation>Compare with the device...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not available yet: comparing a point of a device&apos;s history with the device comes with a later version.</source>
+        <translation>Not available yet: comparing a point of a device&apos;s history with the device comes with a later version.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore as of...</source>
+        <translation>Restore as of...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not available yet: restoring a device as of a point of its history comes with a later version.</source>
+        <translation>Not available yet: restoring a device as of a point of its history comes with a later version.</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryTableModel</name>
+    <message>
+        <location filename="../../app/diag/historytablemodel.cpp" line="+19"/>
+        <source>Verified</source>
+        <translation>Verified</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Differs</source>
+        <translation>Differs</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refused</source>
+        <translation>Refused</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>%1, id %2</source>
+        <translation>%1, id %2</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Before</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Written</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Read back</source>
+        <translation>Read back</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Outcome</source>
+        <translation>Outcome</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>User</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Path</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Program</source>
+        <translation>Program</translation>
+    </message>
+</context>
+<context>
     <name>ImportProgressDialog</name>
     <message>
         <location filename="../../app/forms/importprogressdialog.ui" line="+14"/>
@@ -2154,7 +2367,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+223"/>
+        <location filename="../../app/mainwidget.cpp" line="+247"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>The device has been disconnected.</translation>
@@ -2191,7 +2404,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>About</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+1"/>
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <location line="+112"/>
         <source>Live reading every %1 ms: limited by the line at %2 baud</source>
         <translation>Live reading every %1 ms: limited by the line at %2 baud</translation>
     </message>
@@ -2201,7 +2419,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Live reading every %1 ms: limited by the device&apos;s reply time</translation>
     </message>
     <message>
-        <location line="-219"/>
+        <location line="-217"/>
         <source>Adapter %1 is back: connecting again...</source>
         <translation>Adapter %1 is back: connecting again...</translation>
     </message>
@@ -2211,7 +2429,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Adapter %1 is back: the device is connected again.</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+113"/>
         <source>Adapter unplugged: %1. The connection resumes when it is plugged in again.</source>
         <translation>Adapter unplugged: %1. The connection resumes when it is plugged in again.</translation>
     </message>
@@ -2229,12 +2447,20 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+330"/>
+        <location filename="../../app/mainwindow.cpp" line="+349"/>
         <source>Version: %1 </source>
         <translation>Version: %1 </translation>
     </message>
+    <message numerus="yes">
+        <location line="+16"/>
+        <source>%n history record(s) waiting for the plant database</source>
+        <translation>
+            <numerusform>%n history record waiting for the plant database</numerusform>
+            <numerusform>%n history records waiting for the plant database</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+56"/>
+        <location line="+50"/>
         <source>Sign Out</source>
         <translation>Sign Out</translation>
     </message>
@@ -2269,7 +2495,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Progressing using %1 thread(s)...</translation>
     </message>
     <message>
-        <location line="-77"/>
+        <location line="-87"/>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>Live reading is paused; only the status word is read.</translation>
     </message>
@@ -3684,7 +3910,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RegisterMap</name>
     <message>
-        <location filename="../../model/registermap.cpp" line="+321"/>
+        <location filename="../../model/registermap.cpp" line="+323"/>
         <source>%1 is not one of %2</source>
         <translation>%1 is not one of %2</translation>
     </message>

@@ -1921,6 +1921,215 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>HistoryPage</name>
+    <message>
+        <location filename="../../app/diag/historypage.cpp" line="+178"/>
+        <source>Export history</source>
+        <translation>导出历史记录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV 文件 (*.csv)</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>%n record(s) exported to %1</source>
+        <translation>
+            <numerusform>已将 %n 条记录导出到 %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The history could not be exported: %1</source>
+        <translation>无法导出历史记录：%1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>No history database is open.</source>
+        <translation>未打开历史数据库。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The history could not be read: %1</source>
+        <translation>无法读取历史记录：%1</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>%n record(s) from the plant database %1</source>
+        <translation>
+            <numerusform>来自工厂数据库 %1 的 %n 条记录</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%n record(s) of this station only: the plant database %1 does not answer</source>
+        <translation>
+            <numerusform>仅本工作站的 %n 条记录：工厂数据库 %1 无响应</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>%n record(s) of this station</source>
+        <translation>
+            <numerusform>本工作站的 %n 条记录</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Device (product ID)</source>
+        <translation>设备（产品 ID）</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Register</source>
+        <translation>寄存器</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>name or address, e.g. 0x0500</source>
+        <translation>名称或地址，例如 0x0500</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>User</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Until</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All outcomes</source>
+        <translation>全部结果</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Search</source>
+        <translation>查询</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export CSV...</source>
+        <translation>导出 CSV...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Compare with the device...</source>
+        <translation>与设备比较...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not available yet: comparing a point of a device&apos;s history with the device comes with a later version.</source>
+        <translation>暂不可用：将设备历史中的某一时刻与设备比较将在后续版本中提供。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore as of...</source>
+        <translation>恢复到某一时刻...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not available yet: restoring a device as of a point of its history comes with a later version.</source>
+        <translation>暂不可用：将设备恢复到其历史中的某一时刻将在后续版本中提供。</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryTableModel</name>
+    <message>
+        <location filename="../../app/diag/historytablemodel.cpp" line="+19"/>
+        <source>Verified</source>
+        <translation>已校验</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Differs</source>
+        <translation>不一致</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refused</source>
+        <translation>已拒绝</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>%1, id %2</source>
+        <translation>%1，站号 %2</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Line</source>
+        <translation>线路</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Register</source>
+        <translation>寄存器</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Before</source>
+        <translation>写前</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Written</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Read back</source>
+        <translation>回读</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Outcome</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>User</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Path</source>
+        <translation>途径</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Program</source>
+        <translation>程序</translation>
+    </message>
+</context>
+<context>
     <name>ImportProgressDialog</name>
     <message>
         <location filename="../../app/forms/importprogressdialog.ui" line="+14"/>
@@ -2151,7 +2360,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>窗体</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+223"/>
+        <location filename="../../app/mainwidget.cpp" line="+247"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>设备已断开连接。</translation>
@@ -2188,7 +2397,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>关于</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+1"/>
+        <source>History</source>
+        <translation>历史记录</translation>
+    </message>
+    <message>
+        <location line="+112"/>
         <source>Live reading every %1 ms: limited by the line at %2 baud</source>
         <translation>实时读取周期 %1 ms：受 %2 波特率线路限制</translation>
     </message>
@@ -2198,7 +2412,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>实时读取周期 %1 ms：受设备应答时间限制</translation>
     </message>
     <message>
-        <location line="-219"/>
+        <location line="-217"/>
         <source>Adapter %1 is back: connecting again...</source>
         <translation>适配器 %1 已重新接入：正在重新连接...</translation>
     </message>
@@ -2208,7 +2422,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>适配器 %1 已重新接入：设备已重新连接。</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+113"/>
         <source>Adapter unplugged: %1. The connection resumes when it is plugged in again.</source>
         <translation>适配器已拔出：%1。重新插入后将自动恢复连接。</translation>
     </message>
@@ -2226,12 +2440,19 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+330"/>
+        <location filename="../../app/mainwindow.cpp" line="+349"/>
         <source>Version: %1 </source>
         <translation>版本：%1 </translation>
     </message>
+    <message numerus="yes">
+        <location line="+16"/>
+        <source>%n history record(s) waiting for the plant database</source>
+        <translation>
+            <numerusform>%n 条历史记录等待写入工厂数据库</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+56"/>
+        <location line="+50"/>
         <source>Sign Out</source>
         <translation>退出登录</translation>
     </message>
@@ -2266,7 +2487,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>正在使用%1个线程处理...</translation>
     </message>
     <message>
-        <location line="-77"/>
+        <location line="-87"/>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>实时读取已暂停；仅读取状态字。</translation>
     </message>
@@ -3680,7 +3901,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RegisterMap</name>
     <message>
-        <location filename="../../model/registermap.cpp" line="+321"/>
+        <location filename="../../model/registermap.cpp" line="+323"/>
         <source>%1 is not one of %2</source>
         <translation>%1 不是 %2 之一</translation>
     </message>
