@@ -170,10 +170,11 @@ QSqlDatabase HistoryStore::localDb()
             return db;
         }
         // WAL: a commit is one append to the log, readers do not block the writer, and
-        // a committed transaction survives the process being killed. NORMAL syncs at
-        // checkpoints, which keeps a record within the time a write may take.
+        // a committed transaction survives the process being killed. FULL also syncs
+        // the log at each commit, so a record survives a power cut too; one sync per
+        // write a person or a batch makes (a fraction of a millisecond on a local SSD).
         exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
-        exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
+        exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
     }
     return db;
 }
