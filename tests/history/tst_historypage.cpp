@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 
 // The History page in the real window, offscreen, found by object names.
@@ -23,6 +25,7 @@ class tst_HistoryPage : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
     void filtersAndExport();
     void followsLanguage();
@@ -32,7 +35,17 @@ private:
     static void addRecord(HistoryStore *store, const QString &product, const QString &reg,
                           WriteRecord::Outcome outcome, int minutesAgo);
     static QStringList column(QTableView *table, int column);
+
+    // The process-wide settings are made in the first working directory they see:
+    // this one, not the folder the test was started from.
+    QTemporaryDir m_home;
 };
+
+void tst_HistoryPage::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(QDir::setCurrent(m_home.path()));
+}
 
 void tst_HistoryPage::cleanup()
 {
