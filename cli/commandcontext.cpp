@@ -29,7 +29,12 @@ bool isFileRegion(int number)
 
 CommandContext::CommandContext(const QCommandLineParser &parser) : m_parser(parser) {}
 
-CommandContext::~CommandContext() = default;
+CommandContext::~CommandContext()
+{
+    // What the command recorded while the plant's server was away gets one more try.
+    if (m_history && m_history->pendingCount() > 0)
+        m_history->forwardPending();
+}
 
 QString CommandContext::historyDatabase() const
 {
