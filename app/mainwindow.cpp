@@ -80,8 +80,9 @@ MainWindow::MainWindow(QWidget *parent)
         SettingsStore::instance()->settings()->value(QStringLiteral("History/Database"))
             .toString(),
         this);
-    if (!m_history->open())
+    if (!m_history->open(false))
         qWarning("%s", qPrintable(m_history->lastError()));
+    m_history->forwardInBackground();
     buildForm();
 
     // The one device session of the window; every page inside it takes part.

@@ -59,7 +59,7 @@ HistoryStore::HistoryStore(const QString &localPath, const QString &remote, QObj
         m_retryTimer->setInterval(m_retryMs);
         connect(m_retryTimer, &QTimer::timeout, this, [this] {
             if (pendingCount() > 0)
-                forwardPending();
+                forwardInBackground();
         });
         m_retryTimer->start();
     }
@@ -67,6 +67,11 @@ HistoryStore::HistoryStore(const QString &localPath, const QString &remote, QObj
 
 HistoryStore::~HistoryStore()
 {
+    if (m_forwarder) {
+        m_forwarder->wait();
+        delete m_forwarder; // its connections go with it
+        m_forwarder = nullptr;
+    }
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     for (const auto *map : {&m_local, &m_remoteConnections}) {
         for (const Connection &c : *map)
@@ -179,7 +184,7 @@ QSqlDatabase HistoryStore::localDb()
     return db;
 }
 
-QSqlDatabase HistoryStore::remoteDb(bool *fresh)
+QSqlDatabase HistoryStore::remoteDb(bool *fresh, bool open)
 {
     bool created = false;
     QSqlDatabase db = connectionFor(m_remoteConnections, QStringLiteral("remote"), &created);
@@ -196,14 +201,14 @@ QSqlDatabase HistoryStore::remoteDb(bool *fresh)
         db.setConnectOptions(m_remote.connectOptions());
     }
     *fresh = false;
-    if (!db.isOpen()) {
+    if (open && !db.isOpen()) {
         *fresh = true;
         db.open();
     }
     return db;
 }
 
-bool HistoryStore::open()
+bool HistoryStore::open(bool tryServer)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const QString folder = QFileInfo(m_localPath).absolutePath();
@@ -221,19 +226,25 @@ bool HistoryStore::open()
     }
     m_open = true;
     if (remoteConfigured()) {
-        if (tryRemote())
+        if (tryServer && tryRemote(true))
             forwardLocked();
         notifyPending(pendingLocked());
     }
     return true;
 }
 
-bool HistoryStore::tryRemote()
+bool HistoryStore::retryDue() const
+{
+    return !m_remoteTried || !m_sinceFailure.isValid() || m_sinceFailure.elapsed() >= m_retryMs;
+}
+
+bool HistoryStore::tryRemote(bool reconnect)
 {
     if (!remoteConfigured())
         return false;
-    if (!m_remoteUp && m_remoteTried && m_sinceFailure.isValid()
-        && m_sinceFailure.elapsed() < m_retryMs)
+    // Writes never wait for a server that is away: only forwarding, opening and
+    // queries try to reach it again, at most once per retry interval.
+    if (!m_remoteUp && (!reconnect || !retryDue()))
         return false;
     m_remoteTried = true;
     bool fresh = false;
@@ -328,7 +339,7 @@ bool HistoryStore::record(const WriteRecord &in)
 
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     bool sent = false;
-    if (tryRemote()) {
+    if (tryRemote(false)) {
         // What waits goes first, so the server gets records in their order.
         if (m_lastPending != 0)
             forwardLocked();
@@ -381,7 +392,7 @@ WriteJournal::SnapshotResult HistoryStore::snapshot(const DeviceSnapshot &in)
     QSqlDatabase db = localDb();
     QDateTime localTime;
     QString last = lastDigest(db, s.productId, &localTime);
-    const bool up = tryRemote();
+    const bool up = tryRemote(false);
     bool fresh = false;
     QSqlDatabase remote;
     if (up) {
@@ -468,10 +479,43 @@ void HistoryStore::notifyPending(int count)
 
 int HistoryStore::forwardPending()
 {
+    if (!remoteConfigured())
+        return 0;
+    QSqlDatabase db;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (!m_remoteUp && !retryDue())
+            return -1;
+        bool fresh = false;
+        db = remoteDb(&fresh, false);
+    }
+    // Connecting may take the connect timeout when the server's host is away: done
+    // without the lock, so records of other threads go on meanwhile. The connection
+    // is this thread's own.
+    const bool opened = db.isOpen() || db.open();
+    const QString why = opened ? QString() : db.lastError().text();
+    db = QSqlDatabase();
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (!tryRemote())
-        return remoteConfigured() ? -1 : 0;
+    if (!opened) {
+        m_remoteTried = true;
+        markRemoteDown(why);
+        return -1;
+    }
+    if (!tryRemote(true))
+        return -1;
     return forwardLocked();
+}
+
+void HistoryStore::forwardInBackground()
+{
+    if (!remoteConfigured() || m_forwarder)
+        return;
+    m_forwarder = QThread::create([this] { forwardPending(); });
+    connect(m_forwarder, &QThread::finished, this, [this] {
+        m_forwarder->deleteLater();
+        m_forwarder = nullptr;
+    });
+    m_forwarder->start();
 }
 
 int HistoryStore::forwardLocked()
@@ -526,7 +570,7 @@ HistoryStore::QueryResult HistoryStore::query(const HistoryFilter &filter)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     QSqlDatabase db = localDb();
-    if (tryRemote()) {
+    if (tryRemote(true)) {
         bool fresh = false;
         QSqlDatabase remote = remoteDb(&fresh);
         QueryResult plant = queryOne(remote, true, filter, false);
@@ -561,7 +605,7 @@ HistoryStore::QueryResult HistoryStore::queryOne(QSqlDatabase &db, bool pg,
 QList<DeviceSnapshot> HistoryStore::snapshots(const QString &productId, int limit)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (tryRemote()) {
+    if (tryRemote(true)) {
         bool fresh = false;
         QSqlDatabase remote = remoteDb(&fresh);
         QList<DeviceSnapshot> plant = snapshotsFrom(remote, productId, limit);

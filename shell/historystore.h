@@ -57,10 +57,12 @@ public:
                           const QString &remote = QString(), QObject *parent = nullptr);
     ~HistoryStore() override;
 
-    // Opens the local file and makes sure of its tables, then tries the server once.
-    // False (with lastError()) when the local file cannot be used; an unreachable
-    // server is not a failure: records wait for it.
-    bool open();
+    // Opens the local file and makes sure of its tables, then (with tryServer) tries
+    // the server once and sends what waits. False (with lastError()) when the local
+    // file cannot be used; an unreachable server is not a failure: records wait for it.
+    // A window passes false and calls forwardInBackground(), so that a server whose
+    // host is away (a connect that takes its whole timeout) never holds it up.
+    bool open(bool tryServer = true);
     bool isOpen() const;
 
     QString localPath() const { return m_localPath; }
@@ -72,13 +74,21 @@ public:
     // How long after a failure the server is left alone before the next attempt.
     void setRetryInterval(int ms);
 
+    // Commits the record here and, while the server answers, on the server; a server
+    // that is away is not tried again here (forwardPending() does), so a record never
+    // waits for a connect timeout.
     bool record(const WriteRecord &record) override;
     SnapshotResult snapshot(const DeviceSnapshot &snapshot) override;
 
     // Records and snapshots waiting for the server; 0 when none is set.
     int pendingCount();
-    // Sends what waits, now (if the server answers); the number sent, -1 on failure.
+    // Sends what waits, now (if the server answers; an absent server is tried again
+    // only once per retry interval); the number sent, -1 on failure.
     int forwardPending();
+    // The same on a thread of its own, unless one is already running. The store's
+    // timer does this every retry interval while records wait (in a thread with an
+    // event loop).
+    void forwardInBackground();
 
     // Newest first. From the plant's server (with what waits here merged in) when one
     // is set and answers, from the local file otherwise.
@@ -101,10 +111,11 @@ private:
     };
 
     QSqlDatabase localDb();
-    QSqlDatabase remoteDb(bool *fresh);
+    QSqlDatabase remoteDb(bool *fresh, bool open = true);
     QSqlDatabase connectionFor(QHash<QThread *, Connection> &map, const QString &kind,
                                bool *created);
-    bool tryRemote();
+    bool tryRemote(bool reconnect);
+    bool retryDue() const;
     void markRemoteDown(const QString &why);
     void dropRemoteConnections();
     bool insertRecord(QSqlDatabase &db, const WriteRecord &r, bool pg);
@@ -133,4 +144,5 @@ private:
     int m_lastPending = -1;
     QString m_error;
     QTimer *m_retryTimer = nullptr;
+    QThread *m_forwarder = nullptr; // forwardInBackground()'s thread while it runs
 };

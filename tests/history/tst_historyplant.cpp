@@ -186,10 +186,15 @@ void tst_HistoryPlant::outageMidBatch()
 
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
-    for (int i = 45; i < 50; ++i) {
+    const WriteRecord meanwhile = make(m_tag, 45);
+    written.insert(meanwhile.id);
+    QVERIFY(store.record(meanwhile)); // a write does not wait for a reconnect
+    QCOMPARE(store.pendingCount(), 26);
+    QCOMPARE(store.forwardPending(), 26);
+    for (int i = 46; i < 50; ++i) {
         const WriteRecord r = make(m_tag, i);
         written.insert(r.id);
-        QVERIFY(store.record(r)); // brings the waiting ones along first
+        QVERIFY(store.record(r)); // straight to the server again
     }
     QCOMPARE(store.pendingCount(), 0);
     QCOMPARE(pending.last().first().toInt(), 0);

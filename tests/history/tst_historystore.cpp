@@ -5,7 +5,9 @@
 
 #include <QProcess>
 #include <QSet>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -88,6 +90,7 @@ private slots:
     void killedRightAfterCommit();
     void fourWritersAtOnce();
     void unusableFile();
+    void silentServerHoldsNoWrite();
     void wordTexts_data();
     void wordTexts();
     void urls_data();
@@ -420,6 +423,32 @@ void tst_HistoryStore::unusableFile()
     WriteRecord r = WriteRecord::create();
     r.written = {1};
     QVERIFY(!store.record(r)); // never reported as kept
+}
+
+void tst_HistoryStore::silentServerHoldsNoWrite()
+{
+    // A "server" that takes the connection and never says a word, as a host behind a
+    // dead gateway keeps a connect waiting: writes go on, and wait for it here.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    const QString url = QStringLiteral("postgresql://qa@127.0.0.1:%1/plant?connect_timeout=2")
+                            .arg(silent.serverPort());
+    HistoryStore store(file(), url);
+    QVERIFY(store.open(false));
+    store.forwardInBackground(); // tries the server on a thread of its own
+    QElapsedTimer t;
+    for (int i = 0; i < 5; ++i) {
+        WriteRecord r = WriteRecord::create();
+        r.written = {quint16(i)};
+        t.restart();
+        QVERIFY(store.record(r));
+        QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
+    }
+    QCOMPARE(store.pendingCount(), 5);
+    // The attempt ends with the connect timeout and says so.
+    QTRY_VERIFY_WITH_TIMEOUT(store.lastError().contains(QLatin1String("unreachable")), 10000);
+    QVERIFY(!store.remoteReachable());
+    QCOMPARE(store.pendingCount(), 5);
 }
 
 void tst_HistoryStore::wordTexts_data()
