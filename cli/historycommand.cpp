@@ -42,9 +42,10 @@ QString HistoryCommand::summary() const
 
 QList<QCommandLineOption> HistoryCommand::options() const
 {
-    return {{"device", "", "PRODUCT_ID"}, {"register", "", "NAME"}, {"since", "", "T"},
-            {"until", "", "T"},          {"user", "", "NAME"},      {"outcome", "", "LIST"},
-            {"limit", "", "N"},          {"csv", ""}};
+    return {{"device", "", "PRODUCT_ID"}, {"register", "", "NAME"},
+            {"since", "", "T"},           {"until", "", "T"},
+            {"user", "", "NAME"},         {"outcome", "", "LIST"},
+            {"limit", "", "N"},           {"csv", ""}};
 }
 
 QDateTime HistoryCommand::parseTime(const QString &text, const QDateTime &now)
@@ -114,8 +115,8 @@ int HistoryCommand::run(CommandContext &ctx) const
         return rc;
     const HistoryStore::QueryResult result = store->query(filter);
     if (!result.ok)
-        return ctx.fail(ExitUsage, QStringLiteral("cannot read the history: %1")
-                                       .arg(result.error));
+        return ctx.fail(ExitUsage,
+                        QStringLiteral("cannot read the history: %1").arg(result.error));
     const QString source = result.source == HistoryStore::Source::Plant
                                ? QStringLiteral("plant")
                                : QStringLiteral("station");
@@ -134,11 +135,18 @@ int HistoryCommand::run(CommandContext &ctx) const
         for (const WriteRecord &r : result.records) {
             QJsonObject o{{"id", r.id.toString(QUuid::WithoutBraces)},
                           {"time_utc", r.timeUtc.toString(Qt::ISODateWithMs)},
-                          {"program", r.program}, {"version", r.programVersion},
-                          {"host", r.host}, {"user", r.osUser}, {"role", r.role},
-                          {"path", r.path}, {"line", r.line}, {"device_id", r.deviceId},
-                          {"product_id", r.productId}, {"model", r.model},
-                          {"firmware", r.firmware}, {"register", r.registerName},
+                          {"program", r.program},
+                          {"version", r.programVersion},
+                          {"host", r.host},
+                          {"user", r.osUser},
+                          {"role", r.role},
+                          {"path", r.path},
+                          {"line", r.line},
+                          {"device_id", r.deviceId},
+                          {"product_id", r.productId},
+                          {"model", r.model},
+                          {"firmware", r.firmware},
+                          {"register", r.registerName},
                           {"address", r.address},
                           {"outcome", WriteRecord::outcomeName(r.outcome)},
                           {"detail", r.detail}};
@@ -155,8 +163,10 @@ int HistoryCommand::run(CommandContext &ctx) const
             o.insert("read_back", words(r.readBack, true));
             rows.append(o);
         }
-        ctx.printJson(QJsonObject{{"ok", true}, {"command", ctx.command()},
-                                  {"source", source}, {"count", rows.size()},
+        ctx.printJson(QJsonObject{{"ok", true},
+                                  {"command", ctx.command()},
+                                  {"source", source},
+                                  {"count", rows.size()},
                                   {"records", rows}});
         return ExitSuccess;
     }
@@ -179,7 +189,7 @@ int HistoryCommand::run(CommandContext &ctx) const
         line += QStringLiteral("  %1, %2 %3, %4").arg(who, r.program, r.programVersion, r.path);
         ctx.print(line);
     }
-    ctx.print(QStringLiteral("%1 record(s) from the %2 history").arg(result.records.size())
-                  .arg(source));
+    ctx.print(
+        QStringLiteral("%1 record(s) from the %2 history").arg(result.records.size()).arg(source));
     return ExitSuccess;
 }

@@ -46,8 +46,8 @@ bool DeviceSnapshot::wordsFromText(const QString &text, QMap<int, quint16> *word
             bool okA = false, okV = false;
             const uint addr = pair.left(eq).toUInt(&okA, 10);
             const uint value = pair.mid(eq + 1).toUInt(&okV, 10);
-            if (!okA || !okV || addr > 0xFFFF || value > 0xFFFF || !pair.at(0).isDigit()
-                || eq + 1 >= pair.size() || !pair.at(eq + 1).isDigit())
+            if (!okA || !okV || addr > 0xFFFF || value > 0xFFFF || !pair.at(0).isDigit() ||
+                eq + 1 >= pair.size() || !pair.at(eq + 1).isDigit())
                 return false;
             out.insert(int(addr), quint16(value));
         }

@@ -49,7 +49,7 @@ struct WriteRecord
     QString registerName;
     int address = -1;
 
-    QVector<quint16> before;   // empty: unknown
+    QVector<quint16> before; // empty: unknown
     QVector<quint16> written;
     QVector<quint16> readBack; // empty: unknown
 

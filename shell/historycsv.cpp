@@ -5,15 +5,12 @@
 
 QStringList HistoryCsv::header()
 {
-    return {QStringLiteral("time_utc"),   QStringLiteral("program"),
-            QStringLiteral("version"),    QStringLiteral("host"),
-            QStringLiteral("user"),       QStringLiteral("role"),
-            QStringLiteral("path"),       QStringLiteral("line"),
-            QStringLiteral("device_id"),  QStringLiteral("product_id"),
-            QStringLiteral("model"),      QStringLiteral("firmware"),
-            QStringLiteral("register"),   QStringLiteral("address"),
-            QStringLiteral("before"),     QStringLiteral("written"),
-            QStringLiteral("read_back"),  QStringLiteral("outcome"),
+    return {QStringLiteral("time_utc"),   QStringLiteral("program"),   QStringLiteral("version"),
+            QStringLiteral("host"),       QStringLiteral("user"),      QStringLiteral("role"),
+            QStringLiteral("path"),       QStringLiteral("line"),      QStringLiteral("device_id"),
+            QStringLiteral("product_id"), QStringLiteral("model"),     QStringLiteral("firmware"),
+            QStringLiteral("register"),   QStringLiteral("address"),   QStringLiteral("before"),
+            QStringLiteral("written"),    QStringLiteral("read_back"), QStringLiteral("outcome"),
             QStringLiteral("detail"),     QStringLiteral("id")};
 }
 
@@ -33,10 +30,10 @@ QStringList HistoryCsv::cells(const WriteRecord &r)
             r.model,
             r.firmware,
             r.registerName,
-            r.address < 0 ? QString()
-                          : QStringLiteral("0x")
-                                + QString::number(r.address, 16).rightJustified(4, QLatin1Char('0'))
-                                      .toUpper(),
+            r.address < 0
+                ? QString()
+                : QStringLiteral("0x") +
+                      QString::number(r.address, 16).rightJustified(4, QLatin1Char('0')).toUpper(),
             r.before.isEmpty() ? unknown : WriteRecord::wordsText(r.before),
             WriteRecord::wordsText(r.written),
             r.readBack.isEmpty() ? unknown : WriteRecord::wordsText(r.readBack),
@@ -50,12 +47,12 @@ QString HistoryCsv::guardCell(const QString &value)
     QString v = value;
     if (!v.isEmpty()) {
         const QChar c = v.at(0);
-        if (c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-')
-            || c == QLatin1Char('@') || c == QLatin1Char('\t') || c == QLatin1Char('\r'))
+        if (c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+            c == QLatin1Char('@') || c == QLatin1Char('\t') || c == QLatin1Char('\r'))
             v.prepend(QLatin1Char('\''));
     }
-    if (v.contains(QLatin1Char(',')) || v.contains(QLatin1Char('"'))
-        || v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r'))) {
+    if (v.contains(QLatin1Char(',')) || v.contains(QLatin1Char('"')) ||
+        v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r'))) {
         v.replace(QLatin1String("\""), QLatin1String("\"\""));
         v = QLatin1Char('"') + v + QLatin1Char('"');
     }

@@ -29,8 +29,8 @@ HistoryDatabaseUrl HistoryDatabaseUrl::parse(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return u;
-    const bool postgres = trimmed.startsWith(QLatin1String("postgresql://"))
-                          || trimmed.startsWith(QLatin1String("postgres://"));
+    const bool postgres = trimmed.startsWith(QLatin1String("postgresql://")) ||
+                          trimmed.startsWith(QLatin1String("postgres://"));
     if (!postgres) {
         u.m_kind = Kind::SQLite;
         u.m_path = trimmed.startsWith(QLatin1String("sqlite:")) ? trimmed.mid(7) : trimmed;
@@ -43,7 +43,8 @@ HistoryDatabaseUrl HistoryDatabaseUrl::parse(const QString &text)
 
     const QUrl url(trimmed, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
-        u.m_error = QStringLiteral("not a usable PostgreSQL URL (postgresql://USER@HOST[:PORT]/DB)");
+        u.m_error =
+            QStringLiteral("not a usable PostgreSQL URL (postgresql://USER@HOST[:PORT]/DB)");
         return u;
     }
     u.m_host = url.host();
@@ -65,7 +66,8 @@ HistoryDatabaseUrl HistoryDatabaseUrl::parse(const QString &text)
     for (const auto &item : items) {
         if (!allowedOption(item.first, item.second)) {
             u.m_error = QStringLiteral("unsupported option \"%1\" (connect_timeout and sslmode "
-                                       "are passed on)").arg(item.first);
+                                       "are passed on)")
+                            .arg(item.first);
             return u;
         }
         timeoutGiven = timeoutGiven || item.first == QLatin1String("connect_timeout");

@@ -9,10 +9,10 @@
 namespace {
 
 const char *const RecordColumnNames[] = {
-    "uuid",          "time_utc",     "program",        "program_version", "host",
-    "os_user",       "role",         "write_path",     "line",            "device_id",
-    "product_id",    "model",        "firmware",       "register_name",   "address",
-    "value_before",  "value_written", "value_read_back", "outcome",       "detail"};
+    "uuid",     "time_utc",      "program", "program_version", "host",          "os_user",
+    "role",     "write_path",    "line",    "device_id",       "product_id",    "model",
+    "firmware", "register_name", "address", "value_before",    "value_written", "value_read_back",
+    "outcome",  "detail"};
 
 QVariant text(const QString &s)
 {
@@ -39,7 +39,7 @@ bool addressOf(const QString &text, int *address)
     bool ok = false;
     const QString t = text.trimmed();
     const int a = t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? t.mid(2).toInt(&ok, 16)
-                                                                          : t.toInt(&ok, 10);
+                                                                         : t.toInt(&ok, 10);
     if (ok && a >= 0 && a <= 0xFFFF)
         *address = a;
     return ok && a >= 0 && a <= 0xFFFF;
@@ -155,8 +155,8 @@ DeviceSnapshot snapshotFrom(const QSqlQuery &q)
 
 bool prepareQuery(QSqlQuery &q, const HistoryFilter &f, bool pg, bool pendingOnly)
 {
-    QString sql = QStringLiteral("SELECT ") + recordColumns(QStringLiteral("w."))
-                  + QStringLiteral(" FROM write_records w");
+    QString sql = QStringLiteral("SELECT ") + recordColumns(QStringLiteral("w.")) +
+                  QStringLiteral(" FROM write_records w");
     if (pendingOnly)
         sql += QStringLiteral(" JOIN forward_queue f ON f.uuid = w.uuid");
     QStringList where;
@@ -214,9 +214,9 @@ bool queued(QSqlDatabase &db, int limit, QList<WriteRecord> *records,
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT ") + recordColumns(QStringLiteral("w."))
-              + QStringLiteral(" FROM forward_queue f JOIN write_records w ON w.uuid = f.uuid"
-                               " WHERE f.kind = 'record' ORDER BY f.rowid LIMIT ?"));
+    q.prepare(QStringLiteral("SELECT ") + recordColumns(QStringLiteral("w.")) +
+              QStringLiteral(" FROM forward_queue f JOIN write_records w ON w.uuid = f.uuid"
+                             " WHERE f.kind = 'record' ORDER BY f.rowid LIMIT ?"));
     q.addBindValue(limit);
     if (!q.exec())
         return false;

@@ -76,8 +76,9 @@ int HistorySchema::version(QSqlDatabase &db)
 bool HistorySchema::ensure(QSqlDatabase &db, Dialect dialect, QString *error)
 {
     const bool pg = dialect == Dialect::PostgreSQL;
-    if (!run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS history_schema"
-                                " (version integer NOT NULL)"),
+    if (!run(db,
+             QStringLiteral("CREATE TABLE IF NOT EXISTS history_schema"
+                            " (version integer NOT NULL)"),
              error)) {
         // Two programs creating the table at the same moment on PostgreSQL: the one
         // that lost sees it once the other committed.
@@ -87,10 +88,9 @@ bool HistorySchema::ensure(QSqlDatabase &db, Dialect dialect, QString *error)
     for (int next = 1; next <= CurrentVersion; ++next) {
         if (!run(db, pg ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), error))
             return false;
-        bool ok = !pg
-                  || run(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)")
-                                 .arg(MigrationLock),
-                         error);
+        bool ok =
+            !pg ||
+            run(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(MigrationLock), error);
         // Under the lock, the version as it is now: another program may have migrated.
         int at = 0;
         if (ok) {

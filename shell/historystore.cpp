@@ -38,11 +38,9 @@ QString HistoryStore::defaultLocalPath()
 }
 
 HistoryStore::HistoryStore(const QString &localPath, const QString &remote, QObject *parent)
-    : QObject(parent),
-      m_tag(QString::number(s_nextTag.fetchAndAddRelaxed(1)) + QLatin1Char('-')
-            + QUuid::createUuid().toString(QUuid::Id128).left(8)),
-      m_localPath(localPath),
-      m_remote(HistoryDatabaseUrl::parse(remote))
+    : QObject(parent), m_tag(QString::number(s_nextTag.fetchAndAddRelaxed(1)) + QLatin1Char('-') +
+                             QUuid::createUuid().toString(QUuid::Id128).left(8)),
+      m_localPath(localPath), m_remote(HistoryDatabaseUrl::parse(remote))
 {
     if (m_remote.kind() == HistoryDatabaseUrl::Kind::SQLite) {
         m_localPath = m_remote.sqlitePath();

@@ -124,8 +124,7 @@ private:
     int pendingLocked();
     void notifyPending(int count);
     void setError(const QString &text);
-    QueryResult queryOne(QSqlDatabase &db, bool pg, const HistoryFilter &filter,
-                         bool pendingOnly);
+    QueryResult queryOne(QSqlDatabase &db, bool pg, const HistoryFilter &filter, bool pendingOnly);
     QString lastDigest(QSqlDatabase &db, const QString &productId, QDateTime *when);
     QList<DeviceSnapshot> snapshotsFrom(QSqlDatabase &db, const QString &productId, int limit);
 

@@ -172,9 +172,9 @@ void HistoryPage::onExportClicked()
 {
     const QString proposal =
         QDir(RecentFolder::folder(QStringLiteral("history")))
-            .absoluteFilePath(QStringLiteral("history_%1.csv")
-                                  .arg(QDateTime::currentDateTime().toString(
-                                      QStringLiteral("yyyyMMddhhmmss"))));
+            .absoluteFilePath(
+                QStringLiteral("history_%1.csv")
+                    .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))));
     const QString path = QFileDialog::getSaveFileName(this, tr("Export history"), proposal,
                                                       tr("CSV files (*.csv)"));
     if (path.isEmpty())
@@ -182,9 +182,9 @@ void HistoryPage::onExportClicked()
     RecentFolder::remember(QStringLiteral("history"), path);
     QString error;
     if (exportTo(path, &error))
-        m_summary->setText(tr("%n record(s) exported to %1", nullptr,
-                              int(m_model->records().size()))
-                               .arg(QDir::toNativeSeparators(path)));
+        m_summary->setText(
+            tr("%n record(s) exported to %1", nullptr, int(m_model->records().size()))
+                .arg(QDir::toNativeSeparators(path)));
     else
         m_summary->setText(tr("The history could not be exported: %1").arg(error));
 }

@@ -45,8 +45,8 @@ QVariant HistoryTableModel::data(const QModelIndex &index, int role) const
     auto words = [](const QVector<quint16> &w) {
         return w.isEmpty() ? tr("unknown") : WriteRecord::wordsText(w);
     };
-    if (role == Qt::ForegroundRole && index.column() == Column_Outcome
-        && r.outcome != WriteRecord::Outcome::Verified)
+    if (role == Qt::ForegroundRole && index.column() == Column_Outcome &&
+        r.outcome != WriteRecord::Outcome::Verified)
         return QBrush(QColor(0xD0, 0x30, 0x30));
     if (role == Qt::ToolTipRole && index.column() == Column_Time)
         return r.timeUtc.toUTC().toString(Qt::ISODateWithMs);
@@ -75,8 +75,7 @@ QVariant HistoryTableModel::data(const QModelIndex &index, int role) const
         return words(r.readBack);
     case Column_Outcome:
         return r.detail.isEmpty() ? outcomeText(r.outcome)
-                                  : QStringLiteral("%1: %2").arg(outcomeText(r.outcome),
-                                                                 r.detail);
+                                  : QStringLiteral("%1: %2").arg(outcomeText(r.outcome), r.detail);
     case Column_User:
         return r.role.isEmpty() ? QStringLiteral("%1@%2").arg(r.osUser, r.host)
                                 : QStringLiteral("%1@%2 (%3)").arg(r.osUser, r.host, r.role);

@@ -70,16 +70,16 @@ double queryTime(const QString &file)
         return -1;
     {
         // Filled in one transaction: the figure is the query, not the filling.
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("fill"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
         db.setDatabaseName(file);
         if (!db.open())
             return -1;
         QSqlQuery q(db);
         q.exec(QStringLiteral("BEGIN"));
-        q.prepare(QStringLiteral("INSERT INTO write_records (") + HistoryRows::recordColumns()
-                  + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                                   " ?, ?, ?, ?)"));
+        q.prepare(QStringLiteral("INSERT INTO write_records (") + HistoryRows::recordColumns() +
+                  QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                                 " ?, ?, ?, ?)"));
         const QDateTime t0 = QDateTime::currentDateTimeUtc().addDays(-30);
         for (int i = 0; i < 100000; ++i) {
             WriteRecord r = sample(i);

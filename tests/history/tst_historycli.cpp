@@ -65,7 +65,14 @@ void tst_HistoryCli::initTestCase()
     HistoryStore store(m_file);
     QVERIFY(store.open());
     const QDateTime t0(QDate(2027, 1, 2), QTime(10, 0), Qt::UTC);
-    struct Row { const char *product, *reg; int addr; int minutes; const char *user; WriteRecord::Outcome o; };
+    struct Row
+    {
+        const char *product, *reg;
+        int addr;
+        int minutes;
+        const char *user;
+        WriteRecord::Outcome o;
+    };
     using O = WriteRecord::Outcome;
     const Row rows[] = {{"P-1", "Max speed", 0x0502, 0, "anna", O::Verified},
                         {"P-1", "Max force", 0x0503, 10, "anna", O::Differs},
@@ -88,22 +95,23 @@ void tst_HistoryCli::filters_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QStringList>("registers"); // newest first
-    QTest::newRow("all") << QStringList{} << QStringList{"=HYPERLINK(\"x\")", "Max speed",
-                                                         "Max force", "Max speed"};
+    QTest::newRow("all") << QStringList{}
+                         << QStringList{"=HYPERLINK(\"x\")", "Max speed", "Max force",
+                                        "Max speed"};
     QTest::newRow("device") << QStringList{"--device", "P-1"}
                             << QStringList{"Max force", "Max speed"};
     QTest::newRow("register") << QStringList{"--register", "Max speed"}
                               << QStringList{"Max speed", "Max speed"};
-    QTest::newRow("device and address") << QStringList{"--device", "P-2", "--register", "0x0502"}
-                                        << QStringList{"Max speed"};
-    QTest::newRow("since and until") << QStringList{"--since", "2027-01-02T10:05Z", "--until",
-                                                    "2027-01-02T10:25:00Z"}
-                                     << QStringList{"Max speed", "Max force"};
-    QTest::newRow("since a day, local time") << QStringList{"--since", "2027-01-02"}
-                                             << QStringList{"=HYPERLINK(\"x\")", "Max speed",
-                                                            "Max force", "Max speed"};
-    QTest::newRow("user and outcome") << QStringList{"--user", "bob", "--outcome", "failed"}
-                                      << QStringList{"=HYPERLINK(\"x\")"};
+    QTest::newRow("device and address")
+        << QStringList{"--device", "P-2", "--register", "0x0502"} << QStringList{"Max speed"};
+    QTest::newRow("since and until")
+        << QStringList{"--since", "2027-01-02T10:05Z", "--until", "2027-01-02T10:25:00Z"}
+        << QStringList{"Max speed", "Max force"};
+    QTest::newRow("since a day, local time")
+        << QStringList{"--since", "2027-01-02"}
+        << QStringList{"=HYPERLINK(\"x\")", "Max speed", "Max force", "Max speed"};
+    QTest::newRow("user and outcome")
+        << QStringList{"--user", "bob", "--outcome", "failed"} << QStringList{"=HYPERLINK(\"x\")"};
     QTest::newRow("limit") << QStringList{"--limit", "1"} << QStringList{"=HYPERLINK(\"x\")"};
     QTest::newRow("recent only") << QStringList{"--since", "1h"} << QStringList{};
 }
@@ -137,7 +145,8 @@ void tst_HistoryCli::csv()
 {
     const Run r = tarvikctl({"history", "--history-db", m_file, "--csv", "--device", "P-2"});
     QCOMPARE(r.code, 0);
-    QVERIFY(r.out.startsWith("\xEF\xBB\xBF" "time_utc,"));
+    QVERIFY(r.out.startsWith("\xEF\xBB\xBF"
+                             "time_utc,"));
     const QList<QByteArray> lines = r.out.split('\n');
     QCOMPARE(lines.size(), 4);
     QVERIFY(lines.at(1).contains(",\"'=HYPERLINK(\"\"x\"\")\",0x0504,"));
@@ -180,8 +189,8 @@ void tst_HistoryCli::unreachableServerHidesPassword()
         w.written = {1};
         QVERIFY(station.record(w));
     }
-    const QString url = QStringLiteral("postgresql://qa:Pa55wordXyz@127.0.0.1:%1/plant")
-                            .arg(freeTcpPort());
+    const QString url =
+        QStringLiteral("postgresql://qa:Pa55wordXyz@127.0.0.1:%1/plant").arg(freeTcpPort());
     const Run r = tarvikctl({"history", "--history-db", url, "--json"}, home.path());
     QCOMPARE(r.code, 0);
     QVERIFY2(r.err.contains("postgresql://qa:***@127.0.0.1"), qPrintable(r.err));

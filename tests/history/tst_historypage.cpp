@@ -10,13 +10,13 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QDir>
 #include <QTest>
 
 // The History page in the real window, offscreen, found by object names.
@@ -124,7 +124,8 @@ void tst_HistoryPage::filtersAndExport()
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "time_utc,"));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                             "time_utc,"));
     QCOMPARE(bytes.count('\n'), 4);
     QVERIFY(bytes.contains(",'=Max speed,0x0500,"));
 
@@ -166,8 +167,8 @@ void tst_HistoryPage::pendingInStatusBar()
 {
     // A plant database that does not answer: records wait, and the status bar says how
     // many, without the password of the setting.
-    const QString url = QStringLiteral("postgresql://qa:Secr3tXyz@127.0.0.1:%1/plant")
-                            .arg(freeTcpPort());
+    const QString url =
+        QStringLiteral("postgresql://qa:Secr3tXyz@127.0.0.1:%1/plant").arg(freeTcpPort());
     SettingsStore::instance()->settings()->setValue(QStringLiteral("History/Database"), url);
     AppFixture app;
     QVERIFY(app.start());

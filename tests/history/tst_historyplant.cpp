@@ -97,8 +97,8 @@ WriteRecord tst_HistoryPlant::make(const QString &tag, int i) const
 int tst_HistoryPlant::count(const QString &where)
 {
     bool ok = false;
-    const QString out = m_server.psql(
-        QStringLiteral("SELECT count(*) FROM write_records WHERE ") + where, &ok);
+    const QString out =
+        m_server.psql(QStringLiteral("SELECT count(*) FROM write_records WHERE ") + where, &ok);
     return ok ? out.toInt() : -1;
 }
 
@@ -151,7 +151,8 @@ void tst_HistoryPlant::recordsArrive()
     again.words = s.words;
     QCOMPARE(other.snapshot(again), WriteJournal::SnapshotResult::Unchanged);
     QCOMPARE(m_server.psql(QStringLiteral("SELECT count(*) FROM device_snapshots WHERE "
-                                          "product_id = '%1'").arg(m_tag)),
+                                          "product_id = '%1'")
+                               .arg(m_tag)),
              QStringLiteral("1"));
 }
 
@@ -201,7 +202,8 @@ void tst_HistoryPlant::outageMidBatch()
     QCOMPARE(count(QStringLiteral("product_id = '%1'").arg(m_tag)), 50);
     QCOMPARE(m_server
                  .psql(QStringLiteral("SELECT count(DISTINCT uuid) FROM write_records WHERE "
-                                      "product_id = '%1'").arg(m_tag))
+                                      "product_id = '%1'")
+                           .arg(m_tag))
                  .toInt(),
              50);
     const HistoryStore::QueryResult plant = store.query(f);
@@ -229,8 +231,8 @@ void tst_HistoryPlant::forwardedTwiceArrivesOnce()
         QCOMPARE(store.pendingCount(), 0);
     }
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("raw"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
         db.setDatabaseName(file);
         QVERIFY(db.open());
         QSqlQuery q(db);

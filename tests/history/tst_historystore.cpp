@@ -3,13 +3,13 @@
 #include "shell/historydatabaseurl.h"
 #include "shell/historystore.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
-#include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -46,8 +46,8 @@ QStringList column(const QString &file, const QString &sql)
 {
     QStringList out;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("tst-raw"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tst-raw"));
         db.setDatabaseName(file);
         if (db.open()) {
             QSqlQuery q(db);
@@ -126,9 +126,9 @@ void tst_HistoryStore::recordRoundTrip()
     r.readBack = {7, 9};
     r.detail = QStringLiteral("read back 7 9");
     r.model = QStringLiteral("夹爪 TG-40");
-    WriteRecord unknown = sample(QStringLiteral("PID-1"), QStringLiteral("Force"), 0x0503,
-                                 WriteRecord::Outcome::Refused, QStringLiteral("anna"),
-                                 r.timeUtc.addSecs(1));
+    WriteRecord unknown =
+        sample(QStringLiteral("PID-1"), QStringLiteral("Force"), 0x0503,
+               WriteRecord::Outcome::Refused, QStringLiteral("anna"), r.timeUtc.addSecs(1));
     unknown.detail = QStringLiteral("read-only register");
     {
         HistoryStore store(file());
@@ -147,11 +147,18 @@ void tst_HistoryStore::recordRoundTrip()
     QCOMPARE(a.id, r.id);
     QCOMPARE(a.timeUtc, r.timeUtc);
     QCOMPARE(a.timeUtc.timeSpec(), Qt::UTC);
-    for (auto [x, y] : {std::pair{a.program, r.program}, {a.programVersion, r.programVersion},
-                        {a.host, r.host}, {a.osUser, r.osUser}, {a.role, r.role},
-                        {a.path, r.path}, {a.line, r.line}, {a.productId, r.productId},
-                        {a.model, r.model}, {a.firmware, r.firmware},
-                        {a.registerName, r.registerName}, {a.detail, r.detail}})
+    for (auto [x, y] : {std::pair{a.program, r.program},
+                        {a.programVersion, r.programVersion},
+                        {a.host, r.host},
+                        {a.osUser, r.osUser},
+                        {a.role, r.role},
+                        {a.path, r.path},
+                        {a.line, r.line},
+                        {a.productId, r.productId},
+                        {a.model, r.model},
+                        {a.firmware, r.firmware},
+                        {a.registerName, r.registerName},
+                        {a.detail, r.detail}})
         QCOMPARE(x, y);
     QCOMPARE(a.deviceId, 3);
     QCOMPARE(a.address, 0x0502);
@@ -263,8 +270,8 @@ void tst_HistoryStore::hostileValuesStoredVerbatim()
     r.detail = value;
     r.line = value;
     QVERIFY(store.record(r));
-    QVERIFY(store.record(sample("other", "other", 0x0501, WriteRecord::Outcome::Verified,
-                                "other", QDateTime::currentDateTimeUtc())));
+    QVERIFY(store.record(sample("other", "other", 0x0501, WriteRecord::Outcome::Verified, "other",
+                                QDateTime::currentDateTimeUtc())));
     HistoryFilter f;
     f.productId = value;
     f.registerName = value;
@@ -350,10 +357,9 @@ void tst_HistoryStore::killedRightAfterCommit()
                   QStringLiteral("--hold")});
     QVERIFY(writer.waitForStarted(5000));
     QString committed;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (committed += QString::fromLatin1(writer.readAllStandardOutput()),
-         committed.contains(QLatin1String("pending"))),
-        10000);
+    QTRY_VERIFY_WITH_TIMEOUT((committed += QString::fromLatin1(writer.readAllStandardOutput()),
+                              committed.contains(QLatin1String("pending"))),
+                             10000);
     const QString id = committed.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 1);
     QVERIFY(!QUuid::fromString(id).isNull());
     // Killed at once, with no chance to close the file or check the log into it.
@@ -487,23 +493,32 @@ void tst_HistoryStore::urls_data()
     QTest::addColumn<QString>("options");
     using K = HistoryDatabaseUrl::Kind;
     QTest::newRow("plain") << "postgresql://qa@db.plant:6543/history" << int(K::PostgreSQL)
-                           << "postgresql://qa@db.plant:6543/history" << "connect_timeout=3";
+                           << "postgresql://qa@db.plant:6543/history"
+                           << "connect_timeout=3";
     QTest::newRow("default port") << "postgres://qa@db/history" << int(K::PostgreSQL)
-                                  << "postgresql://qa@db:5432/history" << "connect_timeout=3";
-    QTest::newRow("password hidden") << "postgresql://qa:s%40cret@db/h" << int(K::PostgreSQL)
-                                     << "postgresql://qa:***@db:5432/h" << "connect_timeout=3";
+                                  << "postgresql://qa@db:5432/history"
+                                  << "connect_timeout=3";
+    QTest::newRow("password hidden")
+        << "postgresql://qa:s%40cret@db/h" << int(K::PostgreSQL) << "postgresql://qa:***@db:5432/h"
+        << "connect_timeout=3";
     QTest::newRow("options") << "postgresql://qa@db/h?sslmode=require&connect_timeout=7"
                              << int(K::PostgreSQL) << "postgresql://qa@db:5432/h"
                              << "sslmode=require;connect_timeout=7";
     QTest::newRow("option smuggling")
-        << "postgresql://qa@db/h?sslmode=disable%20host%3Devil" << int(K::None) << "" << "";
+        << "postgresql://qa@db/h?sslmode=disable%20host%3Devil" << int(K::None) << ""
+        << "";
     QTest::newRow("unknown option") << "postgresql://qa@db/h?options=-c" << int(K::None) << ""
                                     << "";
-    QTest::newRow("no database") << "postgresql://qa@db" << int(K::None) << "" << "";
-    QTest::newRow("no host") << "postgresql:///h" << int(K::None) << "" << "";
-    QTest::newRow("sqlite file") << "sqlite:/tmp/h.db" << int(K::SQLite) << "/tmp/h.db" << "";
-    QTest::newRow("bare path") << "/tmp/h.db" << int(K::SQLite) << "/tmp/h.db" << "";
-    QTest::newRow("empty") << "" << int(K::None) << "" << "";
+    QTest::newRow("no database") << "postgresql://qa@db" << int(K::None) << ""
+                                 << "";
+    QTest::newRow("no host") << "postgresql:///h" << int(K::None) << ""
+                             << "";
+    QTest::newRow("sqlite file") << "sqlite:/tmp/h.db" << int(K::SQLite) << "/tmp/h.db"
+                                 << "";
+    QTest::newRow("bare path") << "/tmp/h.db" << int(K::SQLite) << "/tmp/h.db"
+                               << "";
+    QTest::newRow("empty") << "" << int(K::None) << ""
+                           << "";
 }
 
 void tst_HistoryStore::urls()
@@ -526,20 +541,32 @@ void tst_HistoryStore::csvCells_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("cell");
-    QTest::newRow("plain") << "Max speed" << "Max speed";
-    QTest::newRow("formula") << "=1+2" << "'=1+2";
-    QTest::newRow("plus") << "+49 123" << "'+49 123";
-    QTest::newRow("minus") << "-2+3" << "'-2+3";
-    QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
-    QTest::newRow("tab") << "\t=1" << "'\t=1";
-    QTest::newRow("carriage return") << "\r=1" << "\"'\r=1\"";
-    QTest::newRow("comma") << "a,b" << "\"a,b\"";
-    QTest::newRow("quotes") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
+    QTest::newRow("plain") << "Max speed"
+                           << "Max speed";
+    QTest::newRow("formula") << "=1+2"
+                             << "'=1+2";
+    QTest::newRow("plus") << "+49 123"
+                          << "'+49 123";
+    QTest::newRow("minus") << "-2+3"
+                           << "'-2+3";
+    QTest::newRow("at") << "@SUM(A1)"
+                        << "'@SUM(A1)";
+    QTest::newRow("tab") << "\t=1"
+                         << "'\t=1";
+    QTest::newRow("carriage return") << "\r=1"
+                                     << "\"'\r=1\"";
+    QTest::newRow("comma") << "a,b"
+                           << "\"a,b\"";
+    QTest::newRow("quotes") << "say \"hi\""
+                            << "\"say \"\"hi\"\"\"";
     QTest::newRow("formula with comma") << "=HYPERLINK(\"x\",\"y\")"
                                         << "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\"";
-    QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
-    QTest::newRow("equals inside") << "a=b" << "a=b";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("line break") << "a\nb"
+                                << "\"a\nb\"";
+    QTest::newRow("equals inside") << "a=b"
+                                   << "a=b";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void tst_HistoryStore::csvCells()

@@ -67,10 +67,10 @@ bool PostgresServer::run(const QString &program, const QStringList &args, QStrin
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setWorkingDirectory(m_dir->path());
     if (asRoot())
-        p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"),
-                                                       QStringLiteral("postgres"),
-                                                       QStringLiteral("--"), program}
-                                               + args);
+        p.start(QStringLiteral("runuser"),
+                QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
+                            program} +
+                    args);
     else
         p.start(program, args);
     const bool finished = p.waitForStarted(10000) && p.waitForFinished(60000);
@@ -96,9 +96,9 @@ bool PostgresServer::start(QString *error)
         if (!m_dir->isValid())
             return fail(QStringLiteral("no temporary folder"));
         // The server's user must pass through the folder to its own parts of it.
-        QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner
-                                                 | QFile::ExeOwner | QFile::ExeGroup
-                                                 | QFile::ExeOther);
+        QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ExeOwner | QFile::ExeGroup |
+                                                 QFile::ExeOther);
         const QString server = m_dir->filePath(QStringLiteral("server"));
         QDir().mkpath(server);
         if (!chownToPostgres(server))
@@ -112,14 +112,13 @@ bool PostgresServer::start(QString *error)
             f.write(m_password.toLatin1() + '\n');
         }
         chownToPostgres(pwfile);
-        const bool made = run(bin(QStringLiteral("initdb")),
-                              {QStringLiteral("-D"), server + QStringLiteral("/data"),
-                               QStringLiteral("-U"), user(), QStringLiteral("--pwfile"), pwfile,
-                               QStringLiteral("--auth-local=trust"),
-                               QStringLiteral("--auth-host=scram-sha-256"),
-                               QStringLiteral("--no-sync"), QStringLiteral("-E"),
-                               QStringLiteral("UTF8"), QStringLiteral("--locale=C")},
-                              &out);
+        const bool made =
+            run(bin(QStringLiteral("initdb")),
+                {QStringLiteral("-D"), server + QStringLiteral("/data"), QStringLiteral("-U"),
+                 user(), QStringLiteral("--pwfile"), pwfile, QStringLiteral("--auth-local=trust"),
+                 QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("--no-sync"),
+                 QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C")},
+                &out);
         QFile::remove(pwfile);
         if (!made)
             return fail(QStringLiteral("initdb failed: ") + out);
@@ -183,7 +182,10 @@ bool PostgresServer::stop()
 
 QString PostgresServer::url() const
 {
-    return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(user()).arg(m_port).arg(database());
+    return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3")
+        .arg(user())
+        .arg(m_port)
+        .arg(database());
 }
 
 QString PostgresServer::passFile() const
@@ -194,16 +196,14 @@ QString PostgresServer::passFile() const
 QString PostgresServer::psql(const QString &sql, bool *ok) const
 {
     QString out;
-    const bool done = run(bin(QStringLiteral("psql")),
-                          {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"),
-                           QStringLiteral("-t"), QStringLiteral("-v"),
-                           QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
-                           m_dir->filePath(QStringLiteral("server")), QStringLiteral("-p"),
-                           QString::number(m_port), QStringLiteral("-U"), user(),
-                           QStringLiteral("-d"),
-                           m_initialised ? database() : QStringLiteral("postgres"),
-                           QStringLiteral("-c"), sql},
-                          &out);
+    const bool done =
+        run(bin(QStringLiteral("psql")),
+            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"),
+             QStringLiteral("-t"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+             QStringLiteral("-h"), m_dir->filePath(QStringLiteral("server")), QStringLiteral("-p"),
+             QString::number(m_port), QStringLiteral("-U"), user(), QStringLiteral("-d"),
+             m_initialised ? database() : QStringLiteral("postgres"), QStringLiteral("-c"), sql},
+            &out);
     if (ok)
         *ok = done;
     return out.trimmed();
