@@ -70,11 +70,34 @@ HistoryStore::~HistoryStore()
         delete m_forwarder; // its connections go with it
         m_forwarder = nullptr;
     }
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    for (const auto *map : {&m_local, &m_remoteConnections}) {
-        for (const Connection &c : *map)
-            QSqlDatabase::removeDatabase(c.name);
+    QStringList names;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_closing = true;
+        for (const auto *map : {&m_local, &m_remoteConnections}) {
+            for (const Connection &c : *map)
+                names << c.name;
+        }
+        m_local.clear();
+        m_remoteConnections.clear();
+        names += m_orphans;
+        m_orphans.clear();
     }
+    // Removing a connection may end the last object of a finished worker thread and so
+    // that thread's object, whose handler below then finds nothing left to do.
+    for (const QString &name : std::as_const(names))
+        QSqlDatabase::removeDatabase(name);
+}
+
+void HistoryStore::removeOrphans()
+{
+    QStringList names;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        names.swap(m_orphans);
+    }
+    for (const QString &name : std::as_const(names))
+        QSqlDatabase::removeDatabase(name);
 }
 
 bool HistoryStore::remoteConfigured() const
@@ -143,12 +166,19 @@ QSqlDatabase HistoryStore::connectionFor(QHash<QThread *, Connection> &map, cons
         connect(
             thread, &QObject::destroyed, this,
             [this, thread] {
+                // Runs wherever the thread's object goes, possibly inside the SQL
+                // module's own removal of a connection: the connections are removed
+                // later, from the store's thread or when the store goes.
                 std::lock_guard<std::recursive_mutex> lock(m_mutex);
+                if (m_closing)
+                    return;
                 for (auto *m : {&m_local, &m_remoteConnections}) {
                     const Connection gone = m->take(thread);
                     if (!gone.name.isEmpty())
-                        QSqlDatabase::removeDatabase(gone.name);
+                        m_orphans << gone.name;
                 }
+                QMetaObject::invokeMethod(this, &HistoryStore::removeOrphans,
+                                          Qt::QueuedConnection);
             },
             Qt::DirectConnection);
     }

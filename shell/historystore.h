@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <mutex>
 
@@ -124,6 +125,7 @@ private:
     int pendingLocked();
     void notifyPending(int count);
     void setError(const QString &text);
+    void removeOrphans();
     QueryResult queryOne(QSqlDatabase &db, bool pg, const HistoryFilter &filter, bool pendingOnly);
     QString lastDigest(QSqlDatabase &db, const QString &productId, QDateTime *when);
     QList<DeviceSnapshot> snapshotsFrom(QSqlDatabase &db, const QString &productId, int limit);
@@ -144,4 +146,6 @@ private:
     QString m_error;
     QTimer *m_retryTimer = nullptr;
     QThread *m_forwarder = nullptr; // forwardInBackground()'s thread while it runs
+    QStringList m_orphans;          // connections of threads that ended, to remove
+    bool m_closing = false;
 };

@@ -14,8 +14,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <csignal>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -388,9 +390,12 @@ void tst_HistoryStore::fourWritersAtOnce()
     }
     HistoryStore shared(file());
     QVERIFY(shared.open());
-    QList<QThread *> threads;
+    // Plain threads, as batch workers are: the store makes their connections and drops
+    // them when the threads end.
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
-        threads << QThread::create([&shared, t] {
+        threads.emplace_back([&shared, &failures, t] {
             for (int i = 0; i < PerWriter; ++i) {
                 WriteRecord r = WriteRecord::create();
                 r.productId = QStringLiteral("T%1").arg(t);
@@ -398,15 +403,13 @@ void tst_HistoryStore::fourWritersAtOnce()
                 r.written = {quint16(i)};
                 r.outcome = WriteRecord::Outcome::Verified;
                 if (!shared.record(r))
-                    qWarning("thread record failed: %s", qPrintable(shared.lastError()));
+                    ++failures;
             }
         });
-        threads.last()->start();
     }
-    for (QThread *t : threads) {
-        QVERIFY(t->wait(60000));
-        delete t;
-    }
+    for (std::thread &t : threads)
+        t.join();
+    QCOMPARE(failures.load(), 0);
     for (auto &w : writers) {
         QVERIFY(w->waitForFinished(60000));
         QCOMPARE(w->exitCode(), 0);
