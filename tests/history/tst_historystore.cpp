@@ -1,4 +1,5 @@
 #include "model/memorywritejournal.h"
+#include "shell/historyasof.h"
 #include "shell/historycsv.h"
 #include "shell/historydatabaseurl.h"
 #include "shell/historystore.h"
@@ -89,6 +90,7 @@ private slots:
     void hostileValuesStoredVerbatim_data();
     void hostileValuesStoredVerbatim();
     void snapshotOnlyWhenChanged();
+    void parametersAsOf();
     void killedRightAfterCommit();
     void fourWritersAtOnce();
     void unusableFile();
@@ -349,6 +351,60 @@ void tst_HistoryStore::snapshotOnlyWhenChanged()
     QCOMPARE(memory.snapshot(changed), R::Stored);
     QCOMPARE(memory.snapshot(same), R::Stored);
     QCOMPARE(memory.snapshots().size(), 3);
+}
+
+void tst_HistoryStore::parametersAsOf()
+{
+    HistoryStore store(file());
+    QVERIFY(store.open());
+    const QDateTime t0(QDate(2027, 1, 4), QTime(8, 0), Qt::UTC); // Monday morning
+    DeviceSnapshot monday = DeviceSnapshot::create();
+    monday.productId = QStringLiteral("PID-5");
+    monday.timeUtc = t0;
+    monday.words = {{0x0500, 10}, {0x0501, 20}, {0x0502, 30}, {0x0503, 40}};
+    QCOMPARE(store.snapshot(monday), WriteJournal::SnapshotResult::Stored);
+    auto write = [&](int minutes, int address, QVector<quint16> readBack, WriteRecord::Outcome o,
+                     const QString &product = QStringLiteral("PID-5")) {
+        WriteRecord r = WriteRecord::create();
+        r.timeUtc = t0.addSecs(60 * minutes);
+        r.productId = product;
+        r.address = address;
+        r.written = readBack.isEmpty() ? QVector<quint16>{1} : readBack;
+        r.readBack = readBack;
+        r.outcome = o;
+        QVERIFY(store.record(r));
+    };
+    using O = WriteRecord::Outcome;
+    write(10, 0x0500, {11}, O::Verified);
+    write(20, 0x0502, {0, 33}, O::Differs); // two words; the device holds the read-back
+    write(30, 0x0501, {}, O::Failed);       // changed nothing anyone knows of
+    write(40, 0x0500, {12}, O::Verified);
+    write(45, 0x0500, {99}, O::Verified, QStringLiteral("PID-6")); // another device
+    write(60, 0x0503, {44}, O::Verified);
+
+    const HistoryAsOf at40 =
+        HistoryAsOf::compute(store, QStringLiteral("PID-5"), t0.addSecs(40 * 60));
+    QVERIFY(at40.found);
+    QCOMPARE(at40.base.id, monday.id);
+    QCOMPARE(at40.writesApplied, 3);
+    QCOMPARE(at40.words,
+             (QMap<int, quint16>{{0x0500, 12}, {0x0501, 20}, {0x0502, 0}, {0x0503, 33}}));
+    const HistoryAsOf atStart = HistoryAsOf::compute(store, QStringLiteral("PID-5"), t0);
+    QCOMPARE(atStart.words, monday.words);
+    QVERIFY(!HistoryAsOf::compute(store, QStringLiteral("PID-5"), t0.addSecs(-1)).found);
+
+    // A later snapshot is the base from its time on.
+    DeviceSnapshot later = monday;
+    later.id = QUuid::createUuid();
+    later.timeUtc = t0.addSecs(50 * 60);
+    later.words[0x0501] = 21;
+    QCOMPARE(store.snapshot(later), WriteJournal::SnapshotResult::Stored);
+    const HistoryAsOf at70 =
+        HistoryAsOf::compute(store, QStringLiteral("PID-5"), t0.addSecs(70 * 60));
+    QCOMPARE(at70.base.id, later.id);
+    QCOMPARE(at70.writesApplied, 1);
+    QCOMPARE(at70.words.value(0x0501), quint16(21));
+    QCOMPARE(at70.words.value(0x0503), quint16(44));
 }
 
 void tst_HistoryStore::killedRightAfterCommit()
