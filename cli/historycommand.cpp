@@ -144,6 +144,7 @@ int HistoryCommand::run(CommandContext &ctx) const
                           {"line", r.line},
                           {"device_id", r.deviceId},
                           {"product_id", r.productId},
+                          {"serial", r.serial},
                           {"model", r.model},
                           {"firmware", r.firmware},
                           {"register", r.registerName},

@@ -43,6 +43,7 @@ struct WriteRecord
 
     // The device as read in this connection (empty when not read).
     QString productId;
+    QString serial;
     QString model;
     QString firmware;
 

@@ -5,13 +5,13 @@
 
 QStringList HistoryCsv::header()
 {
-    return {QStringLiteral("time_utc"),   QStringLiteral("program"),   QStringLiteral("version"),
-            QStringLiteral("host"),       QStringLiteral("user"),      QStringLiteral("role"),
-            QStringLiteral("path"),       QStringLiteral("line"),      QStringLiteral("device_id"),
-            QStringLiteral("product_id"), QStringLiteral("model"),     QStringLiteral("firmware"),
-            QStringLiteral("register"),   QStringLiteral("address"),   QStringLiteral("before"),
-            QStringLiteral("written"),    QStringLiteral("read_back"), QStringLiteral("outcome"),
-            QStringLiteral("detail"),     QStringLiteral("id")};
+    return {QStringLiteral("time_utc"),   QStringLiteral("program"),  QStringLiteral("version"),
+            QStringLiteral("host"),       QStringLiteral("user"),     QStringLiteral("role"),
+            QStringLiteral("path"),       QStringLiteral("line"),     QStringLiteral("device_id"),
+            QStringLiteral("product_id"), QStringLiteral("serial"),   QStringLiteral("model"),
+            QStringLiteral("firmware"),   QStringLiteral("register"), QStringLiteral("address"),
+            QStringLiteral("before"),     QStringLiteral("written"),  QStringLiteral("read_back"),
+            QStringLiteral("outcome"),    QStringLiteral("detail"),   QStringLiteral("id")};
 }
 
 QStringList HistoryCsv::cells(const WriteRecord &r)
@@ -27,6 +27,7 @@ QStringList HistoryCsv::cells(const WriteRecord &r)
             r.line,
             QString::number(r.deviceId),
             r.productId,
+            r.serial,
             r.model,
             r.firmware,
             r.registerName,

@@ -12,7 +12,7 @@ const char *const RecordColumnNames[] = {
     "uuid",     "time_utc",      "program", "program_version", "host",          "os_user",
     "role",     "write_path",    "line",    "device_id",       "product_id",    "model",
     "firmware", "register_name", "address", "value_before",    "value_written", "value_read_back",
-    "outcome",  "detail"};
+    "outcome",  "detail",        "serial"};
 
 QVariant text(const QString &s)
 {
@@ -98,6 +98,7 @@ void bindRecord(QSqlQuery &q, const WriteRecord &r, bool pg)
     q.addBindValue(words(r.readBack, true));
     q.addBindValue(WriteRecord::outcomeName(r.outcome));
     q.addBindValue(text(r.detail));
+    q.addBindValue(text(r.serial));
 }
 
 void bindSnapshot(QSqlQuery &q, const DeviceSnapshot &s, const QString &host, bool pg)
@@ -137,6 +138,7 @@ WriteRecord recordFrom(const QSqlQuery &q)
     if (!WriteRecord::outcomeFromName(q.value(18).toString(), &r.outcome))
         r.outcome = WriteRecord::Outcome::Failed;
     r.detail = q.value(19).toString();
+    r.serial = q.value(20).toString();
     return r;
 }
 

@@ -26,7 +26,7 @@ QStringList stepStatements(int toVersion, HistorySchema::Dialect dialect)
                 " product_id text, model text, firmware text,"
                 " register_name text, address integer,"
                 " value_before text, value_written text NOT NULL, value_read_back text,"
-                " outcome text NOT NULL, detail text)")
+                " outcome text NOT NULL, detail text, serial text)")
                 .arg(time),
             QStringLiteral("CREATE INDEX IF NOT EXISTS write_records_device_register"
                            " ON write_records (product_id, register_name, time_utc)"),

@@ -333,8 +333,8 @@ bool HistoryStore::insertRecord(QSqlDatabase &db, const WriteRecord &r, bool pg)
     q.prepare(QStringLiteral(
         "INSERT INTO write_records (uuid, time_utc, program, program_version, host, os_user,"
         " role, write_path, line, device_id, product_id, model, firmware, register_name,"
-        " address, value_before, value_written, value_read_back, outcome, detail)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+        " address, value_before, value_written, value_read_back, outcome, detail, serial)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
         " ON CONFLICT (uuid) DO NOTHING"));
     HistoryRows::bindRecord(q, r, pg);
     if (q.exec())

@@ -1934,7 +1934,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>CSV files (*.csv)</translation>
     </message>
     <message numerus="yes">
-        <location line="+6"/>
+        <location line="+7"/>
         <source>%n record(s) exported to %1</source>
         <translation>
             <numerusform>%n record exported to %1</numerusform>
@@ -1942,7 +1942,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         </translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
         <source>The history could not be exported: %1</source>
         <translation>The history could not be exported: %1</translation>
     </message>
@@ -2074,12 +2074,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>unknown</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+6"/>
+        <source>Serial number %1</source>
+        <translation>Serial number %1</translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>%1, id %2</source>
         <translation>%1, id %2</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+32"/>
         <source>Time</source>
         <translation>Time</translation>
     </message>
@@ -2341,7 +2346,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+143"/>
+        <location filename="../../app/main.cpp" line="+145"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>Warning</translation>
@@ -2447,7 +2452,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+349"/>
+        <location filename="../../app/mainwindow.cpp" line="+350"/>
         <source>Version: %1 </source>
         <translation>Version: %1 </translation>
     </message>

@@ -1933,14 +1933,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>CSV 文件 (*.csv)</translation>
     </message>
     <message numerus="yes">
-        <location line="+6"/>
+        <location line="+7"/>
         <source>%n record(s) exported to %1</source>
         <translation>
             <numerusform>已将 %n 条记录导出到 %1</numerusform>
         </translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
         <source>The history could not be exported: %1</source>
         <translation>无法导出历史记录：%1</translation>
     </message>
@@ -2069,12 +2069,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>未知</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+6"/>
+        <source>Serial number %1</source>
+        <translation>序列号 %1</translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>%1, id %2</source>
         <translation>%1，站号 %2</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+32"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -2334,7 +2339,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+143"/>
+        <location filename="../../app/main.cpp" line="+145"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>警告</translation>
@@ -2440,7 +2445,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+349"/>
+        <location filename="../../app/mainwindow.cpp" line="+350"/>
         <source>Version: %1 </source>
         <translation>版本：%1 </translation>
     </message>

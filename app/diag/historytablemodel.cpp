@@ -48,6 +48,8 @@ QVariant HistoryTableModel::data(const QModelIndex &index, int role) const
     if (role == Qt::ForegroundRole && index.column() == Column_Outcome &&
         r.outcome != WriteRecord::Outcome::Verified)
         return QBrush(QColor(0xD0, 0x30, 0x30));
+    if (role == Qt::ToolTipRole && index.column() == Column_Device && !r.serial.isEmpty())
+        return tr("Serial number %1").arg(r.serial);
     if (role == Qt::ToolTipRole && index.column() == Column_Time)
         return r.timeUtc.toUTC().toString(Qt::ISODateWithMs);
     if (role == Qt::ToolTipRole && index.column() == Column_Outcome && !r.detail.isEmpty())

@@ -30,6 +30,7 @@ WriteRecord sample(int i)
     r.deviceId = 1;
     r.productId = QStringLiteral("P-%1").arg(i % 200);
     r.model = QStringLiteral("TG-40");
+    r.serial = QStringLiteral("SN-%1").arg(i % 200);
     r.firmware = QStringLiteral("V2.1");
     r.registerName = QStringLiteral("Register %1").arg((i / 200) % 50);
     r.address = 0x0500 + (i / 200) % 50;
@@ -79,7 +80,7 @@ double queryTime(const QString &file)
         q.exec(QStringLiteral("BEGIN"));
         q.prepare(QStringLiteral("INSERT INTO write_records (") + HistoryRows::recordColumns() +
                   QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                                 " ?, ?, ?, ?)"));
+                                 " ?, ?, ?, ?, ?)"));
         const QDateTime t0 = QDateTime::currentDateTimeUtc().addDays(-30);
         for (int i = 0; i < 100000; ++i) {
             WriteRecord r = sample(i);

@@ -112,6 +112,7 @@ void tst_HistoryPlant::recordsArrive()
     r.readBack.clear();
     r.outcome = WriteRecord::Outcome::Failed;
     r.detail = QStringLiteral("no answer");
+    r.serial = QStringLiteral("SN-77");
     QVERIFY(store.record(r));
     for (int i = 2; i <= 3; ++i)
         QVERIFY(store.record(make(m_tag, i)));
@@ -138,6 +139,7 @@ void tst_HistoryPlant::recordsArrive()
     QCOMPARE(got.records.first().id, r.id);
     QCOMPARE(got.records.first().timeUtc, r.timeUtc);
     QVERIFY(got.records.first().readBack.isEmpty());
+    QCOMPARE(got.records.first().serial, QStringLiteral("SN-77"));
 
     DeviceSnapshot s = DeviceSnapshot::create();
     s.productId = m_tag;

@@ -130,6 +130,7 @@ void tst_HistoryStore::recordRoundTrip()
     r.readBack = {7, 9};
     r.detail = QStringLiteral("read back 7 9");
     r.model = QStringLiteral("夹爪 TG-40");
+    r.serial = QStringLiteral("SN'0042");
     WriteRecord unknown =
         sample(QStringLiteral("PID-1"), QStringLiteral("Force"), 0x0503,
                WriteRecord::Outcome::Refused, QStringLiteral("anna"), r.timeUtc.addSecs(1));
@@ -160,6 +161,7 @@ void tst_HistoryStore::recordRoundTrip()
                         {a.line, r.line},
                         {a.productId, r.productId},
                         {a.model, r.model},
+                        {a.serial, r.serial},
                         {a.firmware, r.firmware},
                         {a.registerName, r.registerName},
                         {a.detail, r.detail}})
