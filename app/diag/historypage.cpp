@@ -109,7 +109,7 @@ HistoryPage::HistoryPage(QWidget *parent) : QWidget(parent), m_model(new History
     m_table->verticalHeader()->setDefaultSectionSize(20);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setWordWrap(false);
-    const int widths[] = {140, 150, 150, 190, 80, 80, 80, 170, 150, 80, 120};
+    const int widths[] = {140, 150, 150, 190, 80, 80, 96, 170, 150, 80, 120};
     for (int c = 0; c < HistoryTableModel::ColumnCount; ++c)
         m_table->setColumnWidth(c, widths[c]);
     layout->addWidget(m_table, 1);
