@@ -22,6 +22,7 @@ private slots:
     void csv();
     void usageErrors_data();
     void usageErrors();
+    void historyDbOption();
     void unreachableServerHidesPassword();
 
 private:
@@ -171,6 +172,14 @@ void tst_HistoryCli::usageErrors()
     const Run r = tarvikctl(QStringList{"--history-db", m_file, "history"} + args);
     QCOMPARE(r.code, 2);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
+void tst_HistoryCli::historyDbOption()
+{
+    // A device command takes the option too: it fails at the connection, not before.
+    const Run device = tarvikctl({"--history-db", m_file, "--tcp",
+                                  QStringLiteral("127.0.0.1:%1").arg(freeTcpPort()), "info"});
+    QCOMPARE(device.code, 3);
     const Run url = tarvikctl({"--history-db", "postgresql://qa@db", "history"});
     QCOMPARE(url.code, 2);
     QVERIFY(url.err.contains("names no database"));
