@@ -103,6 +103,8 @@ bool PostgresServer::start(QString *error)
         QDir().mkpath(server);
         if (!chownToPostgres(server))
             return fail(QStringLiteral("cannot give the folder to the postgres user"));
+        // The socket in it trusts whoever reaches it: the server's user alone may.
+        QFile::setPermissions(server, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_password = generatedPassword();
         const QString pwfile = server + QStringLiteral("/pw");
         {

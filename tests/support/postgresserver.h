@@ -9,9 +9,9 @@
 // temporary folder, listening on a free port of 127.0.0.1 and on a socket in that
 // folder, run as the `postgres` system user when the test runs as root (the server
 // refuses root). Its user has a password generated for this cluster, given to clients
-// through a PGPASSFILE in the same folder (the socket alone trusts the local user, for
-// creating the database). Stopped by the postmaster's PID, at the latest when the
-// object goes.
+// through a PGPASSFILE in the same folder. The socket, in a folder only the server's
+// user may enter, trusts that user (psql creates the database through it). Stopped by
+// the postmaster's PID, at the latest when the object goes.
 class PostgresServer
 {
 public:
