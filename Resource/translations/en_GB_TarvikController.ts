@@ -429,157 +429,158 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>BusRow</name>
     <message>
-        <location filename="../../model/busrow.cpp" line="61"/>
+        <location filename="../../model/busrow.cpp" line="+61"/>
         <source>read coils</source>
         <translation>read coils</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="63"/>
+        <location line="+2"/>
         <source>read discrete inputs</source>
         <translation>read discrete inputs</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="65"/>
+        <location line="+2"/>
         <source>read holding registers</source>
         <translation>read holding registers</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="67"/>
+        <location line="+2"/>
         <source>read input registers</source>
         <translation>read input registers</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="69"/>
+        <location line="+2"/>
         <source>write single coil</source>
         <translation>write single coil</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="71"/>
+        <location line="+2"/>
         <source>write single register</source>
         <translation>write single register</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="73"/>
+        <location line="+2"/>
         <source>read exception status</source>
         <translation>read exception status</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="75"/>
+        <location line="+2"/>
         <source>diagnostics</source>
         <translation>diagnostics</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="77"/>
+        <location line="+2"/>
         <source>get comm event counter</source>
         <translation>get comm event counter</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="79"/>
+        <location line="+2"/>
         <source>get comm event log</source>
         <translation>get comm event log</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="81"/>
+        <location line="+2"/>
         <source>write multiple coils</source>
         <translation>write multiple coils</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="83"/>
+        <location line="+2"/>
         <source>write multiple registers</source>
         <translation>write multiple registers</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="85"/>
+        <location line="+2"/>
         <source>report server id</source>
         <translation>report server id</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="87"/>
+        <location line="+2"/>
         <source>mask write register</source>
         <translation>mask write register</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="89"/>
+        <location line="+2"/>
         <source>read/write multiple registers</source>
         <translation>read/write multiple registers</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="91"/>
+        <location line="+2"/>
         <source>read device identification</source>
         <translation>read device identification</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="93"/>
+        <location line="+2"/>
         <source>function %1</source>
         <translation>function %1</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="104"/>
+        <location line="+11"/>
         <source>read</source>
         <translation>read</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="110"/>
+        <location line="+6"/>
         <source>write</source>
         <translation>write</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="112"/>
+        <location line="+2"/>
         <source>read/write</source>
         <translation>read/write</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="121"/>
+        <location line="+9"/>
         <source>garbled (%1 bytes, %2): %3</source>
         <translation>garbled (%1 bytes, %2): %3</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="122"/>
+        <location line="+1"/>
         <source>id %1 %2</source>
         <translation>id %1 %2</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="124"/>
+        <location line="+2"/>
         <source>id %1 exception %2 (%3) to %4</source>
         <translation>id %1 exception %2 (%3) to %4</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="131"/>
+        <location line="+7"/>
         <source>bits</source>
         <translation>bits</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="131"/>
+        <location line="+0"/>
         <source>registers</source>
         <translation>registers</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="133"/>
+        <location line="+2"/>
         <source>%1, %2 %3</source>
         <translation>%1, %2 %3</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="140"/>
+        <location line="+7"/>
         <source>; read %1</source>
         <translation>; read %1</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="147"/>
+        <location line="+7"/>
         <source>%1 %2 = %3</source>
         <translation>%1 %2 = %3</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="157"/>
+        <location line="+10"/>
+        <location line="+1"/>
         <source>%1 ok %2</source>
         <translation>%1 ok %2</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="166"/>
+        <location line="+8"/>
         <source>%1 %2</source>
         <translation>%1 %2</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="168"/>
+        <location line="+2"/>
         <source>%1 %2: %3</source>
         <translation>%1 %2: %3</translation>
     </message>
@@ -587,22 +588,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>BusStatistics</name>
     <message>
-        <location filename="../../model/busstatistics.cpp" line="130"/>
+        <location filename="../../model/busstatistics.cpp" line="+130"/>
         <source>no device</source>
         <translation>no device</translation>
     </message>
     <message>
-        <location filename="../../model/busstatistics.cpp" line="131"/>
+        <location line="+1"/>
         <source>id %1</source>
         <translation>id %1</translation>
     </message>
     <message>
-        <location filename="../../model/busstatistics.cpp" line="135"/>
+        <location line="+2"/>
         <source>%1: %2 requests, %3 replies (%4 exceptions), %5 no reply, %6 garbled</source>
         <translation>%1: %2 requests, %3 replies (%4 exceptions), %5 no reply, %6 garbled</translation>
     </message>
     <message>
-        <location filename="../../model/busstatistics.cpp" line="145"/>
+        <location line="+11"/>
         <source>, reply %1 ms median, %2 ms p95</source>
         <translation>, reply %1 ms median, %2 ms p95</translation>
     </message>
@@ -1609,6 +1610,19 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>DeviceSession</name>
+    <message>
+        <location filename="../../model/devicesessionwork.cpp" line="+94"/>
+        <source>the connection ended before the device answered</source>
+        <translation>the connection ended before the device answered</translation>
+    </message>
+    <message>
+        <location filename="../../model/devicesessionhistory.cpp" line="+16"/>
+        <source>the history was switched before the device answered</source>
+        <translation>the history was switched before the device answered</translation>
+    </message>
+</context>
+<context>
     <name>DiagnoseDialog</name>
     <message>
         <location filename="../../app/connect/diagnosedialog.cpp" line="+135"/>
@@ -1864,7 +1878,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>DoctorProbe</name>
     <message>
-        <location filename="../../model/doctorprobe.cpp" line="+33"/>
+        <location filename="../../model/doctorprobe.cpp" line="+28"/>
         <source>the connection settings are not usable</source>
         <translation>the connection settings are not usable</translation>
     </message>
@@ -2227,6 +2241,229 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>HistoryPage</name>
+    <message>
+        <location filename="../../app/diag/historypage.cpp" line="+179"/>
+        <source>Export history</source>
+        <translation>Export history</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+7"/>
+        <source>%n record(s) exported to %1</source>
+        <translation>
+            <numerusform>%n record exported to %1</numerusform>
+            <numerusform>%n records exported to %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The history could not be exported: %1</source>
+        <translation>The history could not be exported: %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>No history database is open.</source>
+        <translation>No history database is open.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The history could not be read: %1</source>
+        <translation>The history could not be read: %1</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>%n record(s) from the plant database %1</source>
+        <translation>
+            <numerusform>%n record from the plant database %1</numerusform>
+            <numerusform>%n records from the plant database %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%n record(s) of this station only: the plant database %1 does not answer</source>
+        <translation>
+            <numerusform>%n record of this station only: the plant database %1 does not answer</numerusform>
+            <numerusform>%n records of this station only: the plant database %1 does not answer</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>%n record(s) of this station</source>
+        <translation>
+            <numerusform>%n record of this station</numerusform>
+            <numerusform>%n records of this station</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Device (product ID)</source>
+        <translation>Device (product ID)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>name or address, e.g. 0x0500</source>
+        <translation>name or address, e.g. 0x0500</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>User</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Until</source>
+        <translation>Until</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All outcomes</source>
+        <translation>All outcomes</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export CSV...</source>
+        <translation>Export CSV...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Compare with the device...</source>
+        <translation>Compare with the device...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not available yet: comparing a point of a device&apos;s history with the device comes with a later version.</source>
+        <translation>Not available yet: comparing a point of a device&apos;s history with the device comes with a later version.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore as of...</source>
+        <translation>Restore as of...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not available yet: restoring a device as of a point of its history comes with a later version.</source>
+        <translation>Not available yet: restoring a device as of a point of its history comes with a later version.</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryTableModel</name>
+    <message>
+        <location filename="../../app/diag/historytablemodel.cpp" line="+19"/>
+        <source>Verified</source>
+        <translation>Verified</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Differs</source>
+        <translation>Differs</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refused</source>
+        <translation>Refused</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Written, not read back</source>
+        <translation>Written, not read back</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Serial number %1</source>
+        <translation>Serial number %1</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>%1, id %2</source>
+        <translation>%1, id %2</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Before</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Written</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Read back</source>
+        <translation>Read back</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Outcome</source>
+        <translation>Outcome</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>User</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Path</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Program</source>
+        <translation>Program</translation>
+    </message>
+</context>
+<context>
     <name>ImportProgressDialog</name>
     <message>
         <location filename="../../app/forms/importprogressdialog.ui" line="+14"/>
@@ -2433,7 +2670,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+143"/>
+        <location filename="../../app/main.cpp" line="+145"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>Warning</translation>
@@ -2459,7 +2696,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+224"/>
+        <location filename="../../app/mainwidget.cpp" line="+247"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>The device has been disconnected.</translation>
@@ -2496,6 +2733,11 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>About</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message>
         <location line="+112"/>
         <source>Live reading every %1 ms: limited by the line at %2 baud</source>
         <translation>Live reading every %1 ms: limited by the line at %2 baud</translation>
@@ -2506,7 +2748,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Live reading every %1 ms: limited by the device&apos;s reply time</translation>
     </message>
     <message>
-        <location line="-216"/>
+        <location line="-217"/>
         <source>Adapter %1 is back: connecting again...</source>
         <translation>Adapter %1 is back: connecting again...</translation>
     </message>
@@ -2516,7 +2758,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Adapter %1 is back: the device is connected again.</translation>
     </message>
     <message>
-        <location line="+112"/>
+        <location line="+113"/>
         <source>Adapter unplugged: %1. The connection resumes when it is plugged in again.</source>
         <translation>Adapter unplugged: %1. The connection resumes when it is plugged in again.</translation>
     </message>
@@ -2534,12 +2776,20 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+330"/>
+        <location filename="../../app/mainwindow.cpp" line="+350"/>
         <source>Version: %1 </source>
         <translation>Version: %1 </translation>
     </message>
+    <message numerus="yes">
+        <location line="+16"/>
+        <source>%n history record(s) waiting for the plant database</source>
+        <translation>
+            <numerusform>%n history record waiting for the plant database</numerusform>
+            <numerusform>%n history records waiting for the plant database</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+56"/>
+        <location line="+50"/>
         <source>Sign Out</source>
         <translation>Sign Out</translation>
     </message>
@@ -2574,7 +2824,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Progressing using %1 thread(s)...</translation>
     </message>
     <message>
-        <location line="-77"/>
+        <location line="-87"/>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>Live reading is paused; only the status word is read.</translation>
     </message>

@@ -429,157 +429,158 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>BusRow</name>
     <message>
-        <location filename="../../model/busrow.cpp" line="61"/>
+        <location filename="../../model/busrow.cpp" line="+61"/>
         <source>read coils</source>
         <translation>读线圈</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="63"/>
+        <location line="+2"/>
         <source>read discrete inputs</source>
         <translation>读离散输入</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="65"/>
+        <location line="+2"/>
         <source>read holding registers</source>
         <translation>读保持寄存器</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="67"/>
+        <location line="+2"/>
         <source>read input registers</source>
         <translation>读输入寄存器</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="69"/>
+        <location line="+2"/>
         <source>write single coil</source>
         <translation>写单个线圈</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="71"/>
+        <location line="+2"/>
         <source>write single register</source>
         <translation>写单个寄存器</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="73"/>
+        <location line="+2"/>
         <source>read exception status</source>
         <translation>读异常状态</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="75"/>
+        <location line="+2"/>
         <source>diagnostics</source>
         <translation>诊断</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="77"/>
+        <location line="+2"/>
         <source>get comm event counter</source>
         <translation>读通信事件计数</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="79"/>
+        <location line="+2"/>
         <source>get comm event log</source>
         <translation>读通信事件记录</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="81"/>
+        <location line="+2"/>
         <source>write multiple coils</source>
         <translation>写多个线圈</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="83"/>
+        <location line="+2"/>
         <source>write multiple registers</source>
         <translation>写多个寄存器</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="85"/>
+        <location line="+2"/>
         <source>report server id</source>
         <translation>报告从站标识</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="87"/>
+        <location line="+2"/>
         <source>mask write register</source>
         <translation>屏蔽写寄存器</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="89"/>
+        <location line="+2"/>
         <source>read/write multiple registers</source>
         <translation>读/写多个寄存器</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="91"/>
+        <location line="+2"/>
         <source>read device identification</source>
         <translation>读设备标识</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="93"/>
+        <location line="+2"/>
         <source>function %1</source>
         <translation>功能码 %1</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="104"/>
+        <location line="+11"/>
         <source>read</source>
         <translation>读</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="110"/>
+        <location line="+6"/>
         <source>write</source>
         <translation>写</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="112"/>
+        <location line="+2"/>
         <source>read/write</source>
         <translation>读/写</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="121"/>
+        <location line="+9"/>
         <source>garbled (%1 bytes, %2): %3</source>
         <translation>乱码（%1 字节，%2）：%3</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="122"/>
+        <location line="+1"/>
         <source>id %1 %2</source>
         <translation>站号 %1 %2</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="124"/>
+        <location line="+2"/>
         <source>id %1 exception %2 (%3) to %4</source>
         <translation>站号 %1 异常 %2（%3），针对%4</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="131"/>
+        <location line="+7"/>
         <source>bits</source>
         <translation>位</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="131"/>
+        <location line="+0"/>
         <source>registers</source>
         <translation>个寄存器</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="133"/>
+        <location line="+2"/>
         <source>%1, %2 %3</source>
         <translation>%1，%2 %3</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="140"/>
+        <location line="+7"/>
         <source>; read %1</source>
         <translation>；读 %1</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="147"/>
+        <location line="+7"/>
         <source>%1 %2 = %3</source>
         <translation>%1 %2 = %3</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="157"/>
+        <location line="+10"/>
+        <location line="+1"/>
         <source>%1 ok %2</source>
         <translation>%1 成功 %2</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="166"/>
+        <location line="+8"/>
         <source>%1 %2</source>
         <translation>%1 %2</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="168"/>
+        <location line="+2"/>
         <source>%1 %2: %3</source>
         <translation>%1 %2：%3</translation>
     </message>
@@ -587,22 +588,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>BusStatistics</name>
     <message>
-        <location filename="../../model/busstatistics.cpp" line="130"/>
+        <location filename="../../model/busstatistics.cpp" line="+130"/>
         <source>no device</source>
         <translation>无设备</translation>
     </message>
     <message>
-        <location filename="../../model/busstatistics.cpp" line="131"/>
+        <location line="+1"/>
         <source>id %1</source>
         <translation>站号 %1</translation>
     </message>
     <message>
-        <location filename="../../model/busstatistics.cpp" line="135"/>
+        <location line="+2"/>
         <source>%1: %2 requests, %3 replies (%4 exceptions), %5 no reply, %6 garbled</source>
         <translation>%1：%2 个请求，%3 个应答（%4 个异常），%5 个无应答，%6 个乱码</translation>
     </message>
     <message>
-        <location filename="../../model/busstatistics.cpp" line="145"/>
+        <location line="+11"/>
         <source>, reply %1 ms median, %2 ms p95</source>
         <translation>，应答时间中位数 %1 毫秒，p95 %2 毫秒</translation>
     </message>
@@ -1609,6 +1610,19 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>DeviceSession</name>
+    <message>
+        <location filename="../../model/devicesessionwork.cpp" line="+94"/>
+        <source>the connection ended before the device answered</source>
+        <translation>设备应答前连接已结束</translation>
+    </message>
+    <message>
+        <location filename="../../model/devicesessionhistory.cpp" line="+16"/>
+        <source>the history was switched before the device answered</source>
+        <translation>设备应答前历史记录已切换</translation>
+    </message>
+</context>
+<context>
     <name>DiagnoseDialog</name>
     <message>
         <location filename="../../app/connect/diagnosedialog.cpp" line="+135"/>
@@ -1864,7 +1878,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>DoctorProbe</name>
     <message>
-        <location filename="../../model/doctorprobe.cpp" line="+33"/>
+        <location filename="../../model/doctorprobe.cpp" line="+28"/>
         <source>the connection settings are not usable</source>
         <translation>连接参数不可用</translation>
     </message>
@@ -2226,6 +2240,225 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>HistoryPage</name>
+    <message>
+        <location filename="../../app/diag/historypage.cpp" line="+179"/>
+        <source>Export history</source>
+        <translation>导出历史记录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV 文件 (*.csv)</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+7"/>
+        <source>%n record(s) exported to %1</source>
+        <translation>
+            <numerusform>已将 %n 条记录导出到 %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The history could not be exported: %1</source>
+        <translation>无法导出历史记录：%1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>No history database is open.</source>
+        <translation>未打开历史数据库。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The history could not be read: %1</source>
+        <translation>无法读取历史记录：%1</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>%n record(s) from the plant database %1</source>
+        <translation>
+            <numerusform>来自工厂数据库 %1 的 %n 条记录</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%n record(s) of this station only: the plant database %1 does not answer</source>
+        <translation>
+            <numerusform>仅本工作站的 %n 条记录：工厂数据库 %1 无响应</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>%n record(s) of this station</source>
+        <translation>
+            <numerusform>本工作站的 %n 条记录</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Device (product ID)</source>
+        <translation>设备（产品 ID）</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Register</source>
+        <translation>寄存器</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>name or address, e.g. 0x0500</source>
+        <translation>名称或地址，例如 0x0500</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>User</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Until</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All outcomes</source>
+        <translation>全部结果</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Search</source>
+        <translation>查询</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export CSV...</source>
+        <translation>导出 CSV...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Compare with the device...</source>
+        <translation>与设备比较...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not available yet: comparing a point of a device&apos;s history with the device comes with a later version.</source>
+        <translation>暂不可用：将设备历史中的某一时刻与设备比较将在后续版本中提供。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore as of...</source>
+        <translation>恢复到某一时刻...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not available yet: restoring a device as of a point of its history comes with a later version.</source>
+        <translation>暂不可用：将设备恢复到其历史中的某一时刻将在后续版本中提供。</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryTableModel</name>
+    <message>
+        <location filename="../../app/diag/historytablemodel.cpp" line="+19"/>
+        <source>Verified</source>
+        <translation>已校验</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Differs</source>
+        <translation>不一致</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refused</source>
+        <translation>已拒绝</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Written, not read back</source>
+        <translation>已写入，未回读</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Serial number %1</source>
+        <translation>序列号 %1</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>%1, id %2</source>
+        <translation>%1，站号 %2</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Line</source>
+        <translation>线路</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Register</source>
+        <translation>寄存器</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Before</source>
+        <translation>写前</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Written</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Read back</source>
+        <translation>回读</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Outcome</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>User</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Path</source>
+        <translation>途径</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Program</source>
+        <translation>程序</translation>
+    </message>
+</context>
+<context>
     <name>ImportProgressDialog</name>
     <message>
         <location filename="../../app/forms/importprogressdialog.ui" line="+14"/>
@@ -2430,7 +2663,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+143"/>
+        <location filename="../../app/main.cpp" line="+145"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>警告</translation>
@@ -2456,7 +2689,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>窗体</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+224"/>
+        <location filename="../../app/mainwidget.cpp" line="+247"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>设备已断开连接。</translation>
@@ -2493,6 +2726,11 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>关于</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>History</source>
+        <translation>历史记录</translation>
+    </message>
+    <message>
         <location line="+112"/>
         <source>Live reading every %1 ms: limited by the line at %2 baud</source>
         <translation>实时读取周期 %1 ms：受 %2 波特率线路限制</translation>
@@ -2503,7 +2741,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>实时读取周期 %1 ms：受设备应答时间限制</translation>
     </message>
     <message>
-        <location line="-216"/>
+        <location line="-217"/>
         <source>Adapter %1 is back: connecting again...</source>
         <translation>适配器 %1 已重新接入：正在重新连接...</translation>
     </message>
@@ -2513,7 +2751,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>适配器 %1 已重新接入：设备已重新连接。</translation>
     </message>
     <message>
-        <location line="+112"/>
+        <location line="+113"/>
         <source>Adapter unplugged: %1. The connection resumes when it is plugged in again.</source>
         <translation>适配器已拔出：%1。重新插入后将自动恢复连接。</translation>
     </message>
@@ -2531,12 +2769,19 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+330"/>
+        <location filename="../../app/mainwindow.cpp" line="+350"/>
         <source>Version: %1 </source>
         <translation>版本：%1 </translation>
     </message>
+    <message numerus="yes">
+        <location line="+16"/>
+        <source>%n history record(s) waiting for the plant database</source>
+        <translation>
+            <numerusform>%n 条历史记录等待写入工厂数据库</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+56"/>
+        <location line="+50"/>
         <source>Sign Out</source>
         <translation>退出登录</translation>
     </message>
@@ -2571,7 +2816,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>正在使用%1个线程处理...</translation>
     </message>
     <message>
-        <location line="-77"/>
+        <location line="-87"/>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>实时读取已暂停；仅读取状态字。</translation>
     </message>
