@@ -100,6 +100,27 @@ void BlockingSession::setLineStatistics(std::shared_ptr<LineStatistics> statisti
     call([this, statistics] { m_session->setLineStatistics(statistics); });
 }
 
+void BlockingSession::setJournal(WriteJournal *journal)
+{
+    call([this, journal] { m_session->setJournal(journal); });
+}
+
+void BlockingSession::setWritePath(const QString &path)
+{
+    call([this, path] { m_session->setWritePath(path); });
+}
+
+void BlockingSession::refuseWrites(const QString &reason)
+{
+    call([this, reason] { m_session->refuseWrites(reason); });
+}
+
+void BlockingSession::recordRefusal(int id, int addr, const QVector<quint16> &words,
+                                    const QString &reason)
+{
+    call([=] { m_session->recordRefusal(id, addr, words, reason); });
+}
+
 int BlockingSession::answerLimitMs() const
 {
     // Every try of a request may take the whole timeout, and a connect as long again.

@@ -14,6 +14,7 @@ class DeviceSession;
 class LineStatistics;
 class QObject;
 class QThread;
+class WriteJournal;
 
 // A device session used the way a command-line program asks: each call returns once
 // its answer is in. The session lives in a thread of its own, so the calls may come
@@ -37,6 +38,14 @@ public:
     void setKeepOpenAfterSilence(bool on);
     // Before open().
     void setLineStatistics(std::shared_ptr<LineStatistics> statistics);
+    // The history: where the session records its writes (not owned, thread-safe), how
+    // the following writes came about, and a reason that refuses every write before it
+    // reaches the wire (a read-only station; empty: writes allowed). See DeviceSession.
+    void setJournal(WriteJournal *journal);
+    void setWritePath(const QString &path);
+    void refuseWrites(const QString &reason);
+    // A write its caller refused before sending, for the record.
+    void recordRefusal(int id, int addr, const QVector<quint16> &words, const QString &reason);
 
     // Opens the line or connects; false with failureCause() set (it names no request).
     bool open();

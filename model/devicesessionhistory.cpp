@@ -68,11 +68,16 @@ void DeviceSession::takeSnapshot(int id)
     snap.deviceId = id;
     snap.line = m_settings.link == SessionSettings::Rtu ? m_settings.serialPort()
                                                          : QString();
-    for (const RegisterConfig &reg : RegisterMap::allRegisters()) {
-        if (!reg.exportFlag || !isKnown(id, reg.address, reg.count))
-            continue;
-        for (int i = 0; i < reg.count; ++i)
-            snap.words.insert(reg.address + i, quint16(img.registerValue(reg.address + i)));
+    // The parameters are what a parameter file keeps: the regions' exported registers,
+    // not the live values (their region lists none).
+    for (const RegionInfo &region : RegisterMap::regions()) {
+        for (const RegisterConfig &reg : RegisterMap::regionRegisters(region.number)) {
+            if (!reg.exportFlag || !isKnown(id, reg.address, reg.count))
+                continue;
+            for (int i = 0; i < reg.count; ++i)
+                snap.words.insert(reg.address + i,
+                                  quint16(img.registerValue(reg.address + i)));
+        }
     }
     m_recorder.journal()->snapshot(snap);
 }
