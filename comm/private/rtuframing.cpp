@@ -116,6 +116,165 @@ int RtuFraming::requestBytesMissing(const uint8_t *unit, int length)
     return total - length;
 }
 
+namespace {
+
+constexpr int MaxReadBits = 2000;
+constexpr int MaxWriteBits = 1968;
+constexpr uint8_t FnEncapsulated = 0x2B;
+constexpr uint8_t MeiDeviceId = 0x0E;
+
+int bytesForBits(int bits)
+{
+    return (bits + 7) / 8;
+}
+
+// The request's quantity and byte count must agree for the writes of several values.
+bool listenedCountsFit(const uint8_t *unit)
+{
+    const int quantity = wordAt(unit + 4);
+    switch (unit[1]) {
+    case 0x0F:
+        return quantity >= 1 && quantity <= MaxWriteBits && unit[6] == bytesForBits(quantity);
+    case FnWriteMultiple:
+        return quantity >= 1 && quantity <= RtuFraming::MaxWriteCount && unit[6] == 2 * quantity;
+    case FnWriteAndRead: {
+        const int write = wordAt(unit + 8);
+        return quantity >= 1 && quantity <= RtuFraming::MaxWriteAndReadReadCount && write >= 1
+               && write <= RtuFraming::MaxWriteAndReadWriteCount && unit[10] == 2 * write;
+    }
+    default:
+        return true;
+    }
+}
+
+// Device identification replies list their objects, each with its own length byte:
+// id, function, MEI type, code, conformity, more, next object, object count, then per
+// object its id, length and value.
+int deviceIdReplyMissing(const uint8_t *unit, int length)
+{
+    constexpr int head = 8;
+    if (length < head)
+        return head - length;
+    int pos = head;
+    for (int i = 0; i < unit[7]; ++i) {
+        if (length < pos + 2)
+            return pos + 2 - length;
+        pos += 2 + unit[pos + 1];
+        if (pos + CrcLength > RtuFraming::MaxUnitLength)
+            return fail(EMBBADDATA);
+    }
+    const int total = pos + CrcLength;
+    if (length > total)
+        return fail(EMBBADDATA);
+    return total - length;
+}
+
+} // namespace
+
+int RtuFraming::listenedRequestBytesMissing(const uint8_t *unit, int length)
+{
+    if (length < 0 || length > MaxUnitLength || (length > 0 && !unit))
+        return fail(EINVAL);
+    if (length < 2)
+        return 2 - length;
+    int total = 0;
+    switch (unit[1]) {
+    case 0x01:
+    case 0x02:
+    case FnReadHolding:
+    case 0x04: {
+        if (length >= 6) {
+            const int quantity = wordAt(unit + 4);
+            const int limit = unit[1] <= 0x02 ? MaxReadBits : MaxReadCount;
+            if (quantity < 1 || quantity > limit)
+                return fail(EMBBADDATA);
+        }
+        total = MinRequestLength;
+        break;
+    }
+    case 0x05:
+    case FnWriteSingle:
+    case 0x08:
+        total = MinRequestLength;
+        break;
+    case 0x07:
+    case 0x0B:
+    case 0x0C:
+    case 0x11:
+        total = 2 + CrcLength;
+        break;
+    case 0x16:
+        total = 8 + CrcLength;
+        break;
+    case FnEncapsulated:
+        if (length >= 3 && unit[2] != MeiDeviceId)
+            return fail(EMBBADDATA);
+        total = 5 + CrcLength;
+        break;
+    case 0x0F:
+    case FnWriteMultiple:
+    case FnWriteAndRead: {
+        const int head = unit[1] == FnWriteAndRead ? 11 : 7;
+        if (length < head)
+            return head - length;
+        if (!listenedCountsFit(unit))
+            return fail(EMBBADDATA);
+        total = head + unit[head - 1] + CrcLength;
+        break;
+    }
+    default:
+        return fail(EMBBADDATA);
+    }
+    if (length > total)
+        return fail(EMBBADDATA);
+    return total - length;
+}
+
+int RtuFraming::listenedReplyBytesMissing(const uint8_t *unit, int length)
+{
+    if (length < 0 || length > MaxUnitLength || (length > 0 && !unit))
+        return fail(EINVAL);
+    if (length < 2)
+        return 2 - length;
+    const uint8_t function = unit[1];
+    if (function & ExceptionBit)
+        return replyBytesMissing(unit, length);
+    switch (function) {
+    case 0x01:
+    case 0x02:
+    case FnReadHolding:
+    case 0x04:
+    case 0x05:
+    case FnWriteSingle:
+    case 0x07:
+    case 0x0F:
+    case FnWriteMultiple:
+    case 0x11:
+    case 0x16:
+    case FnWriteAndRead:
+        return replyBytesMissing(unit, length);
+    case 0x0C: {
+        // Event log: a byte count like the reads'.
+        if (length < 3)
+            return 3 - length;
+        const int total = 3 + unit[2] + CrcLength;
+        return length > total ? fail(EMBBADDATA) : total - length;
+    }
+    case 0x08:
+    case 0x0B: {
+        // Echo of sub-function and data, or status and event count.
+        const int total = 6 + CrcLength;
+        return length > total ? fail(EMBBADDATA) : total - length;
+    }
+    case FnEncapsulated:
+        if (length >= 3 && unit[2] != MeiDeviceId)
+            return fail(EMBBADDATA);
+        return deviceIdReplyMissing(unit, length);
+    default:
+        return fail(EMBBADDATA);
+    }
+}
+
 int RtuFraming::checkReply(const uint8_t *request, int requestLength, const uint8_t *reply,
                              int replyLength, uint16_t *dest, bool debug)
 {

@@ -33,6 +33,13 @@ public:
     // -1 with EMBBADDATA for another function or a unit that would pass the limit.
     static int requestBytesMissing(const uint8_t *unit, int length);
 
+    // The same two for a listener on a line that another master drives, for every
+    // function it decodes: 01..08, 0B, 0F, 10, 11, 16, 17 and 2B with MEI type 0E
+    // (device identification). A request's byte count must agree with its quantity and
+    // the quantity keep to the protocol's limits; -1 with EMBBADDATA otherwise.
+    static int listenedRequestBytesMissing(const uint8_t *unit, int length);
+    static int listenedReplyBytesMissing(const uint8_t *unit, int length);
+
     // Checks a complete reply unit against the request unit it answers: device id,
     // CRC, exception replies, length, function and quantity. On success copies the
     // words read (functions 03 and 23) to dest and returns the number of registers read
