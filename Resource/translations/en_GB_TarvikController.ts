@@ -427,6 +427,433 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>BusMonitorView</name>
+    <message>
+        <location filename="../../app/diag/busmonitorview.cpp" line="+148"/>
+        <source>Listening on %1 stopped: %2</source>
+        <translation>Listening on %1 stopped: %2</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+18"/>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <location line="-17"/>
+        <source>All ids</source>
+        <translation>All ids</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All functions</source>
+        <translation>All functions</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+13"/>
+        <source>Exceptions</source>
+        <translation>Exceptions</translation>
+    </message>
+    <message>
+        <location line="-11"/>
+        <location line="+11"/>
+        <source>Garbled</source>
+        <translation>Garbled</translation>
+    </message>
+    <message>
+        <location line="-5"/>
+        <source>Register name or address (0x0412)</source>
+        <translation>Register name or address (0x0412)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+48"/>
+        <source>Resume</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <location line="-48"/>
+        <location line="+48"/>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <location line="-47"/>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save as pcap...</source>
+        <translation>Save as pcap...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Requests</source>
+        <translation>Requests</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Replies</source>
+        <translation>Replies</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No reply</source>
+        <translation>No reply</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Median ms</source>
+        <translation>Median ms</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>p95 ms</source>
+        <translation>p95 ms</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Listens without ever transmitting: the port is opened read-only.</source>
+        <translation>Listens without ever transmitting: the port is opened read-only.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Choose the port of the adapter on the bus first.</source>
+        <translation>Choose the port of the adapter on the bus first.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>%1 of %2 frames (paused)</source>
+        <translation>%1 of %2 frames (paused)</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>%1 of %2 frames</source>
+        <translation>%1 of %2 frames</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Listening on %1, %2 bytes</source>
+        <translation>Listening on %1, %2 bytes</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>Stopped, %n frames captured</source>
+        <translation>
+            <numerusform>Stopped, %n frame captured</numerusform>
+            <numerusform>Stopped, %n frames captured</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Stopped</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>Save as pcap</source>
+        <translation>Save as pcap</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Capture files (*.pcap)</source>
+        <translation>Capture files (*.pcap)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Saving %1 failed: %2</source>
+        <translation>Saving %1 failed: %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Capture saved to %1</source>
+        <translation>Capture saved to %1</translation>
+    </message>
+</context>
+<context>
+    <name>BusRow</name>
+    <message>
+        <location filename="../../model/busrow.cpp" line="+66"/>
+        <source>read coils</source>
+        <translation>read coils</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>read discrete inputs</source>
+        <translation>read discrete inputs</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>read holding registers</source>
+        <translation>read holding registers</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>read input registers</source>
+        <translation>read input registers</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>write single coil</source>
+        <translation>write single coil</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>write single register</source>
+        <translation>write single register</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>read exception status</source>
+        <translation>read exception status</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>diagnostics</source>
+        <translation>diagnostics</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>get comm event counter</source>
+        <translation>get comm event counter</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>get comm event log</source>
+        <translation>get comm event log</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>write multiple coils</source>
+        <translation>write multiple coils</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>write multiple registers</source>
+        <translation>write multiple registers</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>report server id</source>
+        <translation>report server id</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>mask write register</source>
+        <translation>mask write register</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>read/write multiple registers</source>
+        <translation>read/write multiple registers</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>read device identification</source>
+        <translation>read device identification</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>function %1</source>
+        <translation>function %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>read</source>
+        <translation>read</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>write</source>
+        <translation>write</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>read/write</source>
+        <translation>read/write</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>garbled (%1 bytes, %2): %3</source>
+        <translation>garbled (%1 bytes, %2): %3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>id %1 %2</source>
+        <translation>id %1 %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>id %1 exception %2 (%3) to %4</source>
+        <translation>id %1 exception %2 (%3) to %4</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>bits</source>
+        <translation>bits</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>registers</source>
+        <translation>registers</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1, %2 %3</source>
+        <translation>%1, %2 %3</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>; read %1</source>
+        <translation>; read %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 %2 = %3</source>
+        <translation>%1 %2 = %3</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+1"/>
+        <source>%1 ok %2</source>
+        <translation>%1 ok %2</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>BusStatistics</name>
+    <message>
+        <location filename="../../model/busstatistics.cpp" line="+130"/>
+        <source>no device</source>
+        <translation>no device</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>id %1</source>
+        <translation>id %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: %2 requests, %3 replies (%4 exceptions), %5 no reply, %6 garbled</source>
+        <translation>%1: %2 requests, %3 replies (%4 exceptions), %5 no reply, %6 garbled</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>, reply %1 ms median, %2 ms p95</source>
+        <translation>, reply %1 ms median, %2 ms p95</translation>
+    </message>
+</context>
+<context>
+    <name>BusTableModel</name>
+    <message>
+        <location filename="../../app/diag/bustablemodel.cpp" line="+161"/>
+        <source>to device</source>
+        <translation>to device</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>from device</source>
+        <translation>from device</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>garbled</source>
+        <translation>garbled</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 (exception)</source>
+        <translation>%1 (exception)</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>garbled (%n bytes): %1</source>
+        <translation>
+            <numerusform>garbled (%n byte): %1</numerusform>
+            <numerusform>garbled (%n bytes): %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>exception %1: %2</source>
+        <translation>exception %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>%n registers from 0x%1</source>
+        <translation>
+            <numerusform>%n register from 0x%1</numerusform>
+            <numerusform>%n registers from 0x%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Direction</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Function</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Registers and values</source>
+        <translation>Registers and values</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Reply ms</source>
+        <translation>Reply ms</translation>
+    </message>
+</context>
+<context>
     <name>CanSettingsWidget</name>
     <message>
         <location filename="../../app/connect/cansettingswidget.cpp" line="+21"/>
@@ -2154,7 +2581,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+223"/>
+        <location filename="../../app/mainwidget.cpp" line="+224"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>The device has been disconnected.</translation>
@@ -2191,7 +2618,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>About</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+112"/>
         <source>Live reading every %1 ms: limited by the line at %2 baud</source>
         <translation>Live reading every %1 ms: limited by the line at %2 baud</translation>
     </message>
@@ -2201,7 +2628,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Live reading every %1 ms: limited by the device&apos;s reply time</translation>
     </message>
     <message>
-        <location line="-219"/>
+        <location line="-216"/>
         <source>Adapter %1 is back: connecting again...</source>
         <translation>Adapter %1 is back: connecting again...</translation>
     </message>
@@ -2211,7 +2638,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Adapter %1 is back: the device is connected again.</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+112"/>
         <source>Adapter unplugged: %1. The connection resumes when it is plugged in again.</source>
         <translation>Adapter unplugged: %1. The connection resumes when it is plugged in again.</translation>
     </message>
@@ -2229,7 +2656,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+330"/>
+        <location filename="../../app/mainwindow.cpp" line="+334"/>
+        <source>Bus monitor</source>
+        <translation>Bus monitor</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Version: %1 </source>
         <translation>Version: %1 </translation>
     </message>
@@ -2274,7 +2706,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Live reading is paused; only the status word is read.</translation>
     </message>
     <message>
-        <location line="-4"/>
+        <location line="-5"/>
         <source>Sent frames</source>
         <translation>Sent frames</translation>
     </message>
@@ -3684,7 +4116,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RegisterMap</name>
     <message>
-        <location filename="../../model/registermap.cpp" line="+321"/>
+        <location filename="../../model/registermap.cpp" line="+323"/>
         <source>%1 is not one of %2</source>
         <translation>%1 is not one of %2</translation>
     </message>

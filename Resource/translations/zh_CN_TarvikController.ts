@@ -427,6 +427,430 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>BusMonitorView</name>
+    <message>
+        <location filename="../../app/diag/busmonitorview.cpp" line="+148"/>
+        <source>Listening on %1 stopped: %2</source>
+        <translation>在 %1 上的监听已停止：%2</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+18"/>
+        <source>Id</source>
+        <translation>站号</translation>
+    </message>
+    <message>
+        <location line="-17"/>
+        <source>All ids</source>
+        <translation>全部站号</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All functions</source>
+        <translation>全部功能码</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+13"/>
+        <source>Exceptions</source>
+        <translation>异常应答</translation>
+    </message>
+    <message>
+        <location line="-11"/>
+        <location line="+11"/>
+        <source>Garbled</source>
+        <translation>乱码</translation>
+    </message>
+    <message>
+        <location line="-5"/>
+        <source>Register name or address (0x0412)</source>
+        <translation>寄存器名称或地址（0x0412）</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+48"/>
+        <source>Resume</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <location line="-48"/>
+        <location line="+48"/>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <location line="-47"/>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save as pcap...</source>
+        <translation>另存为 pcap...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Requests</source>
+        <translation>请求</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Replies</source>
+        <translation>应答</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No reply</source>
+        <translation>无应答</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Median ms</source>
+        <translation>中位数 ms</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>p95 ms</source>
+        <translation>p95 ms</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Listens without ever transmitting: the port is opened read-only.</source>
+        <translation>只监听，从不发送：端口以只读方式打开。</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Choose the port of the adapter on the bus first.</source>
+        <translation>请先选择接在总线上的适配器端口。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 cannot be opened: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>%1 of %2 frames (paused)</source>
+        <translation>显示 %1 帧，共 %2 帧（已暂停）</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>%1 of %2 frames</source>
+        <translation>显示 %1 帧，共 %2 帧</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Listening on %1, %2 bytes</source>
+        <translation>正在监听 %1，已收 %2 字节</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>Stopped, %n frames captured</source>
+        <translation>
+            <numerusform>已停止，共捕获 %n 帧</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>Save as pcap</source>
+        <translation>另存为 pcap</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Capture files (*.pcap)</source>
+        <translation>抓包文件 (*.pcap)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Saving %1 failed: %2</source>
+        <translation>保存 %1 失败：%2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Capture saved to %1</source>
+        <translation>抓包已保存到 %1</translation>
+    </message>
+</context>
+<context>
+    <name>BusRow</name>
+    <message>
+        <location filename="../../model/busrow.cpp" line="+66"/>
+        <source>read coils</source>
+        <translation>读线圈</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>read discrete inputs</source>
+        <translation>读离散输入</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>read holding registers</source>
+        <translation>读保持寄存器</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>read input registers</source>
+        <translation>读输入寄存器</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>write single coil</source>
+        <translation>写单个线圈</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>write single register</source>
+        <translation>写单个寄存器</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>read exception status</source>
+        <translation>读异常状态</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>diagnostics</source>
+        <translation>诊断</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>get comm event counter</source>
+        <translation>读通信事件计数</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>get comm event log</source>
+        <translation>读通信事件记录</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>write multiple coils</source>
+        <translation>写多个线圈</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>write multiple registers</source>
+        <translation>写多个寄存器</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>report server id</source>
+        <translation>报告从站标识</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>mask write register</source>
+        <translation>屏蔽写寄存器</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>read/write multiple registers</source>
+        <translation>读写多个寄存器</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>read device identification</source>
+        <translation>读设备标识</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>function %1</source>
+        <translation>功能码 %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>read</source>
+        <translation>读</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>write</source>
+        <translation>写</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>read/write</source>
+        <translation>读写</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>garbled (%1 bytes, %2): %3</source>
+        <translation>乱码（%1 字节，%2）：%3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>id %1 %2</source>
+        <translation>站号 %1 %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>id %1 exception %2 (%3) to %4</source>
+        <translation>站号 %1 对 %4 的异常应答 %2（%3）</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>bits</source>
+        <translation>位</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>registers</source>
+        <translation>个寄存器</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1, %2 %3</source>
+        <translation>%1，%2 %3</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>; read %1</source>
+        <translation>；读 %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 %2 = %3</source>
+        <translation>%1 %2 = %3</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+1"/>
+        <source>%1 ok %2</source>
+        <translation>%1 成功 %2</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2：%3</translation>
+    </message>
+</context>
+<context>
+    <name>BusStatistics</name>
+    <message>
+        <location filename="../../model/busstatistics.cpp" line="+130"/>
+        <source>no device</source>
+        <translation>无设备</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>id %1</source>
+        <translation>站号 %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: %2 requests, %3 replies (%4 exceptions), %5 no reply, %6 garbled</source>
+        <translation>%1：请求 %2 次，应答 %3 次（异常 %4 次），无应答 %5 次，乱码 %6 次</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>, reply %1 ms median, %2 ms p95</source>
+        <translation>，应答时间中位数 %1 ms，p95 %2 ms</translation>
+    </message>
+</context>
+<context>
+    <name>BusTableModel</name>
+    <message>
+        <location filename="../../app/diag/bustablemodel.cpp" line="+161"/>
+        <source>to device</source>
+        <translation>发往设备</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>from device</source>
+        <translation>来自设备</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>garbled</source>
+        <translation>乱码</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 (exception)</source>
+        <translation>%1（异常）</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>garbled (%n bytes): %1</source>
+        <translation>
+            <numerusform>乱码（%n 字节）：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>exception %1: %2</source>
+        <translation>异常 %1：%2</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>%n registers from 0x%1</source>
+        <translation>
+            <numerusform>自 0x%1 起 %n 个寄存器</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Id</source>
+        <translation>站号</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Function</source>
+        <translation>功能码</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Registers and values</source>
+        <translation>寄存器与数值</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Reply ms</source>
+        <translation>应答 ms</translation>
+    </message>
+</context>
+<context>
     <name>CanSettingsWidget</name>
     <message>
         <location filename="../../app/connect/cansettingswidget.cpp" line="+21"/>
@@ -2151,7 +2575,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>窗体</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+223"/>
+        <location filename="../../app/mainwidget.cpp" line="+224"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>设备已断开连接。</translation>
@@ -2188,7 +2612,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>关于</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+112"/>
         <source>Live reading every %1 ms: limited by the line at %2 baud</source>
         <translation>实时读取周期 %1 ms：受 %2 波特率线路限制</translation>
     </message>
@@ -2198,7 +2622,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>实时读取周期 %1 ms：受设备应答时间限制</translation>
     </message>
     <message>
-        <location line="-219"/>
+        <location line="-216"/>
         <source>Adapter %1 is back: connecting again...</source>
         <translation>适配器 %1 已重新接入：正在重新连接...</translation>
     </message>
@@ -2208,7 +2632,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>适配器 %1 已重新接入：设备已重新连接。</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+112"/>
         <source>Adapter unplugged: %1. The connection resumes when it is plugged in again.</source>
         <translation>适配器已拔出：%1。重新插入后将自动恢复连接。</translation>
     </message>
@@ -2226,7 +2650,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+330"/>
+        <location filename="../../app/mainwindow.cpp" line="+334"/>
+        <source>Bus monitor</source>
+        <translation>总线监视</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Version: %1 </source>
         <translation>版本：%1 </translation>
     </message>
@@ -2271,7 +2700,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>实时读取已暂停；仅读取状态字。</translation>
     </message>
     <message>
-        <location line="-4"/>
+        <location line="-5"/>
         <source>Sent frames</source>
         <translation>发送帧</translation>
     </message>
@@ -3680,7 +4109,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RegisterMap</name>
     <message>
-        <location filename="../../model/registermap.cpp" line="+321"/>
+        <location filename="../../model/registermap.cpp" line="+323"/>
         <source>%1 is not one of %2</source>
         <translation>%1 不是 %2 之一</translation>
     </message>

@@ -155,12 +155,15 @@ BusMonitorView::BusMonitorView(QWidget *parent)
     connect(m_id, &QSpinBox::valueChanged, this, &BusMonitorView::applyFilter);
     connect(m_function, &QComboBox::currentIndexChanged, this, &BusMonitorView::applyFilter);
     connect(m_name, &QLineEdit::textChanged, this, &BusMonitorView::applyFilter);
+    // Only the user's own changes count as acting on an error, not a refreshed list.
     for (QComboBox *box : {m_port, m_baud, m_format})
-        connect(box, &QComboBox::currentTextChanged, this, &BusMonitorView::clearError);
+        connect(box, &QComboBox::activated, this, &BusMonitorView::clearError);
+    connect(m_port->lineEdit(), &QLineEdit::textEdited, this, &BusMonitorView::clearError);
 
     // Ports as the connect page lists them, rescanned while the view shows and waits.
     connect(&m_scanner, &SerialPortScanner::portsFound, this,
             [this](const SerialPortScanner::PortMap &ports) {
+                ++m_portScans;
                 if (isRunning())
                     return;
                 const QString typed = m_port->currentText();

@@ -36,6 +36,8 @@ public:
     bool isPaused() const { return m_paused; }
     // The error shown until the user acts; empty when none.
     QString errorText() const;
+    // How often the port list was filled from a scan.
+    int portScans() const { return m_portScans; }
     // Writes the frames listed (those that pass the filter) as a pcap file.
     bool savePcap(const QString &path, QString *error) const;
 
@@ -84,6 +86,7 @@ private:
     QTimer m_refreshTimer;
     QTimer m_portTimer;
     QString m_listening; // the port listened to, for the state line
+    int m_portScans = 0;
     bool m_paused = false;
     bool m_dirty = false;
 };

@@ -8,6 +8,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// The registers a frame without values names by its block alone: a read request, the
+// reply to a multiple write.
+bool namesBlockOnly(const BusRow &row)
+{
+    return row.registers.isEmpty() && row.address >= 0 && row.count > 0
+           && (row.function == 0x03 || row.function == 0x04 || row.function == 0x10);
+}
+
+} // namespace
+
 bool BusTableModel::Filter::matches(const BusRow &row) const
 {
     if (id >= 0 && row.id != id)
@@ -18,14 +30,26 @@ bool BusTableModel::Filter::matches(const BusRow &row) const
         return false;
     if (function >= 0 && (row.kind == BusRow::Garbled || row.function != function))
         return false;
-    if (name.trimmed().isEmpty())
-        return true;
     const QString wanted = name.trimmed();
-    for (const BusRow::Value &value : row.registers) {
-        const QString address = QStringLiteral("0x%1").arg(value.address, 4, 16, QChar(u'0'));
-        if (value.name.contains(wanted, Qt::CaseInsensitive)
-            || address.compare(wanted, Qt::CaseInsensitive) == 0)
+    if (wanted.isEmpty())
+        return true;
+    if (row.kind == BusRow::Garbled || row.kind == BusRow::Exception)
+        return false;
+    // An address, "0x0412" or "1042", matches the registers that cover it.
+    bool isAddress = false;
+    const int address = wanted.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+                            ? wanted.mid(2).toInt(&isAddress, 16)
+                            : wanted.toInt(&isAddress, 10);
+    const QList<BusRow::Value> registers =
+        namesBlockOnly(row) ? BusFrameDecoder::values(row.address, QVector<quint16>(row.count))
+                            : row.registers;
+    for (const BusRow::Value &value : registers) {
+        if (isAddress) {
+            if (address >= value.address && address < value.address + value.words.size())
+                return true;
+        } else if (value.named && value.name.contains(wanted, Qt::CaseInsensitive)) {
             return true;
+        }
     }
     return false;
 }
@@ -166,8 +190,7 @@ QString BusTableModel::contentText(const BusRow &row)
         parts << value.text();
     if (parts.isEmpty() && row.address >= 0) {
         // A read request names its registers by their first address and count.
-        parts << tr("%1 registers from 0x%2")
-                     .arg(row.count)
+        parts << tr("%n registers from 0x%1", nullptr, row.count)
                      .arg(row.address, 4, 16, QChar(u'0'));
     }
     return parts.join(QStringLiteral(", "));

@@ -31,7 +31,9 @@ public:
     {
         int id = -1; // -1: every id
         int function = AllFunctions;
-        QString name; // part of a register's name or its address ("0x0412"); empty: all
+        // Part of a register's name, or an address ("0x0412", "1042") that a register of
+        // the frame covers; empty: every frame.
+        QString name;
         bool matches(const BusRow &row) const;
     };
 
