@@ -429,7 +429,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>BusMonitorView</name>
     <message>
-        <location filename="../../app/diag/busmonitorview.cpp" line="+148"/>
+        <location filename="../../app/diag/busmonitorview.cpp" line="+159"/>
         <source>Listening on %1 stopped: %2</source>
         <translation>Listening on %1 stopped: %2</translation>
     </message>
@@ -440,51 +440,49 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+18"/>
+        <location line="+22"/>
         <source>Id</source>
         <translation>Id</translation>
     </message>
     <message>
-        <location line="-17"/>
+        <location line="-21"/>
         <source>All ids</source>
         <translation>All ids</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>All functions</source>
         <translation>All functions</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location line="+13"/>
         <source>Exceptions</source>
         <translation>Exceptions</translation>
     </message>
     <message>
-        <location line="-11"/>
-        <location line="+11"/>
+        <location line="+2"/>
         <source>Garbled</source>
         <translation>Garbled</translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="+6"/>
         <source>Register name or address (0x0412)</source>
         <translation>Register name or address (0x0412)</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+48"/>
+        <location line="+62"/>
         <source>Resume</source>
         <translation>Resume</translation>
     </message>
     <message>
-        <location line="-48"/>
-        <location line="+48"/>
+        <location line="-62"/>
+        <location line="+62"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
     <message>
-        <location line="-47"/>
+        <location line="-61"/>
         <source>Clear</source>
         <translation>Clear</translation>
     </message>
@@ -494,32 +492,82 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Save as pcap...</translation>
     </message>
     <message>
+        <location line="+3"/>
+        <source>Device id</source>
+        <translation>Device id</translation>
+    </message>
+    <message>
         <location line="+1"/>
         <source>Requests</source>
         <translation>Requests</translation>
     </message>
     <message>
         <location line="+0"/>
-        <source>Replies</source>
-        <translation>Replies</translation>
+        <source>Req.</source>
+        <translation>Req.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>No reply</source>
-        <translation>No reply</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Median ms</source>
-        <translation>Median ms</translation>
+        <source>Rep.</source>
+        <translation>Rep.</translation>
     </message>
     <message>
         <location line="+0"/>
+        <source>Replies, exception replies included</source>
+        <translation>Replies, exception replies included</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Exc.</source>
+        <translation>Exc.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Exception replies</source>
+        <translation>Exception replies</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Lost</source>
+        <translation>Lost</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Requests that no reply answered</source>
+        <translation>Requests that no reply answered</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Garb.</source>
+        <translation>Garb.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Garbled frames where this device&apos;s reply was due</source>
+        <translation>Garbled frames where this device's reply was due</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Med. ms</source>
+        <translation>Med. ms</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Median reply time: from the end of the request to the end of the reply, as exact as the adapter&apos;s latency timer allows</source>
+        <translation>Median reply time: from the end of the request to the end of the reply, as exact as the adapter's latency timer allows</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>p95 ms</source>
         <translation>p95 ms</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
+        <source>95th percentile of the reply time</source>
+        <translation>95th percentile of the reply time</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Listens without ever transmitting: the port is opened read-only.</source>
         <translation>Listens without ever transmitting: the port is opened read-only.</translation>
     </message>
@@ -549,7 +597,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>none</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+32"/>
         <source>Stop</source>
         <translation>Stop</translation>
     </message>

@@ -429,7 +429,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>BusMonitorView</name>
     <message>
-        <location filename="../../app/diag/busmonitorview.cpp" line="+148"/>
+        <location filename="../../app/diag/busmonitorview.cpp" line="+159"/>
         <source>Listening on %1 stopped: %2</source>
         <translation>在 %1 上的监听已停止：%2</translation>
     </message>
@@ -440,51 +440,49 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+18"/>
+        <location line="+22"/>
         <source>Id</source>
         <translation>站号</translation>
     </message>
     <message>
-        <location line="-17"/>
+        <location line="-21"/>
         <source>All ids</source>
         <translation>全部站号</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>All functions</source>
         <translation>全部功能码</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location line="+13"/>
         <source>Exceptions</source>
         <translation>异常应答</translation>
     </message>
     <message>
-        <location line="-11"/>
-        <location line="+11"/>
+        <location line="+2"/>
         <source>Garbled</source>
         <translation>乱码</translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="+6"/>
         <source>Register name or address (0x0412)</source>
         <translation>寄存器名称或地址（0x0412）</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+48"/>
+        <location line="+62"/>
         <source>Resume</source>
         <translation>继续</translation>
     </message>
     <message>
-        <location line="-48"/>
-        <location line="+48"/>
+        <location line="-62"/>
+        <location line="+62"/>
         <source>Pause</source>
         <translation>暂停</translation>
     </message>
     <message>
-        <location line="-47"/>
+        <location line="-61"/>
         <source>Clear</source>
         <translation>清除</translation>
     </message>
@@ -494,32 +492,82 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>另存为 pcap...</translation>
     </message>
     <message>
+        <location line="+3"/>
+        <source>Device id</source>
+        <translation>设备站号</translation>
+    </message>
+    <message>
         <location line="+1"/>
         <source>Requests</source>
         <translation>请求</translation>
     </message>
     <message>
         <location line="+0"/>
-        <source>Replies</source>
+        <source>Req.</source>
+        <translation>请求</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Rep.</source>
         <translation>应答</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>No reply</source>
-        <translation>无应答</translation>
+        <location line="+0"/>
+        <source>Replies, exception replies included</source>
+        <translation>应答次数，含异常应答</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Median ms</source>
-        <translation>中位数 ms</translation>
+        <source>Exc.</source>
+        <translation>异常</translation>
     </message>
     <message>
         <location line="+0"/>
+        <source>Exception replies</source>
+        <translation>异常应答次数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Lost</source>
+        <translation>无应答</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Requests that no reply answered</source>
+        <translation>没有得到应答的请求</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Garb.</source>
+        <translation>乱码</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Garbled frames where this device&apos;s reply was due</source>
+        <translation>本应由该设备应答处出现的乱码帧</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Med. ms</source>
+        <translation>中位 ms</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Median reply time: from the end of the request to the end of the reply, as exact as the adapter&apos;s latency timer allows</source>
+        <translation>应答时间中位数：从请求结束到应答结束，精度受适配器延迟定时器限制</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>p95 ms</source>
         <translation>p95 ms</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
+        <source>95th percentile of the reply time</source>
+        <translation>应答时间的第 95 百分位数</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Listens without ever transmitting: the port is opened read-only.</source>
         <translation>只监听，从不发送：端口以只读方式打开。</translation>
     </message>
@@ -549,7 +597,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>无</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+32"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>

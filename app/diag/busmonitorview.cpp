@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,14 +43,16 @@ BusMonitorView::BusMonitorView(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    // The line: port, rate and framing, Start/Stop and what the listener does.
-    auto *lineBar = new QHBoxLayout;
+    // One bar: the line (port, rate, framing, Start/Stop), then the filter and the list's
+    // buttons; the dock is low, and every row it saves is a frame more in view.
+    auto *bar = new QHBoxLayout;
     m_portLabel = new QLabel(this);
     m_port = new QComboBox(this);
     m_port->setObjectName(QStringLiteral("cBoxBusPort"));
     m_port->setEditable(true);
     m_port->setInsertPolicy(QComboBox::NoInsert);
-    m_port->setMinimumContentsLength(18);
+    m_port->setMinimumContentsLength(14);
+    m_port->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_baud = new QComboBox(this);
     m_baud->setObjectName(QStringLiteral("cBoxBusBaud"));
     for (const char *baud : kBauds)
@@ -63,15 +64,43 @@ BusMonitorView::BusMonitorView(QWidget *parent)
         m_format->addItem(QLatin1String(format));
     m_start = new QPushButton(this);
     m_start->setObjectName(QStringLiteral("btnBusStart"));
-    m_state = new QLabel(this);
-    m_state->setObjectName(QStringLiteral("labelBusState"));
-    lineBar->addWidget(m_portLabel);
-    lineBar->addWidget(m_port, 1);
-    lineBar->addWidget(m_baud);
-    lineBar->addWidget(m_format);
-    lineBar->addWidget(m_start);
-    lineBar->addWidget(m_state, 2);
-    layout->addLayout(lineBar);
+    m_idLabel = new QLabel(this);
+    m_id = new QSpinBox(this);
+    m_id->setObjectName(QStringLiteral("sBoxBusId"));
+    m_id->setRange(-1, 247);
+    m_id->setValue(-1);
+    m_function = new QComboBox(this);
+    m_function->setObjectName(QStringLiteral("cBoxBusFunction"));
+    // The list opens as wide as its longest function; closed, the name field needs room.
+    m_function->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_function->setMinimumContentsLength(16);
+    for (int f : {BusTableModel::AllFunctions, 0x03, 0x06, 0x10, 0x17,
+                  BusTableModel::ExceptionsOnly, BusTableModel::GarbledOnly})
+        m_function->addItem(QString(), f);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("lEditBusRegister"));
+    m_name->setClearButtonEnabled(true);
+    m_name->setMinimumWidth(120);
+    m_pause = new QPushButton(this);
+    m_pause->setObjectName(QStringLiteral("btnBusPause"));
+    m_clear = new QPushButton(this);
+    m_clear->setObjectName(QStringLiteral("btnBusClear"));
+    m_save = new QPushButton(this);
+    m_save->setObjectName(QStringLiteral("btnBusSavePcap"));
+    bar->addWidget(m_portLabel);
+    bar->addWidget(m_port, 2);
+    bar->addWidget(m_baud);
+    bar->addWidget(m_format);
+    bar->addWidget(m_start);
+    bar->addSpacing(12);
+    bar->addWidget(m_idLabel);
+    bar->addWidget(m_id);
+    bar->addWidget(m_function);
+    bar->addWidget(m_name, 1);
+    bar->addWidget(m_pause);
+    bar->addWidget(m_clear);
+    bar->addWidget(m_save);
+    layout->addLayout(bar);
 
     // An error stays until the user starts again or changes the line's settings.
     m_error = new QLabel(this);
@@ -81,38 +110,6 @@ BusMonitorView::BusMonitorView(QWidget *parent)
     m_error->setStyleSheet(QStringLiteral("color: #d04040;"));
     m_error->hide();
     layout->addWidget(m_error);
-
-    auto *filterBar = new QHBoxLayout;
-    m_idLabel = new QLabel(this);
-    m_id = new QSpinBox(this);
-    m_id->setObjectName(QStringLiteral("sBoxBusId"));
-    m_id->setRange(-1, 247);
-    m_id->setValue(-1);
-    m_function = new QComboBox(this);
-    m_function->setObjectName(QStringLiteral("cBoxBusFunction"));
-    for (int f : {BusTableModel::AllFunctions, 0x03, 0x06, 0x10, 0x17,
-                  BusTableModel::ExceptionsOnly, BusTableModel::GarbledOnly})
-        m_function->addItem(QString(), f);
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("lEditBusRegister"));
-    m_name->setClearButtonEnabled(true);
-    m_pause = new QPushButton(this);
-    m_pause->setObjectName(QStringLiteral("btnBusPause"));
-    m_clear = new QPushButton(this);
-    m_clear->setObjectName(QStringLiteral("btnBusClear"));
-    m_save = new QPushButton(this);
-    m_save->setObjectName(QStringLiteral("btnBusSavePcap"));
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("labelBusCount"));
-    filterBar->addWidget(m_idLabel);
-    filterBar->addWidget(m_id);
-    filterBar->addWidget(m_function);
-    filterBar->addWidget(m_name, 1);
-    filterBar->addWidget(m_count);
-    filterBar->addWidget(m_pause);
-    filterBar->addWidget(m_clear);
-    filterBar->addWidget(m_save);
-    layout->addLayout(filterBar);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("splitterBus"));
@@ -125,21 +122,35 @@ BusMonitorView::BusMonitorView(QWidget *parent)
     m_table->verticalHeader()->setDefaultSectionSize(20);
     m_table->horizontalHeader()->setStretchLastSection(false);
     m_table->setWordWrap(false);
-    const int widths[] = {90, 80, 36, 190, 420, 64};
+    const int widths[] = {90, 84, 44, 250, 400, 78};
     for (int c = 0; c < BusTableModel::ColumnCount; ++c)
         m_table->setColumnWidth(c, widths[c]);
     m_table->horizontalHeader()->setSectionResizeMode(BusTableModel::Column_Content,
                                                       QHeaderView::Stretch);
-    m_devices = new QTableWidget(0, DevColumnCount, splitter);
+    // Beside the frames: what the listener does, how many frames show, and the counts
+    // per device, which stay in view while the frames scroll.
+    auto *side = new QWidget(splitter);
+    auto *sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->setSpacing(2);
+    m_state = new QLabel(side);
+    m_state->setObjectName(QStringLiteral("labelBusState"));
+    m_state->setWordWrap(true);
+    m_count = new QLabel(side);
+    m_count->setObjectName(QStringLiteral("labelBusCount"));
+    m_devices = new QTableWidget(0, DevColumnCount, side);
     m_devices->setObjectName(QStringLiteral("tableBusDevices"));
     m_devices->verticalHeader()->hide();
     m_devices->verticalHeader()->setDefaultSectionSize(20);
     m_devices->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_devices->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    sideLayout->addWidget(m_state);
+    sideLayout->addWidget(m_count);
+    sideLayout->addWidget(m_devices, 1);
     splitter->addWidget(m_table);
-    splitter->addWidget(m_devices);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
+    splitter->addWidget(side);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
     layout->addWidget(splitter, 1);
 
     connect(m_listener, &BusPortListener::framesFound, this, &BusMonitorView::addFrames);
@@ -201,6 +212,8 @@ void BusMonitorView::retranslateUi()
     m_portLabel->setText(tr("Port"));
     m_idLabel->setText(tr("Id"));
     m_id->setSpecialValueText(tr("All ids"));
+    // The themes' padding and arrows are not in the box's own size hint.
+    m_id->setMinimumWidth(m_id->fontMetrics().horizontalAdvance(m_id->specialValueText()) + 48);
     m_function->setItemText(0, tr("All functions"));
     for (int i = 1; i < m_function->count(); ++i) {
         const int f = m_function->itemData(i).toInt();
@@ -217,9 +230,23 @@ void BusMonitorView::retranslateUi()
     m_pause->setText(m_paused ? tr("Resume") : tr("Pause"));
     m_clear->setText(tr("Clear"));
     m_save->setText(tr("Save as pcap..."));
-    m_devices->setHorizontalHeaderLabels({tr("Id"), tr("Requests"), tr("Replies"),
-                                          tr("Exceptions"), tr("No reply"), tr("Garbled"),
-                                          tr("Median ms"), tr("p95 ms")});
+    // Short headings keep the counts beside the frames; the tips say them in full.
+    const QString heads[DevColumnCount][2] = {
+        {tr("Id"), tr("Device id")},
+        {tr("Req."), tr("Requests")},
+        {tr("Rep."), tr("Replies, exception replies included")},
+        {tr("Exc."), tr("Exception replies")},
+        {tr("Lost"), tr("Requests that no reply answered")},
+        {tr("Garb."), tr("Garbled frames where this device's reply was due")},
+        {tr("Med. ms"), tr("Median reply time: from the end of the request to the end of "
+                           "the reply, as exact as the adapter's latency timer allows")},
+        {tr("p95 ms"), tr("95th percentile of the reply time")}};
+    for (int c = 0; c < DevColumnCount; ++c) {
+        auto *item = new QTableWidgetItem(heads[c][0]);
+        item->setToolTip(heads[c][1]);
+        m_devices->setHorizontalHeaderItem(c, item);
+    }
+    fitDevices();
     m_start->setToolTip(tr("Listens without ever transmitting: the port is opened read-only."));
     // Rows carry the names and causes of the language they were decoded in.
     m_model->redecode();
@@ -345,6 +372,15 @@ void BusMonitorView::refreshDevices()
             item->setText(texts[c]);
         }
     }
+    fitDevices();
+}
+
+void BusMonitorView::fitDevices()
+{
+    // Every count in view: the panel is as wide as the table's columns.
+    const int width = m_devices->horizontalHeader()->length() + 2 * m_devices->frameWidth();
+    if (m_devices->minimumWidth() < width)
+        m_devices->setMinimumWidth(width);
 }
 
 void BusMonitorView::updateState()

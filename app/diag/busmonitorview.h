@@ -56,6 +56,7 @@ private:
     void addFrames(const QList<RtuStreamFrame> &frames);
     void refresh();
     void refreshDevices();
+    void fitDevices();
     void applyFilter();
     void showError(const QString &text);
     void clearError();
