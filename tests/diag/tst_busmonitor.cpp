@@ -3,11 +3,13 @@
 // window that is not connected. Expectations are literal addresses, words and the
 // register names the device documentation gives; tshark decodes the saved capture.
 #include "app/diag/busmonitorview.h"
+#include "app/connect/modbusrtuwidget.h"
 #include "app/diag/bustablemodel.h"
 #include "app/mainwindow.h"
 #include "model/devicesession.h"
 #include "shell/apptranslator.h"
 #include "shell/languagetable.h"
+#include "sim/simconfig.h"
 #include "tests/support/appfixture.h"
 #include "tests/support/deviceregisters.h"
 #include "tests/support/lineemulator.h"
@@ -90,6 +92,8 @@ private slots:
     void pauseHoldsTheListAndClearEmptiesIt();
     void followsALanguageSwitch();
     void portErrorStaysUntilTheUserActs();
+    void hearsTheWindowsOwnConnection_data();
+    void hearsTheWindowsOwnConnection();
 
 private:
     template <typename T>
@@ -101,6 +105,7 @@ private:
     // exchange: write one register, write two, read three, read the id register.
     void startBus();
     void listen();
+    void showView();
 
     std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<LineEmulator> m_line;
@@ -114,6 +119,11 @@ void TestBusMonitor::init()
     AppTranslator::instance()->load(LanguageTable::index("en_GB"));
     m_app = std::make_unique<AppFixture>();
     QVERIFY(m_app->start());
+    showView();
+}
+
+void TestBusMonitor::showView()
+{
     m_view = find<BusMonitorView>("busMonitorView");
     QVERIFY(m_view);
     QWidget *dock = find<QWidget>("consoleDockWidget");
@@ -371,6 +381,90 @@ void TestBusMonitor::portErrorStaysUntilTheUserActs()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(!error->isVisible());
+}
+
+void TestBusMonitor::hearsTheWindowsOwnConnection_data()
+{
+    QTest::addColumn<QString>("tapErrors");
+    QTest::newRow("clean tap") << "0";
+    QTest::newRow("tap with bit errors") << "0.001";
+}
+
+void TestBusMonitor::hearsTheWindowsOwnConnection()
+{
+    // The window itself is the master, over RTU through the line, and its own bus monitor
+    // listens on a second port: every request the device got is listed once, and a
+    // damaged copy never shows a wrong value.
+    QFETCH(QString, tapErrors);
+    m_line = std::make_unique<LineEmulator>();
+    QVERIFY(m_line->startWithTap({"--baud", QString::number(Baud), "--tap-latency-ms", "16",
+                                  "--tap-bit-errors", tapErrors, "--tap-seed", "5"}));
+    SimConfig config;
+    config.tcpPort = -1;
+    config.rtuDevice = m_line->devicePath();
+    config.baudRate = Baud;
+    m_app = std::make_unique<AppFixture>();
+    QVERIFY(m_app->start(config));
+    showView();
+    ModbusRTUWidget::setExtraPorts({{m_line->masterPath(), QStringLiteral("pty")}});
+    auto *rtu = m_app->findPage<ModbusRTUWidget *>(QStringLiteral("pageModbusRTU"));
+    rtu->refreshPorts();
+    rtu->findChild<QComboBox *>(QStringLiteral("cBoxRtuName"))
+        ->setCurrentText(m_line->masterPath());
+    rtu->findChild<QComboBox *>(QStringLiteral("cBoxBaud"))->setCurrentText(QString::number(Baud));
+    ModbusRTUWidget::setExtraPorts({});
+    listen();
+    if (QTest::currentTestFailed())
+        return;
+    m_app->clearRequests();
+    QTest::mouseClick(find<QPushButton>("btnConnect"), Qt::LeftButton);
+    // The whole image and live polls after it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->requests().size() >= 60, 20000);
+    QVERIFY(m_app->disconnect());
+    const int requests = int(m_app->requests().size());
+    const int carried = m_line->stats().value("master_frames").toInt();
+    QCOMPARE(carried, requests);
+    // The last reply may still be on the wire after the window let go of the line; on a
+    // clean tap, wait until every request listed has its reply listed.
+    auto listed = [this](BusRow::Kind kind) {
+        int n = 0;
+        for (int r = 0; r < m_table->model()->rowCount(); ++r)
+            n += m_view->model()->busRow(r).kind == kind;
+        return n;
+    };
+    if (tapErrors == "0")
+        QTRY_VERIFY_WITH_TIMEOUT(listed(BusRow::Request) == requests
+                                     && listed(BusRow::Reply) == requests, 5000);
+    QTest::mouseClick(find<QPushButton>("btnBusStart"), Qt::LeftButton);
+    QTRY_COMPARE(m_table->model()->rowCount(), m_view->model()->capturedCount());
+    int listedRequests = 0;
+    int garbled = 0;
+    int slaveIds = 0;
+    for (int r = 0; r < m_table->model()->rowCount(); ++r) {
+        const BusRow &row = m_view->model()->busRow(r);
+        const QString content = BusTableModel::contentText(row);
+        if (row.kind == BusRow::Garbled) {
+            ++garbled;
+            continue;
+        }
+        QCOMPARE(row.id, 1);
+        listedRequests += row.kind == BusRow::Request;
+        // The device's own id, read with the whole image: 1 whenever it is shown.
+        if (content.contains("Slave ID = ")) {
+            ++slaveIds;
+            QVERIFY2(content.contains("Slave ID = 1,") || content.endsWith("Slave ID = 1"),
+                     qPrintable(content));
+        }
+    }
+    if (tapErrors == "0") {
+        QCOMPARE(garbled, 0);
+        QCOMPARE(listedRequests, requests);
+        QVERIFY(slaveIds >= 1);
+    } else {
+        QVERIFY(m_line->stats().value("tap_bits_flipped").toInt() > 0);
+        QVERIFY2(garbled > 0, qPrintable(QString::number(garbled)));
+        QVERIFY(listedRequests <= requests);
+    }
 }
 
 QTEST_MAIN(TestBusMonitor)
