@@ -7,6 +7,7 @@
 #include "flashcommand.h"
 #include "importcommand.h"
 #include "infocommand.h"
+#include "monitorcommand.h"
 #include "readcommand.h"
 #include "savecommand.h"
 #include "scancommand.h"
@@ -27,9 +28,10 @@ const QList<const Command *> &CommandTable::all()
     static const UpdateCommand update;
     static const BatchCommand batch;
     static const DoctorCommand doctor;
+    static const MonitorCommand monitor;
     static const QList<const Command *> table = {&scan, &info, &read, &write, &exportCommand,
                                                  &importCommand, &diff, &save, &flash,
-                                                 &update, &batch, &doctor};
+                                                 &update, &batch, &doctor, &monitor};
     return table;
 }
 

@@ -15,6 +15,12 @@ constexpr int FileHeaderLength = 24;
 constexpr int RecordHeaderLength = 16;
 // A packet longer than this is taken as a broken file rather than read.
 constexpr quint32 MaxPacketLength = 256 * 1024;
+// Time stamp units per second of pcapng interfaces, at most 10^12 (or 2^39), so that
+// the microseconds computed from them cannot overflow.
+constexpr int MaxDecimalExponent = 12;
+constexpr int MaxBinaryExponent = 39;
+// Seconds since the epoch beyond which a stamp is clamped (the year 33658).
+constexpr quint64 MaxSeconds = 1000000000000ULL;
 
 // Reads the file's numbers in the byte order its header set.
 struct Reader
@@ -22,7 +28,10 @@ struct Reader
     const QByteArray &bytes;
     bool bigEndian = false;
 
-    bool has(qsizetype pos, qsizetype n) const { return pos >= 0 && n >= 0 && pos + n <= bytes.size(); }
+    bool has(qsizetype pos, qsizetype n) const
+    {
+        return pos >= 0 && n >= 0 && pos + n <= bytes.size();
+    }
     quint32 u32(qsizetype pos) const
     {
         const auto *p = reinterpret_cast<const uchar *>(bytes.constData() + pos);
@@ -102,7 +111,8 @@ qint64 resolutionOf(const Reader &r, qsizetype pos, qsizetype end)
         if (code == 9 && length == 1 && r.has(pos + 4, 1)) {
             const quint8 v = quint8(r.bytes.at(pos + 4));
             const int exponent = v & 0x7F;
-            if (exponent > 30)
+            // Finer than a picosecond is no capture's: taken as broken, not computed.
+            if (exponent > ((v & 0x80) ? MaxBinaryExponent : MaxDecimalExponent))
                 return 1000000;
             qint64 units = 1;
             for (int i = 0; i < exponent; ++i)
@@ -158,8 +168,9 @@ PcapCodec::File decodePcapng(const QByteArray &bytes)
             const quint64 stamp = (quint64(r.u32(pos + 12)) << 32) | r.u32(pos + 16);
             PcapCodec::Packet packet;
             const qint64 per = itf.unitsPerSecond;
-            packet.timeUs = qint64(stamp / quint64(per)) * 1000000
-                            + qint64(stamp % quint64(per)) * 1000000 / per;
+            const quint64 seconds = qMin(stamp / quint64(per), MaxSeconds);
+            packet.timeUs = qint64(seconds) * 1000000
+                            + qint64((stamp % quint64(per)) * 1000000 / quint64(per));
             packet.linkType = itf.linkType;
             packet.originalLength = r.u32(pos + 24);
             packet.data = bytes.mid(pos + 28, captured);

@@ -8,11 +8,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("BusRow", text);
-}
-
 QString hexBytes(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex(' ')).toUpper();
@@ -55,7 +50,7 @@ QString BusRow::Value::text() const
     else if (!unit.isEmpty())
         value += QLatin1Char(' ') + unit;
     if (!meaning.isEmpty())
-        value += bits ? QStringLiteral(" → %1").arg(meaning) : QStringLiteral(" (%1)").arg(meaning);
+        value += (bits ? QStringLiteral(" → %1") : QStringLiteral(" (%1)")).arg(meaning);
     return QStringLiteral("%1 = %2").arg(name, value);
 }
 

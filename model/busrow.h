@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -12,6 +13,9 @@
 // or a row of the window's bus view.
 struct BusRow
 {
+    Q_DECLARE_TR_FUNCTIONS(BusRow)
+
+public:
     enum Kind { Request, Reply, Exception, Garbled };
     enum Direction { Unknown, ToDevice, FromDevice };
 

@@ -57,7 +57,7 @@ PY
 for p in socat rb sb mbpoll xvfb-run Xvfb xauth cmake ninja clang++ \
          /usr/lib/qt6/bin/lupdate /usr/lib/qt6/bin/lrelease \
          cpack help2man dpkg-shlibdeps dpkg-buildflags dpkg-deb objcopy readelf file lintian \
-         man unshare; do
+         man unshare tshark text2pcap; do
     f=$(command -v "$p" 2>/dev/null || true)
     used+=("${f:-/nonexistent/program/$p}")
 done

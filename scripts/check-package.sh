@@ -274,6 +274,9 @@ expect "E N O" --parity ""
 expect "params params.cfg" --tcp 127.0.0.1 export par
 expect "" --tcp 127.0.0.1 read ""
 expect "diff export import info save write" batch params.cfg ""
+touch "$tmp/files/bus.pcap"
+expect "bus.pcap params" --rtu /dev/ttyUSB0 monitor --read ""
+expect "--duration" --rtu /dev/ttyUSB0 monitor --du
 # Serial ports for --rtu, from a /dev of its own (with the null device and the file
 # descriptors bash needs) in a private mount namespace.
 mkdir -p "$tmp/dev/serial/by-id"

@@ -26,6 +26,9 @@ packages=(
     # man and its completion run under bash-completion in a mount namespace of its own
     # (unshare).
     help2man dpkg-dev binutils file lintian man-db bash-completion util-linux
+    # Wireshark's decoder, the independent reader of the bus monitor's capture files
+    # (text2pcap, which makes Modbus TCP captures for its tests, comes with it).
+    tshark
 )
 
 if [ "${1:-}" = "--list" ]; then
@@ -45,6 +48,12 @@ if [ ${#missing[@]} -gt 0 ]; then
     SUDO=""
     [ "$(id -u)" -ne 0 ] && SUDO="sudo"
     $SUDO apt-get update -qq
+    # tshark's common package asks whether non-root users may capture; the answer
+    # does not matter here (nothing captures from an interface), so no question.
+    if printf '%s\n' "${missing[@]}" | grep -qx tshark; then
+        echo "wireshark-common wireshark-common/install-setuid boolean false" \
+            | $SUDO debconf-set-selections
+    fi
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
         "${missing[@]}" >/dev/null
 fi

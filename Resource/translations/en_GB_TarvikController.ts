@@ -498,13 +498,13 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Requests</source>
-        <translation>Requests</translation>
+        <source>Req.</source>
+        <translation>Req.</translation>
     </message>
     <message>
         <location line="+0"/>
-        <source>Req.</source>
-        <translation>Req.</translation>
+        <source>Requests</source>
+        <translation>Requests</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -648,7 +648,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>BusRow</name>
     <message>
-        <location filename="../../model/busrow.cpp" line="+66"/>
+        <location filename="../../model/busrow.cpp" line="+61"/>
         <source>read coils</source>
         <translation>read coils</translation>
     </message>

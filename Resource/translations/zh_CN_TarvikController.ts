@@ -498,12 +498,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Requests</source>
+        <source>Req.</source>
         <translation>请求</translation>
     </message>
     <message>
         <location line="+0"/>
-        <source>Req.</source>
+        <source>Requests</source>
         <translation>请求</translation>
     </message>
     <message>
@@ -647,7 +647,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>BusRow</name>
     <message>
-        <location filename="../../model/busrow.cpp" line="+66"/>
+        <location filename="../../model/busrow.cpp" line="+61"/>
         <source>read coils</source>
         <translation>读线圈</translation>
     </message>
@@ -719,7 +719,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+2"/>
         <source>read/write multiple registers</source>
-        <translation>读写多个寄存器</translation>
+        <translation>读/写多个寄存器</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -744,7 +744,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+2"/>
         <source>read/write</source>
-        <translation>读写</translation>
+        <translation>读/写</translation>
     </message>
     <message>
         <location line="+9"/>
@@ -759,7 +759,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+2"/>
         <source>id %1 exception %2 (%3) to %4</source>
-        <translation>站号 %1 对 %4 的异常应答 %2（%3）</translation>
+        <translation>站号 %1 异常 %2（%3），针对%4</translation>
     </message>
     <message>
         <location line="+7"/>
@@ -818,12 +818,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+2"/>
         <source>%1: %2 requests, %3 replies (%4 exceptions), %5 no reply, %6 garbled</source>
-        <translation>%1：请求 %2 次，应答 %3 次（异常 %4 次），无应答 %5 次，乱码 %6 次</translation>
+        <translation>%1：%2 个请求，%3 个应答（%4 个异常），%5 个无应答，%6 个乱码</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>, reply %1 ms median, %2 ms p95</source>
-        <translation>，应答时间中位数 %1 ms，p95 %2 ms</translation>
+        <translation>，应答时间中位数 %1 毫秒，p95 %2 毫秒</translation>
     </message>
 </context>
 <context>

@@ -269,4 +269,60 @@
         <translation>a response timeout of %1 ms is not accepted</translation>
     </message>
 </context>
+<context>
+    <name>PcapCodec</name>
+    <message>
+        <location filename="../pcapcodec.cpp" line="75"/>
+        <source>the file ends inside a packet header</source>
+        <translation>the file ends inside a packet header</translation>
+    </message>
+    <message>
+        <location filename="../pcapcodec.cpp" line="80"/>
+        <source>the file ends inside a packet</source>
+        <translation>the file ends inside a packet</translation>
+    </message>
+    <message>
+        <location filename="../pcapcodec.cpp" line="135"/>
+        <source>the file ends inside a block</source>
+        <translation>the file ends inside a block</translation>
+    </message>
+    <message>
+        <location filename="../pcapcodec.cpp" line="144"/>
+        <source>a section header of unknown byte order</source>
+        <translation>a section header of unknown byte order</translation>
+    </message>
+    <message>
+        <location filename="../pcapcodec.cpp" line="151"/>
+        <source>a block of impossible length</source>
+        <translation>a block of impossible length</translation>
+    </message>
+    <message>
+        <location filename="../pcapcodec.cpp" line="164"/>
+        <source>a packet of an unknown interface or too long</source>
+        <translation>a packet of an unknown interface or too long</translation>
+    </message>
+    <message>
+        <location filename="../pcapcodec.cpp" line="238"/>
+        <source>not a pcap or pcapng capture file</source>
+        <translation>not a pcap or pcapng capture file</translation>
+    </message>
+</context>
+<context>
+    <name>RtuStreamFrame</name>
+    <message>
+        <location filename="../rtustreamframe.cpp" line="32"/>
+        <source>bad CRC</source>
+        <translation>bad CRC</translation>
+    </message>
+    <message>
+        <location filename="../rtustreamframe.cpp" line="34"/>
+        <source>no valid frame</source>
+        <translation>no valid frame</translation>
+    </message>
+    <message>
+        <location filename="../rtustreamframe.cpp" line="36"/>
+        <source>incomplete frame</source>
+        <translation>incomplete frame</translation>
+    </message>
+</context>
 </TS>

@@ -267,4 +267,60 @@
         <translation>不接受 %1 毫秒的响应超时</translation>
     </message>
 </context>
+<context>
+    <name>PcapCodec</name>
+    <message>
+        <location filename="../pcapcodec.cpp" line="75"/>
+        <source>the file ends inside a packet header</source>
+        <translation>文件在数据包头中间结束</translation>
+    </message>
+    <message>
+        <location filename="../pcapcodec.cpp" line="80"/>
+        <source>the file ends inside a packet</source>
+        <translation>文件在数据包中间结束</translation>
+    </message>
+    <message>
+        <location filename="../pcapcodec.cpp" line="135"/>
+        <source>the file ends inside a block</source>
+        <translation>文件在数据块中间结束</translation>
+    </message>
+    <message>
+        <location filename="../pcapcodec.cpp" line="144"/>
+        <source>a section header of unknown byte order</source>
+        <translation>字节序未知的节头</translation>
+    </message>
+    <message>
+        <location filename="../pcapcodec.cpp" line="151"/>
+        <source>a block of impossible length</source>
+        <translation>长度不可能的数据块</translation>
+    </message>
+    <message>
+        <location filename="../pcapcodec.cpp" line="164"/>
+        <source>a packet of an unknown interface or too long</source>
+        <translation>数据包的接口未知或过长</translation>
+    </message>
+    <message>
+        <location filename="../pcapcodec.cpp" line="238"/>
+        <source>not a pcap or pcapng capture file</source>
+        <translation>不是 pcap 或 pcapng 抓包文件</translation>
+    </message>
+</context>
+<context>
+    <name>RtuStreamFrame</name>
+    <message>
+        <location filename="../rtustreamframe.cpp" line="32"/>
+        <source>bad CRC</source>
+        <translation>CRC 错误</translation>
+    </message>
+    <message>
+        <location filename="../rtustreamframe.cpp" line="34"/>
+        <source>no valid frame</source>
+        <translation>无有效帧</translation>
+    </message>
+    <message>
+        <location filename="../rtustreamframe.cpp" line="36"/>
+        <source>incomplete frame</source>
+        <translation>帧不完整</translation>
+    </message>
+</context>
 </TS>
