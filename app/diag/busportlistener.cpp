@@ -5,17 +5,16 @@
 #include <algorithm>
 
 namespace {
-// A USB adapter's latency timer holds bytes for up to 16 ms, and a busy system may add
-// as much again: quiet shorter than this says nothing about where a frame ends.
-constexpr qint64 kAdapterSlackUs = 40000;
-// Bytes still waiting for the rest of their frame after this long are given up.
-constexpr int kGiveUpMs = 250;
+// Quiet that says a frame is over: 300 character times, at least 100 ms. A USB
+// adapter's latency timer and a busy system hide shorter gaps, so within a burst the
+// frames are found by their content alone; the command line's monitor waits as long.
+constexpr int kQuietChars = 300;
+constexpr qint64 kQuietMinUs = 100000;
 } // namespace
 
 BusPortListener::BusPortListener(QObject *parent) : QObject(parent)
 {
     m_silence.setSingleShot(true);
-    m_silence.setInterval(kGiveUpMs);
     connect(&m_silence, &QTimer::timeout, this, &BusPortListener::flushSilence);
     connect(&m_port, &QSerialPort::readyRead, this, &BusPortListener::readAvailable);
     connect(&m_port, &QSerialPort::errorOccurred, this, &BusPortListener::onError);
@@ -55,8 +54,10 @@ bool BusPortListener::start(const Settings &settings, QString *error)
     }
     const int bits = 1 + settings.dataBits + (settings.parity == QSerialPort::NoParity ? 0 : 1)
                      + settings.stopBits;
-    // 3.5 characters of the line, plus what an adapter may hold back.
-    m_silenceUs = qint64(3.5 * bits * 1e6 / std::max(settings.baud, 1)) + kAdapterSlackUs;
+    m_silenceUs = std::max(qint64(kQuietChars) * bits * 1000000 / std::max(settings.baud, 1),
+                           kQuietMinUs);
+    // Bytes still waiting for the rest of their frame after that long are garbled.
+    m_silence.setInterval(int(m_silenceUs / 1000));
     m_splitter.reset();
     m_clock.start();
     m_originUs = QDateTime::currentMSecsSinceEpoch() * 1000;
