@@ -429,12 +429,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>BusMonitorView</name>
     <message>
-        <location filename="../../app/diag/busmonitorview.cpp" line="+159"/>
+        <location filename="../../app/diag/busmonitorview.cpp" line="+158"/>
         <source>Listening on %1 stopped: %2</source>
         <translation>Listening on %1 stopped: %2</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+51"/>
         <source>Port</source>
         <translation>Port</translation>
     </message>
@@ -471,18 +471,18 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+62"/>
+        <location line="+83"/>
         <source>Resume</source>
         <translation>Resume</translation>
     </message>
     <message>
-        <location line="-62"/>
-        <location line="+62"/>
+        <location line="-83"/>
+        <location line="+83"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
     <message>
-        <location line="-61"/>
+        <location line="-82"/>
         <source>Clear</source>
         <translation>Clear</translation>
     </message>
@@ -544,7 +544,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+0"/>
         <source>Garbled frames where this device&apos;s reply was due</source>
-        <translation>Garbled frames where this device's reply was due</translation>
+        <translation>Garbled frames where this device&apos;s reply was due</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -554,7 +554,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+0"/>
         <source>Median reply time: from the end of the request to the end of the reply, as exact as the adapter&apos;s latency timer allows</source>
-        <translation>Median reply time: from the end of the request to the end of the reply, as exact as the adapter's latency timer allows</translation>
+        <translation>Median reply time: from the end of the request to the end of the reply, as exact as the adapter&apos;s latency timer allows</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -577,12 +577,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Choose the port of the adapter on the bus first.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
+        <source>%1 is the port of the window&apos;s own connection. Listen on a second adapter on the same wires.</source>
+        <translation>%1 is the port of the window&apos;s own connection. Listen on a second adapter on the same wires.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>%1 cannot be opened: %2</source>
         <translation>%1 cannot be opened: %2</translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+78"/>
         <source>%1 of %2 frames (paused)</source>
         <translation>%1 of %2 frames (paused)</translation>
     </message>

@@ -429,12 +429,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>BusMonitorView</name>
     <message>
-        <location filename="../../app/diag/busmonitorview.cpp" line="+159"/>
+        <location filename="../../app/diag/busmonitorview.cpp" line="+158"/>
         <source>Listening on %1 stopped: %2</source>
         <translation>在 %1 上的监听已停止：%2</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+51"/>
         <source>Port</source>
         <translation>端口</translation>
     </message>
@@ -471,18 +471,18 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+62"/>
+        <location line="+83"/>
         <source>Resume</source>
         <translation>继续</translation>
     </message>
     <message>
-        <location line="-62"/>
-        <location line="+62"/>
+        <location line="-83"/>
+        <location line="+83"/>
         <source>Pause</source>
         <translation>暂停</translation>
     </message>
     <message>
-        <location line="-61"/>
+        <location line="-82"/>
         <source>Clear</source>
         <translation>清除</translation>
     </message>
@@ -577,12 +577,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>请先选择接在总线上的适配器端口。</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
+        <source>%1 is the port of the window&apos;s own connection. Listen on a second adapter on the same wires.</source>
+        <translation>%1 是本窗口自身连接所用的端口。请在同一总线上接第二个适配器进行监听。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>%1 cannot be opened: %2</source>
         <translation>无法打开 %1：%2</translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+78"/>
         <source>%1 of %2 frames (paused)</source>
         <translation>显示 %1 帧，共 %2 帧（已暂停）</translation>
     </message>

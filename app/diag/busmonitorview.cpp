@@ -2,14 +2,13 @@
 
 #include "busportlistener.h"
 #include "bustablemodel.h"
-#include "app/pages/basewidget.h"
 #include "comm/pcapfilewriter.h"
-#include "shell/apptranslator.h"
 #include "shell/recentfolder.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,7 +36,7 @@ constexpr int PortScanMs = 2000;
 } // namespace
 
 BusMonitorView::BusMonitorView(QWidget *parent)
-    : QWidget(parent), m_listener(new BusPortListener(this)), m_model(new BusTableModel(this))
+    : BaseWidget(parent), m_listener(new BusPortListener(this)), m_model(new BusTableModel(this))
 {
     setObjectName(QStringLiteral("busMonitorView"));
     auto *layout = new QVBoxLayout(this);
@@ -186,8 +185,6 @@ BusMonitorView::BusMonitorView(QWidget *parent)
     connect(&m_portTimer, &QTimer::timeout, &m_scanner, &SerialPortScanner::scan);
     m_refreshTimer.setInterval(RefreshMs);
     connect(&m_refreshTimer, &QTimer::timeout, this, &BusMonitorView::refresh);
-    connect(AppTranslator::instance(), &AppTranslator::languageChanged, this,
-            &BusMonitorView::retranslateUi);
     retranslateUi();
 }
 
@@ -266,6 +263,11 @@ void BusMonitorView::start()
         showError(tr("Choose the port of the adapter on the bus first."));
         return;
     }
+    if (isSessionPort(settings.port)) {
+        showError(tr("%1 is the port of the window's own connection. Listen on a second "
+                     "adapter on the same wires.").arg(settings.port));
+        return;
+    }
     QString error;
     if (!m_listener->start(settings, &error)) {
         showError(tr("%1 cannot be opened: %2").arg(settings.port, error));
@@ -275,6 +277,22 @@ void BusMonitorView::start()
     // A new run adds to what is listed; Clear empties the list and the counts.
     m_listening = settings.port;
     updateState();
+}
+
+bool BusMonitorView::isSessionPort(const QString &port) const
+{
+    // Two readers of one terminal share its bytes: each would see only part of them.
+    if (!session() || !session()->isRunning())
+        return false;
+    const QString own = session()->settings().serialPort();
+    if (own.isEmpty())
+        return false;
+    auto canonical = [](const QString &name) {
+        const QString path = QDir::isAbsolutePath(name) ? name : QStringLiteral("/dev/") + name;
+        const QString resolved = QFileInfo(path).canonicalFilePath();
+        return resolved.isEmpty() ? path : resolved;
+    };
+    return canonical(own) == canonical(port);
 }
 
 void BusMonitorView::stop()
@@ -414,7 +432,7 @@ void BusMonitorView::clearError()
 
 void BusMonitorView::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    BaseWidget::showEvent(event);
     m_refreshTimer.start();
     if (!isRunning())
         m_scanner.scan();
@@ -426,7 +444,7 @@ void BusMonitorView::showEvent(QShowEvent *event)
 void BusMonitorView::hideEvent(QHideEvent *event)
 {
     // Listening goes on while hidden; only the redrawing stops.
-    QWidget::hideEvent(event);
+    BaseWidget::hideEvent(event);
     m_refreshTimer.stop();
     m_portTimer.stop();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/pages/basewidget.h"
 #include "app/serialportscanner.h"
 #include "model/busstatistics.h"
 
 #include <QString>
 #include <QTimer>
-#include <QWidget>
 
 class BusPortListener;
 class BusTableModel;
@@ -21,8 +21,9 @@ struct RtuStreamFrame;
 // The console dock's "Bus monitor": listens on a serial port of its own to a line that
 // another master (a PLC) drives, and lists every request and reply decoded with the
 // register table, with per-device counters and reply times. It works whether or not the
-// window is connected, and it never transmits: the port is opened read-only.
-class BusMonitorView : public QWidget
+// window is connected, and it never transmits: the port is opened read-only. It refuses
+// the port of the window's own connection, whose replies it would take away.
+class BusMonitorView : public BaseWidget
 {
     Q_OBJECT
 
@@ -46,7 +47,7 @@ public slots:
     void stop();
     void setPaused(bool paused);
     void clear();
-    void retranslateUi();
+    void retranslateUi() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -62,6 +63,7 @@ private:
     void clearError();
     void updateState();
     void onSaveClicked();
+    bool isSessionPort(const QString &port) const;
 
     BusPortListener *m_listener;
     BusTableModel *m_model;

@@ -92,6 +92,7 @@ private slots:
     void pauseHoldsTheListAndClearEmptiesIt();
     void followsALanguageSwitch();
     void portErrorStaysUntilTheUserActs();
+    void refusesTheWindowsOwnPort();
     void hearsTheWindowsOwnConnection_data();
     void hearsTheWindowsOwnConnection();
 
@@ -106,6 +107,8 @@ private:
     void startBus();
     void listen();
     void showView();
+    // The window connected over RTU through the line to an in-process device.
+    void connectWindow(const QStringList &lineOptions);
 
     std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<LineEmulator> m_line;
@@ -383,22 +386,10 @@ void TestBusMonitor::portErrorStaysUntilTheUserActs()
     QVERIFY(!error->isVisible());
 }
 
-void TestBusMonitor::hearsTheWindowsOwnConnection_data()
+void TestBusMonitor::connectWindow(const QStringList &lineOptions)
 {
-    QTest::addColumn<QString>("tapErrors");
-    QTest::newRow("clean tap") << "0";
-    QTest::newRow("tap with bit errors") << "0.001";
-}
-
-void TestBusMonitor::hearsTheWindowsOwnConnection()
-{
-    // The window itself is the master, over RTU through the line, and its own bus monitor
-    // listens on a second port: every request the device got is listed once, and a
-    // damaged copy never shows a wrong value.
-    QFETCH(QString, tapErrors);
     m_line = std::make_unique<LineEmulator>();
-    QVERIFY(m_line->startWithTap({"--baud", QString::number(Baud), "--tap-latency-ms", "16",
-                                  "--tap-bit-errors", tapErrors, "--tap-seed", "5"}));
+    QVERIFY(m_line->startWithTap(QStringList{"--baud", QString::number(Baud)} + lineOptions));
     SimConfig config;
     config.tcpPort = -1;
     config.rtuDevice = m_line->devicePath();
@@ -418,6 +409,45 @@ void TestBusMonitor::hearsTheWindowsOwnConnection()
         return;
     m_app->clearRequests();
     QTest::mouseClick(find<QPushButton>("btnConnect"), Qt::LeftButton);
+}
+
+void TestBusMonitor::refusesTheWindowsOwnPort()
+{
+    // A second reader of the window's own port would take part of its replies away.
+    connectWindow({});
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->window()->session()->isOperational(), 15000);
+    QTest::mouseClick(find<QPushButton>("btnBusStart"), Qt::LeftButton);
+    QVERIFY(!m_view->isRunning());
+    find<QComboBox>("cBoxBusPort")->setEditText(m_line->masterPath());
+    QTest::mouseClick(find<QPushButton>("btnBusStart"), Qt::LeftButton);
+    QVERIFY(!m_view->isRunning());
+    QVERIFY2(m_view->errorText().contains("own connection"), qPrintable(m_view->errorText()));
+    // The connection goes on undisturbed, and the tap is still free to listen on.
+    const int before = int(m_app->requests().size());
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->requests().size() >= before + 10, 10000);
+    QVERIFY(m_app->window()->session()->isOperational());
+    listen();
+    QVERIFY(m_app->disconnect());
+}
+
+void TestBusMonitor::hearsTheWindowsOwnConnection_data()
+{
+    QTest::addColumn<QString>("tapErrors");
+    QTest::newRow("clean tap") << "0";
+    QTest::newRow("tap with bit errors") << "0.001";
+}
+
+void TestBusMonitor::hearsTheWindowsOwnConnection()
+{
+    // The window itself is the master, over RTU through the line, and its own bus monitor
+    // listens on a second port: every request the device got is listed once, and a
+    // damaged copy never shows a wrong value.
+    QFETCH(QString, tapErrors);
+    connectWindow({"--tap-latency-ms", "16", "--tap-bit-errors", tapErrors, "--tap-seed", "5"});
+    if (QTest::currentTestFailed())
+        return;
     // The whole image and live polls after it.
     QTRY_VERIFY_WITH_TIMEOUT(m_app->requests().size() >= 60, 20000);
     QVERIFY(m_app->disconnect());
