@@ -384,6 +384,15 @@ void TestBusMonitor::portErrorStaysUntilTheUserActs()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(!error->isVisible());
+    // A port that goes away while listened to (an adapter pulled out) ends listening, and
+    // says so until the user acts.
+    const QJsonObject final = m_line->stop();
+    m_line.reset();
+    QCOMPARE(final.value("tap_written").toInt(-1), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_view->isRunning(), 5000);
+    QVERIFY(error->isVisible());
+    QVERIFY2(error->text().contains("stopped"), qPrintable(error->text()));
+    QCOMPARE(find<QPushButton>("btnBusStart")->text(), QString("Start"));
 }
 
 void TestBusMonitor::connectWindow(const QStringList &lineOptions)
