@@ -246,7 +246,7 @@ void BusMonitorView::retranslateUi()
     fitDevices();
     m_start->setToolTip(tr("Listens without ever transmitting: the port is opened read-only."));
     // Rows carry the names and causes of the language they were decoded in.
-    m_model->redecode();
+    m_model->retranslate();
     updateState();
     m_dirty = true;
     refresh();

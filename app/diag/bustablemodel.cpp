@@ -1,67 +1,106 @@
 #include "bustablemodel.h"
 
 #include "model/busframedecoder.h"
+#include "model/registermap.h"
 
 #include <QBrush>
 #include <QColor>
 #include <QDateTime>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
-// The registers a frame without values names by its block alone: a read request, the
-// reply to a multiple write.
-bool namesBlockOnly(const BusRow &row)
+// Decoded rows kept for the cells in view and around them.
+constexpr int DecodedRows = 512;
+// The functions whose address and count are of holding or input registers.
+bool namesRegisters(int function)
 {
-    return row.registers.isEmpty() && row.address >= 0 && row.count > 0
-           && (row.function == 0x03 || row.function == 0x04 || row.function == 0x10);
+    return function == 0x03 || function == 0x04 || function == 0x06 || function == 0x10
+           || function == 0x16 || function == 0x17;
 }
 
 } // namespace
 
-bool BusTableModel::Filter::matches(const BusRow &row) const
+BusTableModel::BusTableModel(QObject *parent) : QAbstractTableModel(parent)
 {
-    if (id >= 0 && row.id != id)
-        return false;
-    if (function == ExceptionsOnly && row.kind != BusRow::Exception)
-        return false;
-    if (function == GarbledOnly && row.kind != BusRow::Garbled)
-        return false;
-    if (function >= 0 && (row.kind == BusRow::Garbled || row.function != function))
-        return false;
-    const QString wanted = name.trimmed();
-    if (wanted.isEmpty())
-        return true;
-    if (row.kind == BusRow::Garbled || row.kind == BusRow::Exception)
-        return false;
-    // An address, "0x0412" or "1042", matches the registers that cover it.
+    m_decoded.setMaxCost(DecodedRows);
+}
+
+BusTableModel::Entry BusTableModel::entryOf(const RtuStreamFrame &frame, const BusRow &row)
+{
+    Entry e;
+    e.frame = frame;
+    e.kind = qint8(row.kind);
+    e.id = qint16(row.id);
+    e.function = qint16(row.function);
+    if (row.kind == BusRow::Garbled || row.kind == BusRow::Exception
+        || !namesRegisters(row.function))
+        return e;
+    // The registers with values, and the block a request or reply names by address
+    // and count (a read request, the reply to a multiple write, the read of 0x17).
+    int first = row.address >= 0 && row.count > 0 ? row.address : INT_MAX;
+    int end = row.address >= 0 && row.count > 0 ? row.address + row.count : INT_MIN;
+    for (const BusRow::Value &v : row.registers) {
+        first = std::min(first, v.address);
+        end = std::max(end, v.address + int(v.words.size()));
+    }
+    if (first < end) {
+        e.first = first;
+        e.end = end;
+    }
+    return e;
+}
+
+BusTableModel::Ranges BusTableModel::rangesOf(const QString &text)
+{
+    const QString wanted = text.trimmed();
     bool isAddress = false;
     const int address = wanted.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
                             ? wanted.mid(2).toInt(&isAddress, 16)
                             : wanted.toInt(&isAddress, 10);
-    const QList<BusRow::Value> registers =
-        namesBlockOnly(row) ? BusFrameDecoder::values(row.address, QVector<quint16>(row.count))
-                            : row.registers;
-    for (const BusRow::Value &value : registers) {
-        if (isAddress) {
-            if (address >= value.address && address < value.address + value.words.size())
-                return true;
-        } else if (value.named && value.name.contains(wanted, Qt::CaseInsensitive)) {
+    if (isAddress)
+        return {{address, address + 1}};
+    // Every register of the table whose name (in the current language) holds the text.
+    Ranges ranges;
+    for (int at = 0; at <= 0xFFFF; ++at) {
+        const std::optional<RegisterConfig> reg = RegisterMap::registerAt(at);
+        if (!reg || reg->address != at)
+            continue;
+        if (RegisterMap::displayName(*reg).contains(wanted, Qt::CaseInsensitive))
+            ranges.append({at, at + std::max(1, int(reg->count))});
+    }
+    return ranges;
+}
+
+bool BusTableModel::matches(const Entry &e) const
+{
+    const Filter &f = m_filter;
+    if (f.id >= 0 && e.id != f.id)
+        return false;
+    if (f.function == ExceptionsOnly && e.kind != BusRow::Exception)
+        return false;
+    if (f.function == GarbledOnly && e.kind != BusRow::Garbled)
+        return false;
+    if (f.function >= 0 && (e.kind == BusRow::Garbled || e.function != f.function))
+        return false;
+    if (f.name.trimmed().isEmpty())
+        return true;
+    for (const auto &[first, end] : m_nameRanges) {
+        if (first < e.end && e.first < end)
             return true;
-        }
     }
     return false;
 }
 
-BusTableModel::BusTableModel(QObject *parent) : QAbstractTableModel(parent) {}
-
 QList<BusRow> BusTableModel::append(const QList<RtuStreamFrame> &frames)
 {
     QList<BusRow> rows;
+    rows.reserve(frames.size());
     for (const RtuStreamFrame &frame : frames) {
-        m_entries.push_back({frame, BusFrameDecoder::decode(frame)});
-        rows.append(m_entries.back().row);
+        rows.append(BusFrameDecoder::decode(frame));
+        m_entries.push_back(entryOf(frame, rows.back()));
     }
     dropOldest();
     return rows;
@@ -90,7 +129,7 @@ void BusTableModel::showPending()
     const qint64 end = m_first + qint64(m_entries.size());
     QVector<qint64> added;
     for (qint64 seq = m_listed; seq < end; ++seq) {
-        if (m_filter.matches(entryAt(seq)->row))
+        if (matches(entryAt(seq)))
             added.append(seq);
     }
     m_listed = end;
@@ -104,19 +143,20 @@ void BusTableModel::showPending()
 void BusTableModel::setFilter(const Filter &filter)
 {
     m_filter = filter;
+    m_nameRanges = filter.name.trimmed().isEmpty() ? Ranges() : rangesOf(filter.name);
     beginResetModel();
     m_rows.clear();
     for (qint64 seq = m_first; seq < m_listed; ++seq) {
-        if (m_filter.matches(entryAt(seq)->row))
+        if (matches(entryAt(seq)))
             m_rows.append(seq);
     }
     endResetModel();
 }
 
-void BusTableModel::redecode()
+void BusTableModel::retranslate()
 {
-    for (Entry &entry : m_entries)
-        entry.row = BusFrameDecoder::decode(entry.frame);
+    m_decoded.clear();
+    // Register names are matched in the language they are shown in.
     setFilter(m_filter);
 }
 
@@ -127,12 +167,13 @@ void BusTableModel::clear()
     m_listed = m_first;
     m_entries.clear();
     m_rows.clear();
+    m_decoded.clear();
     endResetModel();
 }
 
-const BusTableModel::Entry *BusTableModel::entryAt(qint64 seq) const
+const BusTableModel::Entry &BusTableModel::entryAt(qint64 seq) const
 {
-    return &m_entries[size_t(seq - m_first)];
+    return m_entries[size_t(seq - m_first)];
 }
 
 QList<RtuStreamFrame> BusTableModel::shownFrames() const
@@ -140,13 +181,19 @@ QList<RtuStreamFrame> BusTableModel::shownFrames() const
     QList<RtuStreamFrame> frames;
     frames.reserve(m_rows.size());
     for (qint64 seq : m_rows)
-        frames.append(entryAt(seq)->frame);
+        frames.append(entryAt(seq).frame);
     return frames;
 }
 
-const BusRow &BusTableModel::busRow(int row) const
+BusRow BusTableModel::busRow(int row) const
 {
-    return entryAt(m_rows.at(row))->row;
+    const qint64 seq = m_rows.at(row);
+    if (const BusRow *decoded = m_decoded.object(seq))
+        return *decoded;
+    auto *decoded = new BusRow(BusFrameDecoder::decode(entryAt(seq).frame));
+    const BusRow copy = *decoded;
+    m_decoded.insert(seq, decoded);
+    return copy;
 }
 
 QString BusTableModel::timeText(qint64 timeUs)
@@ -210,7 +257,7 @@ QVariant BusTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const BusRow &row = busRow(index.row());
+    const BusRow row = busRow(index.row());
     if (role == Qt::ForegroundRole) {
         if (row.kind == BusRow::Garbled || row.kind == BusRow::Exception)
             return QBrush(QColor(0xD0, 0x40, 0x40));
