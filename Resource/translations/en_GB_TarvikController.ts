@@ -835,7 +835,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>BusTableModel</name>
     <message>
-        <location filename="../../app/diag/bustablemodel.cpp" line="+161"/>
+        <location filename="../../app/diag/bustablemodel.cpp" line="+208"/>
         <source>to device</source>
         <translation>to device</translation>
     </message>

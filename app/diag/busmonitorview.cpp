@@ -245,7 +245,7 @@ void BusMonitorView::retranslateUi()
     }
     fitDevices();
     m_start->setToolTip(tr("Listens without ever transmitting: the port is opened read-only."));
-    // Rows carry the names and causes of the language they were decoded in.
+    // Rows are decoded afresh in the new language, and names matched in it.
     m_model->retranslate();
     updateState();
     m_dirty = true;
