@@ -296,13 +296,14 @@ void TestBusMonitor::savesAPcapThatTsharkDecodes()
     tshark.start("tshark", {"-r", path, "-o",
                             "uat:user_dlts:\"User 0 (DLT=147)\",\"mbrtu\",\"0\",\"\",\"0\",\"\"",
                             "-T", "fields", "-e", "mbrtu.unit_id", "-e", "modbus.func_code",
-                            "-e", "modbus.reference_num", "-e", "modbus.word_cnt"});
+                            "-e", "modbus.reference_num", "-e", "modbus.word_cnt", "-e",
+                            "modbus.regval_uint16"});
     QVERIFY(tshark.waitForFinished(60000));
     QCOMPARE(tshark.exitCode(), 0);
     const QStringList lines =
         QString::fromUtf8(tshark.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    // Write 2 registers from 2304, and its reply echoing address and count.
-    QCOMPARE(lines, (QStringList{"1\t16\t2304\t2", "1\t16\t2304\t2"}));
+    // Write 2 registers from 2304 with 1 and 2, and its reply echoing address and count.
+    QCOMPARE(lines, (QStringList{"1\t16\t2304\t2\t1,2", "1\t16\t2304\t2\t"}));
     // A file that cannot be made says why.
     QVERIFY(!m_view->savePcap(dir.filePath("no/such/folder/bus.pcap"), &error));
     QVERIFY(!error.isEmpty());
