@@ -128,6 +128,8 @@ int main(int argc, char **argv)
         return UsageError;
     TimeZonePin::apply();
     QApplication app(argc, argv);
+    // The write history names the program's version in every record.
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
     ProductDatabase::instance();
     SettingsStore *settings = SettingsStore::instance();
     StartOptions::chooseFirstLanguage(settings, QLocale::system());

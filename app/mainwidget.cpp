@@ -1,5 +1,6 @@
 #include "mainwidget.h"
 
+#include "app/diag/historypage.h"
 #include "app/pages/siderwidget.h"
 #include "app/tabs/abouttagwidget.h"
 #include "app/tabs/advancedtagwidget.h"
@@ -96,6 +97,19 @@ AboutTagWidget *MainWidget::aboutPage()
     return m_about;
 }
 
+HistoryPage *MainWidget::historyPage()
+{
+    ensurePage(HistoryTab);
+    return m_history;
+}
+
+void MainWidget::setHistoryStore(HistoryStore *store)
+{
+    m_historyStore = store;
+    if (m_history)
+        m_history->setStore(store);
+}
+
 void MainWidget::ensurePages()
 {
     for (int index = ControlPage; index < PageCount; ++index)
@@ -105,6 +119,15 @@ void MainWidget::ensurePages()
 // Builds the page of this tab if it is not built yet; returns whether it built one.
 bool MainWidget::ensurePage(int index)
 {
+    if (index == HistoryTab) {
+        // Reads the history store only: no part in the device session.
+        if (m_history)
+            return false;
+        m_history = new HistoryPage;
+        m_history->setStore(m_historyStore);
+        m_hosts[index]->layout()->addWidget(m_history);
+        return true;
+    }
     BaseWidget *page = nullptr;
     switch (index) {
     case ControlPage:
@@ -310,6 +333,7 @@ void MainWidget::retranslateUi()
     ui->tabWidgetMain->setTabText(2, tr("Advanced"));
     ui->tabWidgetMain->setTabText(3, tr("Settings"));
     ui->tabWidgetMain->setTabText(4, tr("About"));
+    ui->tabWidgetMain->setTabText(5, tr("History"));
     if (isWaitingForAdapter())
         emit showStatusMessage(adapterText(), 0);
     else if (!m_failure.isNull())

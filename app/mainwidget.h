@@ -7,6 +7,8 @@ class AboutTagWidget;
 class AdvancedTagWidget;
 class ConnectTagWidget;
 class ControlTagWidget;
+class HistoryPage;
+class HistoryStore;
 class QScrollArea;
 class QTimer;
 class SettingsTagWidget;
@@ -49,6 +51,9 @@ public:
     AdvancedTagWidget *advancedPage();
     SettingsTagWidget *settingsPage();
     AboutTagWidget *aboutPage();
+    HistoryPage *historyPage();
+    // The write history that the History page shows; the window owns it.
+    void setHistoryStore(HistoryStore *store);
     void ensurePages();
     // Builds the remaining pages one per turn of the event loop.
     void buildPagesInBackground();
@@ -80,7 +85,15 @@ public slots:
     void connectRequested();
 
 private:
-    enum Page { ConnectPage, ControlPage, AdvancedPage, SettingsPage, AboutPage, PageCount };
+    enum Page {
+        ConnectPage,
+        ControlPage,
+        AdvancedPage,
+        SettingsPage,
+        AboutPage,
+        HistoryTab,
+        PageCount
+    };
 
     static constexpr int SiderMinimumHeight = 120;
 
@@ -103,6 +116,8 @@ private:
     AdvancedTagWidget *m_advanced = nullptr;
     SettingsTagWidget *m_settings = nullptr;
     AboutTagWidget *m_about = nullptr;
+    HistoryPage *m_history = nullptr;
+    HistoryStore *m_historyStore = nullptr;
     QWidget *m_hosts[PageCount] = {};
     QScrollArea *m_siderScroll = nullptr;
     QString m_limitText;

@@ -9,6 +9,7 @@
 #include "global.h"
 #include "mainwidget.h"
 #include "shell/apptranslator.h"
+#include "shell/historystore.h"
 #include "shell/logsink.h"
 #include "shell/messagehandler.h"
 #include "shell/settingsstore.h"
@@ -73,6 +74,16 @@ MainWindow::MainWindow(QWidget *parent)
     // The style sheet goes on before the widgets exist: each is then polished once as
     // it is shown instead of every one of them again when the sheet changes.
     applyTheme(SettingsStore::instance()->theme() != 0 ? 1 : 0);
+    // Every write is recorded here; the plant's server, when set, is tried once now and
+    // again while records wait for it.
+    m_history = new HistoryStore(
+        HistoryStore::defaultLocalPath(),
+        SettingsStore::instance()->settings()->value(QStringLiteral("History/Database"))
+            .toString(),
+        this);
+    if (!m_history->open(false))
+        qWarning("%s", qPrintable(m_history->lastError()));
+    m_history->forwardInBackground();
     buildForm();
 
     // The one device session of the window; every page inside it takes part.
@@ -228,6 +239,15 @@ void MainWindow::buildForm()
                 m_limitLabel->setText(text);
                 m_limitLabel->setVisible(!text.isEmpty());
             });
+    // How many records wait for the plant's database; shown only while some do.
+    m_historyLabel = new CustomLabel(m_statusBar);
+    m_historyLabel->setObjectName(QStringLiteral("labelHistoryPending"));
+    m_historyLabel->setFrameStyle(0);
+    m_historyLabel->hide();
+    m_statusBar->addPermanentWidget(m_historyLabel);
+    connect(m_history, &HistoryStore::pendingChanged, this, &MainWindow::showHistoryPending);
+    showHistoryPending(m_history->pendingCount());
+    m_mainWidget->setHistoryStore(m_history);
     m_versionLabel = new CustomLabel(m_statusBar);
     m_versionLabel->setFrameStyle(0);
     m_statusBar->addPermanentWidget(m_versionLabel);
@@ -335,12 +355,22 @@ void MainWindow::retranslateUi()
     m_versionLabel->setText(tr("Version: %1 ").arg(QLatin1String(VersionText)));
     if (m_pausedLabel)
         m_pausedLabel->setText(tr("Live reading is paused; only the status word is read."));
+    showHistoryPending(m_historyLabel->property("pending").toInt());
 }
 
 void MainWindow::appendConsoleLine(const QString &text)
 {
     if (m_console)
         m_console->append(text);
+}
+
+void MainWindow::showHistoryPending(int count)
+{
+    m_historyLabel->setProperty("pending", count);
+    m_historyLabel->setText(
+        tr("%n history record(s) waiting for the plant database", nullptr, count));
+    m_historyLabel->setToolTip(m_history->remoteDisplay());
+    m_historyLabel->setVisible(count > 0);
 }
 
 void MainWindow::showMessage(QString text, int timeout)

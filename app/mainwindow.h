@@ -12,6 +12,7 @@ class CustomStatusBar;
 class CustomTextEdit;
 class DeviceSession;
 class CustomToolBar;
+class HistoryStore;
 class MainWidget;
 class QAction;
 class QCloseEvent;
@@ -36,6 +37,9 @@ public:
     // The engine's name of the window's device session.
     QString uuid() const;
     DeviceSession *session() const { return m_session; }
+    // The write history of the window (the station's file, and the plant's database
+    // when "History/Database" in Settings.ini names one); opened at construction.
+    HistoryStore *history() const { return m_history; }
     MainWidget *mainWidget() const { return m_mainWidget; }
     CustomTextEdit *console() const { return m_console; }
 
@@ -69,6 +73,7 @@ private:
     void ensureMonitor();
     void placeMonitorDock();
     void appendConsoleLine(const QString &text);
+    void showHistoryPending(int count);
 
     static MainWindow *s_instance;
     DeviceSession *m_session = nullptr;
@@ -77,6 +82,8 @@ private:
     CustomLabel *m_versionLabel = nullptr;
     CustomLabel *m_pausedLabel = nullptr;
     CustomLabel *m_limitLabel = nullptr;
+    CustomLabel *m_historyLabel = nullptr;
+    HistoryStore *m_history = nullptr;
     CustomDockWidget *m_monitorDock = nullptr;
     bool m_monitorBuilt = false;
     bool m_firstPaintSeen = false;

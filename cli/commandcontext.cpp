@@ -8,6 +8,7 @@
 #include "model/registermap.h"
 #include "model/tarvikdatamodel.h"
 #include "registertext.h"
+#include "shell/historystore.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>
@@ -27,6 +28,39 @@ bool isFileRegion(int number)
 } // namespace
 
 CommandContext::CommandContext(const QCommandLineParser &parser) : m_parser(parser) {}
+
+CommandContext::~CommandContext()
+{
+    // What the command recorded while the plant's server was away gets one more try.
+    if (m_history && m_history->pendingCount() > 0)
+        m_history->forwardPending();
+}
+
+QString CommandContext::historyDatabase() const
+{
+    if (m_parser.isSet(QStringLiteral("history-db")))
+        return m_parser.value(QStringLiteral("history-db"));
+    return qEnvironmentVariable("TARVIK_HISTORY_DB");
+}
+
+HistoryStore *CommandContext::history(int *exitCode)
+{
+    if (m_history)
+        return m_history.get();
+    const QString given = historyDatabase();
+    if (!given.trimmed().isEmpty() && !HistoryDatabaseUrl::parse(given).isValid()) {
+        *exitCode = fail(ExitUsage, QStringLiteral("--history-db: %1")
+                                        .arg(HistoryDatabaseUrl::parse(given).error()));
+        return nullptr;
+    }
+    auto store = std::make_unique<HistoryStore>(HistoryStore::defaultLocalPath(), given);
+    if (!store->open()) {
+        *exitCode = fail(ExitUsage, store->lastError());
+        return nullptr;
+    }
+    m_history = std::move(store);
+    return m_history.get();
+}
 
 bool CommandContext::isSet(const QString &option) const
 {

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class DeviceLink;
+class HistoryStore;
 class QCommandLineParser;
 class TarvikDataModel;
 struct ConfigImportPlan;
@@ -20,6 +23,7 @@ class CommandContext
 {
 public:
     explicit CommandContext(const QCommandLineParser &parser);
+    ~CommandContext();
 
     const QString &command() const { return m_command; }
     void setCommand(const QString &command) { m_command = command; }
@@ -77,8 +81,16 @@ public:
     // The device type part of those rules alone.
     bool checkDeviceType(const QJsonObject &document, const QString &path, int *exitCode);
 
+    // Where the write history is kept: --history-db, else the environment's
+    // TARVIK_HISTORY_DB, else empty for this station's own file.
+    QString historyDatabase() const;
+    // The history store, opened on first use; nullptr after reporting why it cannot be
+    // opened (the code in *exitCode).
+    HistoryStore *history(int *exitCode);
+
 private:
     const QCommandLineParser &m_parser;
+    std::unique_ptr<HistoryStore> m_history;
     QString m_command;
     QStringList m_positional;
     LinkSettings m_link;

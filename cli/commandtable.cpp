@@ -5,6 +5,7 @@
 #include "doctorcommand.h"
 #include "exportcommand.h"
 #include "flashcommand.h"
+#include "historycommand.h"
 #include "importcommand.h"
 #include "infocommand.h"
 #include "monitorcommand.h"
@@ -29,9 +30,10 @@ const QList<const Command *> &CommandTable::all()
     static const BatchCommand batch;
     static const DoctorCommand doctor;
     static const MonitorCommand monitor;
+    static const HistoryCommand history;
     static const QList<const Command *> table = {&scan, &info, &read, &write, &exportCommand,
                                                  &importCommand, &diff, &save, &flash,
-                                                 &update, &batch, &doctor, &monitor};
+                                                 &update, &batch, &doctor, &monitor, &history};
     return table;
 }
 

@@ -5,7 +5,8 @@
 #include "comm/rotcpconnectparam.h"
 #include "comm/rtuconnectparam.h"
 #include "comm/tcpconnectparam.h"
-#include "comm/transportfactory.h"
+#include "model/blockingsession.h"
+#include "model/sessionsettings.h"
 #include "model/registermap.h"
 #include "registertext.h"
 
@@ -55,15 +56,15 @@ DeviceLink::~DeviceLink()
 void DeviceLink::setTimeoutMs(int ms)
 {
     m_settings.timeoutMs = ms;
-    if (m_transport)
-        m_transport->setResponseTimeoutOverride(ms);
+    if (m_session)
+        m_session->setResponseTimeoutMs(ms);
 }
 
 void DeviceLink::setKeepOpenAfterSilence(bool on)
 {
     m_keepOpenAfterSilence = on;
-    if (m_transport)
-        m_transport->setKeepOpenAfterSilence(on);
+    if (m_session)
+        m_session->setKeepOpenAfterSilence(on);
 }
 
 bool DeviceLink::open()
@@ -73,6 +74,8 @@ bool DeviceLink::open()
     m_failureCode = ExitSuccess;
     m_exception = 0;
     m_cause = FailureCause();
+    SessionSettings session;
+    session.deviceId = m_settings.id;
     switch (m_settings.kind) {
     case LinkSettings::Rtu: {
         RTUConnectParam p;
@@ -83,17 +86,17 @@ bool DeviceLink::open()
         p.stopBits = m_settings.stopBits;
         p.retries = m_settings.retries;
         p.echo = m_settings.echo;
-        m_transport = TransportFactory::create(ICommunication::ModbusRTUType,
-                                               QVariant::fromValue(p));
+        session.link = SessionSettings::Rtu;
+        session.param = QVariant::fromValue(p);
         break;
     }
     case LinkSettings::Tcp:
-        m_transport = TransportFactory::create(ICommunication::ModbusTCPType,
-                                               networkSettings<TCPConnectParam>(m_settings));
+        session.link = SessionSettings::Tcp;
+        session.param = networkSettings<TCPConnectParam>(m_settings);
         break;
     case LinkSettings::Rot:
-        m_transport = TransportFactory::create(ICommunication::ModbusROTType,
-                                               networkSettings<ROTCPConnectParam>(m_settings));
+        session.link = SessionSettings::Rot;
+        session.param = networkSettings<ROTCPConnectParam>(m_settings);
         break;
     case LinkSettings::None:
         m_failure = QStringLiteral("no connection given (use --rtu, --tcp or --rot)");
@@ -101,17 +104,18 @@ bool DeviceLink::open()
         m_cause.error = ICommunication::ConfigurationError;
         return false;
     }
-    m_transport->setResponseTimeoutOverride(m_settings.timeoutMs);
-    m_transport->setKeepOpenAfterSilence(m_keepOpenAfterSilence);
-    m_transport->setLineStatistics(statistics());
-    return ensureOpen();
+    m_session = std::make_unique<BlockingSession>(session);
+    m_session->setResponseTimeoutMs(m_settings.timeoutMs);
+    m_session->setKeepOpenAfterSilence(m_keepOpenAfterSilence);
+    m_session->setLineStatistics(statistics());
+    if (m_session->open())
+        return true;
+    return openFailed();
 }
 
 void DeviceLink::close()
 {
-    if (m_transport)
-        m_transport->disconnectDevice();
-    m_transport.reset();
+    m_session.reset();
 }
 
 std::shared_ptr<LineStatistics> DeviceLink::statistics()
@@ -122,13 +126,16 @@ std::shared_ptr<LineStatistics> DeviceLink::statistics()
 
 bool DeviceLink::ensureOpen()
 {
-    if (!m_transport)
+    if (!m_session)
         return open();
-    if (m_transport->state() == ICommunication::ConnectedState)
+    if (m_session->isOpen() || m_session->open())
         return true;
-    if (m_transport->connectDevice())
-        return true;
-    const FailureCause cause = m_transport->failureCause();
+    return openFailed();
+}
+
+bool DeviceLink::openFailed()
+{
+    const FailureCause cause = m_session->failureCause();
     m_cause = cause;
     // Nothing of the request that wanted the line was sent.
     m_cause.deviceId = -1;
@@ -137,7 +144,7 @@ bool DeviceLink::ensureOpen()
                               ? m_settings.device
                               : QStringLiteral("%1:%2").arg(m_settings.host).arg(m_settings.port);
     m_failure = QStringLiteral("cannot connect to %1").arg(where);
-    if (m_transport->error() == ICommunication::NoContextError)
+    if (cause.error == ICommunication::NoContextError)
         m_failure += QStringLiteral(": the connection settings are not usable");
     else if (!cause.systemText.isEmpty())
         m_failure += QStringLiteral(": ") + cause.systemText;
@@ -152,7 +159,7 @@ bool DeviceLink::ensureOpen()
 void DeviceLink::reportNotices()
 {
     static std::atomic<bool> told{false};
-    if ((m_transport->takeNotices() & ICommunication::EchoRemovedNotice) && !told.exchange(true))
+    if (m_session && m_session->takeEchoNotice() && !told.exchange(true))
         std::fprintf(stderr, "The adapter echoes what it sends; the echo is removed.\n");
 }
 
@@ -170,8 +177,11 @@ bool DeviceLink::refuseRange(int addr, int function)
 
 bool DeviceLink::fail(int addr, int count, bool writing)
 {
-    const FailureCause cause = m_transport->failureCause();
+    const FailureCause cause = m_session->failureCause();
     m_cause = cause;
+    // A request that never reached the line: the line could not be opened again.
+    if (cause.deviceId == -1 && cause.function == FailureCause::NoFunction)
+        return openFailed();
     const QString what = QStringLiteral("%1 of %2 register%3 at %4 on device %5")
                              .arg(writing ? QStringLiteral("write") : QStringLiteral("read"))
                              .arg(count)
@@ -226,21 +236,16 @@ bool DeviceLink::read(int addr, int count, QVector<quint16> *words)
     words->clear();
     if (addr < 0 || count < 1 || addr + count > 0x10000)
         return refuseRange(addr, FailureCause::ReadHolding);
-    words->reserve(count);
-    for (int done = 0; done < count;) {
-        if (!ensureOpen())
-            return false;
-        const int n = std::min(RegisterMap::MaxReadCount, count - done);
-        unsigned short buf[RegisterMap::MaxReadCount];
-        const int r = m_transport->read(m_settings.id, addr + done, n, buf);
-        reportNotices();
-        if (r != n)
-            return fail(addr + done, n, false);
-        for (int i = 0; i < n; ++i)
-            words->append(buf[i]);
-        done += n;
-    }
-    return true;
+    if (!ensureOpen())
+        return false;
+    // The session splits the read; a failure names the request that failed.
+    const bool ok = m_session->read(m_settings.id, addr, count, words);
+    reportNotices();
+    if (ok)
+        return true;
+    const FailureCause cause = m_session->failureCause();
+    const int at = cause.address >= addr ? cause.address : addr;
+    return fail(at, std::min(RegisterMap::MaxReadCount, addr + count - at), false);
 }
 
 bool DeviceLink::write(int addr, const QVector<quint16> &words, bool multiple)
@@ -249,30 +254,16 @@ bool DeviceLink::write(int addr, const QVector<quint16> &words, bool multiple)
     if (addr < 0 || count < 1 || addr + count > 0x10000)
         return refuseRange(addr, multiple || count > 1 ? FailureCause::WriteMultiple
                                                        : FailureCause::WriteSingle);
-    // A command (motion, save, restart...) must not happen twice: it is sent once
-    // whatever the retries.
-    if (count == 1 && !multiple) {
-        if (!ensureOpen())
-            return false;
-        if (RegisterMap::isCommand(addr))
-            m_transport->sendNextOnce();
-        const int r = m_transport->write(m_settings.id, addr, int(words.first()));
-        reportNotices();
-        if (r == -1)
-            return fail(addr, 1, true);
+    if (!ensureOpen())
+        return false;
+    // The session sends a command register's write once, whatever the retries.
+    const bool ok = m_session->write(m_settings.id, addr, words, multiple);
+    reportNotices();
+    if (ok)
         return true;
-    }
-    for (int done = 0; done < count;) {
-        if (!ensureOpen())
-            return false;
-        const int n = std::min(RegisterMap::MaxWriteCount, count - done);
-        if (RegisterMap::coversCommand(addr + done, n))
-            m_transport->sendNextOnce();
-        const int r = m_transport->write(m_settings.id, addr + done, n, words.constData() + done);
-        reportNotices();
-        if (r == -1)
-            return fail(addr + done, n, true);
-        done += n;
-    }
-    return true;
+    const FailureCause cause = m_session->failureCause();
+    const int at = cause.address >= addr ? cause.address : addr;
+    const int n = count == 1 && !multiple ? 1
+                                          : std::min(RegisterMap::MaxWriteCount, addr + count - at);
+    return fail(at, n, true);
 }

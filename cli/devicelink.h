@@ -9,13 +9,15 @@
 
 #include <memory>
 
-class ICommunication;
+class BlockingSession;
 class LineStatistics;
 
-// One device on a line or host, reached synchronously through the communication
-// library's transports. A transport closes itself after a failed request; the link
-// opens it again before the next one, so a scan can go on after a failure. A scan's
-// serial line stays open after plain silence (setKeepOpenAfterSilence).
+// One device on a line or host, reached synchronously through a device session in
+// client use, as the window reaches its device: the same engine, pacing and read-back.
+// After a failed request the session opens the line again for the next one, so a scan
+// can go on after a failure. A scan's serial line stays open after plain silence
+// (setKeepOpenAfterSilence). This class puts the session's failures in the command
+// line's words and exit codes.
 class DeviceLink
 {
 public:
@@ -58,12 +60,13 @@ public:
 
 private:
     bool ensureOpen();
+    bool openFailed();
     bool fail(int addr, int count, bool writing);
     bool refuseRange(int addr, int function);
     void reportNotices();
 
     LinkSettings m_settings;
-    std::unique_ptr<ICommunication> m_transport;
+    std::unique_ptr<BlockingSession> m_session;
     QString m_failure;
     ExitCode m_failureCode = ExitSuccess;
     int m_exception = 0;

@@ -38,7 +38,9 @@ const char kConnectionHelp[] =
     "                       0..3 (default 0); a command's write is sent once\n"
     "  --json               machine-readable output on stdout, with a \"line\" object\n"
     "                       counting the requests sent and how they fared\n"
-    "  --stats              print those line statistics on stderr at the end\n";
+    "  --stats              print those line statistics on stderr at the end\n"
+    "  --history-db URL     where writes are recorded: postgresql://USER@HOST[:PORT]/DB\n"
+    "                       or a SQLite file (see tarvikctl history --help)\n";
 
 const char kExitCodes[] =
     "Exit codes:\n"
@@ -57,7 +59,7 @@ const QString kNegativeMark = QStringLiteral("\x01");
 
 const QStringList kConnectionOptions = {"rtu", "baud", "parity", "data-bits", "stop-bits",
                                         "echo", "tcp", "rot", "id", "timeout", "retries", "json",
-                                        "stats", "help", "version"};
+                                        "stats", "help", "version", "history-db"};
 
 // A numeric IPv4 address for a host name, since the protocol layer takes only those.
 QString numericHost(const QString &host)
@@ -200,11 +202,12 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
         {"json", ""},
         {"stats", ""},
         {"version", ""},
+        {"history-db", "", "URL"},
     });
     // Options that several commands share are added once.
     QStringList known = {"h", "help", "rtu", "baud", "parity", "data-bits", "stop-bits",
                          "echo", "tcp", "rot", "id", "timeout", "retries", "json", "stats",
-                         "version"};
+                         "version", "history-db"};
     for (const Command *c : CommandTable::all()) {
         for (const QCommandLineOption &o : c->options()) {
             if (known.contains(o.names().first()))
@@ -248,7 +251,8 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
                                 : (longName == QLatin1String("json")
                                    || longName == QLatin1String("stats")
                                    || longName == QLatin1String("help")
-                                   || longName == QLatin1String("version"));
+                                   || longName == QLatin1String("version")
+                                   || longName == QLatin1String("history-db"));
         if (!common && !accepted.contains(longName)) {
             *error = QStringLiteral("option --%1 does not apply to %2").arg(option, name);
             return false;

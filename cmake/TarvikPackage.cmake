@@ -39,8 +39,10 @@ adapters.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS usr/${TARVIK_INSTALL_LIBDIR})
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6svg6")
-# Qt's own Chinese texts and a font with Chinese characters for the Chinese interface.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk")
+# Qt's own Chinese texts and a font with Chinese characters for the Chinese interface;
+# Qt's PostgreSQL driver for a plant database of the write history (without it the
+# history stays in the station's own file).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk, libqt6sql6-psql")
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA

@@ -3,6 +3,8 @@
 #include "corvane_global.h"
 #include "failurecause.h"
 
+#include <QVector>
+
 #include <functional>
 
 class CommandBase;
@@ -30,4 +32,7 @@ public:
     CommandCallback callback;
     // Why the command failed, set before its callback runs; empty when it succeeded.
     FailureCause failure;
+    // The words a read brought, as the reply carried them, set before its callback
+    // runs (the register image keeps only the device's own ranges).
+    QVector<quint16> words;
 };

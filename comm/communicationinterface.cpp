@@ -50,6 +50,13 @@ CommunicationInterface::~CommunicationInterface()
     delete m_dataModel;
 }
 
+void CommunicationInterface::setLineStatistics(std::shared_ptr<LineStatistics> statistics)
+{
+    m_statistics = std::move(statistics);
+    if (m_communication)
+        m_communication->setLineStatistics(m_statistics);
+}
+
 void CommunicationInterface::setCommunication(ICommunication *communication)
 {
     if (communication == m_communication)
@@ -86,7 +93,8 @@ bool CommunicationInterface::reportFailure()
     if (cause.kind == FailureCause::BadArgument) {
         // The caller asked for something the protocol cannot carry: nothing was sent
         // and the link is fine, so only this request fails.
-        qWarning().noquote() << cause.text();
+        if (m_logFailures)
+            qWarning().noquote() << cause.text();
         return false;
     }
     announce(&CommunicationInterface::stateChanged, m_communication->state());
@@ -98,7 +106,8 @@ void CommunicationInterface::announceError()
 {
     FailureCause cause = m_communication->failureCause();
     cause.error = m_communication->error();
-    qWarning().noquote() << cause.text();
+    if (m_logFailures)
+        qWarning().noquote() << cause.text();
     announce(&CommunicationInterface::failureOccurred, cause);
     announce(&CommunicationInterface::errorOccurred, cause.error);
 }
@@ -153,7 +162,8 @@ void CommunicationInterface::reportNotices()
     if (notices & ICommunication::EchoRemovedNotice) {
         const QString text = noticeString(ICommunication::EchoRemovedNotice);
         // An information line reaches the console and the log.
-        qInfo().noquote() << text;
+        if (m_logFailures)
+            qInfo().noquote() << text;
         announce(&CommunicationInterface::noticeOccurred, text);
     }
 }
@@ -175,7 +185,8 @@ void CommunicationInterface::reportTraffic(TrafficRecord &record, qint64 startNs
     announce(&CommunicationInterface::trafficRecorded, record);
 }
 
-bool CommunicationInterface::readInterface(int id, int addr, int num, bool repeatOnce)
+bool CommunicationInterface::readInterface(int id, int addr, int num, bool repeatOnce,
+                                           QVector<quint16> *words)
 {
     if (!m_communication || !m_dataModel)
         return false;
@@ -201,10 +212,12 @@ bool CommunicationInterface::readInterface(int id, int addr, int num, bool repea
         const ConnectParam *param = m_communication->connectParam();
         if (repeatOnce && param && param->retries == 0
             && m_communication->failureCause().isRepeatable() && m_communication->connectDevice())
-            return readInterface(id, addr, num, false);
+            return readInterface(id, addr, num, false, words);
         return reportFailure();
     }
-    m_dataModel->setRegisters(addr, num, buffer.data());
+    m_dataModel->setDeviceRegisters(id, addr, num, buffer.data());
+    if (words)
+        *words = QVector<quint16>(buffer.begin(), buffer.begin() + num);
     announce(&CommunicationInterface::readResult, id, addr, num);
     return true;
 }
@@ -279,7 +292,7 @@ bool CommunicationInterface::writeAndReadInterface(int id, int addr, int num,
         return reportFailure();
     if (id == 0)
         return true;
-    m_dataModel->setRegisters(readAddr, readNum, buffer.data());
+    m_dataModel->setDeviceRegisters(id, readAddr, readNum, buffer.data());
     announce(&CommunicationInterface::readResult, id, readAddr, readNum);
     return true;
 }

@@ -41,7 +41,8 @@ public:
     // With repeatOnce, a read whose answer was silence or damage is sent once more after
     // the link was opened again (which waits for a quiet line) before it counts as failed,
     // unless the link repeats requests itself (retries).
-    bool readInterface(int id, int addr, int num, bool repeatOnce = false);
+    bool readInterface(int id, int addr, int num, bool repeatOnce = false,
+                       QVector<quint16> *words = nullptr);
     bool writeInterface(int id, int addr, int value);
     bool writeInterface(int id, int addr, int num, const unsigned short *values);
     bool writeAndReadInterface(int id, int addr, int num, const unsigned short *values,
@@ -55,6 +56,11 @@ public:
     // How the requests of this connection fared, over every transport it has had;
     // reset only when asked. Safe to read from any thread.
     LineStatistics *lineStatistics() const { return m_statistics.get(); }
+    // Counts the outcomes there instead (shared with other links); before a run.
+    void setLineStatistics(std::shared_ptr<LineStatistics> statistics);
+    // Failures and notices also go to the log (the window's); a client that reports
+    // them in its own words turns that off. Before a run.
+    void setLogFailures(bool on) { m_logFailures = on; }
 
     ICommunication::State stateInterface() const;
     ICommunication::Error errorInterface() const;
@@ -89,6 +95,7 @@ private:
 
     ICommunication *m_communication = nullptr;
     std::shared_ptr<LineStatistics> m_statistics = std::make_shared<LineStatistics>();
+    bool m_logFailures = true;
     std::atomic<bool> m_traffic{false};
     IDataModel *m_dataModel = nullptr;
     MachineThread *m_thread = nullptr;

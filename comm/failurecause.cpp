@@ -124,6 +124,8 @@ QString FailureCause::reasonText() const
                   "the line");
     case EchoMissing:
         return tr("no echo from the adapter although Adapter echo is set to Remove");
+    case Refused:
+        return tr("refused, not sent: %1").arg(systemText);
     case SystemError:
         break;
     }

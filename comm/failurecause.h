@@ -33,6 +33,7 @@ public:
         EchoPresent,   // the adapter echoes the request but echo removal is off
         EchoMismatch,  // the adapter's echo differs from what was sent
         EchoMissing,   // echo removal is set but the adapter did not echo
+        Refused,       // the station does not allow it (systemText says why); not sent
     };
 
     // Request functions as on the wire.

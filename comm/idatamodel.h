@@ -15,6 +15,12 @@ public:
 
     virtual int modelType() const = 0;
     virtual void setRegisters(int addr, int num, const unsigned short *values) = 0;
+    // What device id the words came from; an image of one device ignores it.
+    virtual void setDeviceRegisters(int id, int addr, int num, const unsigned short *values)
+    {
+        (void)id;
+        setRegisters(addr, num, values);
+    }
 
     static float getFloatABCD(const unsigned short *p);
     static void setFloatABCD(float v, unsigned short *p);

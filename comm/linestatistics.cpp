@@ -34,6 +34,7 @@ void LineStatistics::recordFailure(const FailureCause &cause)
     case FailureCause::BadArgument:
     case FailureCause::BadSettings:
     case FailureCause::BadTimeout:
+    case FailureCause::Refused:
         return; // nothing went onto the wire
     case FailureCause::Timeout:
         ++m_counts.noAnswer;

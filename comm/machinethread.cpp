@@ -79,7 +79,9 @@ void MachineThread::connectInterface(CommunicationInterface *commInterface)
             [this](ICommunication::State state) { emit signalStateChanged(state); });
     connect(commInterface, &CommunicationInterface::errorOccurred, this,
             [this](ICommunication::Error error) {
-                if (error != ICommunication::NoContextError)
+                // A client's run outlives a failed request; a failed connect ends it in
+                // the state machine itself.
+                if (error != ICommunication::NoContextError && !outlivesFailures())
                     stop();
                 emit signalErrorOccurred(error);
             });
@@ -280,6 +282,24 @@ void MachineThread::setConnection(ICommunication::CommunicationType type, const 
     m_connectionParam = param;
 }
 
+void MachineThread::setRunOptions(const RunOptions &options)
+{
+    QMutexLocker lock(&m_settingsMutex);
+    m_runOptions = options;
+}
+
+bool MachineThread::outlivesFailures() const
+{
+    const RunOptions options = runOptions();
+    return options.client || options.outlivesFailures;
+}
+
+IThreadController::RunOptions MachineThread::runOptions() const
+{
+    QMutexLocker lock(&m_settingsMutex);
+    return m_runOptions;
+}
+
 void MachineThread::clearConnection()
 {
     QMutexLocker lock(&m_settingsMutex);
@@ -303,6 +323,21 @@ void MachineThread::setStartupReads(const QList<RegisterSpan> &reads)
 {
     QMutexLocker lock(&m_settingsMutex);
     m_startupReads = reads;
+}
+
+void MachineThread::dropStartupReads(int id)
+{
+    QMutexLocker lock(&m_queueMutex);
+    for (auto it = m_queue.begin(); it != m_queue.end();) {
+        auto *read = (*it)->type == CommandBase::Read ? static_cast<CommandRead *>(*it)
+                                                       : nullptr;
+        if (read && read->id == id && read->repeatOnce && !read->callback) {
+            delete read;
+            it = m_queue.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void MachineThread::queueStartupReads()

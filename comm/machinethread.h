@@ -93,7 +93,13 @@ public:
         int num = 0;
     };
     void setStartupReads(const QList<RegisterSpan> &reads);
+    // See IThreadController::RunOptions; may be changed while a run is on, and counts
+    // from the next request.
+    void setRunOptions(const RunOptions &options);
+    RunOptions runOptions() const override;
+    bool outlivesFailures() const;
     void queueStartupReads() override;
+    void dropStartupReads(int id) override;
 
     // The builders accept commands only in OP and only within the protocol's limits;
     // otherwise nothing is queued, the callback is dropped without being called, and
@@ -132,6 +138,7 @@ private:
     int m_connectionType = 0; // 0: nothing to connect to
     QVariant m_connectionParam;
     QList<RegisterSpan> m_startupReads;
+    RunOptions m_runOptions;
     struct PollKey
     {
         int id = -1;

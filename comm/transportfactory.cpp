@@ -78,3 +78,23 @@ QVariant TransportFactory::settingsOf(ICommunication *transport)
     }
     return QVariant();
 }
+
+QString TransportFactory::lineOf(ICommunication *transport)
+{
+    ConnectParam *param = transport ? transport->connectParam() : nullptr;
+    if (!param)
+        return QString();
+    switch (transport->communicationType()) {
+    case ICommunication::ModbusRTUType:
+        return static_cast<RTUConnectParam *>(param)->portName;
+    case ICommunication::ModbusTCPType: {
+        const auto *p = static_cast<TCPConnectParam *>(param);
+        return QStringLiteral("%1:%2").arg(p->ip).arg(p->port);
+    }
+    case ICommunication::ModbusROTType: {
+        const auto *p = static_cast<ROTCPConnectParam *>(param);
+        return QStringLiteral("%1:%2").arg(p->ip).arg(p->port);
+    }
+    }
+    return QString();
+}

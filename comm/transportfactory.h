@@ -27,4 +27,8 @@ public:
     // The transport's settings as they stand, in the form configure takes; an empty
     // QVariant for no transport.
     static QVariant settingsOf(ICommunication *transport);
+    // The line the transport's requests travel on: the serial port's system path, or
+    // host and port of a network link. Two transports with the same line share the wire
+    // (or the gateway behind it), so their requests must not overlap.
+    static QString lineOf(ICommunication *transport);
 };

@@ -5,8 +5,11 @@
 #include "comm/communicationmanager.h"
 #include "comm/imodbus.h"
 #include "comm/machinethread.h"
+#include "comm/rotcpconnectparam.h"
+#include "comm/tcpconnectparam.h"
 #include "model/machinedevice.h"
 #include "model/registermap.h"
+#include "model/deviceimages.h"
 #include "model/tarvikdatamodel.h"
 
 #include <QDebug>
@@ -16,6 +19,34 @@
 #include <array>
 
 namespace {
+
+// The answer to a request that never reached the wire: it names no request.
+FailureCause notSent(ICommunication::Error error)
+{
+    FailureCause cause;
+    cause.error = error;
+    return cause;
+}
+
+// The line of the history's records: the serial port, or host and port.
+QString lineName(const SessionSettings &settings)
+{
+    switch (settings.link) {
+    case SessionSettings::Rtu:
+        return settings.serialPort();
+    case SessionSettings::Tcp: {
+        const TCPConnectParam p = settings.param.value<TCPConnectParam>();
+        return QStringLiteral("%1:%2").arg(p.ip).arg(p.port);
+    }
+    case SessionSettings::Rot: {
+        const ROTCPConnectParam p = settings.param.value<ROTCPConnectParam>();
+        return QStringLiteral("%1:%2").arg(p.ip).arg(p.port);
+    }
+    case SessionSettings::NoLink:
+        break;
+    }
+    return QString();
+}
 
 QString timeStamp()
 {
@@ -34,7 +65,7 @@ DeviceSession::DeviceSession(QObject *parent)
     MachineThread *engine = manager->thread(m_uuid);
     m_engine = engine;
     CommunicationInterface *ci = engine->commInterface();
-    ci->setDataModel(new TarvikDataModel);
+    ci->setDataModel(new DeviceImages);
 
     connect(engine, &MachineThread::signalMapperStateChanged, this,
             [this](FSM::MapperState state, QVariantHash args) { onEngineState(state, args); });
@@ -74,6 +105,21 @@ DeviceSession::DeviceSession(QObject *parent)
     connect(m_heartbeatTimer, &QTimer::timeout, this, &DeviceSession::heartbeatTick);
     m_heartbeatTimer->start();
 
+    m_recorder.setDeviceView([this](int id, const TarvikDataModel **img, const RegisterSet **known) {
+        *img = &image(id);
+        const auto it = m_known.constFind(id);
+        static const RegisterSet none;
+        *known = it != m_known.constEnd() ? &it.value() : &none;
+    });
+    // Writes nothing read back are recorded as written after a while.
+    m_recordTimer = new QTimer(this);
+    m_recordTimer->setInterval(WriteRecorder::ReadBackWaitMs / 2);
+    connect(m_recordTimer, &QTimer::timeout, this, [this] {
+        if (m_recorder.hasPending())
+            m_recorder.flush(WriteRecorder::ReadBackWaitMs, QString());
+    });
+    m_recordTimer->start();
+
     m_adapterTimer = new QTimer(this);
     m_adapterTimer->setObjectName(QStringLiteral("adapterTimer"));
     m_adapterTimer->setInterval(AdapterPollMs);
@@ -90,13 +136,60 @@ DeviceSession::~DeviceSession()
     }
 }
 
+void DeviceSession::setUse(Use use)
+{
+    m_use = use;
+    if (use == Client) {
+        m_liveTimer->stop();
+        m_heartbeatTimer->stop();
+        m_liveReading = false;
+    } else {
+        m_liveTimer->start();
+        m_heartbeatTimer->start();
+    }
+    applyRunOptions();
+}
+
+void DeviceSession::setResponseTimeoutMs(int ms)
+{
+    m_responseTimeoutMs = ms;
+    applyRunOptions();
+}
+
+void DeviceSession::setKeepOpenAfterSilence(bool on)
+{
+    m_keepOpenAfterSilence = on;
+    applyRunOptions();
+}
+
+void DeviceSession::applyRunOptions()
+{
+    if (!engine())
+        return;
+    engine()->commInterface()->setLogFailures(m_use == Interactive);
+    MachineThread::RunOptions options;
+    options.client = m_use == Client;
+    options.outlivesFailures = m_use == Client || m_settings.addressedIds().size() > 1;
+    options.responseTimeoutMs = m_responseTimeoutMs;
+    options.keepOpenAfterSilence = m_keepOpenAfterSilence;
+    engine()->setRunOptions(options);
+}
+
+void DeviceSession::setLineStatistics(std::shared_ptr<LineStatistics> statistics)
+{
+    if (engine() && statistics)
+        engine()->commInterface()->setLineStatistics(std::move(statistics));
+}
+
 void DeviceSession::setDeviceId(int id)
 {
     m_settings.deviceId = id;
     if (id == 0)
         m_settings.deviceNum = 1;
-    MachineDevice::instance()->deviceId = m_settings.deviceId;
-    MachineDevice::instance()->deviceNum = m_settings.deviceNum;
+    if (m_use == Interactive) {
+        MachineDevice::instance()->deviceId = m_settings.deviceId;
+        MachineDevice::instance()->deviceNum = m_settings.deviceNum;
+    }
 }
 
 void DeviceSession::setSettingsSource(std::function<SessionSettings()> source)
@@ -125,24 +218,30 @@ void DeviceSession::startRun(const SessionSettings &settings)
 {
     endAdapterWait();
     m_settings = settings;
-    MachineDevice::instance()->deviceId = settings.deviceId;
-    MachineDevice::instance()->deviceNum = settings.deviceNum;
+    if (m_use == Interactive) {
+        MachineDevice::instance()->deviceId = settings.deviceId;
+        MachineDevice::instance()->deviceNum = settings.deviceNum;
+    }
     m_frames->setProtocol(settings.link == SessionSettings::Tcp ? IModbus::TCPProtocol
                                                                 : IModbus::RTUProtocol);
     // What the engine needs is all given before it starts: the image, what to connect
     // to, and the reads that fill the image once the device is reachable.
     CommunicationInterface *ci = engine()->commInterface();
-    if (!dynamic_cast<TarvikDataModel *>(ci->dataModel()))
-        ci->setDataModel(new TarvikDataModel);
+    if (!dynamic_cast<DeviceImages *>(ci->dataModel()))
+        ci->setDataModel(new DeviceImages);
+    prepareDevices(settings);
     engine()->setConnection(settings.transportType(), settings.param);
     QList<MachineThread::RegisterSpan> reads;
-    for (int id : settings.addressedIds()) {
+    for (int id : m_use == Interactive ? settings.addressedIds() : QList<int>()) {
         for (const QPair<int, int> &read : RegisterMap::fullImageReads())
             reads.append({id, read.first, read.second});
     }
     engine()->setStartupReads(reads);
     m_answered = false;
     m_known.clear();
+    m_snapshotTaken.clear();
+    m_identityAsked.clear();
+    m_recorder.setLine(lineName(settings));
     m_phase = Starting;
     m_runActive = true;
     engine()->start();
@@ -180,57 +279,85 @@ bool DeviceSession::isOperational() const
 
 const TarvikDataModel &DeviceSession::image() const
 {
+    return image(selectedId());
+}
+
+const TarvikDataModel &DeviceSession::image(int id) const
+{
     static const TarvikDataModel empty;
-    const auto *image = engine() ? dynamic_cast<const TarvikDataModel *>(
-                                       engine()->commInterface()->dataModel())
-                                 : nullptr;
-    return image ? *image : empty;
+    const auto *images =
+        engine() ? dynamic_cast<const DeviceImages *>(engine()->commInterface()->dataModel())
+                 : nullptr;
+    return images ? images->image(id) : empty;
 }
 
 bool DeviceSession::isKnown(int addr, int count) const
 {
-    return m_known.contains(addr, count);
+    return isKnown(selectedId(), addr, count);
+}
+
+bool DeviceSession::isKnown(int id, int addr, int count) const
+{
+    const auto it = m_known.constFind(id);
+    return it != m_known.constEnd() && it->contains(addr, count);
 }
 
 void DeviceSession::read(int addr, int num)
 {
     if (!isOperational())
         return;
-    for (int id : addressedIds())
-        engine()->enqueueCommandInfoRead(id, addr, num);
+    engine()->enqueueCommandInfoRead(selectedId(), addr, num);
 }
 
 void DeviceSession::write(int addr, int value)
 {
     if (!isOperational())
         return;
-    for (int id : addressedIds()) {
-        if (engine()->enqueueCommandInfoWrite(id, addr, value, {},
-                                              RegisterMap::isCommand(addr)))
-            logRequest(id, addr, {value}, -1, 0);
+    if (!m_ticked.isEmpty()) {
+        writeToEach(addr, {value}, false);
+        return;
     }
+    const int id = selectedId();
+    if (refused(id, addr, {quint16(value)}))
+        return;
+    const bool command = RegisterMap::isCommand(addr);
+    const quint64 key = m_recorder.sent(id, addr, {quint16(value)}, command);
+    if (engine()->enqueueCommandInfoWrite(id, addr, value, recordingCallback(key), command))
+        logRequest(id, addr, {value}, -1, 0);
+    else
+        m_recorder.acknowledge(key, false, notSent(ICommunication::ConfigurationError));
 }
 
 void DeviceSession::writeAndRead(int addr, const QList<int> &values, int readAddr, int readNum)
 {
     if (!isOperational())
         return;
-    for (int id : addressedIds()) {
-        if (engine()->enqueueCommandInfoWriteAndRead(
-                id, addr, values, readAddr, readNum, {},
-                RegisterMap::coversCommand(addr, int(values.size()))))
-            logRequest(id, addr, values, readAddr, readNum);
+    if (!m_ticked.isEmpty()) {
+        writeToEach(addr, values, values.size() > 1);
+        if (readNum > 0)
+            read(readAddr, readNum);
+        return;
     }
+    const int id = selectedId();
+    QVector<quint16> words;
+    for (int v : values)
+        words.append(quint16(v & 0xFFFF));
+    if (refused(id, addr, words))
+        return;
+    const bool command = RegisterMap::coversCommand(addr, int(values.size()));
+    const quint64 key = m_recorder.sent(id, addr, words, command);
+    if (engine()->enqueueCommandInfoWriteAndRead(id, addr, values, readAddr, readNum,
+                                                 recordingCallback(key), command))
+        logRequest(id, addr, values, readAddr, readNum);
+    else
+        m_recorder.acknowledge(key, false, notSent(ICommunication::ConfigurationError));
 }
 
 bool DeviceSession::poll(int addr, int num)
 {
     if (!isOperational())
         return false;
-    bool queued = false;
-    for (int id : addressedIds())
-        queued = engine()->enqueueCommandInfoPoll(id, addr, num) || queued;
-    return queued;
+    return engine()->enqueueCommandInfoPoll(selectedId(), addr, num);
 }
 
 bool DeviceSession::isIdle() const
@@ -258,6 +385,8 @@ void DeviceSession::logRequest(int id, int addr, const QList<int> &values, int r
                                      : FailureCause::WriteSingle;
     r.readAddress = readAddr;
     r.readCount = readNum;
+    if (m_use == Client)
+        return; // a client reports in its own words
     const QByteArray frame = requestFrame(r);
     if (frame.isEmpty())
         return;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "comm/commandbase.h"
 #include "comm/failurecause.h"
 #include "comm/trafficrecord.h"
 #include "model/registeraccess.h"
 #include "model/registerset.h"
 #include "model/sessionsettings.h"
+#include "model/writerecorder.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -22,6 +24,7 @@ class LineStatistics;
 class MachineThread;
 class QTimer;
 class TarvikDataModel;
+class WriteJournal;
 
 // One device connection as the program's pages see it, without any widget: the
 // connection settings and ids, connect and the connection-time reads, live polling
@@ -57,6 +60,14 @@ public:
     enum LinkState { Unconnected = 0, LinkConnecting = 1, LinkConnected = 2 };
     Q_ENUM(LinkState)
 
+    // A device of the line as its last poll found it.
+    enum DeviceState { NotPolled = 0, Answering, Alarm, Silent, Unplugged };
+    Q_ENUM(DeviceState)
+
+    // How one device took a write of a page operation sent to several devices.
+    enum WriteOutcome { Verified = 0, Differs, WriteFailed, SentNoAnswer };
+    Q_ENUM(WriteOutcome)
+
     // The live registers are polled at this period at the shortest.
     static constexpr int TickIntervalMs = 50;
     // While live reading is off, the status word is still read this often, so that a
@@ -64,8 +75,42 @@ public:
     static constexpr int HeartbeatIntervalMs = 1000;
     static constexpr int AdapterPollMs = 250;
 
+    // How the session is used. Interactive (the window): the connection-time reads of
+    // the whole image, live polling or the heartbeat, the wait for an unplugged adapter,
+    // the ids published for the pages; a failed request ends the run. Client (the
+    // command line, the doctor): none of that, and no pauses of the engine's own; a
+    // failed request fails alone, and the next one opens the line again.
+    enum Use { Interactive, Client };
+
     explicit DeviceSession(QObject *parent = nullptr);
     ~DeviceSession() override;
+
+    // Chosen before the first connect.
+    void setUse(Use use);
+    Use use() const { return m_use; }
+    // Client use: the response timeout of the following requests (-1: the settings'
+    // own), and whether a serial line stays open after a request met plain silence.
+    void setResponseTimeoutMs(int ms);
+    void setKeepOpenAfterSilence(bool on);
+    // Every write of this session is recorded there (not owned; nullptr: none), one
+    // record per register, and the parameter set read at each connection is kept as a
+    // snapshot of the device. The path names how the following writes came about
+    // ("page", "apply", "import", "restore", "cli write"...), the role who is signed in.
+    void setJournal(WriteJournal *journal);
+    WriteJournal *journal() const { return m_recorder.journal(); }
+    void setWritePath(const QString &path) { m_recorder.setPath(path); }
+    QString writePath() const { return m_recorder.path(); }
+    void setRole(const QString &role) { m_recorder.setRole(role); }
+    // Every write is refused before it reaches the wire, for this reason (empty: writes
+    // are allowed): a read-only station. Refused writes are recorded as such.
+    void refuseWrites(const QString &reason) { m_writesRefused = reason; }
+    QString writesRefused() const { return m_writesRefused; }
+    // A write its caller refused before sending (the table's limits), for the record.
+    void recordRefusal(int id, int addr, const QVector<quint16> &words, const QString &reason);
+
+    // The outcomes of this session's requests are counted there (shared by the links of
+    // one command-line run); before a connect.
+    void setLineStatistics(std::shared_ptr<LineStatistics> statistics);
 
     // The settings of the connection being made, or of the last one. A change of the
     // device id takes effect at once, also while connected.
@@ -99,12 +144,33 @@ public:
     bool hasAnswered() const { return m_answered; }
     LinkState linkState() const { return m_linkState; }
 
-    // The register image of this session, filled by the reads of its runs.
-    const TarvikDataModel &image() const;
-    // Every register of addr .. addr + count - 1 was read in this run.
-    bool isKnown(int addr, int count = 1) const;
+    // The devices of the line are the addressed ids. Each has its own register image,
+    // its own record of what was read in this connection and a state from the light
+    // poll that visits the others while the selected one is polled live. The pages show
+    // the selected device.
+    QList<int> deviceIds() const { return addressedIds(); }
+    int selectedId() const;
+    void selectDevice(int id);
+    // Ticked devices ("Set on all selected"): a page's write goes to each of them,
+    // is read back and gets a result per device; with none ticked it goes to the
+    // selected device alone.
+    void setTicked(int id, bool on);
+    bool isTicked(int id) const { return m_ticked.contains(id); }
+    QList<int> tickedIds() const;
+    // The devices a page's write goes to now.
+    QList<int> targetIds() const;
+    DeviceState deviceState(int id) const { return m_states.value(id, NotPolled); }
 
-    // Each is sent to every addressed id, and does nothing unless operational.
+    // The register image of the selected device, and of any device of the line.
+    const TarvikDataModel &image() const;
+    const TarvikDataModel &image(int id) const;
+    // Every register of addr .. addr + count - 1 was read in this run (from the
+    // selected device, or from that one).
+    bool isKnown(int addr, int count = 1) const;
+    bool isKnown(int id, int addr, int count) const;
+
+    // Reads and polls go to the selected device, writes to targetIds(); nothing is sent
+    // unless operational.
     void read(int addr, int num);
     void write(int addr, int value);
     void writeAndRead(int addr, const QList<int> &values, int readAddr, int readNum);
@@ -165,8 +231,17 @@ public:
 signals:
     void phaseChanged(DeviceSession::Phase phase, QVariantHash args);
     void linkStateChanged(DeviceSession::LinkState state);
-    // Registers of one device were read (and are in the image) or written.
+    // Registers of the selected device were read (and are in its image), also when a
+    // newly selected device's known values are shown again; or registers were written.
     void valuesRead(int id, int addr, int num);
+    // Registers of any device of the line were read.
+    void deviceValuesRead(int id, int addr, int num);
+    void deviceSelected(int id);
+    void deviceStateChanged(int id, DeviceSession::DeviceState state);
+    void tickedChanged();
+    // A write sent to several devices, as each one took it (cause: why it failed).
+    void deviceWriteResult(int id, int addr, int count, DeviceSession::WriteOutcome outcome,
+                           QString cause);
     void valuesWritten(int id, int addr, int num);
     // The first answer of this run.
     void answered();
@@ -191,6 +266,18 @@ private:
     void onRunFinished();
     void livePollTick();
     void heartbeatTick();
+    // The next device of the light poll, after the last one visited; -1 when the line has
+    // no other device than the selected one.
+    int nextOtherDevice();
+    void pollDeviceState(int id, int addr, int num);
+    void setDeviceState(int id, DeviceState state);
+    void writeToEach(int addr, const QList<int> &values, bool multiple);
+    // Refuses the write when the station does: records it and says why.
+    bool refused(int id, int addr, const QVector<quint16> &words);
+    void takeSnapshot(int id);
+    // The engine callback that tells the recorder how a page's write went.
+    CommandCallback recordingCallback(quint64 key);
+    void prepareDevices(const SessionSettings &settings);
     void updateLivePeriod();
     bool adapterGone(const FailureCause &cause) const;
     void adapterTick();
@@ -219,7 +306,17 @@ private:
     void logRequest(int id, int addr, const QList<int> &values, int readAddr, int readNum,
                     bool multiple = false);
 
+    void applyRunOptions();
+
     QString m_uuid;
+    Use m_use = Interactive;
+    WriteRecorder m_recorder;
+    QString m_writesRefused;
+    QTimer *m_recordTimer = nullptr;
+    QList<int> m_snapshotTaken;
+    QList<int> m_identityAsked;
+    int m_responseTimeoutMs = -1;
+    bool m_keepOpenAfterSilence = false;
     // The engine, as long as it exists: the manager deletes it at shutdown, in the thread
     // this session lives in, while the window may still be handling events.
     QPointer<QObject> m_engine;
@@ -229,7 +326,12 @@ private:
     Phase m_phase = Ended;
     LinkState m_linkState = Unconnected;
     bool m_answered = false;
-    RegisterSet m_known;
+    QHash<int, RegisterSet> m_known;
+    int m_selected = 1;
+    QList<int> m_ticked;
+    QHash<int, DeviceState> m_states;
+    int m_lastOther = -1;
+    bool m_othersTurn = false;
     bool m_liveReading = true;
     int m_readCycle = TickIntervalMs;
     int m_limitedPeriod = 0;

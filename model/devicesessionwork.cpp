@@ -3,6 +3,8 @@
 // through RegisterAccess.
 #include "devicesession.h"
 
+#include "model/devicefinder.h"
+
 #include "comm/commandbase.h"
 #include "comm/communicationinterface.h"
 #include "comm/machinethread.h"
@@ -61,10 +63,14 @@ void DeviceSession::onEngineState(int state, const QVariantHash &args)
 
 void DeviceSession::onRead(int id, int addr, int num)
 {
-    m_known.add(addr, num);
+    m_known[id].add(addr, num);
+    m_recorder.read(id, addr, num);
+    takeSnapshot(id);
     const bool first = !m_answered && m_phase == Operational;
     m_answered = m_answered || m_phase == Operational;
-    emit valuesRead(id, addr, num);
+    emit deviceValuesRead(id, addr, num);
+    if (id == selectedId())
+        emit valuesRead(id, addr, num);
     if (first)
         emit answered();
 }
@@ -72,7 +78,7 @@ void DeviceSession::onRead(int id, int addr, int num)
 void DeviceSession::onFailure(const FailureCause &cause)
 {
     // A lost adapter is no fault of the device or the line: wait for it to come back.
-    if ((m_lineUp || m_autoReconnect) && adapterGone(cause)) {
+    if (m_use == Interactive && (m_lineUp || m_autoReconnect) && adapterGone(cause)) {
         m_adapterWait = true;
         m_adapterSeen = 0;
         m_autoReconnect = false;
@@ -85,6 +91,7 @@ void DeviceSession::onRunFinished()
     m_phase = Ended;
     m_runActive = false;
     failPending();
+    m_recorder.flush(0, tr("the connection ended before the device answered"));
     if (m_startPending) {
         // Connect was asked for while this run ended: that wish wins over any wait.
         m_startPending = false;
@@ -171,17 +178,33 @@ void DeviceSession::livePollTick()
     updateLivePeriod();
     // Skipped while any request is queued or the last poll is still on its way, so at
     // most one live poll is ever queued or in flight and every other request goes first.
-    if (m_liveReading && isOperational() && engine()->isQueueEmpty()
-        && !engine()->isPollPending())
-        poll(RegisterMap::LiveBlockFirst, RegisterMap::LiveBlockCount);
+    if (!m_liveReading || !isOperational() || !engine()->isQueueEmpty()
+        || engine()->isPollPending())
+        return;
+    // With several devices on the line, every other turn goes to the next of the others'
+    // status words, so each one's state is known within a round.
+    const int other = m_othersTurn ? nextOtherDevice() : -1;
+    m_othersTurn = !m_othersTurn && deviceIds().size() > 1;
+    if (other >= 0)
+        pollDeviceState(other, RegisterMap::StatusBits, 3);
+    else
+        pollDeviceState(selectedId(), RegisterMap::LiveBlockFirst, RegisterMap::LiveBlockCount);
 }
 
 void DeviceSession::heartbeatTick()
 {
     if (m_liveReading || !isOperational())
         return;
-    if (engine()->isQueueEmpty() && !engine()->isPollPending())
-        poll(RegisterMap::StatusBits, 1);
+    if (!engine()->isQueueEmpty() || engine()->isPollPending())
+        return;
+    if (deviceIds().size() > 1) {
+        // Each beat visits the next device of the line, the selected one among them.
+        m_othersTurn = !m_othersTurn;
+        const int other = m_othersTurn ? nextOtherDevice() : -1;
+        pollDeviceState(other >= 0 ? other : selectedId(), RegisterMap::StatusBits, 3);
+        return;
+    }
+    poll(RegisterMap::StatusBits, 1);
 }
 
 // A poll may start only once the previous one has crossed the line and the engine has
@@ -310,17 +333,10 @@ void DeviceSession::sendRead(int id, int addr, int num, ReadDone done)
         return;
     QPointer<DeviceSession> self(this);
     MachineThread *target = engine();
-    // Runs in the machine thread, where the words just read are in the image.
-    auto callback = [self, target, key, addr, num](bool ok, CommandBase *command) {
-        QVector<quint16> words;
-        if (ok) {
-            const auto *image =
-                dynamic_cast<const TarvikDataModel *>(target->commInterface()->dataModel());
-            if (image) {
-                const QVector<unsigned short> read = image->registers(addr, num);
-                words = QVector<quint16>(read.begin(), read.end());
-            }
-        }
+    // Runs in the machine thread; the words are the reply's own, also for registers the
+    // image does not keep.
+    auto callback = [self, key](bool ok, CommandBase *command) {
+        const QVector<quint16> words = ok ? command->words : QVector<quint16>();
         const FailureCause cause = command->failure;
         QMetaObject::invokeMethod(
             self, [self, key, ok, words, cause] { self->finishRequest(key, ok, words, cause); },
@@ -334,6 +350,17 @@ void DeviceSession::sendWrite(int id, int addr, const QVector<quint16> &words, b
                               WriteDone done)
 {
     const bool single = words.size() == 1 && !multiple;
+    if (!m_writesRefused.isEmpty() && isOperational()) {
+        m_recorder.refused(id, addr, words, m_writesRefused);
+        FailureCause cause;
+        cause.kind = FailureCause::Refused;
+        cause.systemText = m_writesRefused;
+        cause.deviceId = id;
+        cause.function = single ? FailureCause::WriteSingle : FailureCause::WriteMultiple;
+        cause.address = addr;
+        done(false, cause);
+        return;
+    }
     Pending p;
     p.writeDone = std::move(done);
     p.id = id;
@@ -342,21 +369,34 @@ void DeviceSession::sendWrite(int id, int addr, const QVector<quint16> &words, b
     const quint64 key = admit(std::move(p));
     if (!key)
         return;
-    QPointer<DeviceSession> self(this);
-    auto callback = [self, key](bool ok, CommandBase *command) {
-        const FailureCause cause = command->failure;
-        QMetaObject::invokeMethod(
-            self, [self, key, ok, cause] { self->finishRequest(key, ok, {}, cause); },
-            Qt::QueuedConnection);
-    };
     QList<int> values;
     for (quint16 w : words)
         values.append(w);
     const bool once = RegisterMap::coversCommand(addr, int(values.size()));
+    // The record names the device as read: a client that has not read it asks first.
+    const int identity = DeviceFinder::identityFirst();
+    if (m_recorder.isRecording() && id != 0 && !m_identityAsked.contains(id)
+        && !isKnown(id, identity, DeviceFinder::identityCount())) {
+        m_identityAsked.append(id);
+        engine()->enqueueCommandInfoRead(id, identity, DeviceFinder::identityCount());
+    }
+    const quint64 record = m_recorder.sent(id, addr, words, once);
+    QPointer<DeviceSession> self(this);
+    auto callback = [self, key, record](bool ok, CommandBase *command) {
+        const FailureCause cause = command->failure;
+        QMetaObject::invokeMethod(
+            self,
+            [self, key, record, ok, cause] {
+                self->m_recorder.acknowledge(record, ok, cause);
+                self->finishRequest(key, ok, {}, cause);
+            },
+            Qt::QueuedConnection);
+    };
     const bool queued =
         single ? engine()->enqueueCommandInfoWrite(id, addr, values.first(), callback, once)
                : engine()->enqueueCommandInfoWriteMultiple(id, addr, values, callback, once);
     if (!queued) {
+        m_recorder.acknowledge(record, false, notSent(ICommunication::ConfigurationError));
         finishRequest(key, false, {}, notSent(ICommunication::ConfigurationError));
         return;
     }

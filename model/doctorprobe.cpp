@@ -1,19 +1,15 @@
 #include "doctorprobe.h"
 
+#include "blockingsession.h"
 #include "registermap.h"
 
 #include "comm/failurecause.h"
-#include "comm/transportfactory.h"
 
 #include <QElapsedTimer>
 
 DoctorProbe::DoctorProbe(const DoctorTarget &settings) : m_settings(settings) {}
 
-DoctorProbe::~DoctorProbe()
-{
-    if (m_transport)
-        m_transport->disconnectDevice();
-}
+DoctorProbe::~DoctorProbe() = default;
 
 int DoctorProbe::probeAddress()
 {
@@ -21,15 +17,14 @@ int DoctorProbe::probeAddress()
     return RegisterMap::ProductModel;
 }
 
-DoctorProbe::Result DoctorProbe::linkFailure() const
+DoctorProbe::Result DoctorProbe::linkFailure(const FailureCause &cause) const
 {
-    const FailureCause cause = m_transport ? m_transport->failureCause() : FailureCause();
     Result r;
     r.outcome = LinkFailed;
     if (cause.kind == FailureCause::SystemError)
         r.systemError = cause.code;
     r.reason = cause.systemText.isEmpty() ? cause.reasonText() : cause.systemText;
-    if (r.reason.isEmpty())
+    if (r.reason.isEmpty() || cause.error == ICommunication::NoContextError)
         r.reason = QCoreApplication::translate("DoctorProbe", "the connection settings are "
                                                               "not usable");
     return r;
@@ -37,22 +32,21 @@ DoctorProbe::Result DoctorProbe::linkFailure() const
 
 DoctorProbe::Result DoctorProbe::open(int timeoutMs)
 {
-    if (!m_transport) {
-        m_transport = TransportFactory::create(m_settings.type,
-                                               m_settings.transportSettings(timeoutMs));
-        if (!m_transport)
-            return linkFailure();
+    if (!m_session) {
+        SessionSettings s = m_settings.toSession();
+        s.param = m_settings.transportSettings(timeoutMs);
+        m_session = std::make_unique<BlockingSession>(s);
         // Most questions meet silence; where the transport allows it, the port stays
         // open across them instead of being opened again and waited quiet each time.
-        m_transport->setKeepOpenAfterSilence(true);
+        m_session->setKeepOpenAfterSilence(true);
     }
-    m_transport->setResponseTimeoutOverride(timeoutMs);
-    if (m_transport->state() == ICommunication::ConnectedState)
+    m_session->setResponseTimeoutMs(timeoutMs);
+    if (m_session->isOpen())
         return Result{Answered, 0, 0, QString(), 0};
     QElapsedTimer clock;
     clock.start();
-    if (!m_transport->connectDevice()) {
-        Result r = linkFailure();
+    if (!m_session->open()) {
+        Result r = linkFailure(m_session->failureCause());
         r.elapsedMs = int(clock.elapsed());
         return r;
     }
@@ -73,22 +67,28 @@ DoctorProbe::Result DoctorProbe::ask(int id, int timeoutMs)
 
 DoctorProbe::Result DoctorProbe::askOnce(int id, int timeoutMs)
 {
-    // A transport closes itself after a failed request other than plain silence; the
-    // next question opens it again.
+    // The line closes itself after a failed request other than plain silence; the
+    // session opens it again for the next question.
     const Result opened = open(timeoutMs);
     if (opened.outcome == LinkFailed)
         return opened;
     QElapsedTimer clock;
     clock.start();
-    unsigned short word = 0;
-    const int n = m_transport->read(id, probeAddress(), 1, &word);
+    QVector<quint16> words;
+    const bool answered = m_session->read(id, probeAddress(), 1, &words);
     Result r;
     r.elapsedMs = int(clock.elapsed());
-    if (n == 1) {
+    if (answered) {
         r.outcome = Answered;
         return r;
     }
-    const FailureCause cause = m_transport->failureCause();
+    const FailureCause cause = m_session->failureCause();
+    // The line could not be opened again for the question: nothing was asked.
+    if (cause.deviceId == -1 && cause.function == FailureCause::NoFunction) {
+        r = linkFailure(cause);
+        r.elapsedMs = int(clock.elapsed());
+        return r;
+    }
     r.reason = cause.reasonText();
     r.code = cause.code;
     switch (cause.kind) {
@@ -115,7 +115,7 @@ DoctorProbe::Result DoctorProbe::askOnce(int id, int timeoutMs)
         r.code = qMax(1, cause.code);
         break;
     default:
-        r = linkFailure();
+        r = linkFailure(cause);
         r.elapsedMs = int(clock.elapsed());
         break;
     }

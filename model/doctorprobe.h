@@ -2,15 +2,17 @@
 
 #include "doctortarget.h"
 
-#include "comm/icommunication.h"
+#include "comm/failurecause.h"
 
 #include <QString>
 
 #include <memory>
 
+class BlockingSession;
+
 // One read-only question to a device: a single-register read of a register every device
-// has, through the communication library's transport for the settings, and what came
-// back classified for the connection doctor.
+// has, through a device session in client use for the settings, and what came back
+// classified for the connection doctor.
 class DoctorProbe
 {
 public:
@@ -50,9 +52,9 @@ public:
 
 private:
     Result askOnce(int id, int timeoutMs);
-    Result linkFailure() const;
+    Result linkFailure(const FailureCause &cause) const;
 
     DoctorTarget m_settings;
-    std::unique_ptr<ICommunication> m_transport;
+    std::unique_ptr<BlockingSession> m_session;
     bool m_afterSilence = false; // the last question met silence
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QBitArray>
+#include <QList>
+#include <QPair>
 
 // A set of register addresses (0 .. 0xFFFF), such as those read in one connection.
 class RegisterSet
@@ -28,6 +30,22 @@ public:
         return true;
     }
     void clear() { m_bits.clear(); }
+    // The set as runs of consecutive addresses: (first, count), in address order.
+    QList<QPair<int, int>> spans() const
+    {
+        QList<QPair<int, int>> out;
+        for (int a = 0; a < m_bits.size();) {
+            if (!m_bits.testBit(a)) {
+                ++a;
+                continue;
+            }
+            const int first = a;
+            while (a < m_bits.size() && m_bits.testBit(a))
+                ++a;
+            out.append({first, a - first});
+        }
+        return out;
+    }
 
 private:
     QBitArray m_bits; // empty until the first add

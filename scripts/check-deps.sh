@@ -62,6 +62,13 @@ for p in socat rb sb mbpoll xvfb-run Xvfb xauth cmake ninja clang++ \
     used+=("${f:-/nonexistent/program/$p}")
 done
 
+# The PostgreSQL server the history's tests start (tests/support/postgresserver.cpp).
+pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+for p in initdb pg_ctl postgres psql; do
+    used+=("${pgbin:-/nonexistent/postgresql}/$p")
+done
+used+=("$(command -v runuser 2>/dev/null || echo /nonexistent/program/runuser)")
+
 # bash-completion's functions, which the completion's test loads.
 used+=(/usr/share/bash-completion/bash_completion)
 
@@ -69,7 +76,8 @@ used+=(/usr/share/bash-completion/bash_completion)
 qtplugins=$(dirname "$(dirname "$(readlink -f \
     "$(sed -n 's/^Qt6Core_DIR:PATH=//p' "$cache")")")")/qt6/plugins
 for f in "$qtplugins/platforms/libqoffscreen.so" "$qtplugins/platforms/libqxcb.so" \
-         "$qtplugins/sqldrivers/libqsqlite.so" "$qtplugins/iconengines/libqsvgicon.so" \
+         "$qtplugins/sqldrivers/libqsqlite.so" "$qtplugins/sqldrivers/libqsqlpsql.so" \
+         "$qtplugins/iconengines/libqsvgicon.so" \
          "$qtplugins/imageformats/libqsvg.so" "$qtplugins/imageformats/libqgif.so" \
          /usr/share/qt6/translations/qtbase_zh_CN.qm; do
     used+=("$f")

@@ -56,6 +56,15 @@ may_use = {
     # The virtual gripper mode starts the simulator through its one public header.
     "app": ["velura", "shell", "transfer", "model", "comm", "sim/tarviksimulator.h"],
 }
+# Single headers of another layer that a folder may name besides its layers: the write
+# history's store (shell/) keeps the model's write records and implements its journal,
+# and tarvikctl reads the history through that store.
+also_may_use = {
+    "shell": ["model/writerecord.h", "model/devicesnapshot.h", "model/writejournal.h",
+              "model/stationinfo.h"],
+    "cli": ["shell/historystore.h", "shell/historyfilter.h", "shell/historycsv.h",
+            "shell/historydatabaseurl.h"],
+}
 # Of corvane, the widgets name the value types (connection settings, failure causes,
 # traffic records, line statistics) and leave its engine, the machine threads and the
 # interfaces that drive them, to the model.
@@ -82,6 +91,8 @@ def layer_problem(top, target):
         return (f"{top} may not include {path} "
                 f"({top} uses {first}'s value types, not its engine)")
     if any(path == use or path.startswith(use + "/") for use in may_use[top]):
+        return None
+    if path in also_may_use.get(top, []):
         return None
     uses = (spoken(may_use[top]) + " only") if may_use[top] else "no other folder"
     return f"{top} may not include {path} ({top} uses {uses})"

@@ -13,6 +13,8 @@ packages=(
     # Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not pull in.
     libqt6opengl6-dev
     libmodbus-dev
+    # The write history's plant database: Qt's driver, and a real server for the tests.
+    libqt6sql6-psql postgresql
     socat lrzsz mbpoll python3 python3-pymodbus python3-serial
     # pymodbus' serial server imports serial_asyncio.
     python3-serial-asyncio

@@ -4,6 +4,7 @@
 #include "comm/failurecause.h"
 #include "comm/modbuslimits.h"
 #include "comm/transportfactory.h"
+#include "model/blockingsession.h"
 
 #include <QCoreApplication>
 
@@ -58,59 +59,55 @@ bool TransportDeviceLink::open()
     close();
     m_failure.clear();
     m_cause = FailureCause();
-    m_transport = TransportFactory::create(m_type, m_settings);
-    if (m_transport && m_transport->connectDevice())
+    SessionSettings settings;
+    settings.link = SessionSettings::linkOf(m_type);
+    settings.param = m_settings;
+    settings.deviceId = m_id;
+    m_session = std::make_unique<BlockingSession>(settings);
+    if (m_session->open())
         return true;
-    fail(QString());
     // Nothing of a request was sent: the line did not open.
-    m_cause.deviceId = -1;
-    m_cause.function = FailureCause::NoFunction;
-    return false;
+    return fail(QString());
 }
 
 void TransportDeviceLink::close()
 {
-    if (m_transport)
-        m_transport->disconnectDevice();
-    m_transport.reset();
+    m_session.reset();
 }
 
 bool TransportDeviceLink::fail(const QString &what)
 {
-    m_cause = m_transport ? m_transport->failureCause() : FailureCause();
-    QString cause = m_transport ? m_cause.text() : QString();
-    if (cause.isEmpty() && m_transport)
-        cause = CommunicationInterface::errorString(m_transport->error());
+    m_cause = m_session ? m_session->failureCause() : FailureCause();
+    QString cause = m_cause.text();
+    if (cause.isEmpty())
+        cause = CommunicationInterface::errorString(m_cause.error);
     m_failure = what.isEmpty() ? cause : what + QStringLiteral(": ") + cause;
     return false;
 }
 
 bool TransportDeviceLink::read(int addr, int count, QVector<quint16> *words)
 {
-    if ((!m_transport || m_transport->state() != ICommunication::ConnectedState) && !open())
+    if ((!m_session || !m_session->isOpen()) && !open())
         return false;
-    words->resize(count);
-    for (int done = 0; done < count;) {
-        const int n = std::min(count - done, int(ModbusLimits::MaxReadCount));
-        if (m_transport->read(m_id, addr + done, n, words->data() + done) != n)
-            return fail(QStringLiteral("read %1+%2").arg(addr + done).arg(n));
-        done += n;
-    }
-    return true;
+    if (m_session->read(m_id, addr, count, words))
+        return true;
+    const FailureCause c = m_session->failureCause();
+    const int at = c.address >= addr ? c.address : addr;
+    return fail(QStringLiteral("read %1+%2")
+                    .arg(at)
+                    .arg(std::min(addr + count - at, int(ModbusLimits::MaxReadCount))));
 }
 
 bool TransportDeviceLink::write(int addr, const QVector<quint16> &words, bool multiple)
 {
-    if ((!m_transport || m_transport->state() != ICommunication::ConnectedState) && !open())
+    if ((!m_session || !m_session->isOpen()) && !open())
         return false;
-    for (int done = 0; done < words.size();) {
-        const int n = std::min(int(words.size()) - done, int(ModbusLimits::MaxWriteCount));
-        const int r = n == 1 && words.size() == 1 && !multiple
-                          ? m_transport->write(m_id, addr + done, int(words.at(done)))
-                          : m_transport->write(m_id, addr + done, n, words.constData() + done);
-        if (r != n)
-            return fail(QStringLiteral("write %1+%2").arg(addr + done).arg(n));
-        done += n;
-    }
-    return true;
+    if (m_session->write(m_id, addr, words, multiple))
+        return true;
+    const FailureCause c = m_session->failureCause();
+    const int count = int(words.size());
+    const int at = c.address >= addr ? c.address : addr;
+    return fail(QStringLiteral("write %1+%2")
+                    .arg(at)
+                    .arg(std::min(addr + count - at, int(ModbusLimits::MaxWriteCount))));
 }

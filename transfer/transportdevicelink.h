@@ -10,9 +10,11 @@
 
 #include <memory>
 
-// An UpdateDeviceLink over the communication library's transports, with connection
-// settings copied from a connection that exists (or given directly), so the update
-// can reconnect the same way after the device restarted.
+class BlockingSession;
+
+// An UpdateDeviceLink over a device session in client use, with connection settings
+// copied from a connection that exists (or given directly), so the update can reconnect
+// the same way after the device restarted.
 class TransportDeviceLink : public UpdateDeviceLink
 {
 public:
@@ -44,7 +46,7 @@ private:
     ICommunication::CommunicationType m_type;
     QVariant m_settings;
     int m_id;
-    std::unique_ptr<ICommunication> m_transport;
+    std::unique_ptr<BlockingSession> m_session;
     QString m_failure;
     FailureCause m_cause;
 };

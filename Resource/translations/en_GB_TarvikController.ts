@@ -544,7 +544,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+0"/>
         <source>Garbled frames where this device&apos;s reply was due</source>
-        <translation>Garbled frames where this device&apos;s reply was due</translation>
+        <translation>Garbled frames where this device's reply was due</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -554,7 +554,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+0"/>
         <source>Median reply time: from the end of the request to the end of the reply, as exact as the adapter&apos;s latency timer allows</source>
-        <translation>Median reply time: from the end of the request to the end of the reply, as exact as the adapter&apos;s latency timer allows</translation>
+        <translation>Median reply time: from the end of the request to the end of the reply, as exact as the adapter's latency timer allows</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -579,7 +579,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+4"/>
         <source>%1 is the port of the window&apos;s own connection. Listen on a second adapter on the same wires.</source>
-        <translation>%1 is the port of the window&apos;s own connection. Listen on a second adapter on the same wires.</translation>
+        <translation>%1 is the port of the window's own connection. Listen on a second adapter on the same wires.</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -1345,10 +1345,25 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Diagnose connection...</translation>
     </message>
     <message>
-        <location filename="../../app/tabs/connecttagwidget.cpp" line="+27"/>
-        <location line="+214"/>
+        <location filename="../../app/tabs/connecttagwidget.cpp" line="+33"/>
+        <location line="+299"/>
         <source>Virtual Gripper</source>
         <translation>Virtual Gripper</translation>
+    </message>
+    <message>
+        <location line="-127"/>
+        <source>The connection uses the line: disconnect to search it.</source>
+        <translation>The connection uses the line: disconnect to search it.</translation>
+    </message>
+    <message>
+        <location line="+131"/>
+        <source>First start: no USB serial adapter was found, so the virtual gripper is proposed. Plug in an adapter and choose Modbus RTU to reach a device.</source>
+        <translation>First start: no USB serial adapter was found, so the virtual gripper is proposed. Plug in an adapter and choose Modbus RTU to reach a device.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>First start: the USB serial adapter %1 is proposed. &quot;Find devices&quot; asks which grippers answer on it.</source>
+        <translation>First start: the USB serial adapter %1 is proposed. &quot;Find devices&quot; asks which grippers answer on it.</translation>
     </message>
 </context>
 <context>
@@ -1893,6 +1908,19 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>DeviceSession</name>
+    <message>
+        <location filename="../../model/devicesessionwork.cpp" line="+94"/>
+        <source>the connection ended before the device answered</source>
+        <translation>the connection ended before the device answered</translation>
+    </message>
+    <message>
+        <location filename="../../model/devicesessionhistory.cpp" line="+16"/>
+        <source>the history was switched before the device answered</source>
+        <translation>the history was switched before the device answered</translation>
+    </message>
+</context>
+<context>
     <name>DiagnoseDialog</name>
     <message>
         <location filename="../../app/connect/diagnosedialog.cpp" line="+135"/>
@@ -2148,7 +2176,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>DoctorProbe</name>
     <message>
-        <location filename="../../model/doctorprobe.cpp" line="+33"/>
+        <location filename="../../model/doctorprobe.cpp" line="+28"/>
         <source>the connection settings are not usable</source>
         <translation>the connection settings are not usable</translation>
     </message>
@@ -2225,6 +2253,115 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+8"/>
         <source>Cannot write file: %1</source>
         <translation>Cannot write file: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FindDevicesWidget</name>
+    <message>
+        <location filename="../../app/connect/finddeviceswidget.cpp" line="+346"/>
+        <source>The ids are not a list of ids 1..247 such as 1-247 or 1,4,7-9.</source>
+        <translation>The ids are not a list of ids 1..247 such as 1-247 or 1,4,7-9.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>This connect mode cannot be searched.</source>
+        <translation>This connect mode cannot be searched.</translation>
+    </message>
+    <message>
+        <location line="-31"/>
+        <source>Asking id %1 on %2 (%3 of %4)...</source>
+        <translation>Asking id %1 on %2 (%3 of %4)...</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cancelled after %1 of %2 ids: %3 device(s) found on %4.</source>
+        <translation>Cancelled after %1 of %2 ids: %3 device(s) found on %4.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No device answered on %1.</source>
+        <translation>No device answered on %1.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 device(s) found on %2.</source>
+        <translation>%1 device(s) found on %2.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>A gateway answered for %1 other id(s) with exception 0A/0B: no device behind it responds there.</source>
+        <translation>A gateway answered for %1 other id(s) with exception 0A/0B: no device behind it responds there.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The search could not start on %1: %2</source>
+        <translation>The search could not start on %1: %2</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <location line="+5"/>
+        <source>Find devices</source>
+        <translation>Find devices</translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <source>Ids</source>
+        <translation>Ids</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The ids to ask: one id, a range A-B or a list such as 1,4,7-9</source>
+        <translation>The ids to ask: one id, a range A-B or a list such as 1,4,7-9</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device ID range</source>
+        <translation>Device ID range</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ask only the ids of Device ID and Device Num</source>
+        <translation>Ask only the ids of Device ID and Device Num</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The connection uses the line: disconnect to search it</source>
+        <translation>The connection uses the line: disconnect to search it</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ask the ids on the line set above and list each gripper that answers</source>
+        <translation>Ask the ids on the line set above and list each gripper that answers</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Product ID</source>
+        <translation>Product ID</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Line</source>
+        <translation>Line</translation>
     </message>
 </context>
 <context>
@@ -2399,6 +2536,229 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="-281"/>
         <source>Saving to power-off storage: %1</source>
         <translation>Saving to power-off storage: %1</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryPage</name>
+    <message>
+        <location filename="../../app/diag/historypage.cpp" line="+179"/>
+        <source>Export history</source>
+        <translation>Export history</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+7"/>
+        <source>%n record(s) exported to %1</source>
+        <translation>
+            <numerusform>%n record exported to %1</numerusform>
+            <numerusform>%n records exported to %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The history could not be exported: %1</source>
+        <translation>The history could not be exported: %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>No history database is open.</source>
+        <translation>No history database is open.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The history could not be read: %1</source>
+        <translation>The history could not be read: %1</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>%n record(s) from the plant database %1</source>
+        <translation>
+            <numerusform>%n record from the plant database %1</numerusform>
+            <numerusform>%n records from the plant database %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%n record(s) of this station only: the plant database %1 does not answer</source>
+        <translation>
+            <numerusform>%n record of this station only: the plant database %1 does not answer</numerusform>
+            <numerusform>%n records of this station only: the plant database %1 does not answer</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>%n record(s) of this station</source>
+        <translation>
+            <numerusform>%n record of this station</numerusform>
+            <numerusform>%n records of this station</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Device (product ID)</source>
+        <translation>Device (product ID)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>name or address, e.g. 0x0500</source>
+        <translation>name or address, e.g. 0x0500</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>User</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Until</source>
+        <translation>Until</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All outcomes</source>
+        <translation>All outcomes</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export CSV...</source>
+        <translation>Export CSV...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Compare with the device...</source>
+        <translation>Compare with the device...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not available yet: comparing a point of a device&apos;s history with the device comes with a later version.</source>
+        <translation>Not available yet: comparing a point of a device&apos;s history with the device comes with a later version.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore as of...</source>
+        <translation>Restore as of...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not available yet: restoring a device as of a point of its history comes with a later version.</source>
+        <translation>Not available yet: restoring a device as of a point of its history comes with a later version.</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryTableModel</name>
+    <message>
+        <location filename="../../app/diag/historytablemodel.cpp" line="+19"/>
+        <source>Verified</source>
+        <translation>Verified</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Differs</source>
+        <translation>Differs</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refused</source>
+        <translation>Refused</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Written, not read back</source>
+        <translation>Written, not read back</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Serial number %1</source>
+        <translation>Serial number %1</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>%1, id %2</source>
+        <translation>%1, id %2</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Before</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Written</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Read back</source>
+        <translation>Read back</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Outcome</source>
+        <translation>Outcome</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>User</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Path</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Program</source>
+        <translation>Program</translation>
     </message>
 </context>
 <context>
@@ -2608,7 +2968,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+143"/>
+        <location filename="../../app/main.cpp" line="+145"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>Warning</translation>
@@ -2634,7 +2994,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+224"/>
+        <location filename="../../app/mainwidget.cpp" line="+247"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>The device has been disconnected.</translation>
@@ -2671,6 +3031,11 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>About</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message>
         <location line="+112"/>
         <source>Live reading every %1 ms: limited by the line at %2 baud</source>
         <translation>Live reading every %1 ms: limited by the line at %2 baud</translation>
@@ -2681,7 +3046,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Live reading every %1 ms: limited by the device&apos;s reply time</translation>
     </message>
     <message>
-        <location line="-216"/>
+        <location line="-217"/>
         <source>Adapter %1 is back: connecting again...</source>
         <translation>Adapter %1 is back: connecting again...</translation>
     </message>
@@ -2691,7 +3056,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Adapter %1 is back: the device is connected again.</translation>
     </message>
     <message>
-        <location line="+112"/>
+        <location line="+113"/>
         <source>Adapter unplugged: %1. The connection resumes when it is plugged in again.</source>
         <translation>Adapter unplugged: %1. The connection resumes when it is plugged in again.</translation>
     </message>
@@ -2709,7 +3074,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+334"/>
+        <location filename="../../app/mainwindow.cpp" line="+354"/>
         <source>Bus monitor</source>
         <translation>Bus monitor</translation>
     </message>
@@ -2718,8 +3083,16 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>Version: %1 </source>
         <translation>Version: %1 </translation>
     </message>
+    <message numerus="yes">
+        <location line="+16"/>
+        <source>%n history record(s) waiting for the plant database</source>
+        <translation>
+            <numerusform>%n history record waiting for the plant database</numerusform>
+            <numerusform>%n history records waiting for the plant database</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+56"/>
+        <location line="+50"/>
         <source>Sign Out</source>
         <translation>Sign Out</translation>
     </message>
@@ -2754,7 +3127,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Progressing using %1 thread(s)...</translation>
     </message>
     <message>
-        <location line="-77"/>
+        <location line="-87"/>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>Live reading is paused; only the status word is read.</translation>
     </message>
@@ -2868,42 +3241,47 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location filename="../../app/connect/modbusrtuwidget.cpp" line="+29"/>
-        <location line="+222"/>
+        <location line="+232"/>
         <source>None</source>
         <translation>None</translation>
     </message>
     <message>
-        <location line="-221"/>
-        <location line="+222"/>
+        <location line="-231"/>
+        <location line="+232"/>
         <source>Odd</source>
         <translation>Odd</translation>
     </message>
     <message>
-        <location line="-221"/>
-        <location line="+222"/>
+        <location line="-231"/>
+        <location line="+232"/>
         <source>Even</source>
         <translation>Even</translation>
     </message>
     <message>
-        <location line="-219"/>
-        <location line="+220"/>
+        <location line="-229"/>
+        <location line="+230"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location line="-219"/>
-        <location line="+220"/>
+        <location line="-229"/>
+        <location line="+230"/>
         <source>Remove</source>
         <translation>Remove</translation>
     </message>
     <message>
-        <location line="-219"/>
-        <location line="+220"/>
+        <location line="-229"/>
+        <location line="+230"/>
         <source>Off</source>
         <translation>Off</translation>
     </message>
     <message>
-        <location line="-17"/>
+        <location line="-44"/>
+        <source>No serial port is chosen.</source>
+        <translation>No serial port is chosen.</translation>
+    </message>
+    <message>
+        <location line="+27"/>
         <source>No permission to open %1. Add your user to the group &quot;%2&quot; (sudo usermod -aG %2 $USER) and log in again.</source>
         <translation>No permission to open %1. Add your user to the group &quot;%2&quot; (sudo usermod -aG %2 $USER) and log in again.</translation>
     </message>
@@ -2923,7 +3301,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>A listed port or the path of any serial device, such as a virtual line</translation>
     </message>
     <message>
-        <location filename="../../app/connect/modbusrtuwidget.cpp" line="-56"/>
+        <location filename="../../app/connect/modbusrtuwidget.cpp" line="-66"/>
         <source>not present</source>
         <translation>not present</translation>
     </message>
@@ -6290,6 +6668,11 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+10"/>
         <source>Address</source>
         <translation>Address</translation>
+    </message>
+    <message>
+        <location filename="../../app/connect/virtualgripperwidget.cpp" line="+52"/>
+        <source>The virtual gripper could not start.</source>
+        <translation>The virtual gripper could not start.</translation>
     </message>
 </context>
 <context>

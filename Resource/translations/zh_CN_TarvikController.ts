@@ -1342,10 +1342,25 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>诊断连接……</translation>
     </message>
     <message>
-        <location filename="../../app/tabs/connecttagwidget.cpp" line="+27"/>
-        <location line="+214"/>
+        <location filename="../../app/tabs/connecttagwidget.cpp" line="+33"/>
+        <location line="+299"/>
         <source>Virtual Gripper</source>
         <translation>虚拟夹爪</translation>
+    </message>
+    <message>
+        <location line="-127"/>
+        <source>The connection uses the line: disconnect to search it.</source>
+        <translation>连接正在使用该线路：请先断开再查找。</translation>
+    </message>
+    <message>
+        <location line="+131"/>
+        <source>First start: no USB serial adapter was found, so the virtual gripper is proposed. Plug in an adapter and choose Modbus RTU to reach a device.</source>
+        <translation>首次启动：未发现 USB 串口适配器，因此建议使用虚拟夹爪。插入适配器并选择 Modbus RTU 即可连接设备。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>First start: the USB serial adapter %1 is proposed. &quot;Find devices&quot; asks which grippers answer on it.</source>
+        <translation>首次启动：建议使用 USB 串口适配器 %1。“查找设备”可查询其上有哪些夹爪应答。</translation>
     </message>
 </context>
 <context>
@@ -1890,6 +1905,19 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>DeviceSession</name>
+    <message>
+        <location filename="../../model/devicesessionwork.cpp" line="+94"/>
+        <source>the connection ended before the device answered</source>
+        <translation>设备应答前连接已结束</translation>
+    </message>
+    <message>
+        <location filename="../../model/devicesessionhistory.cpp" line="+16"/>
+        <source>the history was switched before the device answered</source>
+        <translation>设备应答前历史记录已切换</translation>
+    </message>
+</context>
+<context>
     <name>DiagnoseDialog</name>
     <message>
         <location filename="../../app/connect/diagnosedialog.cpp" line="+135"/>
@@ -2145,7 +2173,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>DoctorProbe</name>
     <message>
-        <location filename="../../model/doctorprobe.cpp" line="+33"/>
+        <location filename="../../model/doctorprobe.cpp" line="+28"/>
         <source>the connection settings are not usable</source>
         <translation>连接参数不可用</translation>
     </message>
@@ -2222,6 +2250,115 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+8"/>
         <source>Cannot write file: %1</source>
         <translation>无法写入文件：%1</translation>
+    </message>
+</context>
+<context>
+    <name>FindDevicesWidget</name>
+    <message>
+        <location filename="../../app/connect/finddeviceswidget.cpp" line="+346"/>
+        <source>The ids are not a list of ids 1..247 such as 1-247 or 1,4,7-9.</source>
+        <translation>站号不是 1..247 的列表，例如 1-247 或 1,4,7-9。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>This connect mode cannot be searched.</source>
+        <translation>此连接模式无法查找设备。</translation>
+    </message>
+    <message>
+        <location line="-31"/>
+        <source>Asking id %1 on %2 (%3 of %4)...</source>
+        <translation>正在 %2 上询问站号 %1（%3/%4）……</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cancelled after %1 of %2 ids: %3 device(s) found on %4.</source>
+        <translation>已在询问 %1/%2 个站号后取消：在 %4 上找到 %3 台设备。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No device answered on %1.</source>
+        <translation>%1 上没有设备应答。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 device(s) found on %2.</source>
+        <translation>在 %2 上找到 %1 台设备。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>A gateway answered for %1 other id(s) with exception 0A/0B: no device behind it responds there.</source>
+        <translation>网关以异常 0A/0B 代答了另外 %1 个站号：其后没有设备应答。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The search could not start on %1: %2</source>
+        <translation>无法在 %1 上开始查找：%2</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <location line="+5"/>
+        <source>Find devices</source>
+        <translation>查找设备</translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <source>Ids</source>
+        <translation>站号</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The ids to ask: one id, a range A-B or a list such as 1,4,7-9</source>
+        <translation>要询问的站号：单个站号、范围 A-B 或列表，例如 1,4,7-9</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device ID range</source>
+        <translation>设备ID范围</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ask only the ids of Device ID and Device Num</source>
+        <translation>只询问设备ID和设备数量所指的站号</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The connection uses the line: disconnect to search it</source>
+        <translation>连接正在使用该线路：请先断开再查找</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ask the ids on the line set above and list each gripper that answers</source>
+        <translation>在上面设置的线路上询问各站号，并列出每个应答的夹爪</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Id</source>
+        <translation>站号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Model</source>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Product ID</source>
+        <translation>产品ID</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Firmware</source>
+        <translation>固件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Line</source>
+        <translation>线路</translation>
     </message>
 </context>
 <context>
@@ -2395,6 +2532,225 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="-281"/>
         <source>Saving to power-off storage: %1</source>
         <translation>保存到掉电存储：%1</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryPage</name>
+    <message>
+        <location filename="../../app/diag/historypage.cpp" line="+179"/>
+        <source>Export history</source>
+        <translation>导出历史记录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV 文件 (*.csv)</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+7"/>
+        <source>%n record(s) exported to %1</source>
+        <translation>
+            <numerusform>已将 %n 条记录导出到 %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The history could not be exported: %1</source>
+        <translation>无法导出历史记录：%1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>No history database is open.</source>
+        <translation>未打开历史数据库。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The history could not be read: %1</source>
+        <translation>无法读取历史记录：%1</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>%n record(s) from the plant database %1</source>
+        <translation>
+            <numerusform>来自工厂数据库 %1 的 %n 条记录</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%n record(s) of this station only: the plant database %1 does not answer</source>
+        <translation>
+            <numerusform>仅本工作站的 %n 条记录：工厂数据库 %1 无响应</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>%n record(s) of this station</source>
+        <translation>
+            <numerusform>本工作站的 %n 条记录</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Device (product ID)</source>
+        <translation>设备（产品 ID）</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Register</source>
+        <translation>寄存器</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>name or address, e.g. 0x0500</source>
+        <translation>名称或地址，例如 0x0500</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>User</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Until</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All outcomes</source>
+        <translation>全部结果</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Search</source>
+        <translation>查询</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export CSV...</source>
+        <translation>导出 CSV...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Compare with the device...</source>
+        <translation>与设备比较...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not available yet: comparing a point of a device&apos;s history with the device comes with a later version.</source>
+        <translation>暂不可用：将设备历史中的某一时刻与设备比较将在后续版本中提供。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore as of...</source>
+        <translation>恢复到某一时刻...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not available yet: restoring a device as of a point of its history comes with a later version.</source>
+        <translation>暂不可用：将设备恢复到其历史中的某一时刻将在后续版本中提供。</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryTableModel</name>
+    <message>
+        <location filename="../../app/diag/historytablemodel.cpp" line="+19"/>
+        <source>Verified</source>
+        <translation>已校验</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Differs</source>
+        <translation>不一致</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refused</source>
+        <translation>已拒绝</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Written, not read back</source>
+        <translation>已写入，未回读</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Serial number %1</source>
+        <translation>序列号 %1</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>%1, id %2</source>
+        <translation>%1，站号 %2</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Line</source>
+        <translation>线路</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Register</source>
+        <translation>寄存器</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Before</source>
+        <translation>写前</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Written</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Read back</source>
+        <translation>回读</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Outcome</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>User</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Path</source>
+        <translation>途径</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Program</source>
+        <translation>程序</translation>
     </message>
 </context>
 <context>
@@ -2602,7 +2958,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>Main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+143"/>
+        <location filename="../../app/main.cpp" line="+145"/>
         <location filename="../../shell/settingswarning.cpp" line="+9"/>
         <source>Warning</source>
         <translation>警告</translation>
@@ -2628,7 +2984,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>窗体</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+224"/>
+        <location filename="../../app/mainwidget.cpp" line="+247"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>设备已断开连接。</translation>
@@ -2665,6 +3021,11 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>关于</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>History</source>
+        <translation>历史记录</translation>
+    </message>
+    <message>
         <location line="+112"/>
         <source>Live reading every %1 ms: limited by the line at %2 baud</source>
         <translation>实时读取周期 %1 ms：受 %2 波特率线路限制</translation>
@@ -2675,7 +3036,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>实时读取周期 %1 ms：受设备应答时间限制</translation>
     </message>
     <message>
-        <location line="-216"/>
+        <location line="-217"/>
         <source>Adapter %1 is back: connecting again...</source>
         <translation>适配器 %1 已重新接入：正在重新连接...</translation>
     </message>
@@ -2685,7 +3046,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>适配器 %1 已重新接入：设备已重新连接。</translation>
     </message>
     <message>
-        <location line="+112"/>
+        <location line="+113"/>
         <source>Adapter unplugged: %1. The connection resumes when it is plugged in again.</source>
         <translation>适配器已拔出：%1。重新插入后将自动恢复连接。</translation>
     </message>
@@ -2703,7 +3064,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+334"/>
+        <location filename="../../app/mainwindow.cpp" line="+354"/>
         <source>Bus monitor</source>
         <translation>总线监视</translation>
     </message>
@@ -2712,8 +3073,15 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <source>Version: %1 </source>
         <translation>版本：%1 </translation>
     </message>
+    <message numerus="yes">
+        <location line="+16"/>
+        <source>%n history record(s) waiting for the plant database</source>
+        <translation>
+            <numerusform>%n 条历史记录等待写入工厂数据库</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+56"/>
+        <location line="+50"/>
         <source>Sign Out</source>
         <translation>退出登录</translation>
     </message>
@@ -2748,7 +3116,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>正在使用%1个线程处理...</translation>
     </message>
     <message>
-        <location line="-77"/>
+        <location line="-87"/>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>实时读取已暂停；仅读取状态字。</translation>
     </message>
@@ -2862,42 +3230,47 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location filename="../../app/connect/modbusrtuwidget.cpp" line="+29"/>
-        <location line="+222"/>
+        <location line="+232"/>
         <source>None</source>
         <translation>无校验</translation>
     </message>
     <message>
-        <location line="-221"/>
-        <location line="+222"/>
+        <location line="-231"/>
+        <location line="+232"/>
         <source>Odd</source>
         <translation>奇校验</translation>
     </message>
     <message>
-        <location line="-221"/>
-        <location line="+222"/>
+        <location line="-231"/>
+        <location line="+232"/>
         <source>Even</source>
         <translation>偶校验</translation>
     </message>
     <message>
-        <location line="-219"/>
-        <location line="+220"/>
+        <location line="-229"/>
+        <location line="+230"/>
         <source>Auto</source>
         <translation>自动</translation>
     </message>
     <message>
-        <location line="-219"/>
-        <location line="+220"/>
+        <location line="-229"/>
+        <location line="+230"/>
         <source>Remove</source>
         <translation>去除</translation>
     </message>
     <message>
-        <location line="-219"/>
-        <location line="+220"/>
+        <location line="-229"/>
+        <location line="+230"/>
         <source>Off</source>
         <translation>关闭</translation>
     </message>
     <message>
-        <location line="-17"/>
+        <location line="-44"/>
+        <source>No serial port is chosen.</source>
+        <translation>未选择串口。</translation>
+    </message>
+    <message>
+        <location line="+27"/>
         <source>No permission to open %1. Add your user to the group &quot;%2&quot; (sudo usermod -aG %2 $USER) and log in again.</source>
         <translation>没有权限打开%1。请将用户加入用户组&quot;%2&quot;（sudo usermod -aG %2 $USER）后重新登录。</translation>
     </message>
@@ -2917,7 +3290,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>列表中的端口，或任意串口设备的路径（例如虚拟串口）</translation>
     </message>
     <message>
-        <location filename="../../app/connect/modbusrtuwidget.cpp" line="-56"/>
+        <location filename="../../app/connect/modbusrtuwidget.cpp" line="-66"/>
         <source>not present</source>
         <translation>不存在</translation>
     </message>
@@ -6281,6 +6654,11 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+10"/>
         <source>Address</source>
         <translation>地址</translation>
+    </message>
+    <message>
+        <location filename="../../app/connect/virtualgripperwidget.cpp" line="+52"/>
+        <source>The virtual gripper could not start.</source>
+        <translation>虚拟夹爪无法启动。</translation>
     </message>
 </context>
 <context>

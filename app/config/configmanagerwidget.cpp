@@ -120,7 +120,7 @@ void ConfigManagerWidget::compareWithFile()
         showResultBox(true, tr("Compare with file"), tr("The file cannot be compared"), error);
         return;
     }
-    ParameterCompareDialog dialog(session(), session()->settings().deviceId, document,
+    ParameterCompareDialog dialog(session(), session()->selectedId(), document,
                                   present, QFileInfo(path).fileName(), this);
     dialog.refresh();
     dialog.exec();
@@ -132,7 +132,7 @@ void ConfigManagerWidget::compareWithConnection()
         showResultBox(true, tr("Changes since connecting"), notConnectedMessage(), QString());
         return;
     }
-    ParameterCompareDialog dialog(session(), session()->settings().deviceId, &m_snapshot,
+    ParameterCompareDialog dialog(session(), session()->selectedId(), &m_snapshot,
                                   this);
     dialog.refresh();
     dialog.exec();
@@ -330,7 +330,7 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
         return result;
     }
 
-    ConfigImportSession session(this->session(), plan, this->session()->addressedIds());
+    ConfigImportSession session(this->session(), plan, this->session()->targetIds());
     connect(&session, &ConfigImportSession::updateRegionProgress, this,
             &ConfigManagerWidget::updateRegionProgress);
     connect(&session, &ConfigImportSession::updateRegisterProgress, this,

@@ -92,6 +92,9 @@ void BaseWidget::connectBoundGroups()
                 [this](int, int addr, int num) { showBoundGroups(addr, num); });
     }
     connect(m_session, &DeviceSession::linkStateChanged, this, &BaseWidget::forgetBoundGroups);
+    // Another device of the line: nothing shown so far is its value.
+    connect(m_session, &DeviceSession::deviceSelected, this,
+            [this] { forgetBoundGroups(DeviceSession::Unconnected); });
     // A page built while a device is already connected has missed the reads so far;
     // its own reads fill it.
     if (isOperational()) {

@@ -9,6 +9,7 @@
 #include "comm/threadhandoff.h"
 #include "comm/transportfactory.h"
 
+#include <QHash>
 #include <QMutexLocker>
 #include <QVector>
 
@@ -18,17 +19,26 @@
 
 namespace {
 
-// Notifications of all machine threads are serialised, and at most one bus request
-// runs at any time in the whole process.
+// Notifications of all machine threads are serialised.
 QMutex &notificationLock()
 {
     static QMutex lock;
     return lock;
 }
 
-QMutex &executionLock()
+// At most one request runs at any time on one line: runs that share a serial port or a
+// host (a gateway in front of a line) take turns, runs on different lines do not wait
+// for each other. A line's lock lives as long as any run holds it.
+std::shared_ptr<QMutex> lineLock(const QString &line)
 {
-    static QMutex lock;
+    static QMutex registryLock;
+    static QHash<QString, std::weak_ptr<QMutex>> locks;
+    QMutexLocker guard(&registryLock);
+    std::shared_ptr<QMutex> lock = locks.value(line).lock();
+    if (!lock) {
+        lock = std::make_shared<QMutex>();
+        locks.insert(line, lock);
+    }
     return lock;
 }
 
@@ -68,6 +78,9 @@ void MachineWork::reset()
     m_notified = false;
     m_startupQueued = false;
     m_spacingUs.store(CommandSpacingMs * 1000);
+    m_options = m_controller->runOptions();
+    m_applied = IThreadController::RunOptions();
+    m_applied.responseTimeoutMs = -2; // nothing applied yet
 }
 
 void MachineWork::enterPause()
@@ -128,7 +141,10 @@ int MachineWork::step()
     case FSM::PRE_OP:
         notify(FSM::PRE_OP);
         connectStep();
-        if (ICommunication *link = iface ? iface->communication() : nullptr) {
+        if (m_options.client) {
+            // The transport frames its requests itself; a client adds no pause.
+            m_spacingUs.store(0);
+        } else if (ICommunication *link = iface ? iface->communication() : nullptr) {
             const int settle = link->settleAfterConnectMs();
             const int gap = link->requestGapUs();
             m_spacingUs.store(gap >= 0 ? gap : CommandSpacingMs * 1000);
@@ -166,7 +182,8 @@ int MachineWork::step()
     case FSM::ERR_QUIT:
         setState(FSM::PRE_QUIT);
         notify(FSM::ERR_QUIT);
-        sleepMs(ErrorSettleMs);
+        if (!m_options.client)
+            sleepMs(ErrorSettleMs);
         return 0;
     case FSM::PRE_QUIT:
         if (iface && iface->stateInterface() == ICommunication::ConnectedState)
@@ -204,6 +221,9 @@ void MachineWork::connectStep()
         iface->setCommunication(transport = made.release());
     }
     TransportFactory::configure(transport, param);
+    m_lineLock = lineLock(TransportFactory::lineOf(transport));
+    m_applied.responseTimeoutMs = -2;
+    applyOptions(transport);
 
     if (iface->connectInterface())
         advance(FSM::PRE_OP, FSM::PS);
@@ -217,7 +237,9 @@ void MachineWork::runCommands()
         return;
     while (state() == FSM::OP) {
         {
-            QMutexLocker lock(&executionLock());
+            std::unique_ptr<QMutexLocker<QMutex>> lock;
+            if (m_lineLock)
+                lock = std::make_unique<QMutexLocker<QMutex>>(m_lineLock.get());
             std::unique_ptr<CommandBase> command(m_controller->dequeueCommandInfo());
             if (command) {
                 execute(command.get());
@@ -230,15 +252,51 @@ void MachineWork::runCommands()
     }
 }
 
+// The options may change between two requests (a scan shortens the timeout); the
+// transport hears of a change before the next one.
+void MachineWork::applyOptions(ICommunication *transport)
+{
+    m_options = m_controller->runOptions();
+    if (!transport)
+        return;
+    if (m_options.responseTimeoutMs != m_applied.responseTimeoutMs)
+        transport->setResponseTimeoutOverride(m_options.responseTimeoutMs);
+    if (m_options.keepOpenAfterSilence != m_applied.keepOpenAfterSilence
+        || m_applied.responseTimeoutMs == -2)
+        transport->setKeepOpenAfterSilence(m_options.keepOpenAfterSilence);
+    m_applied = m_options;
+}
+
+// A transport closes itself after a failed request. A run that outlives failures opens
+// it again for the next request; when that fails, the request fails without having been
+// sent.
+bool MachineWork::reopenForClient(CommunicationInterface *iface, CommandBase *command)
+{
+    if (!(m_options.client || m_options.outlivesFailures) || !iface || !iface->communication()
+        || iface->stateInterface() == ICommunication::ConnectedState)
+        return true;
+    if (iface->connectInterface())
+        return true;
+    command->failure = iface->communication()->failureCause();
+    command->failure.deviceId = -1;
+    command->failure.function = FailureCause::NoFunction;
+    return false;
+}
+
 void MachineWork::execute(CommandBase *command)
 {
     CommunicationInterface *iface = m_controller->commInterface();
+    if (iface)
+        applyOptions(iface->communication());
     bool ok = false;
-    if (iface) {
+    if (!reopenForClient(iface, command)) {
+        iface = nullptr;
+    } else if (iface) {
         switch (command->type) {
         case CommandBase::Read: {
-            const auto *c = static_cast<CommandRead *>(command);
-            ok = iface->readInterface(c->id, c->addr, c->num, c->repeatOnce);
+            auto *c = static_cast<CommandRead *>(command);
+            ok = iface->readInterface(c->id, c->addr, c->num, c->repeatOnce,
+                                      &command->words);
             break;
         }
         case CommandBase::Write: {
@@ -268,6 +326,15 @@ void MachineWork::execute(CommandBase *command)
     }
     if (!ok && iface && iface->communication())
         command->failure = iface->communication()->failureCause();
+    if (!ok && m_options.outlivesFailures && command->type == CommandBase::Read
+        && command->failure.kind == FailureCause::Timeout) {
+        const auto *read = static_cast<const CommandRead *>(command);
+        if (read->repeatOnce)
+            m_controller->dropStartupReads(read->id);
+    }
+    else if (!ok && command->failure.kind == FailureCause::NoCause && !iface
+             && command->failure.error == ICommunication::NoError)
+        command->failure.error = ICommunication::ConnectionError;
     if (command->callback) {
         ThreadHandoff::publish();
         command->callback(ok, command);

@@ -2,14 +2,18 @@
 
 #include "comm/corvane_global.h"
 #include "comm/fsm.h"
+#include "comm/ithreadcontroller.h"
 
 #include <QObject>
 #include <QVariantHash>
 
 #include <atomic>
+#include <memory>
 
 class CommandBase;
-class IThreadController;
+class CommunicationInterface;
+class ICommunication;
+class QMutex;
 
 // The state machine of one machine thread. Every step runs in the machine thread;
 // the state and the paused flag are also written from other threads (pause, stop).
@@ -49,6 +53,8 @@ private:
     void connectStep();
     void runCommands();
     void execute(CommandBase *command);
+    void applyOptions(ICommunication *transport);
+    bool reopenForClient(CommunicationInterface *iface, CommandBase *command);
     void sleepMs(int ms);
     void sleepUs(int us);
 
@@ -60,4 +66,8 @@ private:
     QVariantHash m_lastArgs;
     bool m_notified = false;
     bool m_startupQueued = false;
+    // Read at the start of a run and before each request (machine thread only).
+    IThreadController::RunOptions m_options;
+    IThreadController::RunOptions m_applied;
+    std::shared_ptr<QMutex> m_lineLock;
 };

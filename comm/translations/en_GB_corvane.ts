@@ -4,72 +4,72 @@
 <context>
     <name>CommunicationInterface</name>
     <message>
-        <location filename="../communicationinterface.cpp" line="301"/>
+        <location filename="../communicationinterface.cpp" line="314"/>
         <source>No error occurred.</source>
         <comment>NoError</comment>
         <translation>No error occurred.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="303"/>
+        <location filename="../communicationinterface.cpp" line="316"/>
         <source>Failed to read data.</source>
         <comment>ReadError</comment>
         <translation>Failed to read data.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="305"/>
+        <location filename="../communicationinterface.cpp" line="318"/>
         <source>Failed to write data.</source>
         <comment>WriteError</comment>
         <translation>Failed to write data.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="307"/>
+        <location filename="../communicationinterface.cpp" line="320"/>
         <source>Failed to read and write data.</source>
         <comment>ReadAndWriteError</comment>
         <translation>Failed to read and write data.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="309"/>
+        <location filename="../communicationinterface.cpp" line="322"/>
         <source>Error occurred during connection.</source>
         <comment>ConnectionError</comment>
         <translation>Error occurred during connection.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="311"/>
+        <location filename="../communicationinterface.cpp" line="324"/>
         <source>Configuration error occurred.</source>
         <comment>ConfigurationError</comment>
         <translation>Configuration error occurred.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="313"/>
+        <location filename="../communicationinterface.cpp" line="326"/>
         <source>Timeout error occurred.</source>
         <comment>TimeoutError</comment>
         <translation>Timeout error occurred.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="315"/>
+        <location filename="../communicationinterface.cpp" line="328"/>
         <source>Protocol error occurred.</source>
         <comment>ProtocolError</comment>
         <translation>Protocol error occurred.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="317"/>
+        <location filename="../communicationinterface.cpp" line="330"/>
         <source>Reply aborted error occurred.</source>
         <comment>ReplyAbortedError</comment>
         <translation>Reply aborted error occurred.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="323"/>
+        <location filename="../communicationinterface.cpp" line="336"/>
         <source>Unknown error occurred.</source>
         <comment>UnknownError</comment>
         <translation>Unknown error occurred.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="330"/>
+        <location filename="../communicationinterface.cpp" line="343"/>
         <source>The adapter echoes what it sends; the echo is removed.</source>
         <translation>The adapter echoes what it sends; the echo is removed.</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="321"/>
+        <location filename="../communicationinterface.cpp" line="334"/>
         <source>Context not found.</source>
         <comment>NoContextError</comment>
         <translation>Context not found.</translation>
@@ -199,67 +199,72 @@
         <translation>no echo from the adapter although Adapter echo is set to Remove</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="133"/>
+        <location filename="../failurecause.cpp" line="128"/>
+        <source>refused, not sent: %1</source>
+        <translation>refused, not sent: %1</translation>
+    </message>
+    <message>
+        <location filename="../failurecause.cpp" line="135"/>
         <source>connection refused</source>
         <translation>connection refused</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="137"/>
+        <location filename="../failurecause.cpp" line="139"/>
         <source>connection reset</source>
         <translation>connection reset</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="140"/>
+        <location filename="../failurecause.cpp" line="142"/>
         <source>serial port busy</source>
         <translation>serial port busy</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="144"/>
+        <location filename="../failurecause.cpp" line="146"/>
         <source>not permitted</source>
         <translation>not permitted</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="149"/>
+        <location filename="../failurecause.cpp" line="151"/>
         <source>no such port</source>
         <translation>no such port</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="152"/>
+        <location filename="../failurecause.cpp" line="154"/>
         <source>host unreachable</source>
         <translation>host unreachable</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="155"/>
+        <location filename="../failurecause.cpp" line="157"/>
         <source>network unreachable</source>
         <translation>network unreachable</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="158"/>
+        <location filename="../failurecause.cpp" line="160"/>
         <source>address not available</source>
         <translation>address not available</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="161"/>
+        <location filename="../failurecause.cpp" line="163"/>
         <source>input/output error on the port</source>
         <translation>input/output error on the port</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="164"/>
+        <location filename="../failurecause.cpp" line="166"/>
         <source>connection lost</source>
         <translation>connection lost</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="178"/>
+        <location filename="../failurecause.cpp" line="180"/>
         <source>%1 Device %2, function %3, address %4: %5.</source>
         <translation>%1 Device %2, function %3, address %4: %5.</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="186"/>
+        <location filename="../failurecause.cpp" line="188"/>
         <source>%1 %2: %3.</source>
         <translation>%1 %2: %3.</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="188"/>
+        <location filename="../failurecause.cpp" line="190"/>
         <source>%1 Reason: %2.</source>
         <translation>%1 Reason: %2.</translation>
     </message>

@@ -4,72 +4,72 @@
 <context>
     <name>CommunicationInterface</name>
     <message>
-        <location filename="../communicationinterface.cpp" line="301"/>
+        <location filename="../communicationinterface.cpp" line="314"/>
         <source>No error occurred.</source>
         <comment>NoError</comment>
         <translation>无错误发生。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="303"/>
+        <location filename="../communicationinterface.cpp" line="316"/>
         <source>Failed to read data.</source>
         <comment>ReadError</comment>
         <translation>读取数据失败。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="305"/>
+        <location filename="../communicationinterface.cpp" line="318"/>
         <source>Failed to write data.</source>
         <comment>WriteError</comment>
         <translation>写入数据失败。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="307"/>
+        <location filename="../communicationinterface.cpp" line="320"/>
         <source>Failed to read and write data.</source>
         <comment>ReadAndWriteError</comment>
         <translation>读写数据失败。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="309"/>
+        <location filename="../communicationinterface.cpp" line="322"/>
         <source>Error occurred during connection.</source>
         <comment>ConnectionError</comment>
         <translation>连接时发生错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="311"/>
+        <location filename="../communicationinterface.cpp" line="324"/>
         <source>Configuration error occurred.</source>
         <comment>ConfigurationError</comment>
         <translation>发生配置错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="313"/>
+        <location filename="../communicationinterface.cpp" line="326"/>
         <source>Timeout error occurred.</source>
         <comment>TimeoutError</comment>
         <translation>发生超时错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="315"/>
+        <location filename="../communicationinterface.cpp" line="328"/>
         <source>Protocol error occurred.</source>
         <comment>ProtocolError</comment>
         <translation>发生协议错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="317"/>
+        <location filename="../communicationinterface.cpp" line="330"/>
         <source>Reply aborted error occurred.</source>
         <comment>ReplyAbortedError</comment>
         <translation>回复发生错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="323"/>
+        <location filename="../communicationinterface.cpp" line="336"/>
         <source>Unknown error occurred.</source>
         <comment>UnknownError</comment>
         <translation>发生未知错误。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="330"/>
+        <location filename="../communicationinterface.cpp" line="343"/>
         <source>The adapter echoes what it sends; the echo is removed.</source>
         <translation>适配器会回显其发送的数据；回显已被去除。</translation>
     </message>
     <message>
-        <location filename="../communicationinterface.cpp" line="321"/>
+        <location filename="../communicationinterface.cpp" line="334"/>
         <source>Context not found.</source>
         <comment>NoContextError</comment>
         <translation>未找到上下文。</translation>
@@ -197,67 +197,72 @@
         <translation>“适配器回显”设为“去除”，但适配器没有回显</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="133"/>
+        <location filename="../failurecause.cpp" line="128"/>
+        <source>refused, not sent: %1</source>
+        <translation>已拒绝，未发送：%1</translation>
+    </message>
+    <message>
+        <location filename="../failurecause.cpp" line="135"/>
         <source>connection refused</source>
         <translation>连接被拒绝</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="137"/>
+        <location filename="../failurecause.cpp" line="139"/>
         <source>connection reset</source>
         <translation>连接被重置</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="140"/>
+        <location filename="../failurecause.cpp" line="142"/>
         <source>serial port busy</source>
         <translation>串口被占用</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="144"/>
+        <location filename="../failurecause.cpp" line="146"/>
         <source>not permitted</source>
         <translation>没有权限</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="149"/>
+        <location filename="../failurecause.cpp" line="151"/>
         <source>no such port</source>
         <translation>端口不存在</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="152"/>
+        <location filename="../failurecause.cpp" line="154"/>
         <source>host unreachable</source>
         <translation>主机不可达</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="155"/>
+        <location filename="../failurecause.cpp" line="157"/>
         <source>network unreachable</source>
         <translation>网络不可达</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="158"/>
+        <location filename="../failurecause.cpp" line="160"/>
         <source>address not available</source>
         <translation>地址不可用</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="161"/>
+        <location filename="../failurecause.cpp" line="163"/>
         <source>input/output error on the port</source>
         <translation>端口输入/输出错误</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="164"/>
+        <location filename="../failurecause.cpp" line="166"/>
         <source>connection lost</source>
         <translation>连接已断开</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="178"/>
+        <location filename="../failurecause.cpp" line="180"/>
         <source>%1 Device %2, function %3, address %4: %5.</source>
         <translation>%1 设备 %2，功能码 %3，地址 %4：%5。</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="186"/>
+        <location filename="../failurecause.cpp" line="188"/>
         <source>%1 %2: %3.</source>
         <translation>%1 %2：%3。</translation>
     </message>
     <message>
-        <location filename="../failurecause.cpp" line="188"/>
+        <location filename="../failurecause.cpp" line="190"/>
         <source>%1 Reason: %2.</source>
         <translation>%1 原因：%2。</translation>
     </message>

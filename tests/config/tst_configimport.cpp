@@ -407,6 +407,9 @@ void TestConfigImport::roundTrip()
 
     Host host;
     QVERIFY(host.connectTo(*simB));
+    // Every device of the line is ticked, so the import goes to each of them.
+    for (int id = 1; id <= devices; ++id)
+        host.session->setTicked(id, true);
     simB->clearRequests();
     chooseRegions(chosen);
     chooseFile(path);

@@ -6,6 +6,7 @@
 #include "app/serialportscanner.h"
 #include "comm/communicationinterface.h"
 #include "comm/machinethread.h"
+#include "model/devicesession.h"
 #include "model/tarvikdatamodel.h"
 #include "shell/settingsstore.h"
 #include "sim/tarviksimulator.h"
@@ -478,6 +479,9 @@ void TestConnection::noSerialPort()
     MainWidget::pollTimer()->start();
 }
 
+// Several devices on one line: a page's write goes to the selected device alone, to the
+// newly selected one after a change, and to each ticked device once, read back, with a
+// result each.
 void TestConnection::severalDevices()
 {
     SimConfig config;
@@ -486,16 +490,47 @@ void TestConnection::severalDevices()
     AppFixture app;
     QVERIFY(app.start(config));
     QVERIFY(app.connectTcp(3, 2));
+    DeviceSession *session = app.window()->session();
+    QVERIFY(session);
+    auto writesTo = [&] {
+        QList<int> ids;
+        for (const QJsonObject &r : app.requests()) {
+            const int f = r.value("function").toInt();
+            if ((f == 6 || f == 16 || f == 23) && r.value("address").toInt() == Dev::DriveEnable)
+                ids << r.value("id").toInt();
+        }
+        return ids;
+    };
+    auto *enable = app.findPage<QPushButton *>(QStringLiteral("btnEnable"));
+
     app.clearRequests();
-    QTest::mouseClick(app.findPage<QPushButton *>(QStringLiteral("btnEnable")), Qt::LeftButton);
+    QTest::mouseClick(enable, Qt::LeftButton);
     QVERIFY(app.waitIdle());
-    QList<int> ids;
-    for (const QJsonObject &r : app.requests())
-        if (r.value("function").toInt() == 23)
-            ids << r.value("id").toInt();
-    QCOMPARE(ids, (QList<int>{3, 4}));
-    QCOMPARE(app.sim()->registers(3, 256, 1).value(0), quint16(1));
-    QCOMPARE(app.sim()->registers(4, 256, 1).value(0), quint16(1));
+    QCOMPARE(writesTo(), (QList<int>{3}));
+    QCOMPARE(app.sim()->registers(3, Dev::DriveEnable, 1).value(0), quint16(1));
+    QCOMPARE(app.sim()->registers(4, Dev::DriveEnable, 1).value(0), quint16(0));
+
+    session->selectDevice(4);
+    app.clearRequests();
+    QTest::mouseClick(enable, Qt::LeftButton);
+    QVERIFY(app.waitIdle());
+    QCOMPARE(writesTo(), (QList<int>{4}));
+    QCOMPARE(app.sim()->registers(4, Dev::DriveEnable, 1).value(0), quint16(1));
+
+    session->setTicked(3, true);
+    session->setTicked(4, true);
+    QSignalSpy results(session, &DeviceSession::deviceWriteResult);
+    app.clearRequests();
+    QTest::mouseClick(enable, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, 10000);
+    QCOMPARE(writesTo(), (QList<int>{3, 4}));
+    QList<int> verified;
+    for (const QList<QVariant> &r : std::as_const(results)) {
+        if (r.at(3).value<DeviceSession::WriteOutcome>() == DeviceSession::Verified)
+            verified << r.at(0).toInt();
+    }
+    std::sort(verified.begin(), verified.end());
+    QCOMPARE(verified, (QList<int>{3, 4}));
 }
 
 void TestConnection::broadcastIdForcesOneDevice()

@@ -109,6 +109,8 @@ private slots:
     void connectionReadRepeatedOnce();
     void commandWriteSentOnce_data();
     void commandWriteSentOnce();
+    void severalDevicesOnOneLine_data();
+    void severalDevicesOnOneLine();
 };
 
 // Nothing is known before it was read in this run, everything read is what the device
@@ -453,6 +455,78 @@ void TestDeviceSession::commandWriteSentOnce()
         writes += r.value("function").toInt() == 6 && r.value("address").toInt() == address;
     }
     QCOMPARE(writes, sent);
+}
+
+void TestDeviceSession::severalDevicesOnOneLine_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("tcp") << "tcp";
+    QTest::newRow("rtu 9600") << "rtu9600";
+}
+
+// Three ids on one line, two of them answering: each device's words land in its own
+// image, the pages' values follow the selected device, the light poll finds the silent
+// one while the others go on answering, and a write to the ticked devices gets a result
+// for each of them.
+void TestDeviceSession::severalDevicesOnOneLine()
+{
+    QFETCH(QString, link);
+    Device device;
+    QVERIFY(device.start(link, {"--ids", "1-2"}));
+    SessionSettings settings = device.settings;
+    settings.deviceId = 1;
+    settings.deviceNum = 3;
+    DeviceSession session;
+    session.setLiveReading(true, 100);
+    QVERIFY(session.connectDevice(settings));
+    QVERIFY(waitOperational(session));
+    QTRY_VERIFY_WITH_TIMEOUT(session.isKnown(2, Dev::SlaveId, 1), 60000);
+    QCOMPARE(session.image(1).registerValue(Dev::SlaveId), 1);
+    QCOMPARE(session.image(2).registerValue(Dev::SlaveId), 2);
+    QVERIFY(!session.isKnown(3, Dev::SlaveId, 1));
+    QCOMPARE(session.image().registerValue(Dev::SlaveId), 1);
+
+    // Selecting shows what is known of that device, again as reads of it.
+    QList<int> shownIds;
+    connect(&session, &DeviceSession::valuesRead, this, [&](int id, int addr, int num) {
+        if (addr <= Dev::SlaveId && Dev::SlaveId < addr + num)
+            shownIds << id;
+    });
+    session.selectDevice(2);
+    QCOMPARE(session.selectedId(), 2);
+    QCOMPARE(shownIds, QList<int>{2});
+    QCOMPARE(session.image().registerValue(Dev::SlaveId), 2);
+    QVERIFY(session.isKnown(Dev::SlaveId));
+
+    // The silent id is found by the light poll; the others keep answering after that.
+    QTRY_COMPARE_WITH_TIMEOUT(session.deviceState(3), DeviceSession::Silent, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(session.deviceState(1), DeviceSession::Answering, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(session.deviceState(2), DeviceSession::Answering, WaitMs);
+    QSet<int> answered;
+    connect(&session, &DeviceSession::deviceValuesRead, this,
+            [&](int id, int, int) { answered.insert(id); });
+    QTRY_VERIFY_WITH_TIMEOUT(answered.contains(1) && answered.contains(2), WaitMs);
+    QVERIFY(session.isRunning());
+
+    // One write to the ticked devices: verified where it was taken, failed where
+    // nobody answers, and nothing at all for the device that is not ticked.
+    session.setTicked(1, true);
+    session.setTicked(3, true);
+    QCOMPARE(session.targetIds(), (QList<int>{1, 3}));
+    QHash<int, DeviceSession::WriteOutcome> results;
+    connect(&session, &DeviceSession::deviceWriteResult, this,
+            [&](int id, int addr, int, DeviceSession::WriteOutcome outcome, const QString &) {
+                if (addr == Dev::MotionSpeed)
+                    results.insert(id, outcome);
+            });
+    session.write(Dev::MotionSpeed, 55);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, WaitMs);
+    QCOMPARE(results.value(1), DeviceSession::Verified);
+    QCOMPARE(results.value(3), DeviceSession::WriteFailed);
+    QTRY_COMPARE_WITH_TIMEOUT(session.image(1).registerValue(Dev::MotionSpeed), 55, WaitMs);
+    QVERIFY(session.image(2).registerValue(Dev::MotionSpeed) != 55);
+    session.disconnectDevice();
+    QVERIFY(waitEnded(session));
 }
 
 QTEST_GUILESS_MAIN(TestDeviceSession)
