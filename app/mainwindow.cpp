@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "app/diag/busmonitorview.h"
 #include "app/diag/recorderstatus.h"
 #include "app/diag/trafficview.h"
 #include "app/pages/monitorwidget.h"
@@ -281,6 +282,9 @@ void MainWindow::buildForm()
     m_consoleTabs->addTab(m_console, QString());
     m_trafficView = new TrafficView;
     m_consoleTabs->addTab(m_trafficView, QString());
+    // Another master's traffic, heard on a second port; it needs no connection.
+    m_busMonitorView = new BusMonitorView;
+    m_consoleTabs->addTab(m_busMonitorView, QString());
     consoleLayout->setContentsMargins(0, 0, 0, 0);
     consoleLayout->addWidget(m_consoleTabs);
     m_consoleDock = new CustomDockWidget(this);
@@ -347,6 +351,7 @@ void MainWindow::retranslateUi()
     m_consoleDock->setWindowTitle(formText(QT_TRANSLATE_NOOP("MainWindowPrivate", "Console")));
     m_consoleTabs->setTabText(0, tr("Sent frames"));
     m_consoleTabs->setTabText(1, tr("Traffic"));
+    m_consoleTabs->setTabText(2, tr("Bus monitor"));
     m_versionLabel->setText(tr("Version: %1 ").arg(QLatin1String(VersionText)));
     if (m_pausedLabel)
         m_pausedLabel->setText(tr("Live reading is paused; only the status word is read."));

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class BusMonitorView;
 class CustomDockWidget;
 class CustomLabel;
 class CustomStatusBar;
@@ -92,6 +93,7 @@ private:
     CustomTextEdit *m_console = nullptr;
     QTabWidget *m_consoleTabs = nullptr;
     TrafficView *m_trafficView = nullptr;
+    BusMonitorView *m_busMonitorView = nullptr;
     CustomToolBar *m_toolBar = nullptr;
     QAction *m_monitorAction = nullptr;
     QAction *m_consoleAction = nullptr;

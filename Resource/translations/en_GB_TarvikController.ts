@@ -427,6 +427,230 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>BusMonitorView</name>
+    <message>
+        <location filename="../../app/diag/busmonitorview.cpp" line="+158"/>
+        <source>Listening on %1 stopped: %2</source>
+        <translation>Listening on %1 stopped: %2</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+22"/>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <location line="-21"/>
+        <source>All ids</source>
+        <translation>All ids</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>All functions</source>
+        <translation>All functions</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Exceptions</source>
+        <translation>Exceptions</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Garbled</source>
+        <translation>Garbled</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Register name or address (0x0412)</source>
+        <translation>Register name or address (0x0412)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+83"/>
+        <source>Resume</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <location line="-83"/>
+        <location line="+83"/>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <location line="-82"/>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save as pcap...</source>
+        <translation>Save as pcap...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Device id</source>
+        <translation>Device id</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Req.</source>
+        <translation>Req.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Requests</source>
+        <translation>Requests</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Rep.</source>
+        <translation>Rep.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Replies, exception replies included</source>
+        <translation>Replies, exception replies included</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Exc.</source>
+        <translation>Exc.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Exception replies</source>
+        <translation>Exception replies</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Lost</source>
+        <translation>Lost</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Requests that no reply answered</source>
+        <translation>Requests that no reply answered</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Garb.</source>
+        <translation>Garb.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Garbled frames where this device&apos;s reply was due</source>
+        <translation>Garbled frames where this device's reply was due</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Med. ms</source>
+        <translation>Med. ms</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Median reply time: from the end of the request to the end of the reply, as exact as the adapter&apos;s latency timer allows</source>
+        <translation>Median reply time: from the end of the request to the end of the reply, as exact as the adapter's latency timer allows</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>p95 ms</source>
+        <translation>p95 ms</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>95th percentile of the reply time</source>
+        <translation>95th percentile of the reply time</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Listens without ever transmitting: the port is opened read-only.</source>
+        <translation>Listens without ever transmitting: the port is opened read-only.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Choose the port of the adapter on the bus first.</source>
+        <translation>Choose the port of the adapter on the bus first.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 is the port of the window&apos;s own connection. Listen on a second adapter on the same wires.</source>
+        <translation>%1 is the port of the window's own connection. Listen on a second adapter on the same wires.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>%1 of %2 frames (paused)</source>
+        <translation>%1 of %2 frames (paused)</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>%1 of %2 frames</source>
+        <translation>%1 of %2 frames</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Listening on %1, %2 bytes</source>
+        <translation>Listening on %1, %2 bytes</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>Stopped, %n frames captured</source>
+        <translation>
+            <numerusform>Stopped, %n frame captured</numerusform>
+            <numerusform>Stopped, %n frames captured</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Stopped</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>Save as pcap</source>
+        <translation>Save as pcap</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Capture files (*.pcap)</source>
+        <translation>Capture files (*.pcap)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Saving %1 failed: %2</source>
+        <translation>Saving %1 failed: %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Capture saved to %1</source>
+        <translation>Capture saved to %1</translation>
+    </message>
+</context>
+<context>
     <name>BusRow</name>
     <message>
         <location filename="../../model/busrow.cpp" line="+61"/>
@@ -606,6 +830,80 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+11"/>
         <source>, reply %1 ms median, %2 ms p95</source>
         <translation>, reply %1 ms median, %2 ms p95</translation>
+    </message>
+</context>
+<context>
+    <name>BusTableModel</name>
+    <message>
+        <location filename="../../app/diag/bustablemodel.cpp" line="+208"/>
+        <source>to device</source>
+        <translation>to device</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>from device</source>
+        <translation>from device</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>garbled</source>
+        <translation>garbled</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 (exception)</source>
+        <translation>%1 (exception)</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>garbled (%n bytes): %1</source>
+        <translation>
+            <numerusform>garbled (%n byte): %1</numerusform>
+            <numerusform>garbled (%n bytes): %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>exception %1: %2</source>
+        <translation>exception %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>%n registers from 0x%1</source>
+        <translation>
+            <numerusform>%n register from 0x%1</numerusform>
+            <numerusform>%n registers from 0x%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Direction</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Function</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Registers and values</source>
+        <translation>Registers and values</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Reply ms</source>
+        <translation>Reply ms</translation>
     </message>
 </context>
 <context>
@@ -2776,7 +3074,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+350"/>
+        <location filename="../../app/mainwindow.cpp" line="+354"/>
+        <source>Bus monitor</source>
+        <translation>Bus monitor</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Version: %1 </source>
         <translation>Version: %1 </translation>
     </message>
@@ -2829,7 +3132,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Live reading is paused; only the status word is read.</translation>
     </message>
     <message>
-        <location line="-4"/>
+        <location line="-5"/>
         <source>Sent frames</source>
         <translation>Sent frames</translation>
     </message>

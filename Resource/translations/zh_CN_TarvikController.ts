@@ -427,6 +427,229 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>BusMonitorView</name>
+    <message>
+        <location filename="../../app/diag/busmonitorview.cpp" line="+158"/>
+        <source>Listening on %1 stopped: %2</source>
+        <translation>在 %1 上的监听已停止：%2</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+22"/>
+        <source>Id</source>
+        <translation>站号</translation>
+    </message>
+    <message>
+        <location line="-21"/>
+        <source>All ids</source>
+        <translation>全部站号</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>All functions</source>
+        <translation>全部功能码</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Exceptions</source>
+        <translation>异常应答</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Garbled</source>
+        <translation>乱码</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Register name or address (0x0412)</source>
+        <translation>寄存器名称或地址（0x0412）</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+83"/>
+        <source>Resume</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <location line="-83"/>
+        <location line="+83"/>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <location line="-82"/>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save as pcap...</source>
+        <translation>另存为 pcap...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Device id</source>
+        <translation>设备站号</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Req.</source>
+        <translation>请求</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Requests</source>
+        <translation>请求</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Rep.</source>
+        <translation>应答</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Replies, exception replies included</source>
+        <translation>应答次数，含异常应答</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Exc.</source>
+        <translation>异常</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Exception replies</source>
+        <translation>异常应答次数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Lost</source>
+        <translation>无应答</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Requests that no reply answered</source>
+        <translation>没有得到应答的请求</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Garb.</source>
+        <translation>乱码</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Garbled frames where this device&apos;s reply was due</source>
+        <translation>本应由该设备应答处出现的乱码帧</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Med. ms</source>
+        <translation>中位 ms</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Median reply time: from the end of the request to the end of the reply, as exact as the adapter&apos;s latency timer allows</source>
+        <translation>应答时间中位数：从请求结束到应答结束，精度受适配器延迟定时器限制</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>p95 ms</source>
+        <translation>p95 ms</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>95th percentile of the reply time</source>
+        <translation>应答时间的第 95 百分位数</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Listens without ever transmitting: the port is opened read-only.</source>
+        <translation>只监听，从不发送：端口以只读方式打开。</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Choose the port of the adapter on the bus first.</source>
+        <translation>请先选择接在总线上的适配器端口。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 is the port of the window&apos;s own connection. Listen on a second adapter on the same wires.</source>
+        <translation>%1 是本窗口自身连接所用的端口。请在同一总线上接第二个适配器进行监听。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 cannot be opened: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>%1 of %2 frames (paused)</source>
+        <translation>显示 %1 帧，共 %2 帧（已暂停）</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>%1 of %2 frames</source>
+        <translation>显示 %1 帧，共 %2 帧</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Listening on %1, %2 bytes</source>
+        <translation>正在监听 %1，已收 %2 字节</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>Stopped, %n frames captured</source>
+        <translation>
+            <numerusform>已停止，共捕获 %n 帧</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>Save as pcap</source>
+        <translation>另存为 pcap</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Capture files (*.pcap)</source>
+        <translation>抓包文件 (*.pcap)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Saving %1 failed: %2</source>
+        <translation>保存 %1 失败：%2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Capture saved to %1</source>
+        <translation>抓包已保存到 %1</translation>
+    </message>
+</context>
+<context>
     <name>BusRow</name>
     <message>
         <location filename="../../model/busrow.cpp" line="+61"/>
@@ -606,6 +829,78 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+11"/>
         <source>, reply %1 ms median, %2 ms p95</source>
         <translation>，应答时间中位数 %1 毫秒，p95 %2 毫秒</translation>
+    </message>
+</context>
+<context>
+    <name>BusTableModel</name>
+    <message>
+        <location filename="../../app/diag/bustablemodel.cpp" line="+208"/>
+        <source>to device</source>
+        <translation>发往设备</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>from device</source>
+        <translation>来自设备</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>garbled</source>
+        <translation>乱码</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 (exception)</source>
+        <translation>%1（异常）</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>garbled (%n bytes): %1</source>
+        <translation>
+            <numerusform>乱码（%n 字节）：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>exception %1: %2</source>
+        <translation>异常 %1：%2</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>%n registers from 0x%1</source>
+        <translation>
+            <numerusform>自 0x%1 起 %n 个寄存器</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Id</source>
+        <translation>站号</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Function</source>
+        <translation>功能码</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Registers and values</source>
+        <translation>寄存器与数值</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Reply ms</source>
+        <translation>应答 ms</translation>
     </message>
 </context>
 <context>
@@ -2769,7 +3064,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+350"/>
+        <location filename="../../app/mainwindow.cpp" line="+354"/>
+        <source>Bus monitor</source>
+        <translation>总线监视</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Version: %1 </source>
         <translation>版本：%1 </translation>
     </message>
@@ -2821,7 +3121,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>实时读取已暂停；仅读取状态字。</translation>
     </message>
     <message>
-        <location line="-4"/>
+        <location line="-5"/>
         <source>Sent frames</source>
         <translation>发送帧</translation>
     </message>
