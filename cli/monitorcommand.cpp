@@ -40,14 +40,10 @@ qint64 monotonicUs()
     return qint64(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
-// Silence after which bytes held back can no longer be continued: far longer than any
-// gap inside a frame, a USB adapter's latency timer included (300 character times,
-// at least 100 ms).
 qint64 quietUs(const LinkSettings &link)
 {
-    const int bits = 1 + link.dataBits + (link.parity == 'N' ? 0 : 1) + link.stopBits;
-    const qint64 us = qint64(300) * bits * 1000000 / qMax(1, link.baudRate);
-    return qMax<qint64>(us, 100000);
+    return RtuStreamSplitter::quietUs(link.baudRate, link.dataBits, link.parity != 'N',
+                                      link.stopBits);
 }
 
 QString timeText(qint64 us)

@@ -277,3 +277,10 @@ qint64 RtuStreamSplitter::timeAt(int offset) const
             return m_stamps.at(i).second;
     return m_stamps.isEmpty() ? 0 : m_stamps.first().second;
 }
+
+qint64 RtuStreamSplitter::quietUs(int baudRate, int dataBits, bool parity, int stopBits)
+{
+    const int bits = 1 + dataBits + (parity ? 1 : 0) + stopBits;
+    const qint64 us = qint64(300) * bits * 1000000 / qMax(1, baudRate);
+    return qMax<qint64>(us, 100000);
+}

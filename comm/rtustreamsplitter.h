@@ -20,6 +20,11 @@
 class CORVANE_EXPORT RtuStreamSplitter
 {
 public:
+    // The silence after which bytes held back can no longer be continued: far longer
+    // than any gap inside a frame, a USB adapter's latency timer included (300 character
+    // times of the line's format, at least 100 ms). Every listener waits as long.
+    static qint64 quietUs(int baudRate, int dataBits, bool parity, int stopBits);
+
     // Takes one chunk of bytes as it came at timeUs and returns the frames it completed,
     // in stream order. silenceBefore: the line was quiet before this chunk for longer
     // than any frame's bytes are apart, so that nothing before it continues into it

@@ -1,16 +1,10 @@
 #include "busportlistener.h"
 
+#include "comm/rtustreamsplitter.h"
+
 #include <QDateTime>
 
 #include <algorithm>
-
-namespace {
-// Quiet that says a frame is over: 300 character times, at least 100 ms. A USB
-// adapter's latency timer and a busy system hide shorter gaps, so within a burst the
-// frames are found by their content alone; the command line's monitor waits as long.
-constexpr int kQuietChars = 300;
-constexpr qint64 kQuietMinUs = 100000;
-} // namespace
 
 BusPortListener::BusPortListener(QObject *parent) : QObject(parent)
 {
@@ -52,10 +46,11 @@ bool BusPortListener::start(const Settings &settings, QString *error)
         *error = m_port.errorString();
         return false;
     }
-    const int bits = 1 + settings.dataBits + (settings.parity == QSerialPort::NoParity ? 0 : 1)
-                     + settings.stopBits;
-    m_silenceUs = std::max(qint64(kQuietChars) * bits * 1000000 / std::max(settings.baud, 1),
-                           kQuietMinUs);
+    // A USB adapter's latency timer and a busy system hide shorter gaps, so within a
+    // burst the frames are found by their content alone.
+    m_silenceUs = RtuStreamSplitter::quietUs(settings.baud, settings.dataBits,
+                                             settings.parity != QSerialPort::NoParity,
+                                             settings.stopBits);
     // Bytes still waiting for the rest of their frame after that long are garbled.
     m_silence.setInterval(int(m_silenceUs / 1000));
     m_splitter.reset();
