@@ -9,6 +9,7 @@
 #include "model/writerecorder.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -239,6 +240,8 @@ signals:
     void deviceSelected(int id);
     void deviceStateChanged(int id, DeviceSession::DeviceState state);
     void tickedChanged();
+    // A round of polls over the devices of the line ended, after ms.
+    void pollRoundFinished(int ms);
     // A write sent to several devices, as each one took it (cause: why it failed).
     void deviceWriteResult(int id, int addr, int count, DeviceSession::WriteOutcome outcome,
                            QString cause);
@@ -266,10 +269,9 @@ private:
     void onRunFinished();
     void livePollTick();
     void heartbeatTick();
-    // The next device of the light poll, after the last one visited; -1 when the line has
-    // no other device than the selected one.
-    int nextOtherDevice();
-    void pollDeviceState(int id, int addr, int num);
+    void startPollRound(bool live);
+    void pollRoundStep();
+    bool pollDeviceState(int id, int addr, int num);
     void setDeviceState(int id, DeviceState state);
     void writeToEach(int addr, const QList<int> &values, bool multiple);
     // Refuses the write when the station does: records it and says why.
@@ -330,8 +332,11 @@ private:
     int m_selected = 1;
     QList<int> m_ticked;
     QHash<int, DeviceState> m_states;
-    int m_lastOther = -1;
-    bool m_othersTurn = false;
+    // The round of polls over several devices: its clock, the polls still out, and how
+    // long the last round took.
+    QElapsedTimer m_roundClock;
+    int m_roundLeft = 0;
+    qint64 m_lastRoundUs = 0;
     bool m_liveReading = true;
     int m_readCycle = TickIntervalMs;
     int m_limitedPeriod = 0;

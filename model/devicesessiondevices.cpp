@@ -24,8 +24,8 @@ void DeviceSession::prepareDevices(const SessionSettings &settings)
     }
     m_ticked = ticked;
     m_states.clear();
-    m_lastOther = -1;
-    m_othersTurn = false;
+    m_roundLeft = 0;
+    m_lastRoundUs = 0;
     applyRunOptions();
 }
 
@@ -71,22 +71,6 @@ QList<int> DeviceSession::targetIds() const
     return m_ticked.isEmpty() ? QList<int>{selectedId()} : m_ticked;
 }
 
-int DeviceSession::nextOtherDevice()
-{
-    const QList<int> ids = deviceIds();
-    if (ids.size() < 2)
-        return -1;
-    int at = int(ids.indexOf(m_lastOther));
-    for (int step = 0; step < ids.size(); ++step) {
-        at = (at + 1) % int(ids.size());
-        if (ids.at(at) != selectedId()) {
-            m_lastOther = ids.at(at);
-            return m_lastOther;
-        }
-    }
-    return -1;
-}
-
 void DeviceSession::setDeviceState(int id, DeviceState state)
 {
     if (m_states.value(id, NotPolled) == state)
@@ -97,12 +81,11 @@ void DeviceSession::setDeviceState(int id, DeviceState state)
 
 // A poll whose answer sets the device's state: answering, alarm (an alarm word is not
 // zero), silent, or unplugged when the adapter went away.
-void DeviceSession::pollDeviceState(int id, int addr, int num)
+bool DeviceSession::pollDeviceState(int id, int addr, int num)
 {
     if (deviceIds().size() < 2) {
         // One device: its run ends when it stops answering; nothing to tell apart.
-        engine()->enqueueCommandInfoPoll(id, addr, num);
-        return;
+        return engine()->enqueueCommandInfoPoll(id, addr, num);
     }
     QPointer<DeviceSession> self(this);
     auto callback = [self, id, addr](bool ok, CommandBase *command) {
@@ -111,19 +94,22 @@ void DeviceSession::pollDeviceState(int id, int addr, int num)
         QMetaObject::invokeMethod(
             self,
             [self, id, addr, ok, words, cause] {
+                if (!self)
+                    return;
                 if (!ok) {
                     self->setDeviceState(id, self->adapterGone(cause) ? Unplugged : Silent);
-                    return;
+                } else {
+                    const int a = RegisterMap::AlarmWordA - addr;
+                    const int b = RegisterMap::AlarmWordB - addr;
+                    const bool alarm = (a >= 0 && a < words.size() && words.at(a) != 0)
+                                       || (b >= 0 && b < words.size() && words.at(b) != 0);
+                    self->setDeviceState(id, alarm ? Alarm : Answering);
                 }
-                const int a = RegisterMap::AlarmWordA - addr;
-                const int b = RegisterMap::AlarmWordB - addr;
-                const bool alarm = (a >= 0 && a < words.size() && words.at(a) != 0)
-                                   || (b >= 0 && b < words.size() && words.at(b) != 0);
-                self->setDeviceState(id, alarm ? Alarm : Answering);
+                self->pollRoundStep();
             },
             Qt::QueuedConnection);
     };
-    engine()->enqueueCommandInfoPoll(id, addr, num, callback);
+    return engine()->enqueueCommandInfoPoll(id, addr, num, callback);
 }
 
 // A page's write to every ticked device: each is written, read back and compared, and

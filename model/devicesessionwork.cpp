@@ -177,18 +177,16 @@ void DeviceSession::livePollTick()
 {
     updateLivePeriod();
     // Skipped while any request is queued or the last poll is still on its way, so at
-    // most one live poll is ever queued or in flight and every other request goes first.
+    // most one live poll (one round of them) is ever queued or in flight and every other
+    // request goes first.
     if (!m_liveReading || !isOperational() || !engine()->isQueueEmpty()
         || engine()->isPollPending())
         return;
-    // With several devices on the line, every other turn goes to the next of the others'
-    // status words, so each one's state is known within a round.
-    const int other = m_othersTurn ? nextOtherDevice() : -1;
-    m_othersTurn = !m_othersTurn && deviceIds().size() > 1;
-    if (other >= 0)
-        pollDeviceState(other, RegisterMap::StatusBits, 3);
-    else
+    if (deviceIds().size() < 2) {
         pollDeviceState(selectedId(), RegisterMap::LiveBlockFirst, RegisterMap::LiveBlockCount);
+        return;
+    }
+    startPollRound(true);
 }
 
 void DeviceSession::heartbeatTick()
@@ -198,13 +196,41 @@ void DeviceSession::heartbeatTick()
     if (!engine()->isQueueEmpty() || engine()->isPollPending())
         return;
     if (deviceIds().size() > 1) {
-        // Each beat visits the next device of the line, the selected one among them.
-        m_othersTurn = !m_othersTurn;
-        const int other = m_othersTurn ? nextOtherDevice() : -1;
-        pollDeviceState(other >= 0 ? other : selectedId(), RegisterMap::StatusBits, 3);
+        startPollRound(false);
         return;
     }
     poll(RegisterMap::StatusBits, 1);
+}
+
+// One round over the line: the selected device's live block (with live reading on), and
+// every device's status and alarm words, one after the other, so each device's state is
+// known once a round.
+void DeviceSession::startPollRound(bool live)
+{
+    m_roundClock.start();
+    m_roundLeft = 0;
+    for (int id : deviceIds()) {
+        if (id == 0)
+            continue;
+        const bool full = live && id == selectedId();
+        if (pollDeviceState(id, full ? RegisterMap::LiveBlockFirst : RegisterMap::StatusBits,
+                            full ? RegisterMap::LiveBlockCount : 3))
+            ++m_roundLeft;
+    }
+}
+
+void DeviceSession::pollRoundStep()
+{
+    if (m_roundLeft <= 0 || --m_roundLeft > 0)
+        return;
+    const qint64 us = m_roundClock.nsecsElapsed() / 1000;
+    m_lastRoundUs = us;
+    emit pollRoundFinished(int(us / 1000));
+    // A round that took longer than the period goes on at once, instead of waiting for
+    // the next tick; ordinary requests still go first.
+    if (m_liveReading && isOperational() && us >= qint64(livePeriod()) * 1000
+        && engine()->isQueueEmpty() && !engine()->isPollPending())
+        startPollRound(true);
 }
 
 // A poll may start only once the previous one has crossed the line and the engine has
@@ -215,7 +241,10 @@ void DeviceSession::updateLivePeriod()
     const int requested = qMax(m_readCycle, int(TickIntervalMs));
     int limited = 0;
     if (m_liveReading && isOperational()) {
-        const qint64 wireUs = engine()->lastPollWireUs();
+        // Several devices: the whole round must fit into a period.
+        const qint64 wireUs = deviceIds().size() > 1 && m_lastRoundUs > 0
+                                  ? m_lastRoundUs
+                                  : engine()->lastPollWireUs();
         if (wireUs >= 0) {
             const qint64 spacingUs = engine()->requestSpacingUs();
             const int needed = int((wireUs + spacingUs + 999) / 1000);
