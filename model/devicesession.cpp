@@ -162,6 +162,12 @@ void DeviceSession::setKeepOpenAfterSilence(bool on)
     applyRunOptions();
 }
 
+void DeviceSession::setSearching(bool on)
+{
+    m_searching = on;
+    applyRunOptions();
+}
+
 void DeviceSession::applyRunOptions()
 {
     if (!engine())
@@ -169,9 +175,10 @@ void DeviceSession::applyRunOptions()
     engine()->commInterface()->setLogFailures(m_use == Interactive);
     MachineThread::RunOptions options;
     options.client = m_use == Client;
-    options.outlivesFailures = m_use == Client || m_settings.addressedIds().size() > 1;
+    options.outlivesFailures =
+        m_use == Client || m_searching || m_settings.addressedIds().size() > 1;
     options.responseTimeoutMs = m_responseTimeoutMs;
-    options.keepOpenAfterSilence = m_keepOpenAfterSilence;
+    options.keepOpenAfterSilence = m_keepOpenAfterSilence || m_searching;
     engine()->setRunOptions(options);
 }
 

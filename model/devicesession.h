@@ -93,6 +93,10 @@ public:
     // own), and whether a serial line stays open after a request met plain silence.
     void setResponseTimeoutMs(int ms);
     void setKeepOpenAfterSilence(bool on);
+    // A search for devices runs on this session's line: until it ends, a failed request
+    // fails alone (most ids are silent) and a serial line stays open after silence.
+    void setSearching(bool on);
+    bool isSearching() const { return m_searching; }
     // Every write of this session is recorded there (not owned; nullptr: none), one
     // record per register, and the parameter set read at each connection is kept as a
     // snapshot of the device. The path names how the following writes came about
@@ -319,6 +323,7 @@ private:
     QList<int> m_identityAsked;
     int m_responseTimeoutMs = -1;
     bool m_keepOpenAfterSilence = false;
+    bool m_searching = false;
     // The engine, as long as it exists: the manager deletes it at shutdown, in the thread
     // this session lives in, while the window may still be handling events.
     QPointer<QObject> m_engine;

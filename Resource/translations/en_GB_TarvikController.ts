@@ -544,7 +544,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+0"/>
         <source>Garbled frames where this device&apos;s reply was due</source>
-        <translation>Garbled frames where this device's reply was due</translation>
+        <translation>Garbled frames where this device&apos;s reply was due</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -554,7 +554,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+0"/>
         <source>Median reply time: from the end of the request to the end of the reply, as exact as the adapter&apos;s latency timer allows</source>
-        <translation>Median reply time: from the end of the request to the end of the reply, as exact as the adapter's latency timer allows</translation>
+        <translation>Median reply time: from the end of the request to the end of the reply, as exact as the adapter&apos;s latency timer allows</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -579,7 +579,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+4"/>
         <source>%1 is the port of the window&apos;s own connection. Listen on a second adapter on the same wires.</source>
-        <translation>%1 is the port of the window's own connection. Listen on a second adapter on the same wires.</translation>
+        <translation>%1 is the port of the window&apos;s own connection. Listen on a second adapter on the same wires.</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -1346,17 +1346,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location filename="../../app/tabs/connecttagwidget.cpp" line="+33"/>
-        <location line="+299"/>
+        <location line="+304"/>
         <source>Virtual Gripper</source>
         <translation>Virtual Gripper</translation>
     </message>
     <message>
-        <location line="-127"/>
+        <location line="-132"/>
         <source>The connection uses the line: disconnect to search it.</source>
         <translation>The connection uses the line: disconnect to search it.</translation>
     </message>
     <message>
-        <location line="+131"/>
+        <location line="+136"/>
         <source>First start: no USB serial adapter was found, so the virtual gripper is proposed. Plug in an adapter and choose Modbus RTU to reach a device.</source>
         <translation>First start: no USB serial adapter was found, so the virtual gripper is proposed. Plug in an adapter and choose Modbus RTU to reach a device.</translation>
     </message>
@@ -2258,7 +2258,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>FindDevicesWidget</name>
     <message>
-        <location filename="../../app/connect/finddeviceswidget.cpp" line="+346"/>
+        <location filename="../../app/connect/finddeviceswidget.cpp" line="+364"/>
         <source>The ids are not a list of ids 1..247 such as 1-247 or 1,4,7-9.</source>
         <translation>The ids are not a list of ids 1..247 such as 1-247 or 1,4,7-9.</translation>
     </message>
@@ -2324,12 +2324,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Ask only the ids of Device ID and Device Num</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>The connection uses the line: disconnect to search it</source>
-        <translation>The connection uses the line: disconnect to search it</translation>
+        <location line="+3"/>
+        <source>The connection is being made: search once it is up, or disconnect</source>
+        <translation>The connection is being made: search once it is up, or disconnect</translation>
     </message>
     <message>
         <location line="+2"/>
+        <source>Ask the ids on the connected line, between the connection&apos;s own requests, and list each gripper that answers</source>
+        <translation>Ask the ids on the connected line, between the connection's own requests, and list each gripper that answers</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Ask the ids on the line set above and list each gripper that answers</source>
         <translation>Ask the ids on the line set above and list each gripper that answers</translation>
     </message>
@@ -5381,6 +5386,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+2"/>
         <source>%1 Integral Limit</source>
         <translation>%1 Integral Limit</translation>
+    </message>
+</context>
+<context>
+    <name>SessionFinderLink</name>
+    <message>
+        <location filename="../../model/sessionfinderlink.cpp" line="+77"/>
+        <source>the connection has ended</source>
+        <translation>the connection has ended</translation>
     </message>
 </context>
 <context>

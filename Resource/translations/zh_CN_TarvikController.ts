@@ -1343,17 +1343,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location filename="../../app/tabs/connecttagwidget.cpp" line="+33"/>
-        <location line="+299"/>
+        <location line="+304"/>
         <source>Virtual Gripper</source>
         <translation>虚拟夹爪</translation>
     </message>
     <message>
-        <location line="-127"/>
+        <location line="-132"/>
         <source>The connection uses the line: disconnect to search it.</source>
         <translation>连接正在使用该线路：请先断开再查找。</translation>
     </message>
     <message>
-        <location line="+131"/>
+        <location line="+136"/>
         <source>First start: no USB serial adapter was found, so the virtual gripper is proposed. Plug in an adapter and choose Modbus RTU to reach a device.</source>
         <translation>首次启动：未发现 USB 串口适配器，因此建议使用虚拟夹爪。插入适配器并选择 Modbus RTU 即可连接设备。</translation>
     </message>
@@ -2255,7 +2255,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>FindDevicesWidget</name>
     <message>
-        <location filename="../../app/connect/finddeviceswidget.cpp" line="+346"/>
+        <location filename="../../app/connect/finddeviceswidget.cpp" line="+364"/>
         <source>The ids are not a list of ids 1..247 such as 1-247 or 1,4,7-9.</source>
         <translation>站号不是 1..247 的列表，例如 1-247 或 1,4,7-9。</translation>
     </message>
@@ -2321,12 +2321,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>只询问设备ID和设备数量所指的站号</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>The connection uses the line: disconnect to search it</source>
-        <translation>连接正在使用该线路：请先断开再查找</translation>
+        <location line="+3"/>
+        <source>The connection is being made: search once it is up, or disconnect</source>
+        <translation>正在建立连接：连接建立后再搜索，或先断开连接</translation>
     </message>
     <message>
         <location line="+2"/>
+        <source>Ask the ids on the connected line, between the connection&apos;s own requests, and list each gripper that answers</source>
+        <translation>在已连接的线路上、于连接自身的请求之间询问这些 ID，并列出每个应答的夹爪</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Ask the ids on the line set above and list each gripper that answers</source>
         <translation>在上面设置的线路上询问各站号，并列出每个应答的夹爪</translation>
     </message>
@@ -5369,6 +5374,14 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+2"/>
         <source>%1 Integral Limit</source>
         <translation>%1 积分限幅</translation>
+    </message>
+</context>
+<context>
+    <name>SessionFinderLink</name>
+    <message>
+        <location filename="../../model/sessionfinderlink.cpp" line="+77"/>
+        <source>the connection has ended</source>
+        <translation>连接已结束</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,8 @@
 
 #include "model/devicefinder.h"
 #include "model/deviceidlist.h"
+#include "model/devicesession.h"
+#include "model/sessionfinderlink.h"
 #include "model/transportfinderlink.h"
 #include "velura/customgroupbox.h"
 #include "velura/customlabel.h"
@@ -131,10 +133,17 @@ void FindDevicesWidget::setLineBusy(bool busy)
     retranslateUi();
 }
 
+void FindDevicesWidget::setConnectedSession(DeviceSession *session)
+{
+    m_connected = session;
+    updateButtons();
+    retranslateUi();
+}
+
 void FindDevicesWidget::updateButtons()
 {
     const bool running = isRunning();
-    m_find->setEnabled(!running && !m_lineBusy);
+    m_find->setEnabled(!running && (!m_lineBusy || m_connected));
     m_cancel->setEnabled(running);
     m_ids->setEnabled(!running);
     m_range->setEnabled(!running);
@@ -142,7 +151,7 @@ void FindDevicesWidget::updateButtons()
 
 void FindDevicesWidget::start()
 {
-    if (isRunning() || m_lineBusy)
+    if (isRunning() || (m_lineBusy && !m_connected))
         return;
     const QList<int> ids = DeviceIdList::parse(m_ids->text().trimmed().isEmpty()
                                                    ? defaultIds()
@@ -154,7 +163,10 @@ void FindDevicesWidget::start()
         showStatus();
         return;
     }
-    if (!m_settingsSource || !m_settingsSource(&settings, &why) || !settings.isValid()) {
+    if (m_lineBusy) {
+        // The connection's own line, asked through the connection.
+        settings = m_connected->settings();
+    } else if (!m_settingsSource || !m_settingsSource(&settings, &why) || !settings.isValid()) {
         m_statusKind = why.isEmpty() ? NotSearchable : Refused;
         m_reason = why;
         showStatus();
@@ -163,7 +175,10 @@ void FindDevicesWidget::start()
     m_devices.clear();
     m_list->clear();
     m_lineText = FoundDevice::lineText(settings);
-    m_link = std::make_unique<TransportFinderLink>(settings);
+    if (m_lineBusy)
+        m_link = std::make_unique<SessionFinderLink>(m_connected);
+    else
+        m_link = std::make_unique<TransportFinderLink>(settings);
     m_finder = std::make_unique<DeviceFinder>(m_link.get());
     m_finder->setIds(ids);
     m_finder->setProbeTimeoutMs(DeviceFinder::defaultProbeTimeoutMs(
@@ -221,6 +236,9 @@ void FindDevicesWidget::cancelAndWait()
     if (!m_worker)
         return;
     m_finder->cancel();
+    // A search through the connection waits for answers that come in this thread.
+    if (auto *link = dynamic_cast<SessionFinderLink *>(m_link.get()))
+        link->abort();
     m_worker->wait();
     // What the worker posted, its end included, is taken in now and in order: the list
     // keeps every device found before the cancel.
@@ -367,10 +385,14 @@ void FindDevicesWidget::retranslateUi()
     m_range->setText(tr("Device ID range"));
     m_range->setToolTip(tr("Ask only the ids of Device ID and Device Num"));
     m_find->setText(tr("Find devices"));
-    m_find->setToolTip(m_lineBusy ? tr("The connection uses the line: disconnect to search "
-                                       "it")
-                                  : tr("Ask the ids on the line set above and list each "
-                                       "gripper that answers"));
+    m_find->setToolTip(m_lineBusy && !m_connected
+                           ? tr("The connection is being made: search once it is up, or "
+                                "disconnect")
+                       : m_lineBusy ? tr("Ask the ids on the connected line, between the "
+                                         "connection's own requests, and list each gripper "
+                                         "that answers")
+                                    : tr("Ask the ids on the line set above and list each "
+                                         "gripper that answers"));
     m_cancel->setText(tr("Cancel"));
     m_list->setHeaderLabels({tr("Id"), tr("Model"), tr("Product ID"), tr("Firmware"),
                              tr("Line")});

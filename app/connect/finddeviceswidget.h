@@ -3,12 +3,15 @@
 #include "model/founddevice.h"
 #include "model/sessionsettings.h"
 
+#include <QPointer>
+
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
 class DeviceFinder;
+class DeviceSession;
 class FinderLink;
 class QLabel;
 class QLineEdit;
@@ -38,9 +41,12 @@ public:
 
     void setSettingsSource(SettingsSource source) { m_settingsSource = std::move(source); }
     void setRangeSource(RangeSource source) { m_rangeSource = std::move(source); }
-    // While a connection uses the line the search cannot: the button is disabled and
-    // its tooltip says why.
+    // While a connection uses the line the search goes through that connection once it
+    // is up (setConnectedSession); until then the button is disabled and its tooltip
+    // says why.
     void setLineBusy(bool busy);
+    // The connection the line belongs to, once it takes requests; nullptr otherwise.
+    void setConnectedSession(DeviceSession *session);
     bool isRunning() const;
     // Stops the search after the id under way and waits for it.
     void cancelAndWait();
@@ -89,6 +95,7 @@ private:
     SettingsSource m_settingsSource;
     RangeSource m_rangeSource;
     bool m_lineBusy = false;
+    QPointer<DeviceSession> m_connected;
     QList<FoundDevice> m_devices;
 
     // The search under way: its link and finder belong to the worker until it ends.

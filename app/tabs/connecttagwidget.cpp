@@ -287,6 +287,11 @@ void ConnectTagWidget::on_btnDiagnose_clicked()
 
 void ConnectTagWidget::refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash)
 {
+    // A search may go through the connection while it takes requests.
+    if (state == DeviceSession::Operational)
+        m_find->setConnectedSession(session());
+    else if (state >= DeviceSession::Failing)
+        m_find->setConnectedSession(nullptr);
     if (state != DeviceSession::Connecting && state != DeviceSession::Ended)
         return;
     const bool enable = state == DeviceSession::Ended;

@@ -81,6 +81,7 @@ void MachineWork::reset()
     m_options = m_controller->runOptions();
     m_applied = IThreadController::RunOptions();
     m_applied.responseTimeoutMs = -2; // nothing applied yet
+    m_closedByTolerated = false;
 }
 
 void MachineWork::enterPause()
@@ -272,11 +273,16 @@ void MachineWork::applyOptions(ICommunication *transport)
 // sent.
 bool MachineWork::reopenForClient(CommunicationInterface *iface, CommandBase *command)
 {
-    if (!(m_options.client || m_options.outlivesFailures) || !iface || !iface->communication()
+    // A link closed by a failure that the run outlived is opened again even when the run
+    // no longer outlives failures (a search on the line has ended meanwhile).
+    const bool outlives = m_options.client || m_options.outlivesFailures;
+    if (!(outlives || m_closedByTolerated) || !iface || !iface->communication()
         || iface->stateInterface() == ICommunication::ConnectedState)
         return true;
-    if (iface->connectInterface())
+    if (iface->connectInterface()) {
+        m_closedByTolerated = false;
         return true;
+    }
     command->failure = iface->communication()->failureCause();
     command->failure.deviceId = -1;
     command->failure.function = FailureCause::NoFunction;
@@ -326,6 +332,8 @@ void MachineWork::execute(CommandBase *command)
     }
     if (!ok && iface && iface->communication())
         command->failure = iface->communication()->failureCause();
+    if (!ok && (m_options.client || m_options.outlivesFailures))
+        m_closedByTolerated = true;
     if (!ok && m_options.outlivesFailures && command->type == CommandBase::Read
         && command->failure.kind == FailureCause::Timeout) {
         const auto *read = static_cast<const CommandRead *>(command);

@@ -70,4 +70,6 @@ private:
     IThreadController::RunOptions m_options;
     IThreadController::RunOptions m_applied;
     std::shared_ptr<QMutex> m_lineLock;
+    // A request failed while the run outlived failures: the link may have closed.
+    bool m_closedByTolerated = false;
 };

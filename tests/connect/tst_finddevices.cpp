@@ -2,9 +2,11 @@
 // in-process simulator serving three different grippers; the list kept in the settings
 // file; and what a first start proposes.
 #include "app/connect/finddeviceswidget.h"
+#include "app/mainwindow.h"
 #include "app/serialportscanner.h"
 #include "app/tabs/connecttagwidget.h"
 #include "comm/machinethread.h"
+#include "model/devicesession.h"
 #include "shell/apptranslator.h"
 #include "shell/languagetable.h"
 #include "shell/settingsstore.h"
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -95,7 +98,7 @@ private slots:
     void cleanup();
     void listsEachAnsweringGripper();
     void cancelEndsTheSearch();
-    void unavailableWhileConnected();
+    void searchesThroughTheConnection();
     void connectEndsASearch_data();
     void connectEndsASearch();
     void deviceRangeAndBadIds();
@@ -188,22 +191,38 @@ void TestFindDevices::cancelEndsTheSearch()
     QVERIFY(!child<QPushButton>(widget, "btnCancelFind")->isEnabled());
 }
 
-// The connection has the line: the search waits for it to end.
-void TestFindDevices::unavailableWhileConnected()
+// Connected, the search goes through the connection itself: it finds the grippers of
+// the line while the connection keeps polling its own device, and is over by itself.
+void TestFindDevices::searchesThroughTheConnection()
 {
     AppFixture app;
     QVERIFY(app.start(threeGrippers()));
     QVERIFY(app.connectTcp());
-    auto *button = app.findPage<QPushButton *>(QStringLiteral("btnFindDevices"));
-    QVERIFY(!button->isEnabled());
-    QVERIFY(button->toolTip().contains(QStringLiteral("disconnect")));
-    app.clearRequests();
-    QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(!app.findPage<FindDevicesWidget *>(QStringLiteral("findDevicesWidget"))
-                 ->isRunning());
-    QVERIFY(app.disconnect());
+    DeviceSession *session = app.window()->session();
+    QWidget *root = app.findPage<QWidget *>(QStringLiteral("tabConnect"));
+    auto *button = child<QPushButton>(root, "btnFindDevices");
     QTRY_VERIFY(button->isEnabled());
-    QVERIFY(!button->toolTip().contains(QStringLiteral("disconnect")));
+    QVERIFY(button->toolTip().contains(QStringLiteral("connected line")));
+    app.clearRequests();
+    QVERIFY(find(root, QStringLiteral("1-6")));
+    const QList<QStringList> found = rows(root);
+    QCOMPARE(found.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(found.at(i).at(0), QString::number(i + 1));
+        QCOMPARE(found.at(i).at(2), distinctProductId(i + 1));
+    }
+    QVERIFY(session->isOperational());
+    QVERIFY(!session->isSearching());
+    // Nothing but reads went to the line, and the connection's own device is still
+    // polled after the search.
+    for (const QJsonObject &r : app.sim()->requests())
+        QCOMPARE(r.value(QStringLiteral("function")).toInt(), 3);
+    app.clearRequests();
+    fprintf(stderr, "DBG %d %d %d %d\n", session->isIdle(), session->liveReading(), session->isRunning(), int(session->phase()));
+    QTest::qWait(2000);
+    fprintf(stderr, "DBG %d %d %d %d %d\n", session->isIdle(), session->liveReading(), session->isRunning(), int(session->phase()), int(app.sim()->requests().size()));
+    QTRY_VERIFY_WITH_TIMEOUT(!app.sim()->requests().isEmpty(), 5000);
+    QVERIFY(app.disconnect());
 }
 
 void TestFindDevices::connectEndsASearch_data()
