@@ -263,7 +263,8 @@ bool DeviceLink::write(int addr, const QVector<quint16> &words, bool multiple)
         return true;
     const FailureCause cause = m_session->failureCause();
     const int at = cause.address >= addr ? cause.address : addr;
-    const int n = count == 1 && !multiple ? 1
-                                          : std::min(RegisterMap::MaxWriteCount, addr + count - at);
+    const int n = count == 1 && !multiple
+                      ? 1
+                      : std::min(RegisterMap::MaxWriteCount, addr + count - at);
     return fail(at, n, true);
 }

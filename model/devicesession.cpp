@@ -105,7 +105,8 @@ DeviceSession::DeviceSession(QObject *parent)
     connect(m_heartbeatTimer, &QTimer::timeout, this, &DeviceSession::heartbeatTick);
     m_heartbeatTimer->start();
 
-    m_recorder.setDeviceView([this](int id, const TarvikDataModel **img, const RegisterSet **known) {
+    m_recorder.setDeviceView([this](int id, const TarvikDataModel **img,
+                                    const RegisterSet **known) {
         *img = &image(id);
         const auto it = m_known.constFind(id);
         static const RegisterSet none;

@@ -283,7 +283,8 @@ void TestCommunicationInterface::errorStrings()
 void TestCommunicationInterface::chineseErrorStrings()
 {
     QTranslator translator;
-    QVERIFY(translator.load(QStringLiteral(":/translations/Resource/translations/zh_CN_corvane.qm")));
+    QVERIFY(translator.load(
+        QStringLiteral(":/translations/Resource/translations/zh_CN_corvane.qm")));
     QCoreApplication::installTranslator(&translator);
     QCOMPARE(CommunicationInterface::errorString(ICommunication::ReadError),
              QString::fromUtf8("读取数据失败。"));

@@ -623,7 +623,8 @@ void TestMachineThread::requestFailures()
     QCOMPARE(book.oks.first(), false);
     QVERIFY(book.calls.first() == 1);
     QCOMPARE(m_thread->count(), 0);
-    const auto tail = m_listener->seenStates().mid(m_listener->seenStates().indexOf(FSM::ERR_QUIT));
+    const auto seen = m_listener->seenStates();
+    const auto tail = seen.mid(seen.indexOf(FSM::ERR_QUIT));
     QCOMPARE(tail, seq({FSM::ERR_QUIT, FSM::PRE_QUIT, FSM::QUIT}));
     QVERIFY(states.size() >= 1);
     QCOMPARE(states.at(0).at(0).value<ICommunication::State>(),

@@ -218,9 +218,6 @@ void TestFindDevices::searchesThroughTheConnection()
     for (const QJsonObject &r : app.sim()->requests())
         QCOMPARE(r.value(QStringLiteral("function")).toInt(), 3);
     app.clearRequests();
-    fprintf(stderr, "DBG %d %d %d %d\n", session->isIdle(), session->liveReading(), session->isRunning(), int(session->phase()));
-    QTest::qWait(2000);
-    fprintf(stderr, "DBG %d %d %d %d %d\n", session->isIdle(), session->liveReading(), session->isRunning(), int(session->phase()), int(app.sim()->requests().size()));
     QTRY_VERIFY_WITH_TIMEOUT(!app.sim()->requests().isEmpty(), 5000);
     QVERIFY(app.disconnect());
 }

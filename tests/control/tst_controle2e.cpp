@@ -115,7 +115,8 @@ private:
     template <typename T>
     T *page();
     // The first request matching pred since the last clear; waits for it.
-    std::optional<QJsonObject> waitForRequest(const std::function<bool(const QJsonObject &)> &pred);
+    std::optional<QJsonObject>
+    waitForRequest(const std::function<bool(const QJsonObject &)> &pred);
 
     std::unique_ptr<AppFixture> m_fx;
 };

@@ -187,7 +187,8 @@ void TestMultiPosTable::buttonsReportRow()
     QCOMPARE(button->isEnabled(), text != QLatin1String("Go"));
     m_view->fillFromImage(TarvikDataModel());
     QVERIFY(button->isEnabled());
-    m_view->frozenView()->scrollTo(m_view->model()->index(row, MultiPosTableView::Column_Function));
+    m_view->frozenView()->scrollTo(
+        m_view->model()->index(row, MultiPosTableView::Column_Function));
     button->click();
     QSignalSpy &hit = text == QLatin1String("Go") ? run : teach;
     QSignalSpy &other = text == QLatin1String("Go") ? teach : run;

@@ -351,7 +351,8 @@ void TestBusMonitor::followsALanguageSwitch()
     // The rows are decoded again in the new language.
     QCOMPARE(m_table->model()->rowCount(), 8);
     QCOMPARE(shownRows(m_table).value(4).function, QString::fromUtf8("03 读保持寄存器"));
-    QCOMPARE(shownRows(m_table).value(0).content, QString::fromUtf8("回零最大速度 = 1.50 r/s"));
+    QCOMPARE(shownRows(m_table).value(0).content,
+             QString::fromUtf8("回零最大速度 = 1.50 r/s"));
     QCOMPARE(shownRows(m_table).value(0).direction, QString::fromUtf8("发往设备"));
     AppTranslator::instance()->load(LanguageTable::index("en_GB"));
     QCOMPARE(shownRows(m_table).value(4).function, englishFunction);

@@ -61,7 +61,8 @@ void TestMainWindow::firstStart()
     AppFixture app;
     QVERIFY(app.start());
     QCOMPARE(app.window()->windowTitle(), QStringLiteral("TarvikController"));
-    auto labels = app.findPage<QStatusBar *>(QStringLiteral("statusBar"))->findChildren<QLabel *>();
+    auto labels =
+        app.findPage<QStatusBar *>(QStringLiteral("statusBar"))->findChildren<QLabel *>();
     QStringList texts;
     for (QLabel *l : labels)
         texts << l->text();
