@@ -72,6 +72,13 @@ DeviceSession::DeviceSession(QObject *parent)
     connect(ci, &CommunicationInterface::readResult, this, &DeviceSession::onRead);
     connect(ci, &CommunicationInterface::writeResult, this, &DeviceSession::valuesWritten);
     connect(ci, &CommunicationInterface::stateChanged, this, [this](ICommunication::State s) {
+        // A run that outlives failures (several devices, a search, a client) closes the
+        // link after a silent request and opens it again for the next: the devices and
+        // what was read of them stay, and the pages hear nothing of it. The end of the
+        // run says Unconnected (onEngineState).
+        if (s != ICommunication::ConnectedState && m_phase == Operational
+            && (m_use == Client || m_searching || deviceIds().size() > 1))
+            return;
         m_linkState = s == ICommunication::ConnectedState    ? LinkConnected
                       : s == ICommunication::ConnectingState ? LinkConnecting
                                                              : Unconnected;

@@ -54,6 +54,16 @@ void DeviceSession::onEngineState(int state, const QVariantHash &args)
         m_resumed = m_autoReconnect;
         m_autoReconnect = false;
         break;
+    case Failing:
+    case Closing:
+    case Ended:
+        // The link's own reports may have been passed over while operational.
+        if (m_linkState != Unconnected) {
+            m_linkState = Unconnected;
+            m_known.clear();
+            emit linkStateChanged(m_linkState);
+        }
+        break;
     default:
         break;
     }
