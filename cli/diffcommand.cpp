@@ -6,10 +6,14 @@
 #include "differencetext.h"
 #include "entrywriter.h"
 #include "model/configdocument.h"
+#include "model/deviceidlist.h"
 #include "model/parametercomparison.h"
 #include "model/tarvikdatamodel.h"
 #include "progressbar.h"
 
+#include "model/registermap.h"
+
+#include <QDateTime>
 #include <QJsonArray>
 
 namespace {
@@ -63,11 +67,43 @@ bool selectEntries(const QString &names, ConfigImportPlan *plan, QString *error)
     return true;
 }
 
+// An entry of a comparison of two devices: the other side is device `other`.
+QJsonObject againstJson(const ParameterDifference &d)
+{
+    QJsonObject o{{"name", DifferenceText::name(d)},
+                  {"entry", d.entryKey},
+                  {"address", d.address},
+                  {"device", CliFormat::wordArray(d.deviceWords)},
+                  {"against", CliFormat::wordArray(d.otherWords)},
+                  {"device_text", CliFormat::valueText(d.address, d.deviceWords)},
+                  {"against_text", CliFormat::valueText(d.address, d.otherWords)}};
+    if (!d.deviceRefusal.isEmpty())
+        o.insert("device_refused", d.deviceRefusal);
+    if (!d.otherRefusal.isEmpty())
+        o.insert("against_refused", d.otherRefusal);
+    return o;
+}
+
+QString againstText(const ParameterDifference &d, int id, int other)
+{
+    const auto side = [&d](const QVector<quint16> &words, const QString &refusal) {
+        const QString value = CliFormat::valueText(d.address, words);
+        return refusal.isEmpty() ? value
+                                 : QStringLiteral("%1 (refused: %2)").arg(value, refusal);
+    };
+    return QStringLiteral("id %1 %2, id %3 %4")
+        .arg(id)
+        .arg(side(d.deviceWords, d.deviceRefusal))
+        .arg(other)
+        .arg(side(d.otherWords, d.otherRefusal));
+}
+
 } // namespace
 
 QString DiffCommand::usage() const
 {
-    return QStringLiteral("diff FILE [--regions LIST] [--only NAMES] [--apply [--force]]");
+    return QStringLiteral("diff FILE|--against-id N [--regions LIST] [--only NAMES] "
+                          "[--apply [--force]]");
 }
 
 QString DiffCommand::summary() const
@@ -79,7 +115,12 @@ QString DiffCommand::summary() const
         "With --apply it writes the entries that differ by import's rules, reads them\n"
         "back and reports each one: verified, differing on read-back, not written, or\n"
         "failed with its cause; it exits as import does (0 when all were verified).\n"
-        "  --regions LIST  only these regions of the file\n"
+        "With --against-id N instead of a file, compares the device (--id) with device N\n"
+        "on the same line: N's values, as its export would hold them, are the other\n"
+        "side; the devices' own ids (Slave ID) are not compared. Exits with 5 when\n"
+        "entries differ, 0 when the two hold the same values.\n"
+        "  --against-id N  the other device, 1..247, not the one of --id\n"
+        "  --regions LIST  only these regions of the file (of the devices: default all)\n"
         "  --only NAMES    only these entries: register names or entry keys such as\n"
         "                  0x0521, comma-separated\n"
         "  --apply         write the differing entries to the device and verify them\n"
@@ -89,11 +130,20 @@ QString DiffCommand::summary() const
 
 QList<QCommandLineOption> DiffCommand::options() const
 {
-    return {{"regions", "", "LIST"}, {"only", "", "NAMES"}, {"apply", ""}, {"force", ""}};
+    return {{"regions", "", "LIST"}, {"only", "", "NAMES"}, {"apply", ""}, {"force", ""},
+            {"against-id", "", "N"}};
 }
 
 int DiffCommand::run(CommandContext &ctx) const
 {
+    if (ctx.isSet("against-id")) {
+        if (!ctx.positional().isEmpty())
+            return ctx.fail(ExitUsage, QStringLiteral("diff takes a FILE or --against-id, "
+                                                      "not both"));
+        return runAgainstId(ctx);
+    }
+    if (ctx.positional().isEmpty())
+        return ctx.fail(ExitUsage, QStringLiteral("diff needs a FILE or --against-id N"));
     const QString path = ctx.positional().at(0);
     QJsonObject document;
     QString error;
@@ -173,6 +223,88 @@ int DiffCommand::run(CommandContext &ctx) const
     ctx.print(QStringLiteral("no differences in %1 %2")
                   .arg(compared)
                   .arg(compared == 1 ? "entry" : "entries"));
+    return ExitSuccess;
+}
+
+int DiffCommand::runAgainstId(CommandContext &ctx) const
+{
+    bool ok = false;
+    const int other = ctx.value("against-id").trimmed().toInt(&ok);
+    const int id = ctx.link().id;
+    if (!ok || other < DeviceIdList::FirstId || other > DeviceIdList::LastId)
+        return ctx.fail(ExitUsage, QStringLiteral("--against-id expects an id 1..247"));
+    if (other == id)
+        return ctx.fail(ExitUsage, QStringLiteral("--against-id names the device of --id "
+                                                  "itself (%1)").arg(id));
+    if (ctx.isSet("apply") || ctx.isSet("force"))
+        return ctx.fail(ExitUsage, QStringLiteral("--apply and --force go with a FILE, not "
+                                                  "with --against-id"));
+    QList<int> chosen = CommandContext::fileRegions();
+    QString error;
+    if (ctx.isSet("regions")
+        && !CommandContext::parseRegions(ctx.value("regions"), &chosen, &error))
+        return ctx.fail(ExitUsage, error);
+
+    DeviceLink link(ctx.link());
+    int rc = 0;
+    if (!ctx.openLink(&link, &rc))
+        return rc;
+    // Both devices over the one line: the other first, then the device of --id.
+    TarvikDataModel otherImage;
+    link.setDeviceId(other);
+    if (!CommandContext::readRegions(&link, chosen, &otherImage))
+        return ctx.fail(link.failureCode(), link.failure());
+    ConfigImportPlan plan = ConfigDocument::plan(
+        ConfigDocument::build(&otherImage, chosen, QDateTime::currentDateTimeUtc()), chosen);
+    // Each device holds its own id: that differs on every line and says nothing.
+    const auto ownId = [](const ConfigWrite &w) {
+        return w.address <= RegisterMap::SlaveId
+               && w.address + int(w.values.size()) > RegisterMap::SlaveId;
+    };
+    plan.writes.removeIf(ownId);
+    for (int i = int(plan.refused.size()) - 1; i >= 0; --i) {
+        if (ownId(plan.refused.at(i))) {
+            plan.refused.removeAt(i);
+            plan.refusedReasons.removeAt(i);
+        }
+    }
+    QJsonObject result{{"command", ctx.command()}, {"id", id}, {"against_id", other}};
+    if (ctx.isSet("only") && !selectEntries(ctx.value("only"), &plan, &error))
+        return ctx.fail(ExitUsage, error, result);
+    TarvikDataModel image;
+    link.setDeviceId(id);
+    if (!CommandContext::readRegions(&link, CommandContext::touchedRegions(plan), &image))
+        return ctx.fail(link.failureCode(), link.failure());
+
+    const QList<ParameterDifference> entries = ParameterComparison::withPlan(plan, &image, true);
+    QJsonArray differences;
+    for (const ParameterDifference &d : entries) {
+        if (!d.differs())
+            continue;
+        differences.append(againstJson(d));
+        ctx.print(QStringLiteral("%1 (%2): %3")
+                      .arg(DifferenceText::name(d), d.entryKey, againstText(d, id, other)));
+    }
+    const int compared = int(entries.size());
+    result.insert("compared", compared);
+    result.insert("differences", differences);
+    if (!differences.isEmpty())
+        return ctx.fail(ExitMismatch,
+                        QStringLiteral("%1 of %2 %3 between id %4 and id %5")
+                            .arg(differences.size())
+                            .arg(CliFormat::counted(compared, "entry", "entries"))
+                            .arg(QLatin1String(differences.size() == 1 ? "differs"
+                                                                       : "differ"))
+                            .arg(id)
+                            .arg(other),
+                        result);
+    result.insert("ok", true);
+    if (ctx.json())
+        ctx.printJson(result);
+    ctx.print(QStringLiteral("no differences in %1 between id %2 and id %3")
+                  .arg(CliFormat::counted(compared, "entry", "entries"))
+                  .arg(id)
+                  .arg(other));
     return ExitSuccess;
 }
 

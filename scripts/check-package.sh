@@ -277,6 +277,10 @@ expect "diff export import info save write" batch params.cfg ""
 touch "$tmp/files/bus.pcap"
 expect "bus.pcap params" --rtu /dev/ttyUSB0 monitor --read ""
 expect "--duration" --rtu /dev/ttyUSB0 monitor --du
+# A diff against another device takes an id, not a file.
+expect "--against-id" --tcp 127.0.0.1 diff --again
+expect "params params.cfg" --tcp 127.0.0.1 diff par
+expect "" --tcp 127.0.0.1 --id 2 diff --against-id 1 par
 # Serial ports for --rtu, from a /dev of its own (with the null device and the file
 # descriptors bash needs) in a private mount namespace.
 mkdir -p "$tmp/dev/serial/by-id"

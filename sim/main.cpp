@@ -81,6 +81,10 @@ int main(int argc, char *argv[])
                      "(a pty keeps no parity).", "DEVICE"},
         {"ids", "Answer these device ids, each with its own registers: a range A-B or a "
                 "comma-separated list of ids and ranges (default 1).", "IDS", "1"},
+        {"distinct", "Make the devices differ, by their id N: the product ID's fourth word "
+                     "holds N, point 1's speed is 50 + N mod 50, the over-speed threshold "
+                     "is the profile's plus 10 x N; a device with N mod 3 = 2 starts with "
+                     "an over-current alarm, one with N mod 3 = 0 with its drive enabled."},
         {"profile", "Device profile (JSON) instead of the built-in one.", "FILE"},
         {"state", "Register snapshot (JSON) stored after start-up.", "FILE"},
         {"log", "Append one JSON line per request received.", "FILE"},
@@ -136,6 +140,7 @@ int main(int argc, char *argv[])
     if (!config.rtuPeerDevice.isEmpty() && config.rtuDevice.isEmpty())
         return usageError("--rtu-peer needs --rtu");
 
+    config.distinct = parser.isSet("distinct");
     config.ids = DeviceIdList::parse(parser.value("ids"));
     if (config.ids.isEmpty())
         return usageError("--ids expects ids 1..247 as A-B or a list such as 5,200");

@@ -44,6 +44,11 @@ struct SimConfig
     // When not empty, exactly these ids are served instead of firstId..lastId.
     QList<int> ids;
 
+    // Each device differs from the others by its id, so that several on one bus can be
+    // told apart (see TarvikSimulator::distinctWords); off, every device starts from the
+    // same profile and differs only in its slave id.
+    bool distinct = false;
+
     // The device profile as a 3072-word image; empty for the built-in profile.
     QVector<quint16> profile;
     // Words stored after start-up, per device id (0: every device).

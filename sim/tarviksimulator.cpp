@@ -67,6 +67,13 @@ bool TarvikSimulator::start(QString *error)
         profiles.push_back(p);
     }
     m_bus = std::make_unique<SimBus>(ids, profiles);
+    if (m_config.distinct) {
+        for (int id : ids) {
+            const QMap<int, quint16> words = distinctWords(id, profile);
+            for (auto w = words.begin(); w != words.end(); ++w)
+                m_bus->poke(id, w.key(), {w.value()});
+        }
+    }
     for (auto it = m_config.state.begin(); it != m_config.state.end(); ++it)
         for (auto w = it.value().begin(); w != it.value().end(); ++w)
             m_bus->poke(it.key(), w.key(), {w.value()});
@@ -162,6 +169,23 @@ void TarvikSimulator::addFault(const SimFault &fault)
 void TarvikSimulator::clearFaults()
 {
     setFaults({});
+}
+
+QMap<int, quint16> TarvikSimulator::distinctWords(int id, const QVector<quint16> &profile)
+{
+    constexpr int pointSpeed = RegisterMap::PointBlockFirst + RegisterMap::PointSpeedOffset;
+    QMap<int, quint16> words;
+    words.insert(RegisterMap::ProductId + 3, quint16(id));
+    words.insert(pointSpeed, quint16(50 + id % 50));
+    words.insert(RegisterMap::OverSpeedThreshold,
+                 quint16(profile.value(RegisterMap::OverSpeedThreshold) + 10 * id));
+    // Stored as words, so that the state is there before any time has passed: the
+    // alarm stays until an alarm reset, the enabled drive until it is switched off.
+    if (id % 3 == 2)
+        words.insert(RegisterMap::AlarmWordA, quint16(RegisterMap::AlarmOverCurrent));
+    else if (id % 3 == 0)
+        words.insert(RegisterMap::DriveEnable, 1);
+    return words;
 }
 
 QVector<quint16> TarvikSimulator::registers(int id, int addr, int count) const

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <QVector>
 
@@ -39,6 +40,13 @@ public:
     void setFaults(const SimFaultList &faults);
     void addFault(const SimFault &fault);
     void clearFaults();
+
+    // What sets device `id` apart from the profile when SimConfig::distinct is on,
+    // address -> word: the product ID's fourth word holds the id, point 1's speed is
+    // 50 + id mod 50, the over-speed threshold is the profile's plus 10 per id; and
+    // by id mod 3 its state: 1 as the profile leaves it, 2 an over-current alarm
+    // (latched until reset), 0 the drive enabled.
+    static QMap<int, quint16> distinctWords(int id, const QVector<quint16> &profile);
 
     QVector<quint16> registers(int id, int addr, int count) const;
     // Stores words without acting on them; id 0 for every device.

@@ -1046,10 +1046,25 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Diagnose connection...</translation>
     </message>
     <message>
-        <location filename="../../app/tabs/connecttagwidget.cpp" line="+27"/>
-        <location line="+214"/>
+        <location filename="../../app/tabs/connecttagwidget.cpp" line="+33"/>
+        <location line="+299"/>
         <source>Virtual Gripper</source>
         <translation>Virtual Gripper</translation>
+    </message>
+    <message>
+        <location line="-127"/>
+        <source>The connection uses the line: disconnect to search it.</source>
+        <translation>The connection uses the line: disconnect to search it.</translation>
+    </message>
+    <message>
+        <location line="+131"/>
+        <source>First start: no USB serial adapter was found, so the virtual gripper is proposed. Plug in an adapter and choose Modbus RTU to reach a device.</source>
+        <translation>First start: no USB serial adapter was found, so the virtual gripper is proposed. Plug in an adapter and choose Modbus RTU to reach a device.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>First start: the USB serial adapter %1 is proposed. &quot;Find devices&quot; asks which grippers answer on it.</source>
+        <translation>First start: the USB serial adapter %1 is proposed. &quot;Find devices&quot; asks which grippers answer on it.</translation>
     </message>
 </context>
 <context>
@@ -1929,6 +1944,115 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>FindDevicesWidget</name>
+    <message>
+        <location filename="../../app/connect/finddeviceswidget.cpp" line="+346"/>
+        <source>The ids are not a list of ids 1..247 such as 1-247 or 1,4,7-9.</source>
+        <translation>The ids are not a list of ids 1..247 such as 1-247 or 1,4,7-9.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>This connect mode cannot be searched.</source>
+        <translation>This connect mode cannot be searched.</translation>
+    </message>
+    <message>
+        <location line="-31"/>
+        <source>Asking id %1 on %2 (%3 of %4)...</source>
+        <translation>Asking id %1 on %2 (%3 of %4)...</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cancelled after %1 of %2 ids: %3 device(s) found on %4.</source>
+        <translation>Cancelled after %1 of %2 ids: %3 device(s) found on %4.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No device answered on %1.</source>
+        <translation>No device answered on %1.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 device(s) found on %2.</source>
+        <translation>%1 device(s) found on %2.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>A gateway answered for %1 other id(s) with exception 0A/0B: no device behind it responds there.</source>
+        <translation>A gateway answered for %1 other id(s) with exception 0A/0B: no device behind it responds there.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The search could not start on %1: %2</source>
+        <translation>The search could not start on %1: %2</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <location line="+5"/>
+        <source>Find devices</source>
+        <translation>Find devices</translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <source>Ids</source>
+        <translation>Ids</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The ids to ask: one id, a range A-B or a list such as 1,4,7-9</source>
+        <translation>The ids to ask: one id, a range A-B or a list such as 1,4,7-9</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device ID range</source>
+        <translation>Device ID range</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ask only the ids of Device ID and Device Num</source>
+        <translation>Ask only the ids of Device ID and Device Num</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The connection uses the line: disconnect to search it</source>
+        <translation>The connection uses the line: disconnect to search it</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ask the ids on the line set above and list each gripper that answers</source>
+        <translation>Ask the ids on the line set above and list each gripper that answers</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Product ID</source>
+        <translation>Product ID</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+</context>
+<context>
     <name>FirmwareUpdateFlow</name>
     <message>
         <location filename="../../transfer/firmwareupdateflow.cpp" line="+134"/>
@@ -2335,7 +2459,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+223"/>
+        <location filename="../../app/mainwidget.cpp" line="+224"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>The device has been disconnected.</translation>
@@ -2372,7 +2496,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>About</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+112"/>
         <source>Live reading every %1 ms: limited by the line at %2 baud</source>
         <translation>Live reading every %1 ms: limited by the line at %2 baud</translation>
     </message>
@@ -2382,7 +2506,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Live reading every %1 ms: limited by the device&apos;s reply time</translation>
     </message>
     <message>
-        <location line="-219"/>
+        <location line="-216"/>
         <source>Adapter %1 is back: connecting again...</source>
         <translation>Adapter %1 is back: connecting again...</translation>
     </message>
@@ -2392,7 +2516,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Adapter %1 is back: the device is connected again.</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+112"/>
         <source>Adapter unplugged: %1. The connection resumes when it is plugged in again.</source>
         <translation>Adapter unplugged: %1. The connection resumes when it is plugged in again.</translation>
     </message>
@@ -2564,42 +2688,47 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location filename="../../app/connect/modbusrtuwidget.cpp" line="+29"/>
-        <location line="+222"/>
+        <location line="+232"/>
         <source>None</source>
         <translation>None</translation>
     </message>
     <message>
-        <location line="-221"/>
-        <location line="+222"/>
+        <location line="-231"/>
+        <location line="+232"/>
         <source>Odd</source>
         <translation>Odd</translation>
     </message>
     <message>
-        <location line="-221"/>
-        <location line="+222"/>
+        <location line="-231"/>
+        <location line="+232"/>
         <source>Even</source>
         <translation>Even</translation>
     </message>
     <message>
-        <location line="-219"/>
-        <location line="+220"/>
+        <location line="-229"/>
+        <location line="+230"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location line="-219"/>
-        <location line="+220"/>
+        <location line="-229"/>
+        <location line="+230"/>
         <source>Remove</source>
         <translation>Remove</translation>
     </message>
     <message>
-        <location line="-219"/>
-        <location line="+220"/>
+        <location line="-229"/>
+        <location line="+230"/>
         <source>Off</source>
         <translation>Off</translation>
     </message>
     <message>
-        <location line="-17"/>
+        <location line="-44"/>
+        <source>No serial port is chosen.</source>
+        <translation>No serial port is chosen.</translation>
+    </message>
+    <message>
+        <location line="+27"/>
         <source>No permission to open %1. Add your user to the group &quot;%2&quot; (sudo usermod -aG %2 $USER) and log in again.</source>
         <translation>No permission to open %1. Add your user to the group &quot;%2&quot; (sudo usermod -aG %2 $USER) and log in again.</translation>
     </message>
@@ -2619,7 +2748,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>A listed port or the path of any serial device, such as a virtual line</translation>
     </message>
     <message>
-        <location filename="../../app/connect/modbusrtuwidget.cpp" line="-56"/>
+        <location filename="../../app/connect/modbusrtuwidget.cpp" line="-66"/>
         <source>not present</source>
         <translation>not present</translation>
     </message>
@@ -3865,7 +3994,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RegisterMap</name>
     <message>
-        <location filename="../../model/registermap.cpp" line="+321"/>
+        <location filename="../../model/registermap.cpp" line="+323"/>
         <source>%1 is not one of %2</source>
         <translation>%1 is not one of %2</translation>
     </message>
@@ -5986,6 +6115,11 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+10"/>
         <source>Address</source>
         <translation>Address</translation>
+    </message>
+    <message>
+        <location filename="../../app/connect/virtualgripperwidget.cpp" line="+52"/>
+        <source>The virtual gripper could not start.</source>
+        <translation>The virtual gripper could not start.</translation>
     </message>
 </context>
 <context>

@@ -1046,10 +1046,25 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>诊断连接……</translation>
     </message>
     <message>
-        <location filename="../../app/tabs/connecttagwidget.cpp" line="+27"/>
-        <location line="+214"/>
+        <location filename="../../app/tabs/connecttagwidget.cpp" line="+33"/>
+        <location line="+299"/>
         <source>Virtual Gripper</source>
         <translation>虚拟夹爪</translation>
+    </message>
+    <message>
+        <location line="-127"/>
+        <source>The connection uses the line: disconnect to search it.</source>
+        <translation>连接正在使用该线路：请先断开再查找。</translation>
+    </message>
+    <message>
+        <location line="+131"/>
+        <source>First start: no USB serial adapter was found, so the virtual gripper is proposed. Plug in an adapter and choose Modbus RTU to reach a device.</source>
+        <translation>首次启动：未发现 USB 串口适配器，因此建议使用虚拟夹爪。插入适配器并选择 Modbus RTU 即可连接设备。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>First start: the USB serial adapter %1 is proposed. &quot;Find devices&quot; asks which grippers answer on it.</source>
+        <translation>首次启动：建议使用 USB 串口适配器 %1。“查找设备”可查询其上有哪些夹爪应答。</translation>
     </message>
 </context>
 <context>
@@ -1929,6 +1944,115 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>FindDevicesWidget</name>
+    <message>
+        <location filename="../../app/connect/finddeviceswidget.cpp" line="+346"/>
+        <source>The ids are not a list of ids 1..247 such as 1-247 or 1,4,7-9.</source>
+        <translation>站号不是 1..247 的列表，例如 1-247 或 1,4,7-9。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>This connect mode cannot be searched.</source>
+        <translation>此连接模式无法查找设备。</translation>
+    </message>
+    <message>
+        <location line="-31"/>
+        <source>Asking id %1 on %2 (%3 of %4)...</source>
+        <translation>正在 %2 上询问站号 %1（%3/%4）……</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cancelled after %1 of %2 ids: %3 device(s) found on %4.</source>
+        <translation>已在询问 %1/%2 个站号后取消：在 %4 上找到 %3 台设备。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No device answered on %1.</source>
+        <translation>%1 上没有设备应答。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 device(s) found on %2.</source>
+        <translation>在 %2 上找到 %1 台设备。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>A gateway answered for %1 other id(s) with exception 0A/0B: no device behind it responds there.</source>
+        <translation>网关以异常 0A/0B 代答了另外 %1 个站号：其后没有设备应答。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The search could not start on %1: %2</source>
+        <translation>无法在 %1 上开始查找：%2</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <location line="+5"/>
+        <source>Find devices</source>
+        <translation>查找设备</translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <source>Ids</source>
+        <translation>站号</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The ids to ask: one id, a range A-B or a list such as 1,4,7-9</source>
+        <translation>要询问的站号：单个站号、范围 A-B 或列表，例如 1,4,7-9</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device ID range</source>
+        <translation>设备ID范围</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ask only the ids of Device ID and Device Num</source>
+        <translation>只询问设备ID和设备数量所指的站号</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The connection uses the line: disconnect to search it</source>
+        <translation>连接正在使用该线路：请先断开再查找</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ask the ids on the line set above and list each gripper that answers</source>
+        <translation>在上面设置的线路上询问各站号，并列出每个应答的夹爪</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Id</source>
+        <translation>站号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Model</source>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Product ID</source>
+        <translation>产品ID</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Firmware</source>
+        <translation>固件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Line</source>
+        <translation>线路</translation>
+    </message>
+</context>
+<context>
     <name>FirmwareUpdateFlow</name>
     <message>
         <location filename="../../transfer/firmwareupdateflow.cpp" line="+134"/>
@@ -2332,7 +2456,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>窗体</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+223"/>
+        <location filename="../../app/mainwidget.cpp" line="+224"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>设备已断开连接。</translation>
@@ -2369,7 +2493,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>关于</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+112"/>
         <source>Live reading every %1 ms: limited by the line at %2 baud</source>
         <translation>实时读取周期 %1 ms：受 %2 波特率线路限制</translation>
     </message>
@@ -2379,7 +2503,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>实时读取周期 %1 ms：受设备应答时间限制</translation>
     </message>
     <message>
-        <location line="-219"/>
+        <location line="-216"/>
         <source>Adapter %1 is back: connecting again...</source>
         <translation>适配器 %1 已重新接入：正在重新连接...</translation>
     </message>
@@ -2389,7 +2513,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>适配器 %1 已重新接入：设备已重新连接。</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+112"/>
         <source>Adapter unplugged: %1. The connection resumes when it is plugged in again.</source>
         <translation>适配器已拔出：%1。重新插入后将自动恢复连接。</translation>
     </message>
@@ -2561,42 +2685,47 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
     <message>
         <location filename="../../app/connect/modbusrtuwidget.cpp" line="+29"/>
-        <location line="+222"/>
+        <location line="+232"/>
         <source>None</source>
         <translation>无校验</translation>
     </message>
     <message>
-        <location line="-221"/>
-        <location line="+222"/>
+        <location line="-231"/>
+        <location line="+232"/>
         <source>Odd</source>
         <translation>奇校验</translation>
     </message>
     <message>
-        <location line="-221"/>
-        <location line="+222"/>
+        <location line="-231"/>
+        <location line="+232"/>
         <source>Even</source>
         <translation>偶校验</translation>
     </message>
     <message>
-        <location line="-219"/>
-        <location line="+220"/>
+        <location line="-229"/>
+        <location line="+230"/>
         <source>Auto</source>
         <translation>自动</translation>
     </message>
     <message>
-        <location line="-219"/>
-        <location line="+220"/>
+        <location line="-229"/>
+        <location line="+230"/>
         <source>Remove</source>
         <translation>去除</translation>
     </message>
     <message>
-        <location line="-219"/>
-        <location line="+220"/>
+        <location line="-229"/>
+        <location line="+230"/>
         <source>Off</source>
         <translation>关闭</translation>
     </message>
     <message>
-        <location line="-17"/>
+        <location line="-44"/>
+        <source>No serial port is chosen.</source>
+        <translation>未选择串口。</translation>
+    </message>
+    <message>
+        <location line="+27"/>
         <source>No permission to open %1. Add your user to the group &quot;%2&quot; (sudo usermod -aG %2 $USER) and log in again.</source>
         <translation>没有权限打开%1。请将用户加入用户组&quot;%2&quot;（sudo usermod -aG %2 $USER）后重新登录。</translation>
     </message>
@@ -2616,7 +2745,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>列表中的端口，或任意串口设备的路径（例如虚拟串口）</translation>
     </message>
     <message>
-        <location filename="../../app/connect/modbusrtuwidget.cpp" line="-56"/>
+        <location filename="../../app/connect/modbusrtuwidget.cpp" line="-66"/>
         <source>not present</source>
         <translation>不存在</translation>
     </message>
@@ -3861,7 +3990,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>RegisterMap</name>
     <message>
-        <location filename="../../model/registermap.cpp" line="+321"/>
+        <location filename="../../model/registermap.cpp" line="+323"/>
         <source>%1 is not one of %2</source>
         <translation>%1 不是 %2 之一</translation>
     </message>
@@ -5980,6 +6109,11 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <location line="+10"/>
         <source>Address</source>
         <translation>地址</translation>
+    </message>
+    <message>
+        <location filename="../../app/connect/virtualgripperwidget.cpp" line="+52"/>
+        <source>The virtual gripper could not start.</source>
+        <translation>虚拟夹爪无法启动。</translation>
     </message>
 </context>
 <context>

@@ -216,6 +216,16 @@ bool ModbusRTUWidget::connectionParameters(SessionSettings *settings, bool conne
     return true;
 }
 
+bool ModbusRTUWidget::prepareSearch(QString *why)
+{
+    if (portName().isEmpty()) {
+        *why = tr("No serial port is chosen.");
+        return false;
+    }
+    // As for a connection: the update panel may hold the port open.
+    return UpdateWidget::yieldPort(RTUConnectParam::systemPortName(portName()), why);
+}
+
 void ModbusRTUWidget::refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash)
 {
     if (state == DeviceSession::Ended)

@@ -40,6 +40,7 @@ public:
     // The port of the connection this page answered for, while that connection runs;
     // empty otherwise.
     QString activePort() const { return m_activePort; }
+    bool prepareSearch(QString *why) override;
 
     // How many typed paths are remembered, the most recent first.
     static constexpr int RememberedTypedPorts = 8;

@@ -27,6 +27,13 @@ public:
     // a connection is about to be made with them, and the page may prepare for it (free
     // the port, start a device) or refuse it (false).
     bool sessionSettings(SessionSettings *settings, bool connecting);
+    // Readies the page's link for a search of its ids without a connection (frees the
+    // port, starts a device); false, with the reason for the user, when it cannot be.
+    virtual bool prepareSearch(QString *why)
+    {
+        Q_UNUSED(why)
+        return canConnect();
+    }
     // Shows these settings in the page's fields (the device id and the page's own).
     void showSettings(const SessionSettings &settings);
 

@@ -44,6 +44,15 @@ bool VirtualGripperWidget::ensureSimulator()
     return true;
 }
 
+bool VirtualGripperWidget::prepareSearch(QString *why)
+{
+    // The built-in device is searched like any other; it runs from then on.
+    if (ensureSimulator())
+        return true;
+    *why = tr("The virtual gripper could not start.");
+    return false;
+}
+
 bool VirtualGripperWidget::connectionParameters(SessionSettings *settings, bool connecting)
 {
     // The built-in device is started only for a connection.

@@ -21,6 +21,7 @@ public:
     ~VirtualGripperWidget() override;
 
     TarvikSimulator *simulator() const { return m_simulator.get(); }
+    bool prepareSearch(QString *why) override;
 
 public slots:
     void retranslateUi() override;

@@ -2,6 +2,9 @@
 
 #include "app/connect/diagnosedialog.h"
 #include "app/connect/cansettingswidget.h"
+#include "app/connect/finddeviceswidget.h"
+#include "app/serialportscanner.h"
+#include "comm/rtuconnectparam.h"
 #include "model/doctortarget.h"
 #include "app/connect/modbusrtuwidget.h"
 #include "app/connect/networksettingswidget.h"
@@ -10,8 +13,11 @@
 #include "app/connect/virtualgripperwidget.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QSettings>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 ConnectTagWidget::ConnectTagWidget(QWidget *parent)
     : BaseWidget(parent), ui(new Ui::ConnectTagWidget)
@@ -28,12 +34,37 @@ ConnectTagWidget::ConnectTagWidget(QWidget *parent)
     ui->cBoxConnectMode->setCurrentIndex(0);
     ui->sWidgetConnectSettings->setCurrentWidget(ui->pageModbusRTU);
     ui->pageModbusROT->setKind(SessionSettings::Rot);
+    // The search sits below the settings of the chosen mode and asks on its line.
+    m_find = new FindDevicesWidget(ui->scrollAreaWidgetContents);
+    auto *column = qobject_cast<QVBoxLayout *>(ui->scrollAreaWidgetContents->layout());
+    column->insertWidget(column->indexOf(ui->sWidgetConnectSettings) + 1, m_find);
+    m_firstStartNote = new QLabel(ui->scrollAreaWidgetContents);
+    m_firstStartNote->setObjectName(QStringLiteral("labelFirstStart"));
+    m_firstStartNote->setWordWrap(true);
+    m_firstStartNote->hide();
+    column->insertWidget(column->indexOf(ui->sWidgetConnectSettings), m_firstStartNote);
+    m_find->setSettingsSource([this](SessionSettings *settings, QString *why) {
+        return searchSettings(settings, why);
+    });
+    m_find->setRangeSource([this] { return deviceRange(); });
+    // A search's line and what it found are kept as a connection's settings are.
+    connect(m_find, &FindDevicesWidget::finished, this, &ConnectTagWidget::saveSettings);
+    connect(m_find, &FindDevicesWidget::deviceChosen, this, &ConnectTagWidget::useFoundDevice);
     restoreSettings();
+    retranslateUi();
 }
 
 namespace {
 const QString kConnectionGroup = QStringLiteral("Connection");
 const QString kModeKey = QStringLiteral("mode");
+
+bool selectData(QComboBox *box, const QVariant &data)
+{
+    const int index = box ? box->findData(data) : -1;
+    if (index >= 0)
+        box->setCurrentIndex(index);
+    return index >= 0;
+}
 } // namespace
 
 // The connection used last, as the next start offers it.
@@ -46,6 +77,7 @@ void ConnectTagWidget::saveSettings()
         if (TransportSettingsWidget *page = settingsPage(mode))
             page->saveSettings(settings);
     }
+    m_find->saveSettings(settings);
     settings->endGroup();
     settings->sync();
 }
@@ -53,7 +85,14 @@ void ConnectTagWidget::saveSettings()
 void ConnectTagWidget::restoreSettings()
 {
     QSettings *settings = SettingsStore::instance()->settings();
+    // Nothing stored yet: the first start of the program for this user.
+    m_firstStart = !settings->childGroups().contains(kConnectionGroup);
+    if (m_firstStart) {
+        proposeFirstConnection();
+        return;
+    }
     settings->beginGroup(kConnectionGroup);
+    m_find->restoreSettings(settings);
     for (int mode : {ModeModbusRTU, ModeModbusTCP, ModeModbusROT, ModeVirtualGripper}) {
         if (TransportSettingsWidget *page = settingsPage(mode))
             page->restoreSettings(settings);
@@ -62,6 +101,37 @@ void ConnectTagWidget::restoreSettings()
     if (index >= 0)
         ui->cBoxConnectMode->setCurrentIndex(index);
     settings->endGroup();
+}
+
+// A first start offers what is there: a USB serial adapter under its stable name (the
+// link in the identity folder, which stays with the adapter when ttyUSB numbers move),
+// or the virtual gripper when no adapter is plugged in. A built-in port such as ttyS0
+// rarely has a gripper behind it.
+void ConnectTagWidget::proposeFirstConnection()
+{
+    QStringList adapters;
+    const QString byId = SerialPortScanner::byIdDirectory();
+    if (!byId.isEmpty()) {
+        const QFileInfoList links = QDir(byId).entryInfoList(
+            QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo &link : links)
+            if (link.isSymLink() && !link.canonicalFilePath().isEmpty())
+                adapters << link.absoluteFilePath();
+    }
+    if (adapters.isEmpty()) {
+        selectData(ui->cBoxConnectMode, ModeVirtualGripper);
+        return;
+    }
+    m_proposedPort = adapters.first();
+    selectData(ui->cBoxConnectMode, ModeModbusRTU);
+    // At the device's factory line settings, which the parameters' defaults are.
+    RTUConnectParam p;
+    p.portName = m_proposedPort;
+    SessionSettings settings;
+    settings.link = SessionSettings::Rtu;
+    settings.param = QVariant::fromValue(p);
+    settings.deviceId = 1;
+    ui->pageModbusRTU->showSettings(settings);
 }
 
 ConnectTagWidget::~ConnectTagWidget()
@@ -128,30 +198,49 @@ void ConnectTagWidget::onSessionRegistered()
     }
 }
 
+bool ConnectTagWidget::searchSettings(SessionSettings *settings, QString *why)
+{
+    TransportSettingsWidget *page = settingsPage(ui->cBoxConnectMode->currentData().toInt());
+    if (session() && session()->isRunning()) {
+        *why = tr("The connection uses the line: disconnect to search it.");
+        return false;
+    }
+    if (!page || !page->prepareSearch(why))
+        return false;
+    return page->sessionSettings(settings, false);
+}
+
+QList<int> ConnectTagWidget::deviceRange() const
+{
+    QList<int> ids;
+    for (int id : currentSettings().addressedIds())
+        if (id >= 1 && id <= 247)
+            ids << id;
+    return ids;
+}
+
+void ConnectTagWidget::useFoundDevice(int id)
+{
+    TransportSettingsWidget *page = settingsPage(ui->cBoxConnectMode->currentData().toInt());
+    auto *box = page ? page->findChild<QSpinBox *>(QStringLiteral("sBoxDeviceID")) : nullptr;
+    if (box && box->isEnabled() && !box->isReadOnly())
+        box->setValue(id);
+}
+
 void ConnectTagWidget::connectHandler()
 {
     const int mode = ui->cBoxConnectMode->currentData().toInt();
     TransportSettingsWidget *page = settingsPage(mode);
     if (!session() || !page || !page->canConnect() || !session()->canConnect())
         return;
+    // The connection needs the line to itself.
+    m_find->cancelAndWait();
     saveSettings();
     SessionSettings settings;
     if (!page->sessionSettings(&settings, true))
         return;
     session()->connectDevice(settings);
 }
-
-namespace {
-
-bool selectData(QComboBox *box, const QVariant &data)
-{
-    const int index = box ? box->findData(data) : -1;
-    if (index >= 0)
-        box->setCurrentIndex(index);
-    return index >= 0;
-}
-
-} // namespace
 
 bool ConnectTagWidget::doctorTarget(DoctorTarget *target) const
 {
@@ -188,6 +277,7 @@ void ConnectTagWidget::on_btnDiagnose_clicked()
     // The doctor needs the port to itself: not while a connection is made or running.
     if ((session() && session()->isRunning()) || !doctorTarget(&target))
         return;
+    m_find->cancelAndWait();
     auto *dialog = new DiagnoseDialog(target, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &DiagnoseDialog::applyRequested, this,
@@ -202,6 +292,7 @@ void ConnectTagWidget::refreshDeviceStateWidget(DeviceSession::Phase state, QVar
     const bool enable = state == DeviceSession::Ended;
     // At QUIT the thread is on its way out: the port is free again.
     updateDiagnoseButton(!enable);
+    m_find->setLineBusy(!enable);
     for (QComboBox *c : findChildren<QComboBox *>())
         c->setEnabled(enable);
     for (QSpinBox *s : findChildren<QSpinBox *>())
@@ -239,4 +330,15 @@ void ConnectTagWidget::retranslateUi()
     ui->retranslateUi(this);
     ui->cBoxConnectMode->setItemText(ui->cBoxConnectMode->findData(ModeVirtualGripper),
                                      tr("Virtual Gripper"));
+    if (m_firstStart) {
+        m_firstStartNote->setText(
+            m_proposedPort.isEmpty()
+                ? tr("First start: no USB serial adapter was found, so the virtual gripper "
+                     "is proposed. Plug in an adapter and choose Modbus RTU to reach a "
+                     "device.")
+                : tr("First start: the USB serial adapter %1 is proposed. \"Find devices\" "
+                     "asks which grippers answer on it.")
+                      .arg(m_proposedPort));
+        m_firstStartNote->show();
+    }
 }

@@ -3,6 +3,8 @@
 #include "app/pages/basewidget.h"
 
 class DiagnoseDialog;
+class FindDevicesWidget;
+class QLabel;
 class TransportSettingsWidget;
 struct DoctorTarget;
 
@@ -41,6 +43,11 @@ public:
     bool isConnectAvailable() const;
     // The settings the page's fields describe now; no link when the mode cannot connect.
     SessionSettings currentSettings() const;
+    FindDevicesWidget *findDevices() const { return m_find; }
+    // Whether the settings file held no connection settings when the page was built:
+    // the page then proposed a serial adapter found by its identity, or the virtual
+    // gripper when there is none.
+    bool isFirstStart() const { return m_firstStart; }
 
 signals:
     // Whether the chosen mode can connect at all ("CAN" cannot).
@@ -58,7 +65,16 @@ private:
     void updateDiagnoseButton(bool connectionBusy);
     void saveSettings();
     void restoreSettings();
+    void proposeFirstConnection();
+    bool searchSettings(SessionSettings *settings, QString *why);
+    QList<int> deviceRange() const;
+    void useFoundDevice(int id);
 
     Ui::ConnectTagWidget *ui;
     TransportSettingsWidget *m_canPage = nullptr;
+    FindDevicesWidget *m_find = nullptr;
+    QLabel *m_firstStartNote = nullptr;
+    bool m_firstStart = false;
+    // What the first start proposed, for the page's note; empty when it found nothing.
+    QString m_proposedPort;
 };

@@ -62,6 +62,9 @@ int main(int argc, char **argv)
     MainWindow window;
     window.show();
     window.finishBuilding();
+    // A fresh folder is a first start, which may propose another mode.
+    auto *mode = window.findChild<QComboBox *>(QStringLiteral("cBoxConnectMode"));
+    mode->setCurrentIndex(mode->findData(0));
     auto *rtu = window.findChild<ModbusRTUWidget *>(QStringLiteral("pageModbusRTU"));
     rtu->refreshPorts();
     rtu->findChild<QComboBox *>(QStringLiteral("cBoxRtuName"))->setCurrentText(line.masterPath());

@@ -15,8 +15,20 @@ GatewayServer::~GatewayServer()
 
 bool GatewayServer::start(int exceptionCode)
 {
-    m_proc.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(GATEWAY_SERVER_SCRIPT), QString::number(exceptionCode)});
+    return start(exceptionCode, QString(), 0, {});
+}
+
+bool GatewayServer::start(int exceptionCode, const QString &host, int port,
+                          const QList<int> &ids)
+{
+    QStringList args{QStringLiteral(GATEWAY_SERVER_SCRIPT), QString::number(exceptionCode)};
+    if (!ids.isEmpty()) {
+        QStringList idTexts;
+        for (int id : ids)
+            idTexts << QString::number(id);
+        args << QStringLiteral("%1:%2").arg(host).arg(port) << idTexts.join(QLatin1Char(','));
+    }
+    m_proc.start(QStringLiteral("/usr/bin/python3"), args);
     if (!m_proc.waitForStarted(5000))
         return false;
     const QDeadlineTimer deadline(10000);

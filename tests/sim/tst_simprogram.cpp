@@ -82,6 +82,8 @@ private slots:
     void mbpollOverRtuPty();
     void faultsFromTheCommandLine();
     void stateSnapshotFile();
+    void distinctDevicesDiffer_data();
+    void distinctDevicesDiffer();
     void endsCleanlyOnSignals_data();
     void endsCleanlyOnSignals();
     void badArgumentsAreRefused_data();
@@ -204,6 +206,44 @@ void TestSimProgram::stateSnapshotFile()
                                      "1", "-0", "-r", "1049", "-c", "1", "-1", "127.0.0.1"});
     QCOMPARE(pos.values.value(1049), 300); // the user position follows the motor's
     QCOMPARE(sim.stop(), 0);
+}
+
+void TestSimProgram::distinctDevicesDiffer_data()
+{
+    QTest::addColumn<bool>("distinct");
+    QTest::newRow("--distinct") << true;
+    QTest::newRow("as before") << false;
+}
+
+// Read by mbpoll, word by word: what sets each device apart with --distinct (its id in
+// the product ID, point 1's speed, the over-speed threshold, an alarm or an enabled
+// drive by id mod 3), and nothing but the slave id without it.
+void TestSimProgram::distinctDevicesDiffer()
+{
+    QFETCH(bool, distinct);
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    QStringList args{"--tcp", "127.0.0.1:0", "--ids", "1-3"};
+    if (distinct)
+        args << "--distinct";
+    QVERIFY(sim.start(args));
+    const int port = sim.port(QStringLiteral("tcp"));
+    const auto word = [port](int id, int addr) {
+        const MbpollResult r = mbpoll({"-m", "tcp", "-p", QString::number(port), "-a",
+                                       QString::number(id), "-0", "-r", QString::number(addr),
+                                       "-c", "1", "-1", "-t", "4", "127.0.0.1"});
+        return r.exitCode == 0 ? r.values.value(addr, -1) : -1;
+    };
+    for (int id = 1; id <= 3; ++id) {
+        QCOMPARE(word(id, Dev::ProductId + 3), distinct ? id : 0);
+        QCOMPARE(word(id, Dev::ProductId + 5), int(Dev::FactoryProductId[5]));
+        QCOMPARE(word(id, Dev::Point1Speed), distinct ? 50 + id : Dev::FactoryPoint1Speed);
+        QCOMPARE(word(id, Dev::OverSpeedThreshold),
+                 Dev::FactoryOverSpeedThreshold + (distinct ? 10 * id : 0));
+        QCOMPARE(word(id, Dev::AlarmWordA), distinct && id == 2 ? Dev::AlarmOverCurrent : 0);
+        QCOMPARE(word(id, Dev::DriveEnable), distinct && id == 3 ? 1 : 0);
+        const int status = word(id, Dev::StatusBits);
+        QCOMPARE(bool(status & Dev::StatusReady), distinct && id == 3);
+    }
 }
 
 void TestSimProgram::endsCleanlyOnSignals_data()

@@ -5,6 +5,7 @@
 #include "model/registermap.h"
 
 #include "app/mainwindow.h"
+#include "app/tabs/connecttagwidget.h"
 #include "comm/communicationmanager.h"
 #include "comm/machinethread.h"
 #include "shell/settingsstore.h"
@@ -68,6 +69,10 @@ bool AppFixture::start(const SimConfig &config)
     // Each test starts like a fresh installation: no connection remembered from an
     // earlier test (the settings store lives as long as the process).
     SettingsStore::instance()->settings()->remove(QStringLiteral("Connection"));
+    // The tests' window opens on the serial page, as the program did before a first
+    // start proposed a connection of its own (tests/connect/tst_finddevices checks that).
+    SettingsStore::instance()->settings()->setValue(QStringLiteral("Connection/mode"),
+                                                    int(ConnectTagWidget::ModeModbusRTU));
     m_window = std::make_unique<MainWindow>();
     m_window->show();
     // Tests reach into every page at once; the program builds them just after showing.

@@ -42,6 +42,10 @@ constexpr int MultiPosStop = 296;
 // Region 0x02: point n (1..16) from 512 + 16 * (n - 1).
 constexpr int PointBlockFirst = 512;
 
+// Point 1's speed (percent); the factory profile holds 80.
+constexpr int Point1Speed = 516;
+constexpr int FactoryPoint1Speed = 80;
+
 // Region 0x04: live values; the poll reads 36 registers from 1024.
 constexpr int LiveBlockFirst = 1024;
 constexpr int LiveBlockCount = 36;
@@ -75,6 +79,7 @@ constexpr int CurMappingMax = 1333;
 // Region 0x06: alarm thresholds.
 constexpr int OverLimitMin = 1536;
 constexpr int OverSpeedThreshold = 1540;
+constexpr int FactoryOverSpeedThreshold = 1200;
 
 // Region 0x09: homing.
 constexpr int MotorZeroSpeed = 2306;
@@ -95,6 +100,9 @@ constexpr int ProductModel = 2816;
 constexpr int ProductModelCount = 16;
 constexpr int ProductId = 2832;
 constexpr int ProductIdCount = 6;
+// The factory profile's product ID, word by word.
+constexpr unsigned short FactoryProductId[ProductIdCount] = {0x0002, 0xA41C, 0x3F5E,
+                                                             0x0000, 0x0000, 0xB7D1};
 constexpr int ProductSerial = 2840;
 constexpr int ProductSerialCount = 8;
 constexpr int DriverVersion = 2848;
