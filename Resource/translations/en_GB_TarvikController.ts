@@ -429,157 +429,158 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>BusRow</name>
     <message>
-        <location filename="../../model/busrow.cpp" line="61"/>
+        <location filename="../../model/busrow.cpp" line="+61"/>
         <source>read coils</source>
         <translation>read coils</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="63"/>
+        <location line="+2"/>
         <source>read discrete inputs</source>
         <translation>read discrete inputs</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="65"/>
+        <location line="+2"/>
         <source>read holding registers</source>
         <translation>read holding registers</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="67"/>
+        <location line="+2"/>
         <source>read input registers</source>
         <translation>read input registers</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="69"/>
+        <location line="+2"/>
         <source>write single coil</source>
         <translation>write single coil</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="71"/>
+        <location line="+2"/>
         <source>write single register</source>
         <translation>write single register</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="73"/>
+        <location line="+2"/>
         <source>read exception status</source>
         <translation>read exception status</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="75"/>
+        <location line="+2"/>
         <source>diagnostics</source>
         <translation>diagnostics</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="77"/>
+        <location line="+2"/>
         <source>get comm event counter</source>
         <translation>get comm event counter</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="79"/>
+        <location line="+2"/>
         <source>get comm event log</source>
         <translation>get comm event log</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="81"/>
+        <location line="+2"/>
         <source>write multiple coils</source>
         <translation>write multiple coils</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="83"/>
+        <location line="+2"/>
         <source>write multiple registers</source>
         <translation>write multiple registers</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="85"/>
+        <location line="+2"/>
         <source>report server id</source>
         <translation>report server id</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="87"/>
+        <location line="+2"/>
         <source>mask write register</source>
         <translation>mask write register</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="89"/>
+        <location line="+2"/>
         <source>read/write multiple registers</source>
         <translation>read/write multiple registers</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="91"/>
+        <location line="+2"/>
         <source>read device identification</source>
         <translation>read device identification</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="93"/>
+        <location line="+2"/>
         <source>function %1</source>
         <translation>function %1</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="104"/>
+        <location line="+11"/>
         <source>read</source>
         <translation>read</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="110"/>
+        <location line="+6"/>
         <source>write</source>
         <translation>write</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="112"/>
+        <location line="+2"/>
         <source>read/write</source>
         <translation>read/write</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="121"/>
+        <location line="+9"/>
         <source>garbled (%1 bytes, %2): %3</source>
         <translation>garbled (%1 bytes, %2): %3</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="122"/>
+        <location line="+1"/>
         <source>id %1 %2</source>
         <translation>id %1 %2</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="124"/>
+        <location line="+2"/>
         <source>id %1 exception %2 (%3) to %4</source>
         <translation>id %1 exception %2 (%3) to %4</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="131"/>
+        <location line="+7"/>
         <source>bits</source>
         <translation>bits</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="131"/>
+        <location line="+0"/>
         <source>registers</source>
         <translation>registers</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="133"/>
+        <location line="+2"/>
         <source>%1, %2 %3</source>
         <translation>%1, %2 %3</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="140"/>
+        <location line="+7"/>
         <source>; read %1</source>
         <translation>; read %1</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="147"/>
+        <location line="+7"/>
         <source>%1 %2 = %3</source>
         <translation>%1 %2 = %3</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="157"/>
+        <location line="+10"/>
+        <location line="+1"/>
         <source>%1 ok %2</source>
         <translation>%1 ok %2</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="166"/>
+        <location line="+8"/>
         <source>%1 %2</source>
         <translation>%1 %2</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="168"/>
+        <location line="+2"/>
         <source>%1 %2: %3</source>
         <translation>%1 %2: %3</translation>
     </message>
@@ -587,22 +588,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>BusStatistics</name>
     <message>
-        <location filename="../../model/busstatistics.cpp" line="130"/>
+        <location filename="../../model/busstatistics.cpp" line="+130"/>
         <source>no device</source>
         <translation>no device</translation>
     </message>
     <message>
-        <location filename="../../model/busstatistics.cpp" line="131"/>
+        <location line="+1"/>
         <source>id %1</source>
         <translation>id %1</translation>
     </message>
     <message>
-        <location filename="../../model/busstatistics.cpp" line="135"/>
+        <location line="+2"/>
         <source>%1: %2 requests, %3 replies (%4 exceptions), %5 no reply, %6 garbled</source>
         <translation>%1: %2 requests, %3 replies (%4 exceptions), %5 no reply, %6 garbled</translation>
     </message>
     <message>
-        <location filename="../../model/busstatistics.cpp" line="145"/>
+        <location line="+11"/>
         <source>, reply %1 ms median, %2 ms p95</source>
         <translation>, reply %1 ms median, %2 ms p95</translation>
     </message>
@@ -1609,6 +1610,119 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>DeviceListWidget</name>
+    <message>
+        <location filename="../../app/pages/devicelistwidget.cpp" line="+206"/>
+        <source>Answering</source>
+        <translation>Answering</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Answering, with an alarm</source>
+        <translation>Answering, with an alarm</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Silent: no answer</source>
+        <translation>Silent: no answer</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Adapter unplugged</source>
+        <translation>Adapter unplugged</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Not polled yet</source>
+        <translation>Not polled yet</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Verified</source>
+        <translation>Verified</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Read-back differs</source>
+        <translation>Read-back differs</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Sent, no answer</source>
+        <translation>Sent, no answer</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Failed: %1</source>
+        <translation>Failed: %1</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>Broadcast to every device</source>
+        <translation>Broadcast to every device</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Device %1</source>
+        <translation>Device %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device %1, product ID %2</source>
+        <translation>Device %1, product ID %2</translation>
+    </message>
+    <message>
+        <location line="+56"/>
+        <source>Devices on the line</source>
+        <translation>Devices on the line</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Product ID</source>
+        <translation>Product ID</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Set on all selected</source>
+        <translation>Set on all selected</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Last write</source>
+        <translation>Last write</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A write of a page goes to every ticked device, is read back and gets a result per device; with none ticked it goes to the selected device alone.</source>
+        <translation>A write of a page goes to every ticked device, is read back and gets a result per device; with none ticked it goes to the selected device alone.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Id 0 is a broadcast: every write goes to every device at once, and no device answers, so nothing is read back.</source>
+        <translation>Id 0 is a broadcast: every write goes to every device at once, and no device answers, so nothing is read back.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Compare devices...</source>
+        <translation>Compare devices...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clear results</source>
+        <translation>Clear results</translation>
+    </message>
+</context>
+<context>
     <name>DiagnoseDialog</name>
     <message>
         <location filename="../../app/connect/diagnosedialog.cpp" line="+135"/>
@@ -1864,7 +1978,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>DoctorProbe</name>
     <message>
-        <location filename="../../model/doctorprobe.cpp" line="+33"/>
+        <location filename="../../model/doctorprobe.cpp" line="+28"/>
         <source>the connection settings are not usable</source>
         <translation>the connection settings are not usable</translation>
     </message>
@@ -2459,7 +2573,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+224"/>
+        <location filename="../../app/mainwidget.cpp" line="+230"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>The device has been disconnected.</translation>
@@ -2534,7 +2648,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+330"/>
+        <location filename="../../app/mainwindow.cpp" line="+335"/>
         <source>Version: %1 </source>
         <translation>Version: %1 </translation>
     </message>
@@ -3609,27 +3723,27 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterCompareDialog</name>
     <message>
-        <location filename="../../app/diag/parametercomparedialog.cpp" line="+139"/>
+        <location filename="../../app/diag/parametercomparedialog.cpp" line="+217"/>
         <source>Changes since connecting</source>
         <translation>Changes since connecting</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Compare with file</source>
         <translation>Compare with file</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-2"/>
         <source>The device now, compared with its values when the program connected</source>
         <translation>The device now, compared with its values when the program connected</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>The device compared with the file %1</source>
         <translation>The device compared with the file %1</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+8"/>
         <source>Show</source>
         <translation>Show</translation>
     </message>
@@ -3664,12 +3778,32 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Name</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-11"/>
         <source>Device value</source>
         <translation>Device value</translation>
     </message>
     <message>
+        <location line="-15"/>
+        <source>Compare devices</source>
+        <translation>Compare devices</translation>
+    </message>
+    <message>
         <location line="+1"/>
+        <source>Device %1 compared with device %2, the reference; the devices&apos; own ids are not compared</source>
+        <translation>Device %1 compared with device %2, the reference; the devices&apos; own ids are not compared</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Reference device</source>
+        <translation>Reference device</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Compared device</source>
+        <translation>Compared device</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Value at connection</source>
         <translation>Value at connection</translation>
     </message>
@@ -3679,7 +3813,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>File value</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+2"/>
+        <source>Device %1</source>
+        <translation>Device %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device %1 (reference)</source>
+        <translation>Device %1 (reference)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Result</source>
         <translation>Result</translation>
     </message>
@@ -3709,12 +3853,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>The device is not connected</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+15"/>
         <source>Reading the device...</source>
         <translation>Reading the device...</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+30"/>
         <source>Reading the device failed: %1</source>
         <translation>Reading the device failed: %1</translation>
     </message>
@@ -3724,7 +3868,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>a read was not answered</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+29"/>
         <source>Entries of the file not compared: %1</source>
         <translation>Entries of the file not compared: %1</translation>
     </message>
@@ -3744,7 +3888,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>device value refused: %1</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
+        <source>reference value refused: %1 (not written)</source>
+        <translation>reference value refused: %1 (not written)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>file value refused: %1 (not written)</source>
         <translation>file value refused: %1 (not written)</translation>
     </message>

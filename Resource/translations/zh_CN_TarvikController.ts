@@ -429,157 +429,158 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>BusRow</name>
     <message>
-        <location filename="../../model/busrow.cpp" line="61"/>
+        <location filename="../../model/busrow.cpp" line="+61"/>
         <source>read coils</source>
         <translation>读线圈</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="63"/>
+        <location line="+2"/>
         <source>read discrete inputs</source>
         <translation>读离散输入</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="65"/>
+        <location line="+2"/>
         <source>read holding registers</source>
         <translation>读保持寄存器</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="67"/>
+        <location line="+2"/>
         <source>read input registers</source>
         <translation>读输入寄存器</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="69"/>
+        <location line="+2"/>
         <source>write single coil</source>
         <translation>写单个线圈</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="71"/>
+        <location line="+2"/>
         <source>write single register</source>
         <translation>写单个寄存器</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="73"/>
+        <location line="+2"/>
         <source>read exception status</source>
         <translation>读异常状态</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="75"/>
+        <location line="+2"/>
         <source>diagnostics</source>
         <translation>诊断</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="77"/>
+        <location line="+2"/>
         <source>get comm event counter</source>
         <translation>读通信事件计数</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="79"/>
+        <location line="+2"/>
         <source>get comm event log</source>
         <translation>读通信事件记录</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="81"/>
+        <location line="+2"/>
         <source>write multiple coils</source>
         <translation>写多个线圈</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="83"/>
+        <location line="+2"/>
         <source>write multiple registers</source>
         <translation>写多个寄存器</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="85"/>
+        <location line="+2"/>
         <source>report server id</source>
         <translation>报告从站标识</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="87"/>
+        <location line="+2"/>
         <source>mask write register</source>
         <translation>屏蔽写寄存器</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="89"/>
+        <location line="+2"/>
         <source>read/write multiple registers</source>
         <translation>读/写多个寄存器</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="91"/>
+        <location line="+2"/>
         <source>read device identification</source>
         <translation>读设备标识</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="93"/>
+        <location line="+2"/>
         <source>function %1</source>
         <translation>功能码 %1</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="104"/>
+        <location line="+11"/>
         <source>read</source>
         <translation>读</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="110"/>
+        <location line="+6"/>
         <source>write</source>
         <translation>写</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="112"/>
+        <location line="+2"/>
         <source>read/write</source>
         <translation>读/写</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="121"/>
+        <location line="+9"/>
         <source>garbled (%1 bytes, %2): %3</source>
         <translation>乱码（%1 字节，%2）：%3</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="122"/>
+        <location line="+1"/>
         <source>id %1 %2</source>
         <translation>站号 %1 %2</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="124"/>
+        <location line="+2"/>
         <source>id %1 exception %2 (%3) to %4</source>
         <translation>站号 %1 异常 %2（%3），针对%4</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="131"/>
+        <location line="+7"/>
         <source>bits</source>
         <translation>位</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="131"/>
+        <location line="+0"/>
         <source>registers</source>
         <translation>个寄存器</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="133"/>
+        <location line="+2"/>
         <source>%1, %2 %3</source>
         <translation>%1，%2 %3</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="140"/>
+        <location line="+7"/>
         <source>; read %1</source>
         <translation>；读 %1</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="147"/>
+        <location line="+7"/>
         <source>%1 %2 = %3</source>
         <translation>%1 %2 = %3</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="157"/>
+        <location line="+10"/>
+        <location line="+1"/>
         <source>%1 ok %2</source>
         <translation>%1 成功 %2</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="166"/>
+        <location line="+8"/>
         <source>%1 %2</source>
         <translation>%1 %2</translation>
     </message>
     <message>
-        <location filename="../../model/busrow.cpp" line="168"/>
+        <location line="+2"/>
         <source>%1 %2: %3</source>
         <translation>%1 %2：%3</translation>
     </message>
@@ -587,22 +588,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>BusStatistics</name>
     <message>
-        <location filename="../../model/busstatistics.cpp" line="130"/>
+        <location filename="../../model/busstatistics.cpp" line="+130"/>
         <source>no device</source>
         <translation>无设备</translation>
     </message>
     <message>
-        <location filename="../../model/busstatistics.cpp" line="131"/>
+        <location line="+1"/>
         <source>id %1</source>
         <translation>站号 %1</translation>
     </message>
     <message>
-        <location filename="../../model/busstatistics.cpp" line="135"/>
+        <location line="+2"/>
         <source>%1: %2 requests, %3 replies (%4 exceptions), %5 no reply, %6 garbled</source>
         <translation>%1：%2 个请求，%3 个应答（%4 个异常），%5 个无应答，%6 个乱码</translation>
     </message>
     <message>
-        <location filename="../../model/busstatistics.cpp" line="145"/>
+        <location line="+11"/>
         <source>, reply %1 ms median, %2 ms p95</source>
         <translation>，应答时间中位数 %1 毫秒，p95 %2 毫秒</translation>
     </message>
@@ -1609,6 +1610,119 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>DeviceListWidget</name>
+    <message>
+        <location filename="../../app/pages/devicelistwidget.cpp" line="+206"/>
+        <source>Answering</source>
+        <translation>应答中</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Answering, with an alarm</source>
+        <translation>应答中，有报警</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Silent: no answer</source>
+        <translation>无响应</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Adapter unplugged</source>
+        <translation>适配器已拔出</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Not polled yet</source>
+        <translation>尚未轮询</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Verified</source>
+        <translation>已校验</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Read-back differs</source>
+        <translation>回读不一致</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Sent, no answer</source>
+        <translation>已发送，无应答</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Failed: %1</source>
+        <translation>失败：%1</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>Broadcast to every device</source>
+        <translation>广播到所有设备</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Device %1</source>
+        <translation>设备 %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device %1, product ID %2</source>
+        <translation>设备 %1，产品ID %2</translation>
+    </message>
+    <message>
+        <location line="+56"/>
+        <source>Devices on the line</source>
+        <translation>总线上的设备</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Id</source>
+        <translation>站号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Product ID</source>
+        <translation>产品ID</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Set on all selected</source>
+        <translation>设置到所有选中</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Last write</source>
+        <translation>上次写入</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A write of a page goes to every ticked device, is read back and gets a result per device; with none ticked it goes to the selected device alone.</source>
+        <translation>页面的写入发送到每个勾选的设备，并逐个回读，每个设备显示各自的结果；未勾选任何设备时只写入当前选中的设备。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Id 0 is a broadcast: every write goes to every device at once, and no device answers, so nothing is read back.</source>
+        <translation>站号 0 为广播：每次写入同时发送到所有设备，设备不应答，因此不回读。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Compare devices...</source>
+        <translation>比较设备...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clear results</source>
+        <translation>清除结果</translation>
+    </message>
+</context>
+<context>
     <name>DiagnoseDialog</name>
     <message>
         <location filename="../../app/connect/diagnosedialog.cpp" line="+135"/>
@@ -1864,7 +1978,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>DoctorProbe</name>
     <message>
-        <location filename="../../model/doctorprobe.cpp" line="+33"/>
+        <location filename="../../model/doctorprobe.cpp" line="+28"/>
         <source>the connection settings are not usable</source>
         <translation>连接参数不可用</translation>
     </message>
@@ -2456,7 +2570,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>窗体</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+224"/>
+        <location filename="../../app/mainwidget.cpp" line="+230"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>设备已断开连接。</translation>
@@ -2531,7 +2645,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+330"/>
+        <location filename="../../app/mainwindow.cpp" line="+335"/>
         <source>Version: %1 </source>
         <translation>版本：%1 </translation>
     </message>
@@ -3606,27 +3720,27 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterCompareDialog</name>
     <message>
-        <location filename="../../app/diag/parametercomparedialog.cpp" line="+139"/>
+        <location filename="../../app/diag/parametercomparedialog.cpp" line="+217"/>
         <source>Changes since connecting</source>
         <translation>连接以来的更改</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Compare with file</source>
         <translation>与文件比较</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-2"/>
         <source>The device now, compared with its values when the program connected</source>
         <translation>设备当前值与程序连接时的值比较</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>The device compared with the file %1</source>
         <translation>设备与文件 %1 比较</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+8"/>
         <source>Show</source>
         <translation>显示</translation>
     </message>
@@ -3661,12 +3775,32 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>名称</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-11"/>
         <source>Device value</source>
         <translation>设备值</translation>
     </message>
     <message>
+        <location line="-15"/>
+        <source>Compare devices</source>
+        <translation>比较设备</translation>
+    </message>
+    <message>
         <location line="+1"/>
+        <source>Device %1 compared with device %2, the reference; the devices&apos; own ids are not compared</source>
+        <translation>设备 %1 与参考设备 %2 比较；设备自身的站号不参与比较</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Reference device</source>
+        <translation>参考设备</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Compared device</source>
+        <translation>比较设备</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Value at connection</source>
         <translation>连接时的值</translation>
     </message>
@@ -3676,7 +3810,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>文件值</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+2"/>
+        <source>Device %1</source>
+        <translation>设备 %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device %1 (reference)</source>
+        <translation>设备 %1（参考）</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Result</source>
         <translation>结果</translation>
     </message>
@@ -3706,12 +3850,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>设备未连接</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+15"/>
         <source>Reading the device...</source>
         <translation>正在读取设备...</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+30"/>
         <source>Reading the device failed: %1</source>
         <translation>读取设备失败：%1</translation>
     </message>
@@ -3721,7 +3865,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>有读取未得到应答</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+29"/>
         <source>Entries of the file not compared: %1</source>
         <translation>文件中未比较的条目：%1</translation>
     </message>
@@ -3741,7 +3885,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>设备值不被接受：%1</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
+        <source>reference value refused: %1 (not written)</source>
+        <translation>参考值被拒绝：%1（不写入）</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>file value refused: %1 (not written)</source>
         <translation>文件值不被接受：%1（未写入）</translation>
     </message>

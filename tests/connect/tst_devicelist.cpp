@@ -1,0 +1,296 @@
+#include "app/diag/parametercomparedialog.h"
+#include "app/mainwidget.h"
+#include "app/mainwindow.h"
+#include "app/pages/devicelistwidget.h"
+#include "comm/machinethread.h"
+#include "model/devicesession.h"
+#include "shell/apptranslator.h"
+#include "shell/languagetable.h"
+#include "sim/simconfig.h"
+#include "sim/tarviksimulator.h"
+#include "tests/support/appfixture.h"
+#include "tests/support/deviceregisters.h"
+#include "velura/customled.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtTest>
+
+
+namespace {
+
+constexpr int WaitMs = 15000;
+
+// Three grippers that differ by id (the simulator's distinct devices): the product ID's
+// fourth word is the id, the over-speed threshold is 1200 + 10 x id, id 2 has an
+// over-current alarm.
+SimConfig threeDevices()
+{
+    SimConfig config;
+    config.firstId = 1;
+    config.lastId = 3;
+    config.distinct = true;
+    return config;
+}
+
+int overSpeedOf(int id)
+{
+    return Dev::FactoryOverSpeedThreshold + 10 * id;
+}
+
+// The product ID as the device holds it, four hex digits a word.
+QString productIdOf(int id)
+{
+    QString text;
+    for (int i = 0; i < Dev::ProductIdCount; ++i)
+        text += QStringLiteral("%1").arg(i == 3 ? id : Dev::FactoryProductId[i], 4, 16,
+                                         QLatin1Char('0')).toUpper();
+    return text;
+}
+
+QTableWidget *table(AppFixture &app)
+{
+    return app.findPage<QTableWidget *>(QStringLiteral("tableDevices"));
+}
+
+DeviceListWidget *list(AppFixture &app)
+{
+    return app.findPage<DeviceListWidget *>(QStringLiteral("deviceListWidget"));
+}
+
+CustomLED *lamp(AppFixture &app, int id)
+{
+    return list(app)->findChild<CustomLED *>(QStringLiteral("ledDevice%1").arg(id));
+}
+
+QString cell(AppFixture &app, int id, int column)
+{
+    const int row = list(app)->rowOf(id);
+    return row < 0 ? QStringLiteral("<no row>") : table(app)->item(row, column)->text();
+}
+
+void clickRow(AppFixture &app, int id)
+{
+    QTableWidget *t = table(app);
+    const QRect rect = t->visualItemRect(t->item(list(app)->rowOf(id), DeviceListWidget::ColumnId));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// Connects over TCP to ids first .. first + count - 1 without waiting for every image
+// read (a silent id has its reads dropped).
+void connectTo(AppFixture &app, int first, int count, int timeoutMs)
+{
+    auto *mode = app.findPage<QComboBox *>(QStringLiteral("cBoxConnectMode"));
+    mode->setCurrentIndex(mode->findData(1));
+    QWidget *page = app.findPage<QWidget *>(QStringLiteral("pageModbusTCP"));
+    page->findChild<QComboBox *>(QStringLiteral("cBoxServerIP"))
+        ->setCurrentText(QStringLiteral("127.0.0.1"));
+    page->findChild<QSpinBox *>(QStringLiteral("sBoxPort"))->setValue(app.sim()->tcpPort());
+    page->findChild<QSpinBox *>(QStringLiteral("sBoxDeviceID"))->setValue(first);
+    page->findChild<QSpinBox *>(QStringLiteral("sBoxDeviceNum"))->setValue(count);
+    page->findChild<QSpinBox *>(QStringLiteral("sBoxTimeout"))->setValue(timeoutMs);
+    QTest::mouseClick(app.findPage<QPushButton *>(QStringLiteral("btnConnect")),
+                      Qt::LeftButton);
+}
+
+// Writes of the alarm thresholds group (from 1536) in the simulator's request log, by id.
+QList<int> thresholdWrites(const QList<QJsonObject> &requests)
+{
+    QList<int> ids;
+    for (const QJsonObject &r : requests) {
+        const int f = r.value("function").toInt();
+        if ((f == 6 || f == 16 || f == 23) && r.value("address").toInt() == Dev::OverLimitMin)
+            ids << r.value("id").toInt();
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+class TestDeviceList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneDeviceShowsNoList();
+    void eachDeviceShownOnItsOwn();
+    void setOnAllSelected();
+    void silentDeviceKeepsTheOthersPolled();
+    void compareTwoDevices();
+};
+
+void TestDeviceList::oneDeviceShowsNoList()
+{
+    AppFixture app;
+    QVERIFY(app.start());
+    QVERIFY(app.connectTcp(1, 1));
+    QVERIFY(!list(app)->isVisible());
+    QCOMPARE(app.window()->windowTitle(), QStringLiteral("TarvikController"));
+}
+
+// Three rows; a click on each makes the pages and the title show that device's values.
+void TestDeviceList::eachDeviceShownOnItsOwn()
+{
+    AppFixture app;
+    QVERIFY(app.start(threeDevices()));
+    QVERIFY(app.connectTcp(1, 3));
+    QVERIFY(list(app)->isVisible());
+    QCOMPARE(table(app)->rowCount(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(lamp(app, 1)->ledStatus(), int(CustomLED::LEDStatus_Active),
+                              WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(lamp(app, 2)->ledStatus(), int(CustomLED::LEDStatus_Alarm),
+                              WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(lamp(app, 3)->ledStatus(), int(CustomLED::LEDStatus_Active),
+                              WaitMs);
+    for (int id = 1; id <= 3; ++id) {
+        QCOMPARE(cell(app, id, DeviceListWidget::ColumnId), QString::number(id));
+        QCOMPARE(cell(app, id, DeviceListWidget::ColumnProduct), productIdOf(id));
+        QVERIFY(!list(app)->findChild<QCheckBox *>(
+                              QStringLiteral("checkDeviceTicked%1").arg(id))->isChecked());
+    }
+
+    auto *overSpeed = app.findPage<QSpinBox *>(QStringLiteral("sBoxOverSpdThrd"));
+    DeviceSession *session = app.window()->session();
+    for (int id : {2, 3, 1}) {
+        clickRow(app, id);
+        QCOMPARE(session->selectedId(), id);
+        QTRY_COMPARE(overSpeed->value(), overSpeedOf(id));
+        QCOMPARE(app.window()->windowTitle(),
+                 QStringLiteral("TarvikController - Device %1, product ID %2")
+                     .arg(id).arg(productIdOf(id)));
+    }
+    // A selection made elsewhere moves the list's row.
+    session->selectDevice(3);
+    QCOMPARE(table(app)->currentRow(), list(app)->rowOf(3));
+
+    // The list and the title follow a language switch.
+    AppTranslator::instance()->load(LanguageTable::index(QStringLiteral("zh_CN")));
+    QVERIFY(table(app)->horizontalHeaderItem(DeviceListWidget::ColumnTicked)->text()
+            != QStringLiteral("Set on all selected"));
+    QVERIFY(!app.window()->windowTitle().contains(QStringLiteral("Device 3")));
+    QVERIFY(app.window()->windowTitle().contains(productIdOf(3)));
+    AppTranslator::instance()->load(LanguageTable::index(QStringLiteral("en_GB")));
+    QCOMPARE(table(app)->horizontalHeaderItem(DeviceListWidget::ColumnTicked)->text(),
+             QStringLiteral("Set on all selected"));
+}
+
+// A Set with devices 1 and 3 ticked reaches exactly those once, each with its result.
+void TestDeviceList::setOnAllSelected()
+{
+    AppFixture app;
+    QVERIFY(app.start(threeDevices()));
+    QVERIFY(app.connectTcp(1, 3));
+    for (int id : {1, 3})
+        QTest::mouseClick(list(app)->findChild<QCheckBox *>(
+                              QStringLiteral("checkDeviceTicked%1").arg(id)),
+                          Qt::LeftButton);
+    DeviceSession *session = app.window()->session();
+    QCOMPARE(session->tickedIds(), (QList<int>{1, 3}));
+
+    auto *overSpeed = app.findPage<QSpinBox *>(QStringLiteral("sBoxOverSpdThrd"));
+    auto *set = app.findPage<QPushButton *>(QStringLiteral("btnAlarmSettingSet"));
+    QTRY_VERIFY(set->isEnabled());
+    overSpeed->setValue(1500);
+    app.clearRequests();
+    QTest::mouseClick(set, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(app, 3, DeviceListWidget::ColumnResult),
+                              QStringLiteral("Verified"), WaitMs);
+    QTRY_COMPARE(cell(app, 1, DeviceListWidget::ColumnResult), QStringLiteral("Verified"));
+    QCOMPARE(cell(app, 2, DeviceListWidget::ColumnResult), QString());
+    QVERIFY(app.waitIdle());
+    QCOMPARE(thresholdWrites(app.requests()), (QList<int>{1, 3}));
+    QCOMPARE(app.sim()->registers(1, Dev::OverSpeedThreshold, 1).value(0), quint16(1500));
+    QCOMPARE(app.sim()->registers(2, Dev::OverSpeedThreshold, 1).value(0),
+             quint16(overSpeedOf(2)));
+    QCOMPARE(app.sim()->registers(3, Dev::OverSpeedThreshold, 1).value(0), quint16(1500));
+
+    // The results stay until cleared.
+    auto *clear = app.findPage<QPushButton *>(QStringLiteral("btnClearDeviceResults"));
+    QVERIFY(clear->isEnabled());
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCOMPARE(cell(app, 1, DeviceListWidget::ColumnResult), QString());
+    QCOMPARE(cell(app, 3, DeviceListWidget::ColumnResult), QString());
+}
+
+// Device Num 4 with devices 1-3 on the line: 4 goes silent, 1-3 keep being polled.
+void TestDeviceList::silentDeviceKeepsTheOthersPolled()
+{
+    AppFixture app;
+    QVERIFY(app.start(threeDevices()));
+    connectTo(app, 1, 4, 300);
+    QTRY_COMPARE(table(app)->rowCount(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(lamp(app, 4)->ledStatus(),
+                              int(CustomLED::LEDStatus_Intermediate), WaitMs);
+    QCOMPARE(lamp(app, 4)->property("deviceState").toInt(), int(DeviceSession::Silent));
+    QCOMPARE(lamp(app, 1)->ledStatus(), int(CustomLED::LEDStatus_Active));
+    QCOMPARE(lamp(app, 3)->ledStatus(), int(CustomLED::LEDStatus_Active));
+
+    app.clearRequests();
+    const auto readsOf = [&app](int id) {
+        int n = 0;
+        for (const QJsonObject &r : app.requests())
+            n += r.value("id").toInt() == id && r.value("function").toInt() == 3;
+        return n;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(readsOf(1) >= 3 && readsOf(2) >= 1 && readsOf(3) >= 1, WaitMs);
+    QVERIFY(app.window()->session()->isOperational());
+    QCOMPARE(lamp(app, 2)->ledStatus(), int(CustomLED::LEDStatus_Alarm));
+}
+
+// Device 2 against device 1, then device 3: the registers that differ, with each
+// device's own value, and never the devices' own ids.
+void TestDeviceList::compareTwoDevices()
+{
+    AppFixture app;
+    QVERIFY(app.start(threeDevices()));
+    QVERIFY(app.connectTcp(1, 3));
+    auto *compare = app.findPage<QPushButton *>(QStringLiteral("btnCompareDevices"));
+    QVERIFY(compare->isVisible() && compare->isEnabled());
+    QTest::mouseClick(compare, Qt::LeftButton);
+    ParameterCompareDialog *dialog = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("ParameterCompareDialog") && w->isVisible())
+            dialog = qobject_cast<ParameterCompareDialog *>(w);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->referenceId(), 1);
+    QCOMPARE(dialog->deviceId(), 2);
+
+    const auto differing = [dialog] {
+        QHash<int, QPair<int, int>> out;
+        for (const ParameterDifference &d : dialog->entries())
+            if (d.differs())
+                out.insert(d.address, {d.deviceWords.value(0), d.otherWords.value(0)});
+        return out;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isReading() && !dialog->entries().isEmpty(), WaitMs);
+    QHash<int, QPair<int, int>> diff = differing();
+    QCOMPARE(diff.value(Dev::OverSpeedThreshold), qMakePair(overSpeedOf(2), overSpeedOf(1)));
+    QCOMPARE(diff.value(Dev::Point1Speed), qMakePair(52, 51));
+    QVERIFY(!diff.contains(Dev::SlaveId));
+    // The table lists it.
+    auto *view = dialog->findChild<QTableWidget *>(QStringLiteral("tableCompare"));
+    QStringList registers;
+    for (int row = 0; row < view->rowCount(); ++row)
+        if (!view->isRowHidden(row))
+            registers << view->item(row, ParameterCompareDialog::Column_Register)->text();
+    QVERIFY2(registers.contains(QStringLiteral("0x0604 (1540)")),
+             qPrintable(registers.join('|')));
+
+    auto *choice = dialog->findChild<QComboBox *>(QStringLiteral("cBoxCompareDevice"));
+    choice->setCurrentIndex(choice->findData(3));
+    QCOMPARE(dialog->deviceId(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isReading() && !dialog->entries().isEmpty(), WaitMs);
+    diff = differing();
+    QCOMPARE(diff.value(Dev::OverSpeedThreshold), qMakePair(overSpeedOf(3), overSpeedOf(1)));
+    dialog->close();
+}
+
+QTEST_MAIN(TestDeviceList)
+#include "tst_devicelist.moc"
