@@ -78,7 +78,8 @@ QString cell(AppFixture &app, int id, int column)
 void clickRow(AppFixture &app, int id)
 {
     QTableWidget *t = table(app);
-    const QRect rect = t->visualItemRect(t->item(list(app)->rowOf(id), DeviceListWidget::ColumnId));
+    const int row = list(app)->rowOf(id);
+    const QRect rect = t->visualItemRect(t->item(row, DeviceListWidget::ColumnId));
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
