@@ -252,6 +252,9 @@ void TestDeviceList::compareTwoDevices()
     AppFixture app;
     QVERIFY(app.start(threeDevices()));
     QVERIFY(app.connectTcp(1, 3));
+    // Changed behind the window's back: both devices are read afresh for the comparison.
+    app.sim()->setRegisters(1, Dev::OverSpeedThreshold, {1300});
+    app.sim()->setRegisters(2, Dev::OverSpeedThreshold, {1333});
     auto *compare = app.findPage<QPushButton *>(QStringLiteral("btnCompareDevices"));
     QVERIFY(compare->isVisible() && compare->isEnabled());
     QTest::mouseClick(compare, Qt::LeftButton);
@@ -272,7 +275,7 @@ void TestDeviceList::compareTwoDevices()
     };
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isReading() && !dialog->entries().isEmpty(), WaitMs);
     QHash<int, QPair<int, int>> diff = differing();
-    QCOMPARE(diff.value(Dev::OverSpeedThreshold), qMakePair(overSpeedOf(2), overSpeedOf(1)));
+    QCOMPARE(diff.value(Dev::OverSpeedThreshold), qMakePair(1333, 1300));
     QCOMPARE(diff.value(Dev::Point1Speed), qMakePair(52, 51));
     QVERIFY(!diff.contains(Dev::SlaveId));
     // The table lists it.
@@ -289,7 +292,7 @@ void TestDeviceList::compareTwoDevices()
     QCOMPARE(dialog->deviceId(), 3);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isReading() && !dialog->entries().isEmpty(), WaitMs);
     diff = differing();
-    QCOMPARE(diff.value(Dev::OverSpeedThreshold), qMakePair(overSpeedOf(3), overSpeedOf(1)));
+    QCOMPARE(diff.value(Dev::OverSpeedThreshold), qMakePair(overSpeedOf(3), 1300));
     dialog->close();
 }
 
