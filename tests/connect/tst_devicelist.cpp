@@ -125,6 +125,7 @@ private slots:
     void setOnAllSelected();
     void silentDeviceKeepsTheOthersPolled();
     void compareTwoDevices();
+    void broadcastIsSaidSo();
 };
 
 void TestDeviceList::oneDeviceShowsNoList()
@@ -294,6 +295,26 @@ void TestDeviceList::compareTwoDevices()
     diff = differing();
     QCOMPARE(diff.value(Dev::OverSpeedThreshold), qMakePair(overSpeedOf(3), 1300));
     dialog->close();
+}
+
+// Id 0: one row, no check box, and the list says writes reach every device unanswered.
+void TestDeviceList::broadcastIsSaidSo()
+{
+    AppFixture app;
+    QVERIFY(app.start(threeDevices()));
+    connectTo(app, 0, 1, 300);
+    QTRY_VERIFY_WITH_TIMEOUT(app.window()->session()->isOperational(), WaitMs);
+    QTRY_VERIFY(list(app)->isVisible());
+    QCOMPARE(table(app)->rowCount(), 1);
+    QCOMPARE(cell(app, 0, DeviceListWidget::ColumnId), QStringLiteral("0"));
+    QVERIFY(!list(app)->findChild<QCheckBox *>(QStringLiteral("checkDeviceTicked0")));
+    auto *note = app.findPage<QLabel *>(QStringLiteral("labelBroadcast"));
+    QVERIFY(note->isVisible());
+    QVERIFY2(note->text().contains(QStringLiteral("every device at once")),
+             qPrintable(note->text()));
+    QVERIFY(!app.findPage<QPushButton *>(QStringLiteral("btnCompareDevices"))->isVisible());
+    QCOMPARE(app.window()->windowTitle(),
+             QStringLiteral("TarvikController - Broadcast to every device"));
 }
 
 QTEST_MAIN(TestDeviceList)
