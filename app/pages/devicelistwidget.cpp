@@ -6,11 +6,11 @@
 #include "velura/customled.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -54,8 +54,10 @@ DeviceListWidget::DeviceListWidget(QWidget *parent)
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(m_table);
 
@@ -148,42 +150,85 @@ void DeviceListWidget::rebuild()
         lampLayout->setContentsMargins(4, 0, 4, 0);
         lampLayout->addWidget(lamp, 0, Qt::AlignCenter);
         m_table->setCellWidget(row, ColumnState, lampCell);
-        for (int c = ColumnId; c < ColumnCount; ++c)
-            m_table->setItem(row, c, new QTableWidgetItem);
-        m_table->item(row, ColumnId)->setText(QString::number(id));
-        m_table->item(row, ColumnId)->setData(Qt::UserRole, id);
+        // The row's item carries the selection; the card above it shows the texts and
+        // lets clicks through to it.
+        auto *item = new QTableWidgetItem;
+        item->setData(Qt::UserRole, id);
+        m_table->setItem(row, ColumnDevice, item);
+        auto *card = new QWidget(m_table);
+        auto *grid = new QGridLayout(card);
+        grid->setContentsMargins(4, 3, 4, 3);
+        grid->setVerticalSpacing(1);
+        auto *idText = new QLabel(QString::number(id), card);
+        idText->setObjectName(QStringLiteral("labelDeviceId%1").arg(id));
+        QFont bold = idText->font();
+        bold.setBold(true);
+        idText->setFont(bold);
+        grid->addWidget(idText, 0, 0);
         if (!broadcast) {
-            auto *box = new QCheckBox(m_table);
+            auto *box = new QCheckBox(card);
             box->setObjectName(QStringLiteral("checkDeviceTicked%1").arg(id));
             box->setChecked(session()->isTicked(id));
-            auto *boxCell = new QWidget(m_table);
-            auto *boxLayout = new QHBoxLayout(boxCell);
-            boxLayout->setContentsMargins(4, 0, 4, 0);
-            boxLayout->addWidget(box, 0, Qt::AlignCenter);
-            m_table->setCellWidget(row, ColumnTicked, boxCell);
+            grid->addWidget(box, 0, 1, Qt::AlignRight);
             connect(box, &QCheckBox::toggled, this, [this, id](bool on) {
                 if (session())
                     session()->setTicked(id, on);
             });
         }
+        auto *product = new QLabel(card);
+        product->setObjectName(QStringLiteral("labelDeviceProduct%1").arg(id));
+        grid->addWidget(product, 1, 0, 1, 2);
+        auto *result = new QLabel(card);
+        result->setObjectName(QStringLiteral("labelDeviceResult%1").arg(id));
+        result->setWordWrap(true);
+        grid->addWidget(result, 2, 0, 1, 2);
+        grid->setColumnStretch(0, 1);
+        for (QLabel *label : {idText, product, result})
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_table->setCellWidget(row, ColumnDevice, card);
         showProductId(id);
         showResult(id);
     }
     const int selected = rowOf(session()->selectedId());
     if (selected >= 0)
         m_table->selectRow(selected);
-    m_table->resizeColumnsToContents();
-    fitHeight();
+    m_table->resizeColumnToContents(ColumnState);
+    retranslateUi();
+}
+
+QLabel *DeviceListWidget::rowLabel(const char *kind, int id) const
+{
+    return m_table->findChild<QLabel *>(QStringLiteral("labelDevice%1%2")
+                                            .arg(QLatin1String(kind))
+                                            .arg(id));
+}
+
+QLabel *DeviceListWidget::idLabel(int id) const
+{
+    return rowLabel("Id", id);
+}
+
+QLabel *DeviceListWidget::productLabel(int id) const
+{
+    return rowLabel("Product", id);
+}
+
+QLabel *DeviceListWidget::resultLabel(int id) const
+{
+    return rowLabel("Result", id);
 }
 
 // As many rows as there are, up to a few; the side panel above keeps the rest.
 void DeviceListWidget::fitHeight()
 {
+    for (int row = 0; row < m_ids.size(); ++row) {
+        if (QWidget *card = m_table->cellWidget(row, ColumnDevice))
+            m_table->setRowHeight(row, card->sizeHint().height());
+    }
     const int rows = std::min(int(m_ids.size()), VisibleRows);
-    int height = m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth();
+    int height = 2 * m_table->frameWidth();
     for (int row = 0; row < rows; ++row)
         height += m_table->rowHeight(row);
-    height += m_table->horizontalScrollBar()->sizeHint().height();
     m_table->setFixedHeight(height);
 }
 
@@ -219,7 +264,8 @@ void DeviceListWidget::showState(int id)
         break;
     }
     lamp->setToolTip(text);
-    m_table->item(row, ColumnId)->setToolTip(text);
+    if (QLabel *label = idLabel(id))
+        label->setToolTip(text);
 }
 
 QString DeviceListWidget::productIdOf(int id) const
@@ -233,11 +279,10 @@ QString DeviceListWidget::productIdOf(int id) const
 void DeviceListWidget::showProductId(int id)
 {
     const int row = rowOf(id);
-    if (row < 0 || !m_table->item(row, ColumnProduct))
+    QLabel *label = productLabel(id);
+    if (row < 0 || !label)
         return;
-    const QString text = productIdOf(id);
-    m_table->item(row, ColumnProduct)->setText(text);
-    m_table->item(row, ColumnProduct)->setToolTip(text);
+    label->setText(productIdOf(id));
     if (id == session()->selectedId())
         announceShownDevice();
 }
@@ -259,14 +304,22 @@ QString DeviceListWidget::resultText(const Result &result) const
 void DeviceListWidget::showResult(int id)
 {
     const int row = rowOf(id);
-    if (row < 0 || !m_table->item(row, ColumnResult))
+    QLabel *label = resultLabel(id);
+    if (row < 0 || !label)
         return;
     const auto it = m_results.constFind(id);
-    const QString text = it == m_results.constEnd() ? QString() : resultText(*it);
-    m_table->item(row, ColumnResult)->setText(text);
-    m_table->item(row, ColumnResult)->setToolTip(text);
-    m_table->item(row, ColumnResult)->setData(
-        Qt::UserRole, it == m_results.constEnd() ? QVariant() : QVariant(int(it->outcome)));
+    const bool shown = it != m_results.constEnd();
+    label->setText(shown ? resultText(*it) : QString());
+    label->setToolTip(label->text());
+    label->setVisible(shown);
+    // The colour says the outcome at a glance; the text says it in words.
+    label->setProperty("writeOutcome", shown ? QVariant(int(it->outcome)) : QVariant());
+    QPalette palette = m_table->palette();
+    if (shown && it->outcome != DeviceSession::Verified
+        && it->outcome != DeviceSession::SentNoAnswer)
+        palette.setColor(QPalette::WindowText, QColor(0xe5, 0x3e, 0x35));
+    label->setPalette(palette);
+    fitHeight();
 }
 
 void DeviceListWidget::takeResult(int id, int addr, int count,
@@ -282,7 +335,6 @@ void DeviceListWidget::takeResult(int id, int addr, int count,
     }
     m_results.insert(id, {outcome, cause});
     showResult(id);
-    m_table->resizeColumnToContents(ColumnResult);
     updateButtons();
 }
 
@@ -383,12 +435,16 @@ ParameterCompareDialog *DeviceListWidget::compareDevices(int reference, int comp
 void DeviceListWidget::retranslateUi()
 {
     m_title->setText(tr("Devices on the line"));
-    m_table->setHorizontalHeaderLabels({QString(), tr("Id"), tr("Product ID"),
-                                        tr("Set on all selected"), tr("Last write")});
-    m_table->horizontalHeaderItem(ColumnTicked)
-        ->setToolTip(tr("A write of a page goes to every ticked device, is read back and "
-                        "gets a result per device; with none ticked it goes to the "
-                        "selected device alone."));
+    const QString ticked = tr("A write of a page goes to every ticked device, is read back "
+                              "and gets a result per device; with none ticked it goes to "
+                              "the selected device alone.");
+    for (int id : std::as_const(m_ids)) {
+        if (auto *box = m_table->findChild<QCheckBox *>(
+                QStringLiteral("checkDeviceTicked%1").arg(id))) {
+            box->setText(tr("Set on all selected"));
+            box->setToolTip(ticked);
+        }
+    }
     m_broadcast->setText(tr("Id 0 is a broadcast: every write goes to every device at "
                             "once, and no device answers, so nothing is read back."));
     m_compare->setText(tr("Compare devices..."));
@@ -397,8 +453,7 @@ void DeviceListWidget::retranslateUi()
         showState(id);
         showResult(id);
     }
-    if (!m_ids.isEmpty())
-        m_table->resizeColumnsToContents();
+    fitHeight();
     // The title follows the language.
     m_announced.clear();
     if (session())

@@ -22,8 +22,9 @@ class DeviceListWidget : public BaseWidget
     Q_OBJECT
 
 public:
-    enum Column { ColumnState, ColumnId, ColumnProduct, ColumnTicked, ColumnResult,
-                  ColumnCount };
+    // A row: the state lamp, then the device's id, its "Set on all selected" check box,
+    // its product ID and the last write's result, one above the other.
+    enum Column { ColumnState, ColumnDevice, ColumnCount };
 
     explicit DeviceListWidget(QWidget *parent = nullptr);
 
@@ -34,6 +35,10 @@ public:
     QString shownDeviceText() const;
     // The row of a device id; -1 when it has none.
     int rowOf(int id) const;
+    // The texts a row shows: its id, product ID and result (empty when none).
+    QLabel *idLabel(int id) const;
+    QLabel *productLabel(int id) const;
+    QLabel *resultLabel(int id) const;
     // Opens the comparison of compared with reference (both read afresh).
     ParameterCompareDialog *compareDevices(int reference, int compared);
 
@@ -63,6 +68,7 @@ private:
     void onRowChosen();
     void onCompareClicked();
     void fitHeight();
+    QLabel *rowLabel(const char *kind, int id) const;
     void updateButtons();
     QString productIdOf(int id) const;
     QString resultText(const Result &result) const;

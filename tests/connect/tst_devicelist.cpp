@@ -69,18 +69,30 @@ CustomLED *lamp(AppFixture &app, int id)
     return list(app)->findChild<CustomLED *>(QStringLiteral("ledDevice%1").arg(id));
 }
 
-QString cell(AppFixture &app, int id, int column)
+QString productShown(AppFixture &app, int id)
 {
-    const int row = list(app)->rowOf(id);
-    return row < 0 ? QStringLiteral("<no row>") : table(app)->item(row, column)->text();
+    QLabel *label = list(app)->productLabel(id);
+    return label ? label->text() : QStringLiteral("<no row>");
 }
 
+QString resultShown(AppFixture &app, int id)
+{
+    QLabel *label = list(app)->resultLabel(id);
+    return label ? label->text() : QStringLiteral("<no row>");
+}
+
+QCheckBox *tickBox(AppFixture &app, int id)
+{
+    return list(app)->findChild<QCheckBox *>(QStringLiteral("checkDeviceTicked%1").arg(id));
+}
+
+// A click on the row's card where its product ID is, as the user picks a device: the
+// card lets it through to the list.
 void clickRow(AppFixture &app, int id)
 {
-    QTableWidget *t = table(app);
-    const int row = list(app)->rowOf(id);
-    const QRect rect = t->visualItemRect(t->item(row, DeviceListWidget::ColumnId));
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, rect.center());
+    QLabel *label = list(app)->productLabel(id);
+    QWidget *card = label->parentWidget();
+    QTest::mouseClick(card, Qt::LeftButton, {}, label->geometry().center());
 }
 
 // Connects over TCP to ids first .. first + count - 1 without waiting for every image
@@ -152,10 +164,10 @@ void TestDeviceList::eachDeviceShownOnItsOwn()
     QTRY_COMPARE_WITH_TIMEOUT(lamp(app, 3)->ledStatus(), int(CustomLED::LEDStatus_Active),
                               WaitMs);
     for (int id = 1; id <= 3; ++id) {
-        QCOMPARE(cell(app, id, DeviceListWidget::ColumnId), QString::number(id));
-        QCOMPARE(cell(app, id, DeviceListWidget::ColumnProduct), productIdOf(id));
-        QVERIFY(!list(app)->findChild<QCheckBox *>(
-                              QStringLiteral("checkDeviceTicked%1").arg(id))->isChecked());
+        QCOMPARE(list(app)->idLabel(id)->text(), QString::number(id));
+        QCOMPARE(productShown(app, id), productIdOf(id));
+        QVERIFY(!tickBox(app, id)->isChecked());
+        QVERIFY(!list(app)->resultLabel(id)->isVisible());
     }
 
     auto *overSpeed = app.findPage<QSpinBox *>(QStringLiteral("sBoxOverSpdThrd"));
@@ -174,13 +186,11 @@ void TestDeviceList::eachDeviceShownOnItsOwn()
 
     // The list and the title follow a language switch.
     AppTranslator::instance()->load(LanguageTable::index(QStringLiteral("zh_CN")));
-    QVERIFY(table(app)->horizontalHeaderItem(DeviceListWidget::ColumnTicked)->text()
-            != QStringLiteral("Set on all selected"));
+    QVERIFY(tickBox(app, 1)->text() != QStringLiteral("Set on all selected"));
     QVERIFY(!app.window()->windowTitle().contains(QStringLiteral("Device 3")));
     QVERIFY(app.window()->windowTitle().contains(productIdOf(3)));
     AppTranslator::instance()->load(LanguageTable::index(QStringLiteral("en_GB")));
-    QCOMPARE(table(app)->horizontalHeaderItem(DeviceListWidget::ColumnTicked)->text(),
-             QStringLiteral("Set on all selected"));
+    QCOMPARE(tickBox(app, 1)->text(), QStringLiteral("Set on all selected"));
 }
 
 // A Set with devices 1 and 3 ticked reaches exactly those once, each with its result.
@@ -190,9 +200,7 @@ void TestDeviceList::setOnAllSelected()
     QVERIFY(app.start(threeDevices()));
     QVERIFY(app.connectTcp(1, 3));
     for (int id : {1, 3})
-        QTest::mouseClick(list(app)->findChild<QCheckBox *>(
-                              QStringLiteral("checkDeviceTicked%1").arg(id)),
-                          Qt::LeftButton);
+        QTest::mouseClick(tickBox(app, id), Qt::LeftButton);
     DeviceSession *session = app.window()->session();
     QCOMPARE(session->tickedIds(), (QList<int>{1, 3}));
 
@@ -202,10 +210,10 @@ void TestDeviceList::setOnAllSelected()
     overSpeed->setValue(1500);
     app.clearRequests();
     QTest::mouseClick(set, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(cell(app, 3, DeviceListWidget::ColumnResult),
-                              QStringLiteral("Verified"), WaitMs);
-    QTRY_COMPARE(cell(app, 1, DeviceListWidget::ColumnResult), QStringLiteral("Verified"));
-    QCOMPARE(cell(app, 2, DeviceListWidget::ColumnResult), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(resultShown(app, 3), QStringLiteral("Verified"), WaitMs);
+    QTRY_COMPARE(resultShown(app, 1), QStringLiteral("Verified"));
+    QCOMPARE(resultShown(app, 2), QString());
+    QVERIFY(list(app)->resultLabel(1)->isVisible());
     QVERIFY(app.waitIdle());
     QCOMPARE(thresholdWrites(app.requests()), (QList<int>{1, 3}));
     QCOMPARE(app.sim()->registers(1, Dev::OverSpeedThreshold, 1).value(0), quint16(1500));
@@ -217,8 +225,9 @@ void TestDeviceList::setOnAllSelected()
     auto *clear = app.findPage<QPushButton *>(QStringLiteral("btnClearDeviceResults"));
     QVERIFY(clear->isEnabled());
     QTest::mouseClick(clear, Qt::LeftButton);
-    QCOMPARE(cell(app, 1, DeviceListWidget::ColumnResult), QString());
-    QCOMPARE(cell(app, 3, DeviceListWidget::ColumnResult), QString());
+    QCOMPARE(resultShown(app, 1), QString());
+    QCOMPARE(resultShown(app, 3), QString());
+    QVERIFY(!list(app)->resultLabel(1)->isVisible());
 }
 
 // Device Num 4 with devices 1-3 on the line: 4 goes silent, 1-3 keep being polled.
@@ -306,8 +315,8 @@ void TestDeviceList::broadcastIsSaidSo()
     QTRY_VERIFY_WITH_TIMEOUT(app.window()->session()->isOperational(), WaitMs);
     QTRY_VERIFY(list(app)->isVisible());
     QCOMPARE(table(app)->rowCount(), 1);
-    QCOMPARE(cell(app, 0, DeviceListWidget::ColumnId), QStringLiteral("0"));
-    QVERIFY(!list(app)->findChild<QCheckBox *>(QStringLiteral("checkDeviceTicked0")));
+    QCOMPARE(list(app)->idLabel(0)->text(), QStringLiteral("0"));
+    QVERIFY(!tickBox(app, 0));
     auto *note = app.findPage<QLabel *>(QStringLiteral("labelBroadcast"));
     QVERIFY(note->isVisible());
     QVERIFY2(note->text().contains(QStringLiteral("every device at once")),
