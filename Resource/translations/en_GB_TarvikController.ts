@@ -1612,7 +1612,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>DeviceListWidget</name>
     <message>
-        <location filename="../../app/pages/devicelistwidget.cpp" line="+206"/>
+        <location filename="../../app/pages/devicelistwidget.cpp" line="+251"/>
         <source>Answering</source>
         <translation>Answering</translation>
     </message>
@@ -1662,7 +1662,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Failed: %1</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+78"/>
         <source>Broadcast to every device</source>
         <translation>Broadcast to every device</translation>
     </message>
@@ -1682,32 +1682,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Devices on the line</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Id</source>
-        <translation>Id</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Product ID</source>
-        <translation>Product ID</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+7"/>
         <source>Set on all selected</source>
         <translation>Set on all selected</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <source>Last write</source>
-        <translation>Last write</translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="-6"/>
         <source>A write of a page goes to every ticked device, is read back and gets a result per device; with none ticked it goes to the selected device alone.</source>
         <translation>A write of a page goes to every ticked device, is read back and gets a result per device; with none ticked it goes to the selected device alone.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+10"/>
         <source>Id 0 is a broadcast: every write goes to every device at once, and no device answers, so nothing is read back.</source>
         <translation>Id 0 is a broadcast: every write goes to every device at once, and no device answers, so nothing is read back.</translation>
     </message>

@@ -1612,7 +1612,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>DeviceListWidget</name>
     <message>
-        <location filename="../../app/pages/devicelistwidget.cpp" line="+206"/>
+        <location filename="../../app/pages/devicelistwidget.cpp" line="+251"/>
         <source>Answering</source>
         <translation>应答中</translation>
     </message>
@@ -1662,7 +1662,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>失败：%1</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+78"/>
         <source>Broadcast to every device</source>
         <translation>广播到所有设备</translation>
     </message>
@@ -1682,32 +1682,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>总线上的设备</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Id</source>
-        <translation>站号</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Product ID</source>
-        <translation>产品ID</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+7"/>
         <source>Set on all selected</source>
         <translation>设置到所有选中</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <source>Last write</source>
-        <translation>上次写入</translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="-6"/>
         <source>A write of a page goes to every ticked device, is read back and gets a result per device; with none ticked it goes to the selected device alone.</source>
         <translation>页面的写入发送到每个勾选的设备，并逐个回读，每个设备显示各自的结果；未勾选任何设备时只写入当前选中的设备。</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+10"/>
         <source>Id 0 is a broadcast: every write goes to every device at once, and no device answers, so nothing is read back.</source>
         <translation>站号 0 为广播：每次写入同时发送到所有设备，设备不应答，因此不回读。</translation>
     </message>

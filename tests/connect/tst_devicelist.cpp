@@ -1,3 +1,4 @@
+#include "app/connect/modbusrtuwidget.h"
 #include "app/diag/parametercomparedialog.h"
 #include "app/mainwidget.h"
 #include "app/mainwindow.h"
@@ -10,16 +11,21 @@
 #include "sim/tarviksimulator.h"
 #include "tests/support/appfixture.h"
 #include "tests/support/deviceregisters.h"
+#include "tests/support/lineemulator.h"
+#include "tests/support/simprocess.h"
 #include "velura/customled.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 
@@ -69,6 +75,13 @@ CustomLED *lamp(AppFixture &app, int id)
     return list(app)->findChild<CustomLED *>(QStringLiteral("ledDevice%1").arg(id));
 }
 
+// The device state a row's lamp shows; -1 while the row does not exist.
+int stateShown(AppFixture &app, int id)
+{
+    CustomLED *led = lamp(app, id);
+    return led ? led->property("deviceState").toInt() : -1;
+}
+
 QString productShown(AppFixture &app, int id)
 {
     QLabel *label = list(app)->productLabel(id);
@@ -112,13 +125,13 @@ void connectTo(AppFixture &app, int first, int count, int timeoutMs)
                       Qt::LeftButton);
 }
 
-// Writes of the alarm thresholds group (from 1536) in the simulator's request log, by id.
-QList<int> thresholdWrites(const QList<QJsonObject> &requests)
+// The ids of the writes to addr in a simulator's request log.
+QList<int> writesTo(const QList<QJsonObject> &requests, int addr)
 {
     QList<int> ids;
     for (const QJsonObject &r : requests) {
         const int f = r.value("function").toInt();
-        if ((f == 6 || f == 16 || f == 23) && r.value("address").toInt() == Dev::OverLimitMin)
+        if ((f == 6 || f == 16 || f == 23) && r.value("address").toInt() == addr)
             ids << r.value("id").toInt();
     }
     std::sort(ids.begin(), ids.end());
@@ -136,6 +149,7 @@ private slots:
     void eachDeviceShownOnItsOwn();
     void setOnAllSelected();
     void silentDeviceKeepsTheOthersPolled();
+    void setReachesTheTickedPastASilentOne();
     void compareTwoDevices();
     void broadcastIsSaidSo();
 };
@@ -215,7 +229,7 @@ void TestDeviceList::setOnAllSelected()
     QCOMPARE(resultShown(app, 2), QString());
     QVERIFY(list(app)->resultLabel(1)->isVisible());
     QVERIFY(app.waitIdle());
-    QCOMPARE(thresholdWrites(app.requests()), (QList<int>{1, 3}));
+    QCOMPARE(writesTo(app.requests(), Dev::OverLimitMin), (QList<int>{1, 3}));
     QCOMPARE(app.sim()->registers(1, Dev::OverSpeedThreshold, 1).value(0), quint16(1500));
     QCOMPARE(app.sim()->registers(2, Dev::OverSpeedThreshold, 1).value(0),
              quint16(overSpeedOf(2)));
@@ -239,7 +253,7 @@ void TestDeviceList::silentDeviceKeepsTheOthersPolled()
     QTRY_COMPARE(table(app)->rowCount(), 4);
     QTRY_COMPARE_WITH_TIMEOUT(lamp(app, 4)->ledStatus(),
                               int(CustomLED::LEDStatus_Intermediate), WaitMs);
-    QCOMPARE(lamp(app, 4)->property("deviceState").toInt(), int(DeviceSession::Silent));
+    QCOMPARE(stateShown(app, 4), int(DeviceSession::Silent));
     QCOMPARE(lamp(app, 1)->ledStatus(), int(CustomLED::LEDStatus_Active));
     QCOMPARE(lamp(app, 3)->ledStatus(), int(CustomLED::LEDStatus_Active));
 
@@ -253,6 +267,63 @@ void TestDeviceList::silentDeviceKeepsTheOthersPolled()
     QTRY_VERIFY_WITH_TIMEOUT(readsOf(1) >= 3 && readsOf(2) >= 1 && readsOf(3) >= 1, WaitMs);
     QVERIFY(app.window()->session()->isOperational());
     QCOMPARE(lamp(app, 2)->ledStatus(), int(CustomLED::LEDStatus_Alarm));
+}
+
+// tarvik-sim with devices 1-3 on an emulated serial line, Device Num 4: Enable with the
+// devices 1, 3 and the silent 4 ticked is verified on 1 and 3 and fails on 4, and the
+// line carries one write to each of the three.
+void TestDeviceList::setReachesTheTickedPastASilentOne()
+{
+    QTemporaryDir logs;
+    const QString log = logs.filePath(QStringLiteral("requests.jsonl"));
+    LineEmulator line;
+    QVERIFY(line.start({"--baud", "115200"}));
+    SimProcess sim(QStringLiteral(TARVIK_SIM_EXE));
+    QVERIFY(sim.start({"--rtu", line.devicePath(), "--baud", "115200", "--ids", "1-3",
+                       "--distinct", "--log", log}));
+    AppFixture app;
+    QVERIFY(app.start());
+    ModbusRTUWidget::setExtraPorts({{line.masterPath(), QStringLiteral("pty")}});
+    ModbusRTUWidget *rtu = app.findPage<ModbusRTUWidget *>(QStringLiteral("pageModbusRTU"));
+    rtu->refreshPorts();
+    rtu->findChild<QComboBox *>(QStringLiteral("cBoxRtuName"))->setCurrentText(line.masterPath());
+    rtu->findChild<QComboBox *>(QStringLiteral("cBoxBaud"))->setCurrentText("115200");
+    rtu->findChild<QSpinBox *>(QStringLiteral("sBoxDeviceID"))->setValue(1);
+    rtu->findChild<QSpinBox *>(QStringLiteral("sBoxDeviceNum"))->setValue(4);
+    QTest::mouseClick(app.findPage<QPushButton *>(QStringLiteral("btnConnect")),
+                      Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(stateShown(app, 4), int(DeviceSession::Silent), WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(productShown(app, 3), productIdOf(3), WaitMs);
+
+    for (int id : {1, 3, 4})
+        QTest::mouseClick(tickBox(app, id), Qt::LeftButton);
+    // The side panel's Enable: the pages' group Sets wait for values a silent device on
+    // the line makes the session forget (see the report of this work).
+    auto *enable = app.findPage<QPushButton *>(QStringLiteral("btnEnable"));
+    QTRY_VERIFY_WITH_TIMEOUT(enable->isEnabled(), WaitMs);
+    QCOMPARE(enable->text(), QStringLiteral("Enable"));
+    QTest::mouseClick(enable, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(resultShown(app, 4).startsWith(QStringLiteral("Failed: ")),
+                             WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(resultShown(app, 1), QStringLiteral("Verified"), WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(resultShown(app, 3), QStringLiteral("Verified"), WaitMs);
+    QCOMPARE(list(app)->resultLabel(4)->property("writeOutcome").toInt(),
+             int(DeviceSession::WriteFailed));
+    QCOMPARE(resultShown(app, 2), QString());
+    QVERIFY(app.window()->session()->isOperational());
+
+    QList<QJsonObject> logged;
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    for (const QByteArray &entry : file.readAll().split('\n')) {
+        if (!entry.trimmed().isEmpty())
+            logged << QJsonDocument::fromJson(entry).object();
+    }
+    // The line carries one write to each ticked id; the silent one hears it, unanswered.
+    QCOMPARE(writesTo(logged, Dev::DriveEnable), (QList<int>{1, 3, 4}));
+    QVERIFY(app.disconnect());
+    ModbusRTUWidget::setExtraPorts({});
+    QCOMPARE(sim.stop(), 0);
 }
 
 // Device 2 against device 1, then device 3: the registers that differ, with each
