@@ -88,6 +88,10 @@ void ParameterCompareDialog::setDevices(int reference, int compared)
         m_sessionRows.clear();
     }
     retranslateUi();
+    // Reads still on their way were asked for the devices chosen before: their answers
+    // are not waited for.
+    ++m_readGeneration;
+    m_reading = false;
     m_entries.clear();
     fillTable();
     refresh();

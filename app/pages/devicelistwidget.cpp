@@ -371,7 +371,8 @@ void DeviceListWidget::onRowChosen()
 QString DeviceListWidget::shownDeviceText() const
 {
     DeviceSession *s = session();
-    if (!s || !isWanted() || !s->isRunning())
+    // The run's last phase is heard before the session counts it as over.
+    if (!s || !isWanted() || !s->isRunning() || s->phase() == DeviceSession::Ended)
         return QString();
     const int id = s->selectedId();
     if (id == 0)

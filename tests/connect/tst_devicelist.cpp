@@ -205,6 +205,11 @@ void TestDeviceList::eachDeviceShownOnItsOwn()
     QVERIFY(app.window()->windowTitle().contains(productIdOf(3)));
     AppTranslator::instance()->load(LanguageTable::index(QStringLiteral("en_GB")));
     QCOMPARE(tickBox(app, 1)->text(), QStringLiteral("Set on all selected"));
+
+    // Without a connection there is no device to name and no list.
+    QVERIFY(app.disconnect());
+    QCOMPARE(app.window()->windowTitle(), QStringLiteral("TarvikController"));
+    QVERIFY(!list(app)->isVisible());
 }
 
 // A Set with devices 1 and 3 ticked reaches exactly those once, each with its result.
@@ -368,12 +373,23 @@ void TestDeviceList::compareTwoDevices()
     QVERIFY2(registers.contains(QStringLiteral("0x0604 (1540)")),
              qPrintable(registers.join('|')));
 
+    // Device 3 instead, chosen while device 2 is still being read again: the answers for
+    // device 2 are not taken for device 3's.
+    app.sim()->setRegisters(3, Dev::OverSpeedThreshold, {1366});
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnCompareRefresh")),
+                      Qt::LeftButton);
+    QVERIFY(dialog->isReading());
     auto *choice = dialog->findChild<QComboBox *>(QStringLiteral("cBoxCompareDevice"));
     choice->setCurrentIndex(choice->findData(3));
     QCOMPARE(dialog->deviceId(), 3);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isReading() && !dialog->entries().isEmpty(), WaitMs);
     diff = differing();
-    QCOMPARE(diff.value(Dev::OverSpeedThreshold), qMakePair(overSpeedOf(3), 1300));
+    QCOMPARE(diff.value(Dev::OverSpeedThreshold), qMakePair(1366, 1300));
+    // A device is never compared with itself: the choice goes back.
+    auto *reference = dialog->findChild<QComboBox *>(QStringLiteral("cBoxCompareReference"));
+    reference->setCurrentIndex(reference->findData(3));
+    QCOMPARE(dialog->referenceId(), 1);
+    QCOMPARE(reference->currentData().toInt(), 1);
     dialog->close();
 }
 
