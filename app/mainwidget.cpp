@@ -1,6 +1,7 @@
 #include "mainwidget.h"
 
 #include "app/diag/historypage.h"
+#include "app/pages/devicelistwidget.h"
 #include "app/pages/siderwidget.h"
 #include "app/tabs/abouttagwidget.h"
 #include "app/tabs/advancedtagwidget.h"
@@ -27,6 +28,11 @@ MainWidget::MainWidget(QWidget *parent)
     ui->setupUi(this);
     ui->splitter->setStretchFactor(1, 1);
     wrapSiderInScrollArea();
+    // Below the side panel, as wide as it; shown only while the line has several devices.
+    m_devices = new DeviceListWidget(ui->containerLeft);
+    ui->verticalLayout_3->addWidget(m_devices);
+    connect(m_devices, &DeviceListWidget::shownDeviceChanged, this,
+            &MainWidget::shownDeviceChanged);
 
     // Each page lives in a host that joins the tabs while still empty, and is built
     // inside it: a finished page moved under the styled window afterwards would be

@@ -7,6 +7,7 @@ class AboutTagWidget;
 class AdvancedTagWidget;
 class ConnectTagWidget;
 class ControlTagWidget;
+class DeviceListWidget;
 class HistoryPage;
 class HistoryStore;
 class QScrollArea;
@@ -18,7 +19,8 @@ namespace Ui {
 class MainWidget;
 }
 
-// The central widget: the side panel and the five pages. It says in the status bar what
+// The central widget: the side panel with the list of the line's devices below it, and
+// the five pages. It says in the status bar what
 // the device session does (connected, failed, the adapter unplugged or back, live
 // reading slowed by the line), and refreshes the serial port lists while no device
 // runs. Polling, reconnecting and the wait for an adapter are the session's.
@@ -44,6 +46,7 @@ public:
     QTimer *liveTimer() const;
 
     SiderWidget *siderWidget() const;
+    DeviceListWidget *deviceList() const { return m_devices; }
     ConnectTagWidget *connectPage() const { return m_connect; }
     // The other pages are built on first use or right after the window is first
     // shown, whichever comes first; these build them when needed.
@@ -70,6 +73,8 @@ signals:
     void liveReadingPaused(bool paused);
     // Why live reading runs slower than requested; empty when it does not.
     void livePeriodLimited(const QString &text);
+    // Which device of the line the pages show; empty while the line has one device.
+    void shownDeviceChanged(const QString &text);
 
 public slots:
     void onSessionRegistered() override;
@@ -120,6 +125,7 @@ private:
     HistoryStore *m_historyStore = nullptr;
     QWidget *m_hosts[PageCount] = {};
     QScrollArea *m_siderScroll = nullptr;
+    DeviceListWidget *m_devices = nullptr;
     QString m_limitText;
     // The last failure, shown in the status bar until the next connect attempt.
     FailureCause m_failure;

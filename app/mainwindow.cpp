@@ -106,6 +106,11 @@ MainWindow::MainWindow(QWidget *parent)
     Global::setTheme(SettingsStore::instance()->theme());
 
     setWindowTitle(QStringLiteral("%1").arg(QStringLiteral("TarvikController")));
+    // With several devices on the line the title names the one the pages show.
+    connect(m_mainWidget, &MainWidget::shownDeviceChanged, this, [this](const QString &text) {
+        const QString program = QStringLiteral("TarvikController");
+        setWindowTitle(text.isEmpty() ? program : program + QStringLiteral(" - ") + text);
+    });
     setWindowIcon(QIcon(QStringLiteral(":/image/Resource/image/logo.ico")));
     Global::setAdmin(false);
     resize(firstSize());

@@ -18,13 +18,15 @@ fi
 out=docs/screenshots
 mkdir -p "$out"
 # A common laptop screen; the pages are the main tabs Connect (0), Control (1) and
-# Settings (3).
+# Settings (3), each with one device; "devices" is the Settings page with three devices
+# on the line and their list.
 for language in 0:zh_CN 1:en_GB; do
     for theme in 0:light 1:dark; do
-      for page in 0:main 1:control 3:settings; do
-        file="$out/${page#*:}-${language#*:}-${theme#*:}.png"
+      for page in 0:main:1 1:control:1 3:settings:1 3:devices:3; do
+        name=${page#*:}
+        file="$out/${name%%:*}-${language#*:}-${theme#*:}.png"
         xvfb-run -a -s "-screen 0 1366x768x24" \
-            "$helper" "$file" "${language%%:*}" "${theme%%:*}" "${page%%:*}"
+            "$helper" "$file" "${language%%:*}" "${theme%%:*}" "${page%%:*}" "${name#*:}"
         # A palette of 256 colours and recompression keep the pictures small, where
         # pngquant and optipng (Debian packages of those names) are installed.
         if command -v pngquant >/dev/null; then

@@ -1908,9 +1908,107 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>DeviceListWidget</name>
+    <message>
+        <location filename="../../app/pages/devicelistwidget.cpp" line="+251"/>
+        <source>Answering</source>
+        <translation>Answering</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Answering, with an alarm</source>
+        <translation>Answering, with an alarm</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Silent: no answer</source>
+        <translation>Silent: no answer</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Adapter unplugged</source>
+        <translation>Adapter unplugged</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Not polled yet</source>
+        <translation>Not polled yet</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Verified</source>
+        <translation>Verified</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Read-back differs</source>
+        <translation>Read-back differs</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Sent, no answer</source>
+        <translation>Sent, no answer</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Failed: %1</source>
+        <translation>Failed: %1</translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <source>Broadcast to every device</source>
+        <translation>Broadcast to every device</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Device %1</source>
+        <translation>Device %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device %1, product ID %2</source>
+        <translation>Device %1, product ID %2</translation>
+    </message>
+    <message>
+        <location line="+56"/>
+        <source>Devices on the line</source>
+        <translation>Devices on the line</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>A write of a page goes to every ticked device, is read back and gets a result per device; with none ticked it goes to the selected device alone.</source>
+        <translation>A write of a page goes to every ticked device, is read back and gets a result per device; with none ticked it goes to the selected device alone.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Set on all selected</source>
+        <translation>Set on all selected</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Id 0 is a broadcast: every write goes to every device at once, and no device answers, so nothing is read back.</source>
+        <translation>Id 0 is a broadcast: every write goes to every device at once, and no device answers, so nothing is read back.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Compare devices...</source>
+        <translation>Compare devices...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clear results</source>
+        <translation>Clear results</translation>
+    </message>
+</context>
+<context>
     <name>DeviceSession</name>
     <message>
-        <location filename="../../model/devicesessionwork.cpp" line="+94"/>
+        <location filename="../../model/devicesessionwork.cpp" line="+104"/>
         <source>the connection ended before the device answered</source>
         <translation>the connection ended before the device answered</translation>
     </message>
@@ -2331,7 +2429,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+2"/>
         <source>Ask the ids on the connected line, between the connection&apos;s own requests, and list each gripper that answers</source>
-        <translation>Ask the ids on the connected line, between the connection's own requests, and list each gripper that answers</translation>
+        <translation>Ask the ids on the connected line, between the connection&apos;s own requests, and list each gripper that answers</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -2999,7 +3097,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+247"/>
+        <location filename="../../app/mainwidget.cpp" line="+253"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>The device has been disconnected.</translation>
@@ -3079,7 +3177,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+354"/>
+        <location filename="../../app/mainwindow.cpp" line="+359"/>
         <source>Bus monitor</source>
         <translation>Bus monitor</translation>
     </message>
@@ -4167,27 +4265,27 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterCompareDialog</name>
     <message>
-        <location filename="../../app/diag/parametercomparedialog.cpp" line="+139"/>
+        <location filename="../../app/diag/parametercomparedialog.cpp" line="+221"/>
         <source>Changes since connecting</source>
         <translation>Changes since connecting</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Compare with file</source>
         <translation>Compare with file</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-2"/>
         <source>The device now, compared with its values when the program connected</source>
         <translation>The device now, compared with its values when the program connected</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>The device compared with the file %1</source>
         <translation>The device compared with the file %1</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+8"/>
         <source>Show</source>
         <translation>Show</translation>
     </message>
@@ -4222,12 +4320,32 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Name</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-11"/>
         <source>Device value</source>
         <translation>Device value</translation>
     </message>
     <message>
+        <location line="-15"/>
+        <source>Compare devices</source>
+        <translation>Compare devices</translation>
+    </message>
+    <message>
         <location line="+1"/>
+        <source>Device %1 compared with device %2, the reference; the devices&apos; own ids are not compared</source>
+        <translation>Device %1 compared with device %2, the reference; the devices&apos; own ids are not compared</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Reference device</source>
+        <translation>Reference device</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Compared device</source>
+        <translation>Compared device</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Value at connection</source>
         <translation>Value at connection</translation>
     </message>
@@ -4237,7 +4355,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>File value</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+2"/>
+        <source>Device %1</source>
+        <translation>Device %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device %1 (reference)</source>
+        <translation>Device %1 (reference)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Result</source>
         <translation>Result</translation>
     </message>
@@ -4267,12 +4395,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>The device is not connected</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+15"/>
         <source>Reading the device...</source>
         <translation>Reading the device...</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+30"/>
         <source>Reading the device failed: %1</source>
         <translation>Reading the device failed: %1</translation>
     </message>
@@ -4282,7 +4410,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>a read was not answered</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+29"/>
         <source>Entries of the file not compared: %1</source>
         <translation>Entries of the file not compared: %1</translation>
     </message>
@@ -4302,7 +4430,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>device value refused: %1</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
+        <source>reference value refused: %1 (not written)</source>
+        <translation>reference value refused: %1 (not written)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>file value refused: %1 (not written)</source>
         <translation>file value refused: %1 (not written)</translation>
     </message>

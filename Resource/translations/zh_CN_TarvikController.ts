@@ -1905,9 +1905,107 @@ QToolButton:pressed{background-color: #444444;}</translation>
     </message>
 </context>
 <context>
+    <name>DeviceListWidget</name>
+    <message>
+        <location filename="../../app/pages/devicelistwidget.cpp" line="+251"/>
+        <source>Answering</source>
+        <translation>应答中</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Answering, with an alarm</source>
+        <translation>应答中，有报警</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Silent: no answer</source>
+        <translation>无响应</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Adapter unplugged</source>
+        <translation>适配器已拔出</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Not polled yet</source>
+        <translation>尚未轮询</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Verified</source>
+        <translation>已校验</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Read-back differs</source>
+        <translation>回读不一致</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Sent, no answer</source>
+        <translation>已发送，无应答</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Failed: %1</source>
+        <translation>失败：%1</translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <source>Broadcast to every device</source>
+        <translation>广播到所有设备</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Device %1</source>
+        <translation>设备 %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device %1, product ID %2</source>
+        <translation>设备 %1，产品ID %2</translation>
+    </message>
+    <message>
+        <location line="+56"/>
+        <source>Devices on the line</source>
+        <translation>总线上的设备</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>A write of a page goes to every ticked device, is read back and gets a result per device; with none ticked it goes to the selected device alone.</source>
+        <translation>页面的写入发送到每个勾选的设备，并逐个回读，每个设备显示各自的结果；未勾选任何设备时只写入当前选中的设备。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Set on all selected</source>
+        <translation>设置到所有选中</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Id 0 is a broadcast: every write goes to every device at once, and no device answers, so nothing is read back.</source>
+        <translation>站号 0 为广播：每次写入同时发送到所有设备，设备不应答，因此不回读。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Compare devices...</source>
+        <translation>比较设备...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clear results</source>
+        <translation>清除结果</translation>
+    </message>
+</context>
+<context>
     <name>DeviceSession</name>
     <message>
-        <location filename="../../model/devicesessionwork.cpp" line="+94"/>
+        <location filename="../../model/devicesessionwork.cpp" line="+104"/>
         <source>the connection ended before the device answered</source>
         <translation>设备应答前连接已结束</translation>
     </message>
@@ -2989,7 +3087,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>窗体</translation>
     </message>
     <message>
-        <location filename="../../app/mainwidget.cpp" line="+247"/>
+        <location filename="../../app/mainwidget.cpp" line="+253"/>
         <source>The device has been disconnected.</source>
         <comment>Disconnect</comment>
         <translation>设备已断开连接。</translation>
@@ -3069,7 +3167,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+354"/>
+        <location filename="../../app/mainwindow.cpp" line="+359"/>
         <source>Bus monitor</source>
         <translation>总线监视</translation>
     </message>
@@ -4156,27 +4254,27 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>ParameterCompareDialog</name>
     <message>
-        <location filename="../../app/diag/parametercomparedialog.cpp" line="+139"/>
+        <location filename="../../app/diag/parametercomparedialog.cpp" line="+221"/>
         <source>Changes since connecting</source>
         <translation>连接以来的更改</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Compare with file</source>
         <translation>与文件比较</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-2"/>
         <source>The device now, compared with its values when the program connected</source>
         <translation>设备当前值与程序连接时的值比较</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>The device compared with the file %1</source>
         <translation>设备与文件 %1 比较</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+8"/>
         <source>Show</source>
         <translation>显示</translation>
     </message>
@@ -4211,12 +4309,32 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>名称</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-11"/>
         <source>Device value</source>
         <translation>设备值</translation>
     </message>
     <message>
+        <location line="-15"/>
+        <source>Compare devices</source>
+        <translation>比较设备</translation>
+    </message>
+    <message>
         <location line="+1"/>
+        <source>Device %1 compared with device %2, the reference; the devices&apos; own ids are not compared</source>
+        <translation>设备 %1 与参考设备 %2 比较；设备自身的站号不参与比较</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Reference device</source>
+        <translation>参考设备</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Compared device</source>
+        <translation>比较设备</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Value at connection</source>
         <translation>连接时的值</translation>
     </message>
@@ -4226,7 +4344,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>文件值</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+2"/>
+        <source>Device %1</source>
+        <translation>设备 %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device %1 (reference)</source>
+        <translation>设备 %1（参考）</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Result</source>
         <translation>结果</translation>
     </message>
@@ -4256,12 +4384,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>设备未连接</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+15"/>
         <source>Reading the device...</source>
         <translation>正在读取设备...</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+30"/>
         <source>Reading the device failed: %1</source>
         <translation>读取设备失败：%1</translation>
     </message>
@@ -4271,7 +4399,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>有读取未得到应答</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+29"/>
         <source>Entries of the file not compared: %1</source>
         <translation>文件中未比较的条目：%1</translation>
     </message>
@@ -4291,7 +4419,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>设备值不被接受：%1</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
+        <source>reference value refused: %1 (not written)</source>
+        <translation>参考值被拒绝：%1（不写入）</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>file value refused: %1 (not written)</source>
         <translation>文件值不被接受：%1（未写入）</translation>
     </message>

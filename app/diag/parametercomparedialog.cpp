@@ -64,7 +64,51 @@ ParameterCompareDialog::ParameterCompareDialog(DeviceSession *device, int device
     build();
 }
 
+ParameterCompareDialog::ParameterCompareDialog(DeviceSession *device, int deviceId,
+                                               int referenceId, QWidget *parent)
+    : FramelessDialog(parent), m_device(device), m_deviceId(deviceId),
+      m_referenceId(referenceId), m_regions(ParameterComparison::fileRegions())
+{
+    build();
+}
+
 ParameterCompareDialog::~ParameterCompareDialog() = default;
+
+void ParameterCompareDialog::setDevices(int reference, int compared)
+{
+    if (!comparesDevices() || (reference == m_referenceId && compared == m_deviceId))
+        return;
+    m_referenceId = reference;
+    m_deviceId = compared;
+    fillDeviceChoices();
+    // The apply of the last comparison wrote to the device compared then.
+    if (m_session && !m_session->isRunning()) {
+        delete m_session;
+        m_session = nullptr;
+        m_sessionRows.clear();
+    }
+    retranslateUi();
+    // Reads still on their way were asked for the devices chosen before: their answers
+    // are not waited for.
+    ++m_readGeneration;
+    m_reading = false;
+    m_entries.clear();
+    fillTable();
+    refresh();
+}
+
+void ParameterCompareDialog::fillDeviceChoices()
+{
+    const QList<int> ids = m_device ? m_device->deviceIds() : QList<int>();
+    for (QComboBox *box : {m_referenceChoice, m_comparedChoice}) {
+        QSignalBlocker block(box);
+        box->clear();
+        for (int id : ids)
+            box->addItem(QString::number(id), id);
+    }
+    m_referenceChoice->setCurrentIndex(m_referenceChoice->findData(m_referenceId));
+    m_comparedChoice->setCurrentIndex(m_comparedChoice->findData(m_deviceId));
+}
 
 void ParameterCompareDialog::build()
 {
@@ -75,6 +119,36 @@ void ParameterCompareDialog::build()
     m_title->setObjectName(QStringLiteral("labelCompareTitle"));
     m_title->setWordWrap(true);
     layout->addWidget(m_title);
+
+    if (comparesDevices()) {
+        auto *devicesRow = new QHBoxLayout;
+        m_referenceLabel = new QLabel(contentWidget());
+        m_referenceChoice = new QComboBox(contentWidget());
+        m_referenceChoice->setObjectName(QStringLiteral("cBoxCompareReference"));
+        m_comparedLabel = new QLabel(contentWidget());
+        m_comparedChoice = new QComboBox(contentWidget());
+        m_comparedChoice->setObjectName(QStringLiteral("cBoxCompareDevice"));
+        devicesRow->addWidget(m_referenceLabel);
+        devicesRow->addWidget(m_referenceChoice);
+        devicesRow->addSpacing(16);
+        devicesRow->addWidget(m_comparedLabel);
+        devicesRow->addWidget(m_comparedChoice);
+        devicesRow->addStretch(1);
+        layout->addLayout(devicesRow);
+        fillDeviceChoices();
+        const auto chosen = [this] {
+            const int reference = m_referenceChoice->currentData().toInt();
+            const int compared = m_comparedChoice->currentData().toInt();
+            // A device compared with itself says nothing; the choice is turned back.
+            if (reference == compared) {
+                fillDeviceChoices();
+                return;
+            }
+            setDevices(reference, compared);
+        };
+        connect(m_referenceChoice, &QComboBox::currentIndexChanged, this, chosen);
+        connect(m_comparedChoice, &QComboBox::currentIndexChanged, this, chosen);
+    }
 
     auto *filterRow = new QHBoxLayout;
     m_filterLabel = new QLabel(contentWidget());
@@ -135,21 +209,34 @@ void ParameterCompareDialog::build()
 
 void ParameterCompareDialog::retranslateUi()
 {
-    if (m_snapshot)
+    if (comparesDevices()) {
+        setWindowTitle(tr("Compare devices"));
+        m_title->setText(tr("Device %1 compared with device %2, the reference; the "
+                            "devices' own ids are not compared")
+                             .arg(m_deviceId)
+                             .arg(m_referenceId));
+        m_referenceLabel->setText(tr("Reference device"));
+        m_comparedLabel->setText(tr("Compared device"));
+    } else if (m_snapshot) {
         setWindowTitle(tr("Changes since connecting"));
-    else
+        m_title->setText(
+            tr("The device now, compared with its values when the program connected"));
+    } else {
         setWindowTitle(tr("Compare with file"));
-    m_title->setText(m_snapshot
-                         ? tr("The device now, compared with its values when the program "
-                              "connected")
-                         : tr("The device compared with the file %1").arg(m_fileName));
+        m_title->setText(tr("The device compared with the file %1").arg(m_fileName));
+    }
+    QString device = tr("Device value");
+    QString other = m_snapshot ? tr("Value at connection") : tr("File value");
+    if (comparesDevices()) {
+        device = tr("Device %1").arg(m_deviceId);
+        other = tr("Device %1 (reference)").arg(m_referenceId);
+    }
     m_filterLabel->setText(tr("Show"));
     m_filter->setItemText(0, tr("Only differing"));
     m_filter->setItemText(1, tr("All"));
     m_refresh->setText(tr("Read again"));
     m_table->setHorizontalHeaderLabels(
-        {QString(), tr("Region"), tr("Register"), tr("Name"), tr("Device value"),
-         m_snapshot ? tr("Value at connection") : tr("File value"), tr("Result")});
+        {QString(), tr("Region"), tr("Register"), tr("Name"), device, other, tr("Result")});
     m_apply->setText(tr("Apply selected"));
     m_cancel->setText(tr("Cancel"));
     m_close->setText(tr("Close"));
@@ -188,6 +275,10 @@ void ParameterCompareDialog::refresh()
         return;
     }
     const QList<QPair<int, int>> reads = RegisterMap::imageReads(m_regions);
+    // Two devices: the reference is read as well, and first.
+    QList<int> ids{m_deviceId};
+    if (comparesDevices())
+        ids.prepend(m_referenceId);
     if (reads.isEmpty()) {
         onReadsDone(true, QString());
         return;
@@ -197,21 +288,23 @@ void ParameterCompareDialog::refresh()
     updateButtons();
     const int generation = ++m_readGeneration;
     // Every read is answered, also when the connection ends before it ran.
-    auto left = std::make_shared<int>(int(reads.size()));
+    auto left = std::make_shared<int>(int(reads.size() * ids.size()));
     auto failure = std::make_shared<FailureCause>();
     QPointer<ParameterCompareDialog> self(this);
-    for (const auto &r : reads) {
-        m_device->readRegisters(
-            m_deviceId, r.first, r.second,
-            [self, left, failure, generation](bool ok, const QVector<quint16> &,
-                                              const FailureCause &cause) {
-                if (!ok && failure->isNull())
-                    *failure = cause;
-                if (--*left > 0 || !self || generation != self->m_readGeneration)
-                    return;
-                self->onReadsDone(failure->isNull(),
-                                  failure->isNull() ? QString() : failure->text());
-            });
+    for (int id : ids) {
+        for (const auto &r : reads) {
+            m_device->readRegisters(
+                id, r.first, r.second,
+                [self, left, failure, generation](bool ok, const QVector<quint16> &,
+                                                  const FailureCause &cause) {
+                    if (!ok && failure->isNull())
+                        *failure = cause;
+                    if (--*left > 0 || !self || generation != self->m_readGeneration)
+                        return;
+                    self->onReadsDone(failure->isNull(),
+                                      failure->isNull() ? QString() : failure->text());
+                });
+        }
     }
 }
 
@@ -232,9 +325,21 @@ void ParameterCompareDialog::onReadsDone(bool ok, const QString &cause)
 
 void ParameterCompareDialog::compare()
 {
-    const TarvikDataModel *image = m_device ? &m_device->image() : nullptr;
+    // The image of the device the reads went to, whichever the pages show now.
+    const TarvikDataModel *image = m_device ? &m_device->image(m_deviceId) : nullptr;
     QStringList skipped;
-    if (m_snapshot)
+    if (comparesDevices() && image) {
+        // The reference's values as its export holds them are the other side, so the
+        // comparison is the one a file gets.
+        const QJsonObject reference = ConfigDocument::build(
+            &m_device->image(m_referenceId), m_regions, QDateTime::currentDateTimeUtc());
+        m_entries = ParameterComparison::withDocument(reference, m_regions, image, &skipped);
+        // Each device holds its own id: that differs on every line and says nothing.
+        m_entries.removeIf([](const ParameterDifference &d) {
+            return d.address <= RegisterMap::SlaveId
+                   && d.address + d.count() > RegisterMap::SlaveId;
+        });
+    } else if (m_snapshot)
         m_entries = ParameterComparison::withSnapshot(*m_snapshot, m_regions, image);
     else
         m_entries = ParameterComparison::withDocument(m_document, m_regions, image, &skipped);
@@ -285,8 +390,10 @@ void ParameterCompareDialog::updateRow(int row)
     if (!d.deviceRefusal.isEmpty())
         result += QStringLiteral("; ") + tr("device value refused: %1").arg(d.deviceRefusal);
     if (!d.otherRefusal.isEmpty())
-        result += QStringLiteral("; ") + tr("file value refused: %1 (not written)")
-                                              .arg(d.otherRefusal);
+        result += QStringLiteral("; ")
+                  + (comparesDevices() ? tr("reference value refused: %1 (not written)")
+                                       : tr("file value refused: %1 (not written)"))
+                        .arg(d.otherRefusal);
     if (m_session) {
         const int sessionRow = int(m_sessionRows.indexOf(row));
         if (sessionRow >= 0) {

@@ -17,10 +17,11 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-// Shows where the device's configuration differs from a parameter file or from the
-// values it had when the program connected, and writes the checked entries on request.
-// The device's regions are read afresh before the comparison; nothing is written
-// without "Apply selected".
+// Shows where the device's configuration differs from a parameter file, from the
+// values it had when the program connected, or from another device of the line (the
+// reference), and writes the checked entries on request. The device's regions (and the
+// reference's) are read afresh before the comparison; nothing is written without
+// "Apply selected".
 class ParameterCompareDialog : public FramelessDialog
 {
     Q_OBJECT
@@ -36,7 +37,16 @@ public:
     // Compares with the values read when the connection was made.
     ParameterCompareDialog(DeviceSession *device, int deviceId,
                            const ConnectSnapshot *snapshot, QWidget *parent = nullptr);
+    // Compares device deviceId with device referenceId of the same line, over every
+    // region of the configuration files; both can be chosen again in the dialog.
+    ParameterCompareDialog(DeviceSession *device, int deviceId, int referenceId,
+                           QWidget *parent = nullptr);
     ~ParameterCompareDialog() override;
+
+    // The device compared, and the reference device (-1 unless two devices are compared).
+    int deviceId() const { return m_deviceId; }
+    int referenceId() const { return m_referenceId; }
+    void setDevices(int reference, int compared);
 
     // Reads the regions from the device and fills the table; the dialog shows the
     // reading and its outcome.
@@ -69,9 +79,12 @@ private:
     void updateButtons();
     void onSaveClicked();
     void onApplyFinished();
+    bool comparesDevices() const { return m_referenceId >= 0; }
+    void fillDeviceChoices();
 
     QPointer<DeviceSession> m_device;
     int m_deviceId;
+    int m_referenceId = -1;
     QJsonObject m_document;
     QList<int> m_regions;
     QString m_fileName;
@@ -85,6 +98,10 @@ private:
     int m_readGeneration = 0;
 
     QLabel *m_title = nullptr;
+    QLabel *m_referenceLabel = nullptr;
+    QComboBox *m_referenceChoice = nullptr;
+    QLabel *m_comparedLabel = nullptr;
+    QComboBox *m_comparedChoice = nullptr;
     QLabel *m_filterLabel = nullptr;
     QComboBox *m_filter = nullptr;
     QTableWidget *m_table = nullptr;

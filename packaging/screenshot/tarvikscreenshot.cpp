@@ -1,14 +1,16 @@
 // Saves a picture of the main window connected to the virtual gripper, for the
-// documentation:   tarvik-screenshot OUTPUT.png LANGUAGE_INDEX THEME [PAGE]
+// documentation:   tarvik-screenshot OUTPUT.png LANGUAGE_INDEX THEME [PAGE [DEVICES]]
 // (LANGUAGE_INDEX as in the settings file, 0 zh_CN, 1 en_GB; THEME 0 light, 1 dark;
-// PAGE the index of the main tab to show, 0 Connect by default). The window fills the
-// available screen.
+// PAGE the index of the main tab to show, 0 Connect by default; DEVICES the Device Num,
+// 1 by default: with more, the device list shows them, the second one selected and the
+// others ticked). The window fills the available screen.
 // It runs the real window in a fresh working directory, so the user's settings and
 // database are neither read nor changed, and exits once the picture is written.
 #include "app/mainwindow.h"
 #include "comm/communicationmanager.h"
 #include "comm/fsm.h"
 #include "comm/machinethread.h"
+#include "model/devicesession.h"
 #include "shell/apptranslator.h"
 #include "shell/productdatabase.h"
 #include "shell/settingsstore.h"
@@ -21,6 +23,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -52,12 +55,13 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4 && args.size() != 5) {
-        std::fprintf(stderr,
-                     "usage: tarvik-screenshot OUTPUT.png LANGUAGE_INDEX THEME [PAGE]\n");
+    if (args.size() < 4 || args.size() > 6) {
+        std::fprintf(stderr, "usage: tarvik-screenshot OUTPUT.png LANGUAGE_INDEX THEME "
+                             "[PAGE [DEVICES]]\n");
         return 2;
     }
-    const int page = args.size() == 5 ? args.at(4).toInt() : 0;
+    const int page = args.size() >= 5 ? args.at(4).toInt() : 0;
+    const int devices = args.size() == 6 ? args.at(5).toInt() : 1;
     const QString output = QDir::current().absoluteFilePath(args.at(1));
     QTemporaryDir dir;
     if (!dir.isValid() || !QDir::setCurrent(dir.path()))
@@ -85,12 +89,23 @@ int main(int argc, char **argv)
             return 1;
         }
         mode->setCurrentIndex(virtualGripper);
+        if (auto *gripper = window.findChild<QWidget *>(QStringLiteral("pageVirtualGripper"))) {
+            if (auto *num = gripper->findChild<QSpinBox *>(QStringLiteral("sBoxDeviceNum")))
+                num->setValue(devices);
+        }
         connect->click();
         if (!pumpUntil([thread] { return thread->mapperState() == FSM::OP; }, 20000)) {
             std::fprintf(stderr, "tarvik-screenshot: the virtual gripper did not connect\n");
         } else {
             // Let the full image read finish and the charts draw a little.
             pumpUntil([thread] { return thread->isQueueEmpty(); }, 10000);
+            DeviceSession *session = window.session();
+            const QList<int> ids = session->deviceIds();
+            if (ids.size() > 1) {
+                session->selectDevice(ids.at(1));
+                for (int id : ids)
+                    session->setTicked(id, id != ids.at(1));
+            }
             if (auto *tabs =
                     window.findChild<CustomTabWidget *>(QStringLiteral("tabWidgetMain"))) {
                 tabs->setCurrentIndex(page);
