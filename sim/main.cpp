@@ -94,7 +94,8 @@ int main(int argc, char *argv[])
                   "boot-cancel-after=N (the boot loader cancels a transfer after N "
                   "data blocks), keep-at=ADDR (writes there are acknowledged and not "
                   "taken), refuse-write-at=ADDR[:CODE] (writes there get the exception, "
-                  "reads pass).", "FAULT"},
+                  "reads pass), silent-id=ID (the device with that id neither executes "
+                  "nor answers).", "FAULT"},
         {"boot-loader", "After a software restart, wait for a firmware file over YMODEM "
                         "on the --rtu line (sending 'C' once a second) before serving "
                         "Modbus again. A file holding TARVIK-DRIVER-VERSION=TEXT sets "

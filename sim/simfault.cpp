@@ -27,6 +27,8 @@ bool SimFault::parse(const QString &text, SimFault *fault, QString *error)
         f.kind = BootCancelAfter;
     else if (key == "keep-at")
         f.kind = KeepAt;
+    else if (key == "silent-id")
+        f.kind = SilentId;
     else if (key == "exception-at" || key == "refuse-write-at") {
         f.kind = key == "exception-at" ? ExceptionAt : RefuseWriteAt;
         const int colon = arg.indexOf(':');
@@ -59,6 +61,7 @@ QString SimFault::toString() const
 {
     switch (kind) {
     case SilentAfter: return QString("silent-after=%1").arg(value);
+    case SilentId: return QString("silent-id=%1").arg(value);
     case BadCrcEvery: return QString("bad-crc-every=%1").arg(value);
     case ExceptionAt: return QString("exception-at=%1:%2").arg(value).arg(code);
     case DropAfter: return QString("drop-after=%1").arg(value);

@@ -15,6 +15,7 @@ struct SimFault
         BootCancelAfter, // the boot loader cancels a transfer after value data blocks
         KeepAt,       // writes to register value are acknowledged but not taken
         RefuseWriteAt, // writes touching register value get exception code; reads pass
+        SilentId,     // the device with id value neither executes nor answers (it died)
     };
 
     Kind kind = SilentAfter;
@@ -23,7 +24,7 @@ struct SimFault
 
     // Parses "silent-after=N", "bad-crc-every=N", "exception-at=ADDR[:CODE]",
     // "drop-after=N", "delay=MS", "boot-cancel-after=N", "keep-at=ADDR" or
-    // "refuse-write-at=ADDR[:CODE]". On failure returns false and sets error.
+    // "refuse-write-at=ADDR[:CODE]" or "silent-id=ID". On failure returns false and sets error.
     static bool parse(const QString &text, SimFault *fault, QString *error);
     QString toString() const;
 };

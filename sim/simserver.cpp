@@ -218,6 +218,10 @@ SimServer::Reply SimServer::process(const QString &transport, int unitId,
                 if (m_requestCount > f.value)
                     return reply; // a dead device: neither executes nor answers
                 break;
+            case SimFault::SilentId:
+                if (request.unitId == f.value)
+                    return reply; // that device alone is dead
+                break;
             case SimFault::ExceptionAt:
                 if (request.exception == 0 && request.touches(f.value))
                     request.exception = f.code;

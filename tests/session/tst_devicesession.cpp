@@ -111,6 +111,7 @@ private slots:
     void commandWriteSentOnce();
     void severalDevicesOnOneLine_data();
     void severalDevicesOnOneLine();
+    void deviceDiesOthersGoOn();
 };
 
 // Nothing is known before it was read in this run, everything read is what the device
@@ -525,6 +526,41 @@ void TestDeviceSession::severalDevicesOnOneLine()
     QCOMPARE(results.value(3), DeviceSession::WriteFailed);
     QTRY_COMPARE_WITH_TIMEOUT(session.image(1).registerValue(Dev::MotionSpeed), 55, WaitMs);
     QVERIFY(session.image(2).registerValue(Dev::MotionSpeed) != 55);
+    session.disconnectDevice();
+    QVERIFY(waitEnded(session));
+}
+
+// Three answering grippers; one of them dies during the run: its state turns silent
+// within two rounds of the live poll and the other two go on being polled.
+void TestDeviceSession::deviceDiesOthersGoOn()
+{
+    Device device;
+    QVERIFY(device.start(QStringLiteral("rtu9600"), {"--ids", "1-3"}));
+    SessionSettings settings = device.settings;
+    settings.deviceNum = 3;
+    DeviceSession session;
+    session.setLiveReading(true, DeviceSession::TickIntervalMs);
+    int rounds = 0;
+    connect(&session, &DeviceSession::pollRoundFinished, this, [&] { ++rounds; });
+    QVERIFY(session.connectDevice(settings));
+    QTRY_VERIFY_WITH_TIMEOUT(session.deviceState(1) == DeviceSession::Answering
+                                 && session.deviceState(2) == DeviceSession::Answering
+                                 && session.deviceState(3) == DeviceSession::Answering,
+                             60000);
+    // Gripper 2 dies: the simulator is started again with that device silent.
+    QVERIFY(device.sim->stop() == 0);
+    QVERIFY(device.sim->start({"--rtu", device.line->devicePath(), "--baud", "9600", "--ids",
+                               "1-3", "--fault", "silent-id=2"}));
+    const int before = rounds;
+    QTRY_COMPARE_WITH_TIMEOUT(session.deviceState(2), DeviceSession::Silent, WaitMs);
+    QVERIFY2(rounds - before <= 2, qPrintable(QString::number(rounds - before)));
+    QSet<int> answered;
+    connect(&session, &DeviceSession::deviceValuesRead, this,
+            [&](int id, int, int) { answered.insert(id); });
+    QTRY_VERIFY_WITH_TIMEOUT(answered.contains(1) && answered.contains(3), WaitMs);
+    QVERIFY(!answered.contains(2));
+    QCOMPARE(session.deviceState(1), DeviceSession::Answering);
+    QCOMPARE(session.deviceState(3), DeviceSession::Answering);
     session.disconnectDevice();
     QVERIFY(waitEnded(session));
 }
