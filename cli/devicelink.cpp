@@ -6,6 +6,7 @@
 #include "comm/rtuconnectparam.h"
 #include "comm/tcpconnectparam.h"
 #include "model/blockingsession.h"
+#include "model/devicefinder.h"
 #include "model/sessionsettings.h"
 #include "model/registermap.h"
 #include "registertext.h"
@@ -74,6 +75,16 @@ bool DeviceLink::open()
     m_failureCode = ExitSuccess;
     m_exception = 0;
     m_cause = FailureCause();
+    makeSession();
+    if (!m_session)
+        return false;
+    if (m_session->open())
+        return true;
+    return openFailed();
+}
+
+void DeviceLink::makeSession()
+{
     SessionSettings session;
     session.deviceId = m_settings.id;
     switch (m_settings.kind) {
@@ -102,15 +113,61 @@ bool DeviceLink::open()
         m_failure = QStringLiteral("no connection given (use --rtu, --tcp or --rot)");
         m_failureCode = ExitUsage;
         m_cause.error = ICommunication::ConfigurationError;
-        return false;
+        return;
     }
     m_session = std::make_unique<BlockingSession>(session);
     m_session->setResponseTimeoutMs(m_settings.timeoutMs);
     m_session->setKeepOpenAfterSilence(m_keepOpenAfterSilence);
     m_session->setLineStatistics(statistics());
-    if (m_session->open())
+    m_session->setJournal(m_settings.journal);
+    if (!m_settings.writePath.isEmpty())
+        m_session->setWritePath(m_settings.writePath);
+    m_session->refuseWrites(m_settings.writesRefused);
+    m_identityRead = false;
+}
+
+void DeviceLink::setJournal(WriteJournal *journal)
+{
+    m_settings.journal = journal;
+    if (m_session)
+        m_session->setJournal(journal);
+}
+
+void DeviceLink::setWritePath(const QString &path)
+{
+    m_settings.writePath = path;
+    if (m_session && !path.isEmpty())
+        m_session->setWritePath(path);
+}
+
+void DeviceLink::refuseWrites(const QString &reason)
+{
+    m_settings.writesRefused = reason;
+    if (m_session)
+        m_session->refuseWrites(reason);
+}
+
+void DeviceLink::recordRefusal(int addr, const QVector<quint16> &words, const QString &reason)
+{
+    if (!m_settings.journal)
+        return;
+    if (!m_session)
+        makeSession();
+    if (m_session)
+        m_session->recordRefusal(m_settings.id, addr, words, reason);
+}
+
+// The records of a connection name the device they changed: its identity is read once
+// before the first write. A device that does not answer it is written all the same;
+// the write's own failure speaks for itself.
+bool DeviceLink::readIdentity()
+{
+    if (!m_settings.journal || m_identityRead)
         return true;
-    return openFailed();
+    m_identityRead = true;
+    QVector<quint16> words;
+    return m_session->read(m_settings.id, DeviceFinder::identityFirst(),
+                           DeviceFinder::identityCount(), &words);
 }
 
 void DeviceLink::close()
@@ -190,6 +247,11 @@ bool DeviceLink::fail(int addr, int count, bool writing)
                              .arg(m_settings.id);
     m_exception = 0;
     switch (cause.kind) {
+    case FailureCause::Refused:
+        m_failure = QStringLiteral("%1 refused before it was sent: %2")
+                        .arg(what, cause.systemText);
+        m_failureCode = ExitRefused;
+        break;
     case FailureCause::Exception:
         m_exception = cause.code;
         m_failure = QStringLiteral("%1 refused: %2")
@@ -256,6 +318,7 @@ bool DeviceLink::write(int addr, const QVector<quint16> &words, bool multiple)
                                                        : FailureCause::WriteSingle);
     if (!ensureOpen())
         return false;
+    readIdentity();
     // The session sends a command register's write once, whatever the retries.
     const bool ok = m_session->write(m_settings.id, addr, words, multiple);
     reportNotices();

@@ -168,8 +168,10 @@ int DiffCommand::run(CommandContext &ctx) const
     if (ctx.isSet("only") && !selectEntries(ctx.value("only"), &plan, &error))
         return ctx.fail(ExitUsage, CliFormat::aboutFile(path, error), result);
 
-    DeviceLink link(ctx.link());
     int rc = 0;
+    if (ctx.isSet("apply") && !ctx.prepareWrites(QStringLiteral("cli diff --apply"), &rc))
+        return rc;
+    DeviceLink link(ctx.link());
     if (!ctx.openLink(&link, &rc))
         return rc;
     TarvikDataModel image;
@@ -317,6 +319,8 @@ int DiffCommand::apply(CommandContext &ctx, DeviceLink *link,
     QList<ParameterDifference> held;
     for (const ParameterDifference &d : candidates)
         (d.otherRefusal.isEmpty() || force ? differing : held) << d;
+    for (const ParameterDifference &d : held)
+        ctx.recordRefusal(d.address, d.otherWords, d.otherRefusal);
 
     // Each entry is written and read back before the next, so the report says what
     // the device holds now, also after a failed write.
