@@ -115,9 +115,9 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/tabs/advancedtagwidget.cpp" line="+109"/>
-        <location line="+8"/>
-        <location line="+37"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="+122"/>
+        <location line="+24"/>
+        <location line="+39"/>
         <source>Run</source>
         <translation>Run</translation>
     </message>
@@ -148,9 +148,9 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-37"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-39"/>
         <location line="+1"/>
-        <location line="+23"/>
+        <location line="+25"/>
         <location line="+13"/>
         <source>Stop</source>
         <translation>Stop</translation>
@@ -177,7 +177,7 @@
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-33"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-35"/>
         <source>Open</source>
         <comment>Visualization Open</comment>
         <translation>Open</translation>
@@ -193,13 +193,23 @@
         <translation>Boot Animation</translation>
     </message>
     <message>
-        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-3"/>
-        <location line="+23"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-21"/>
+        <source>Changes need sign-in</source>
+        <translation>Changes need sign-in</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>While nobody is signed in, every change to a device is refused; reading, monitoring, export and compare still work.</source>
+        <translation>While nobody is signed in, every change to a device is refused; reading, monitoring, export and compare still work.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <location line="+25"/>
         <source>Start</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location line="-21"/>
+        <location line="-23"/>
         <source>Close</source>
         <translation>Close</translation>
     </message>
@@ -868,7 +878,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../../app/config/configmanagerwidget.cpp" line="+186"/>
+        <location filename="../../app/config/configmanagerwidget.cpp" line="+191"/>
         <location line="+45"/>
         <location line="+3"/>
         <source>Config Export</source>
@@ -880,8 +890,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Save File</translation>
     </message>
     <message>
-        <location line="-85"/>
-        <location line="+94"/>
+        <location line="-90"/>
+        <location line="+99"/>
         <source>Load File</source>
         <translation>Load File</translation>
     </message>
@@ -968,7 +978,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Nothing to import: the chosen regions hold no entry that can be written</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+54"/>
         <source>The connection ended during the import; %1 registers were written before</source>
         <translation>The connection ended during the import; %1 registers were written before</translation>
     </message>
@@ -988,7 +998,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>The import was cancelled; %1 registers were written before</translation>
     </message>
     <message>
-        <location line="-291"/>
+        <location line="-301"/>
         <source>Compare with file...</source>
         <translation>Compare with file...</translation>
     </message>
@@ -1009,12 +1019,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>The file cannot be compared</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+15"/>
         <source>Changes since connecting</source>
         <translation>Changes since connecting</translation>
     </message>
     <message>
-        <location line="+251"/>
+        <location line="+258"/>
         <source>Writing register %1 failed (%2); %3 registers were written before</source>
         <translation>Writing register %1 failed (%2); %3 registers were written before</translation>
     </message>
@@ -2112,12 +2122,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+9"/>
         <location line="+35"/>
-        <location line="+114"/>
+        <location line="+118"/>
         <source>Stopped by the user</source>
         <translation>Stopped by the user</translation>
     </message>
     <message>
-        <location line="-148"/>
+        <location line="-152"/>
         <source>The boot loader did not ask for the firmware within %1 s on %2</source>
         <translation>The boot loader did not ask for the firmware within %1 s on %2</translation>
     </message>
@@ -2142,12 +2152,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>%1: no Modbus connection</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+19"/>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+40"/>
         <source>Ending the connection on %1...</source>
         <translation>Ending the connection on %1...</translation>
     </message>
@@ -2235,9 +2245,17 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>The firmware was sent.</translation>
     </message>
     <message>
-        <location line="-281"/>
+        <location line="-282"/>
         <source>Saving to power-off storage: %1</source>
         <translation>Saving to power-off storage: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Global</name>
+    <message>
+        <location filename="../../app/global.cpp" line="+42"/>
+        <source>Changes need sign-in: sign in to change the device</source>
+        <translation>Changes need sign-in: sign in to change the device</translation>
     </message>
 </context>
 <context>
@@ -2776,12 +2794,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+350"/>
+        <location filename="../../app/mainwindow.cpp" line="+359"/>
         <source>Version: %1 </source>
         <translation>Version: %1 </translation>
     </message>
     <message numerus="yes">
-        <location line="+16"/>
+        <location line="+30"/>
         <source>%n history record(s) waiting for the plant database</source>
         <translation>
             <numerusform>%n history record waiting for the plant database</numerusform>
@@ -2824,7 +2842,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Progressing using %1 thread(s)...</translation>
     </message>
     <message>
-        <location line="-87"/>
+        <location line="-101"/>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>Live reading is paused; only the status word is read.</translation>
     </message>
@@ -5360,7 +5378,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>System Update</translation>
     </message>
     <message>
-        <location filename="../../app/update/syssettingstabwidget.cpp" line="+118"/>
+        <location filename="../../app/update/syssettingstabwidget.cpp" line="+126"/>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>

@@ -123,7 +123,10 @@ void ConfigManagerWidget::compareWithFile()
     ParameterCompareDialog dialog(session(), session()->selectedId(), document,
                                   present, QFileInfo(path).fileName(), this);
     dialog.refresh();
+    // What the dialog applies is recorded as applied from a comparison.
+    session()->setWritePath(QStringLiteral("apply"));
     dialog.exec();
+    session()->setWritePath(QStringLiteral("page"));
 }
 
 void ConfigManagerWidget::compareWithConnection()
@@ -135,7 +138,9 @@ void ConfigManagerWidget::compareWithConnection()
     ParameterCompareDialog dialog(session(), session()->selectedId(), &m_snapshot,
                                   this);
     dialog.refresh();
+    session()->setWritePath(QStringLiteral("apply"));
     dialog.exec();
+    session()->setWritePath(QStringLiteral("page"));
 }
 
 void ConfigManagerWidget::finishImport()
@@ -346,13 +351,18 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
     connect(&session, &ConfigImportSession::finished, this,
             &ConfigManagerWidget::importFinished);
 
+    // The import's writes are recorded as such; the progress dialog closes once the
+    // last of them was read back.
+    this->session()->setWritePath(QStringLiteral("import"));
     if (session.start() == 0) {
+        this->session()->setWritePath(QStringLiteral("page"));
         result.success = false;
         result.message = notConnectedMessage();
         return result;
     }
 
     const int code = m_progressDialog->exec();
+    this->session()->setWritePath(QStringLiteral("page"));
     const bool complete = session.isComplete();
     session.stop();
     if (code == QMessageBox::Cancel)
