@@ -261,7 +261,8 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
                                    || longName == QLatin1String("stats")
                                    || longName == QLatin1String("help")
                                    || longName == QLatin1String("version")
-                                   || longName == QLatin1String("history-db"));
+                                   || longName == QLatin1String("history-db")
+                                   || longName == QLatin1String("read-only"));
         if (!common && !accepted.contains(longName)) {
             *error = QStringLiteral("option --%1 does not apply to %2").arg(option, name);
             return false;
