@@ -6,7 +6,6 @@
 #include "comm/rtuconnectparam.h"
 #include "comm/tcpconnectparam.h"
 #include "model/blockingsession.h"
-#include "model/devicefinder.h"
 #include "model/sessionsettings.h"
 #include "model/registermap.h"
 #include "registertext.h"
@@ -123,7 +122,6 @@ void DeviceLink::makeSession()
     if (!m_settings.writePath.isEmpty())
         m_session->setWritePath(m_settings.writePath);
     m_session->refuseWrites(m_settings.writesRefused);
-    m_identityRead = false;
 }
 
 void DeviceLink::setJournal(WriteJournal *journal)
@@ -155,19 +153,6 @@ void DeviceLink::recordRefusal(int addr, const QVector<quint16> &words, const QS
         makeSession();
     if (m_session)
         m_session->recordRefusal(m_settings.id, addr, words, reason);
-}
-
-// The records of a connection name the device they changed: its identity is read once
-// before the first write. A device that does not answer it is written all the same;
-// the write's own failure speaks for itself.
-bool DeviceLink::readIdentity()
-{
-    if (!m_settings.journal || m_identityRead)
-        return true;
-    m_identityRead = true;
-    QVector<quint16> words;
-    return m_session->read(m_settings.id, DeviceFinder::identityFirst(),
-                           DeviceFinder::identityCount(), &words);
 }
 
 void DeviceLink::close()
@@ -318,7 +303,6 @@ bool DeviceLink::write(int addr, const QVector<quint16> &words, bool multiple)
                                                        : FailureCause::WriteSingle);
     if (!ensureOpen())
         return false;
-    readIdentity();
     // The session sends a command register's write once, whatever the retries.
     const bool ok = m_session->write(m_settings.id, addr, words, multiple);
     reportNotices();

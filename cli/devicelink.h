@@ -41,8 +41,8 @@ public:
     void setKeepOpenAfterSilence(bool on);
 
     // The write history (see LinkSettings); takes effect at once and at every open().
-    // With a journal, the device's identity is read before the first write of a
-    // connection, so that its records name the product.
+    // With a journal, the session reads the device's identity before the first write
+    // of a connection, so that its records name the product.
     void setJournal(WriteJournal *journal);
     void setWritePath(const QString &path);
     QString writePath() const { return m_settings.writePath; }
@@ -73,7 +73,6 @@ public:
 private:
     void makeSession();
     bool ensureOpen();
-    bool readIdentity();
     bool openFailed();
     bool fail(int addr, int count, bool writing);
     bool refuseRange(int addr, int function);
@@ -86,5 +85,4 @@ private:
     int m_exception = 0;
     FailureCause m_cause;
     bool m_keepOpenAfterSilence = false;
-    bool m_identityRead = false;
 };
