@@ -335,6 +335,14 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
         return result;
     }
 
+    // The values the register table refuses are not sent; the history keeps them as
+    // refused, for each device the import is for.
+    for (int i = 0; i < plan.refused.size(); ++i) {
+        const ConfigWrite &w = plan.refused.at(i);
+        const QVector<quint16> words(w.values.begin(), w.values.end());
+        for (int id : this->session()->targetIds())
+            this->session()->recordRefusal(id, w.address, words, plan.refusedReasons.value(i));
+    }
     ConfigImportSession session(this->session(), plan, this->session()->targetIds());
     connect(&session, &ConfigImportSession::updateRegionProgress, this,
             &ConfigManagerWidget::updateRegionProgress);
