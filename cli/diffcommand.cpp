@@ -168,8 +168,15 @@ int DiffCommand::run(CommandContext &ctx) const
     if (ctx.isSet("only") && !selectEntries(ctx.value("only"), &plan, &error))
         return ctx.fail(ExitUsage, CliFormat::aboutFile(path, error), result);
 
+    return compareDevice(ctx, document, path, plan, result, QStringLiteral("cli diff --apply"));
+}
+
+int DiffCommand::compareDevice(CommandContext &ctx, const QJsonObject &document,
+                               const QString &path, const ConfigImportPlan &plan,
+                               QJsonObject result, const QString &writePath) const
+{
     int rc = 0;
-    if (ctx.isSet("apply") && !ctx.prepareWrites(QStringLiteral("cli diff --apply"), &rc))
+    if (ctx.isSet("apply") && !ctx.prepareWrites(writePath, &rc))
         return rc;
     DeviceLink link(ctx.link());
     if (!ctx.openLink(&link, &rc))
@@ -200,7 +207,6 @@ int DiffCommand::run(CommandContext &ctx) const
     result.insert("differences", differences);
     result.insert("refused", refused);
     if (ctx.isSet("apply") && !differing.isEmpty()) {
-        int rc = 0;
         if (!ctx.checkDeviceType(document, path, &rc))
             return rc;
         return apply(ctx, &link, differing, result);

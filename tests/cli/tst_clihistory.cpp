@@ -128,6 +128,7 @@ private slots:
     void readOnly();
     void recordSurvivesKill();
     void batchWorkersIntoPostgres();
+    void restoreAsOfSnapshot();
 
 private:
     Run tarvikctl(const QStringList &args, const QStringList &env = {});
@@ -476,6 +477,73 @@ void TestCliHistory::batchWorkersIntoPostgres()
         }
     }
     server.stop();
+}
+
+// A snapshot of region 0x05 kept a minute ago, the device changed since: the dry run
+// lists the difference and writes nothing; --apply brings back every word of the
+// snapshot, as mbpoll reads it, recorded as "restore".
+void TestCliHistory::restoreAsOfSnapshot()
+{
+    Device device;
+    QVERIFY(device.start());
+    const Run info = tarvikctl(device.link() + QStringList{"info", "--json"});
+    QCOMPARE(info.code, 0);
+    const QString productId =
+        QJsonDocument::fromJson(info.out.toUtf8()).object().value("product_id").toString();
+    QVERIFY(!productId.isEmpty());
+
+    DeviceSnapshot snap = DeviceSnapshot::create();
+    snap.productId = productId;
+    snap.timeUtc = QDateTime::currentDateTimeUtc().addSecs(-60);
+    snap.deviceId = 1;
+    for (int first = Dev::MotorBaseFirst; first < Dev::MotorBaseFirst + Dev::RegionSize;
+         first += 64) {
+        const QList<int> block = Mbpoll::read(device.port, 1, first, 64);
+        QCOMPARE(block.size(), 64);
+        for (int k = 0; k < block.size(); ++k)
+            snap.words.insert(first + k, quint16(block.at(k)));
+    }
+    {
+        HistoryStore store(m_db);
+        QVERIFY(store.open(false));
+        QCOMPARE(store.snapshot(snap), WriteJournal::SnapshotResult::Stored);
+    }
+    const QList<int> changed = {0, 51, 99, 0, 7, 2};
+    QVERIFY(Mbpoll::write(device.port, 1, 0x0508, changed));
+    const QString asOf = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+
+    int from = int(device.requests().size());
+    const QStringList restore = QStringList{"--history-db", m_db} + device.link()
+                                + QStringList{"restore", "--as-of", asOf, "--regions", "0x05"};
+    const Run dry = tarvikctl(restore);
+    QVERIFY2(dry.code == 5, qPrintable(dry.err + dry.out));
+    QVERIFY2(dry.out.contains(QStringLiteral("0x050A")), qPrintable(dry.out));
+    QVERIFY(device.wordsSent(from).isEmpty());
+    QVERIFY(records().isEmpty());
+
+    from = int(device.requests().size());
+    const Run applied = tarvikctl(restore + QStringList{"--apply"});
+    QVERIFY2(applied.code == 0, qPrintable(applied.err + applied.out));
+    const QList<WriteRecord> recs = records();
+    QVERIFY(!recs.isEmpty());
+    QCOMPARE(sorted(wordsRecorded(recs)), sorted(device.wordsSent(from)));
+    for (const WriteRecord &r : recs) {
+        QCOMPARE(r.path, QStringLiteral("restore"));
+        QCOMPARE(r.outcome, WriteRecord::Outcome::Verified);
+        QCOMPARE(r.productId, productId);
+    }
+    // Word by word, the region is the snapshot again.
+    for (int first = Dev::MotorBaseFirst; first < Dev::MotorBaseFirst + Dev::RegionSize;
+         first += 64) {
+        const QList<int> block = Mbpoll::read(device.port, 1, first, 64);
+        QCOMPARE(block.size(), 64);
+        for (int k = 0; k < block.size(); ++k)
+            QVERIFY2(block.at(k) == snap.words.value(first + k),
+                     qPrintable(QStringLiteral("0x%1: %2, snapshot %3")
+                                    .arg(first + k, 4, 16, QLatin1Char('0'))
+                                    .arg(block.at(k))
+                                    .arg(snap.words.value(first + k))));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliHistory)
