@@ -5,7 +5,6 @@
 #include "historycommand.h"
 #include "model/configdocument.h"
 #include "model/devicefinder.h"
-#include "model/tarvikdatamodel.h"
 #include "shell/historyasof.h"
 #include "shell/historystore.h"
 
@@ -75,12 +74,7 @@ int RestoreCommand::run(CommandContext &ctx) const
         return ctx.fail(ExitUsage,
                         QStringLiteral("the history holds no snapshot of %1 at or before %2")
                             .arg(productId, asOf.toString(Qt::ISODate)));
-    TarvikDataModel image;
-    for (auto it = point.words.cbegin(); it != point.words.cend(); ++it) {
-        const quint16 word = it.value();
-        image.setRegisters(it.key(), 1, &word);
-    }
-    const QJsonObject document = ConfigDocument::build(&image, regions, asOf);
+    const QJsonObject document = point.document(regions, asOf);
     const ConfigImportPlan plan = ConfigDocument::plan(document, regions);
     const QString label = QStringLiteral("%1 as of %2").arg(productId,
                                                             asOf.toString(Qt::ISODate));

@@ -4,6 +4,12 @@
 // write while nobody is signed in, with the reason in the status bar, and nothing on
 // the wire. Addresses are typed in (tests/support/deviceregisters.h).
 #include "app/config/configmanagerwidget.h"
+#include "app/diag/historypage.h"
+#include "app/diag/parametercomparedialog.h"
+#include "model/devicesession.h"
+#include "model/parameterapplysession.h"
+#include "sim/tarviksimulator.h"
+#include "tests/support/modaldriver.h"
 #include "app/global.h"
 #include "app/mainwindow.h"
 #include "model/configdocument.h"
@@ -17,6 +23,7 @@
 #include <QJsonArray>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -71,6 +78,8 @@ private slots:
     void writePaths_data();
     void writePaths();
     void changesNeedSignIn();
+    void restoreFromHistoryPage_data();
+    void restoreFromHistoryPage();
 
 private:
     QTemporaryDir m_home;
@@ -196,6 +205,76 @@ void TestWindowHistory::changesNeedSignIn()
     QVERIFY(app.waitIdle());
     QTRY_VERIFY(!wordsSent(app.requests()).isEmpty());
     QVERIFY(app.disconnect());
+}
+
+// A record chosen on the History page is a point of its device's history: the device,
+// changed behind the program's back since, is compared with it and, through the compare
+// dialog's apply, brought back to it; the writes are recorded as "restore" or "apply".
+void TestWindowHistory::restoreFromHistoryPage_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("restore") << "btnHistoryRestore" << "restore";
+    QTest::newRow("compare") << "btnHistoryCompare" << "apply";
+}
+
+void TestWindowHistory::restoreFromHistoryPage()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, path);
+    AppFixture app;
+    QVERIFY(app.start());
+    QVERIFY(app.connectTcp());
+    HistoryStore *store = app.window()->history();
+    const int before = int(allRecords(store).size());
+    // The connection kept the parameters; a Set after it is a record to choose.
+    auto *set = app.findPage<QPushButton *>(QStringLiteral("btnAlarmSettingSet"));
+    QVERIFY(set);
+    QTRY_VERIFY(set->isEnabled());
+    QTest::mouseClick(set, Qt::LeftButton);
+    QVERIFY(app.waitIdle());
+    QTRY_VERIFY(allRecords(store).size() > before);
+    // ABS Enco Act Lines, which no other case writes.
+    const QVector<quint16> original = app.sim()->registers(1, 0x0512, 1);
+    app.sim()->setRegisters(1, 0x0512, {quint16(original.value(0) + 7)});
+
+    auto *page = app.findPage<HistoryPage *>(QString());
+    QVERIFY(page);
+    page->search();
+    auto *table = page->findChild<QTableView *>(QStringLiteral("tableHistory"));
+    auto *go = page->findChild<QPushButton *>(button);
+    QVERIFY(table && go);
+    QVERIFY(!go->isEnabled()); // nothing chosen yet
+    table->setCurrentIndex(table->model()->index(0, 0));
+    QVERIFY(go->isEnabled());
+
+    const int chosen = int(allRecords(store).size());
+    app.clearRequests();
+    bool applied = false;
+    ModalDriver driver({[&](QDialog *d) {
+        auto *dialog = qobject_cast<ParameterCompareDialog *>(d);
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isReading(), 15000);
+        auto *apply = dialog->findChild<QPushButton *>(QStringLiteral("btnApplySelected"));
+        QTRY_VERIFY(apply && apply->isEnabled());
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->session() && !dialog->session()->isRunning(), 15000);
+        applied = dialog->session()->count(ParameterApplySession::Verified) > 0;
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnCompareClose")),
+                          Qt::LeftButton);
+    }});
+    QTest::mouseClick(go, Qt::LeftButton);
+    QVERIFY(applied);
+    QCOMPARE(app.sim()->registers(1, 0x0512, 1), original);
+
+    const QList<WriteRecord> all = allRecords(store);
+    const QList<WriteRecord> recs = all.mid(0, all.size() - chosen);
+    QVERIFY(!recs.isEmpty());
+    QCOMPARE(wordsRecorded(recs), wordsSent(app.requests()));
+    for (const WriteRecord &r : recs) {
+        QCOMPARE(r.path, path);
+        QCOMPARE(r.outcome, WriteRecord::Outcome::Verified);
+    }
 }
 
 QTEST_MAIN(TestWindowHistory)
