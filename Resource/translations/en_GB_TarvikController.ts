@@ -978,7 +978,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Nothing to import: the chosen regions hold no entry that can be written</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+62"/>
         <source>The connection ended during the import; %1 registers were written before</source>
         <translation>The connection ended during the import; %1 registers were written before</translation>
     </message>
@@ -998,7 +998,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>The import was cancelled; %1 registers were written before</translation>
     </message>
     <message>
-        <location line="-301"/>
+        <location line="-309"/>
         <source>Compare with file...</source>
         <translation>Compare with file...</translation>
     </message>
@@ -1024,7 +1024,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Changes since connecting</translation>
     </message>
     <message>
-        <location line="+258"/>
+        <location line="+266"/>
         <source>Writing register %1 failed (%2); %3 registers were written before</source>
         <translation>Writing register %1 failed (%2); %3 registers were written before</translation>
     </message>
@@ -2261,7 +2261,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>HistoryPage</name>
     <message>
-        <location filename="../../app/diag/historypage.cpp" line="+179"/>
+        <location filename="../../app/diag/historypage.cpp" line="+204"/>
+        <source>Connect to the device first.</source>
+        <translation>Connect to the device first.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The history holds no snapshot of %1 at or before %2.</source>
+        <translation>The history holds no snapshot of %1 at or before %2.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 as of %2</source>
+        <translation>%1 as of %2</translation>
+    </message>
+    <message>
+        <location line="+34"/>
         <source>Export history</source>
         <translation>Export history</translation>
     </message>
@@ -2363,24 +2378,26 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Export CSV...</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
+        <source>Compares the connected device with the chosen record&apos;s device as it was at that time</source>
+        <translation>Compares the connected device with the chosen record's device as it was at that time</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Writes back, with read-back, what differs from the chosen record&apos;s device as it was at that time</source>
+        <translation>Writes back, with read-back, what differs from the chosen record's device as it was at that time</translation>
+    </message>
+    <message>
+        <location line="-108"/>
+        <location line="+104"/>
         <source>Compare with the device...</source>
         <translation>Compare with the device...</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Not available yet: comparing a point of a device&apos;s history with the device comes with a later version.</source>
-        <translation>Not available yet: comparing a point of a device&apos;s history with the device comes with a later version.</translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="-104"/>
+        <location line="+107"/>
         <source>Restore as of...</source>
         <translation>Restore as of...</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Not available yet: restoring a device as of a point of its history comes with a later version.</source>
-        <translation>Not available yet: restoring a device as of a point of its history comes with a later version.</translation>
     </message>
 </context>
 <context>

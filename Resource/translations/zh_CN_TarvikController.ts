@@ -978,7 +978,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>没有可导入的内容：所选区域中没有可写入的条目</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+62"/>
         <source>The connection ended during the import; %1 registers were written before</source>
         <translation>导入过程中连接已断开；此前已写入%1个寄存器</translation>
     </message>
@@ -998,7 +998,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>导入已取消；此前已写入%1个寄存器</translation>
     </message>
     <message>
-        <location line="-301"/>
+        <location line="-309"/>
         <source>Compare with file...</source>
         <translation>与文件比较...</translation>
     </message>
@@ -1024,7 +1024,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>连接以来的更改</translation>
     </message>
     <message>
-        <location line="+258"/>
+        <location line="+266"/>
         <source>Writing register %1 failed (%2); %3 registers were written before</source>
         <translation>写入寄存器 %1 失败（%2）；此前已写入 %3 个寄存器</translation>
     </message>
@@ -2260,7 +2260,22 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>HistoryPage</name>
     <message>
-        <location filename="../../app/diag/historypage.cpp" line="+179"/>
+        <location filename="../../app/diag/historypage.cpp" line="+204"/>
+        <source>Connect to the device first.</source>
+        <translation>请先连接设备。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The history holds no snapshot of %1 at or before %2.</source>
+        <translation>历史记录中没有 %1 在 %2 或之前的快照。</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 as of %2</source>
+        <translation>%1（截至 %2）</translation>
+    </message>
+    <message>
+        <location line="+34"/>
         <source>Export history</source>
         <translation>导出历史记录</translation>
     </message>
@@ -2358,24 +2373,26 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>导出 CSV...</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
+        <source>Compares the connected device with the chosen record&apos;s device as it was at that time</source>
+        <translation>将已连接的设备与所选记录的设备在当时的状态进行比较</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Writes back, with read-back, what differs from the chosen record&apos;s device as it was at that time</source>
+        <translation>将与所选记录的设备在当时状态不同的参数写回并回读校验</translation>
+    </message>
+    <message>
+        <location line="-108"/>
+        <location line="+104"/>
         <source>Compare with the device...</source>
         <translation>与设备比较...</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Not available yet: comparing a point of a device&apos;s history with the device comes with a later version.</source>
-        <translation>暂不可用：将设备历史中的某一时刻与设备比较将在后续版本中提供。</translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="-104"/>
+        <location line="+107"/>
         <source>Restore as of...</source>
         <translation>恢复到某一时刻...</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Not available yet: restoring a device as of a point of its history comes with a later version.</source>
-        <translation>暂不可用：将设备恢复到其历史中的某一时刻将在后续版本中提供。</translation>
     </message>
 </context>
 <context>
