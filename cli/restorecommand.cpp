@@ -74,7 +74,7 @@ int RestoreCommand::run(CommandContext &ctx) const
         return ctx.fail(ExitUsage,
                         QStringLiteral("the history holds no snapshot of %1 at or before %2")
                             .arg(productId, asOf.toString(Qt::ISODate)));
-    const QJsonObject document = point.document(regions, asOf);
+    const QJsonObject document = ConfigDocument::build(point.words, regions, asOf);
     const ConfigImportPlan plan = ConfigDocument::plan(document, regions);
     const QString label = QStringLiteral("%1 as of %2").arg(productId,
                                                             asOf.toString(Qt::ISODate));

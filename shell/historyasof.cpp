@@ -1,8 +1,6 @@
 #include "historyasof.h"
 
 #include "historystore.h"
-#include "model/configdocument.h"
-#include "model/tarvikdatamodel.h"
 
 #include <algorithm>
 
@@ -40,14 +38,4 @@ HistoryAsOf HistoryAsOf::compute(HistoryStore &store, const QString &productId,
         ++out.writesApplied;
     }
     return out;
-}
-
-QJsonObject HistoryAsOf::document(const QList<int> &regions, const QDateTime &when) const
-{
-    TarvikDataModel image;
-    for (auto it = words.cbegin(); it != words.cend(); ++it) {
-        const quint16 word = it.value();
-        image.setRegisters(it.key(), 1, &word);
-    }
-    return ConfigDocument::build(&image, regions, when);
 }

@@ -3,8 +3,6 @@
 #include "model/devicesnapshot.h"
 
 #include <QDateTime>
-#include <QJsonObject>
-#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -23,7 +21,4 @@ struct HistoryAsOf
 
     static HistoryAsOf compute(HistoryStore &store, const QString &productId,
                                const QDateTime &asOf);
-    // The words of these regions as a configuration document, made at `when`: what the
-    // compare dialog and tarvikctl restore compare the device with.
-    QJsonObject document(const QList<int> &regions, const QDateTime &when) const;
 };

@@ -3,6 +3,7 @@
 #include "historytablemodel.h"
 #include "app/diag/parametercomparedialog.h"
 #include "app/mainwindow.h"
+#include "model/configdocument.h"
 #include "model/devicesession.h"
 #include "model/registermap.h"
 #include "shell/historyasof.h"
@@ -219,7 +220,7 @@ void HistoryPage::compareAsOf(bool restore)
                              .arg(r->productId, QLocale().toString(r->timeUtc.toLocalTime(),
                                                                    QLocale::ShortFormat));
     ParameterCompareDialog dialog(session, session->selectedId(),
-                                  point.document(regions, r->timeUtc), regions, name, this);
+                                  ConfigDocument::build(point.words, regions, r->timeUtc), regions, name, this);
     dialog.refresh();
     // What the dialog writes back is a restore, or an apply from a comparison.
     session->setWritePath(restore ? QStringLiteral("restore") : QStringLiteral("apply"));

@@ -5,6 +5,8 @@
 // the wire. Addresses are typed in (tests/support/deviceregisters.h).
 #include "app/config/configmanagerwidget.h"
 #include "app/diag/historypage.h"
+#include "app/tabs/advancedtagwidget.h"
+#include "model/recipmotionthread.h"
 #include "app/diag/parametercomparedialog.h"
 #include "model/devicesession.h"
 #include "model/parameterapplysession.h"
@@ -23,6 +25,7 @@
 #include <QJsonArray>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -78,6 +81,7 @@ private slots:
     void writePaths_data();
     void writePaths();
     void changesNeedSignIn();
+    void motionIsRecorded();
     void restoreFromHistoryPage_data();
     void restoreFromHistoryPage();
 
@@ -205,6 +209,42 @@ void TestWindowHistory::changesNeedSignIn()
     QVERIFY(app.waitIdle());
     QTRY_VERIFY(!wordsSent(app.requests()).isEmpty());
     QVERIFY(app.disconnect());
+}
+
+// The Advanced page's reciprocating motion: every move is a motion command in the history.
+void TestWindowHistory::motionIsRecorded()
+{
+    AppFixture app;
+    QVERIFY(app.start());
+    QVERIFY(app.connectTcp());
+    auto *advanced = app.findPage<AdvancedTagWidget *>(QString());
+    auto *run = app.findPage<QPushButton *>(QStringLiteral("btnRecipMotionRun"));
+    QVERIFY(advanced && run);
+    QTRY_VERIFY(run->isEnabled());
+    app.findPage<QSpinBox *>(QStringLiteral("sBoxMotionForwardWait"))->setValue(100);
+    app.findPage<QSpinBox *>(QStringLiteral("sBoxMotionBackWait"))->setValue(100);
+    HistoryStore *store = app.window()->history();
+    const int before = int(allRecords(store).size());
+    app.clearRequests();
+    QTest::mouseClick(run, Qt::LeftButton);
+    const auto moves = [&] {
+        int n = 0;
+        for (const QJsonObject &r : app.requests())
+            n += r.value("function").toInt() != 3 && r.value("address").toInt() == Dev::MotionMode;
+        return n;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(moves() >= 2, 15000);
+    QTest::mouseClick(run, Qt::LeftButton);
+    QVERIFY(advanced->motionThread()->wait(15000));
+    QCoreApplication::processEvents();
+    QVERIFY(app.waitIdle());
+    const auto added = [&] {
+        const QList<WriteRecord> all = allRecords(store);
+        return all.mid(0, all.size() - before);
+    };
+    QTRY_COMPARE(wordsRecorded(added()), wordsSent(app.requests()));
+    for (const WriteRecord &r : added())
+        QCOMPARE(r.path, QStringLiteral("motion"));
 }
 
 // A record chosen on the History page is a point of its device's history: the device,
