@@ -126,6 +126,8 @@ private slots:
     void tableRefusalsAreRecorded();
     void readOnly_data();
     void readOnly();
+    void readOnlyBatch_data();
+    void readOnlyBatch();
     void recordSurvivesKill();
     void batchWorkersIntoPostgres();
     void restoreAsOfSnapshot();
@@ -392,6 +394,44 @@ void TestCliHistory::readOnly()
         QVERIFY2(run.err.contains(QStringLiteral("read-only")), qPrintable(run.err));
     // The value on the device is the one it had.
     QCOMPARE(Mbpoll::read(device.port, 1, 0x0508, 6), kBefore);
+}
+
+// A read-only batch: each device's writes refused and recorded under "batch", nothing on
+// the wire, the batch ending with the refusal's code.
+void TestCliHistory::readOnlyBatch_data()
+{
+    QTest::addColumn<QStringList>("global");
+    QTest::addColumn<QStringList>("env");
+    QTest::newRow("option") << QStringList{"--read-only"} << QStringList{};
+    QTest::newRow("environment") << QStringList{} << QStringList{"TARVIKCTL_READ_ONLY=1"};
+}
+
+void TestCliHistory::readOnlyBatch()
+{
+    QFETCH(QStringList, global);
+    QFETCH(QStringList, env);
+    Device a;
+    Device b;
+    QVERIFY(a.start() && b.start());
+    const QString targetsFile = m_dir.filePath(QStringLiteral("readonly-targets.txt"));
+    QFile t(targetsFile);
+    const QByteArray targets = (a.target() + QLatin1Char('\n') + b.target() + QLatin1Char('\n'))
+                                   .toUtf8();
+    QVERIFY(t.open(QIODevice::WriteOnly) && t.write(targets) == targets.size());
+    t.close();
+    const Run run = tarvikctl(global + QStringList{"--history-db", m_db, "batch", targetsFile,
+                                                   "write", "260", "77"},
+                              env);
+    QVERIFY2(run.code == ExitRefused, qPrintable(QString::number(run.code) + run.err + run.out));
+    QVERIFY(a.wordsSent().isEmpty());
+    QVERIFY(b.wordsSent().isEmpty());
+    const QList<WriteRecord> recs = records();
+    QCOMPARE(recs.size(), 2);
+    for (const WriteRecord &r : recs) {
+        QCOMPARE(r.path, QStringLiteral("batch"));
+        QCOMPARE(r.outcome, WriteRecord::Outcome::Refused);
+        QCOMPARE(r.address, Dev::MotionSpeed);
+    }
 }
 
 // The first entry of an import was written and read back when the second one's write
