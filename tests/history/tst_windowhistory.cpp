@@ -69,6 +69,24 @@ QList<WriteRecord> allRecords(HistoryStore *store)
     return store->query(all).records;
 }
 
+// Answers the compare dialog: applies what it checked (the differing entries), waits for
+// the apply's read-back and closes it; *applied tells whether anything was verified.
+ModalDriver::Action applyInDialog(bool *applied)
+{
+    return [applied](QDialog *d) {
+        auto *dialog = qobject_cast<ParameterCompareDialog *>(d);
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isReading(), 15000);
+        auto *apply = dialog->findChild<QPushButton *>(QStringLiteral("btnApplySelected"));
+        QTRY_VERIFY(apply && apply->isEnabled());
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->session() && !dialog->session()->isRunning(), 15000);
+        *applied = dialog->session()->count(ParameterApplySession::Verified) > 0;
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnCompareClose")),
+                          Qt::LeftButton);
+    };
+}
+
 } // namespace
 
 class TestWindowHistory : public QObject
@@ -82,6 +100,7 @@ private slots:
     void writePaths();
     void changesNeedSignIn();
     void motionIsRecorded();
+    void compareDialogApply();
     void restoreFromHistoryPage_data();
     void restoreFromHistoryPage();
 
@@ -247,6 +266,36 @@ void TestWindowHistory::motionIsRecorded()
         QCOMPARE(r.path, QStringLiteral("motion"));
 }
 
+// The parameter files' "changes since connecting": the compare dialog's apply brings the
+// device back, recorded as "apply".
+void TestWindowHistory::compareDialogApply()
+{
+    AppFixture app;
+    QVERIFY(app.start());
+    QVERIFY(app.connectTcp());
+    auto *panel = app.findPage<ConfigManagerWidget *>(QString());
+    QVERIFY(panel);
+    HistoryStore *store = app.window()->history();
+    const QVector<quint16> original = app.sim()->registers(1, 0x0512, 1);
+    app.sim()->setRegisters(1, 0x0512, {quint16(original.value(0) + 5)});
+    const int before = int(allRecords(store).size());
+    app.clearRequests();
+    bool applied = false;
+    ModalDriver driver({applyInDialog(&applied)});
+    panel->compareWithConnection();
+    QVERIFY(applied);
+    QCOMPARE(app.sim()->registers(1, 0x0512, 1), original);
+    const QList<WriteRecord> all = allRecords(store);
+    const QList<WriteRecord> recs = all.mid(0, all.size() - before);
+    QVERIFY(!recs.isEmpty());
+    QCOMPARE(wordsRecorded(recs), wordsSent(app.requests()));
+    for (const WriteRecord &r : recs) {
+        QCOMPARE(r.path, QStringLiteral("apply"));
+        QCOMPARE(r.outcome, WriteRecord::Outcome::Verified);
+        QCOMPARE(r.readBack, r.written);
+    }
+}
+
 // A record chosen on the History page is a point of its device's history: the device,
 // changed behind the program's back since, is compared with it and, through the compare
 // dialog's apply, brought back to it; the writes are recorded as "restore" or "apply".
@@ -291,18 +340,7 @@ void TestWindowHistory::restoreFromHistoryPage()
     const int chosen = int(allRecords(store).size());
     app.clearRequests();
     bool applied = false;
-    ModalDriver driver({[&](QDialog *d) {
-        auto *dialog = qobject_cast<ParameterCompareDialog *>(d);
-        QVERIFY(dialog);
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isReading(), 15000);
-        auto *apply = dialog->findChild<QPushButton *>(QStringLiteral("btnApplySelected"));
-        QTRY_VERIFY(apply && apply->isEnabled());
-        QTest::mouseClick(apply, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->session() && !dialog->session()->isRunning(), 15000);
-        applied = dialog->session()->count(ParameterApplySession::Verified) > 0;
-        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnCompareClose")),
-                          Qt::LeftButton);
-    }});
+    ModalDriver driver({applyInDialog(&applied)});
     QTest::mouseClick(go, Qt::LeftButton);
     QVERIFY(applied);
     QCOMPARE(app.sim()->registers(1, 0x0512, 1), original);
