@@ -1,5 +1,7 @@
 #include "global.h"
 
+#include "shell/settingsstore.h"
+
 Global::Global() = default;
 
 Global::~Global() = default;
@@ -19,6 +21,25 @@ void Global::setAdmin(bool flag)
 {
     instance()->m_admin = flag;
     emit instance()->adminChanged(flag);
+    emit instance()->writePolicyChanged();
+}
+
+bool Global::changesNeedSignIn()
+{
+    return SettingsStore::instance()->changesNeedSignIn();
+}
+
+void Global::setChangesNeedSignIn(bool flag)
+{
+    SettingsStore::instance()->setChangesNeedSignIn(flag);
+    emit instance()->writePolicyChanged();
+}
+
+QString Global::writesRefused()
+{
+    if (!changesNeedSignIn() || isAdmin())
+        return QString();
+    return tr("Changes need sign-in: sign in to change the device");
 }
 
 Velura::CommonStyleTheme Global::theme()

@@ -21,12 +21,20 @@ public:
     static Velura::CommonStyleTheme theme();
     static void setTheme(Velura::CommonStyleTheme theme);
     static void setTheme(int theme) { setTheme(Velura::CommonStyleTheme(theme)); }
+    // The administrator's "Changes need sign-in" (kept in the program's settings).
+    static bool changesNeedSignIn();
+    static void setChangesNeedSignIn(bool flag);
+    // Why writes are refused now: "Changes need sign-in" is on and nobody is signed in.
+    // Empty while writes are allowed. In the current language.
+    static QString writesRefused();
 
 signals:
     void adminChanged(bool flag);
     // The main window made its device session; pages inside it adopt it.
     void sessionRegistered(DeviceSession *session);
     void themeChanged(Velura::CommonStyleTheme theme);
+    // Writes became refused or allowed: sign-in, sign-out or the setting changed.
+    void writePolicyChanged();
 
 private:
     Global();

@@ -88,7 +88,10 @@ MainWindow::MainWindow(QWidget *parent)
 
     // The one device session of the window; every page inside it takes part.
     m_session = new DeviceSession(this);
+    m_session->setJournal(m_history);
     emit Global::instance()->sessionRegistered(m_session);
+    connect(Global::instance(), &Global::writePolicyChanged, this,
+            &MainWindow::applyWritePolicy);
 
     connect(m_mainWidget, &BaseWidget::showStatusMessage, this, &MainWindow::showMessage);
     connect(AppTranslator::instance(), &AppTranslator::languageChanged, this,
@@ -253,6 +256,12 @@ void MainWindow::buildForm()
     connect(m_history, &HistoryStore::pendingChanged, this, &MainWindow::showHistoryPending);
     showHistoryPending(m_history->pendingCount());
     m_mainWidget->setHistoryStore(m_history);
+    // Why every change is refused, for as long as it is (until someone signs in).
+    m_refusedLabel = new CustomLabel(m_statusBar);
+    m_refusedLabel->setObjectName(QStringLiteral("labelWritesRefused"));
+    m_refusedLabel->setFrameStyle(0);
+    m_refusedLabel->hide();
+    m_statusBar->addPermanentWidget(m_refusedLabel);
     m_versionLabel = new CustomLabel(m_statusBar);
     m_versionLabel->setFrameStyle(0);
     m_statusBar->addPermanentWidget(m_versionLabel);
@@ -361,6 +370,20 @@ void MainWindow::retranslateUi()
     if (m_pausedLabel)
         m_pausedLabel->setText(tr("Live reading is paused; only the status word is read."));
     showHistoryPending(m_historyLabel->property("pending").toInt());
+    applyWritePolicy();
+}
+
+void MainWindow::applyWritePolicy()
+{
+    const QString refused = Global::writesRefused();
+    if (m_session) {
+        m_session->setRole(Global::isAdmin() ? QStringLiteral("administrator") : QString());
+        m_session->refuseWrites(refused);
+    }
+    if (m_refusedLabel) {
+        m_refusedLabel->setText(refused);
+        m_refusedLabel->setVisible(!refused.isEmpty());
+    }
 }
 
 void MainWindow::appendConsoleLine(const QString &text)

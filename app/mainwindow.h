@@ -57,6 +57,9 @@ public slots:
     void changelogTriggered();
     void themeChangeTriggered();
     void showMessage(QString text, int timeout);
+    // The session's role and refusal after a sign-in, a sign-out or a change of
+    // "Changes need sign-in".
+    void applyWritePolicy();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -83,6 +86,7 @@ private:
     CustomLabel *m_pausedLabel = nullptr;
     CustomLabel *m_limitLabel = nullptr;
     CustomLabel *m_historyLabel = nullptr;
+    CustomLabel *m_refusedLabel = nullptr;
     HistoryStore *m_history = nullptr;
     CustomDockWidget *m_monitorDock = nullptr;
     bool m_monitorBuilt = false;

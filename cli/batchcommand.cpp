@@ -153,6 +153,15 @@ int BatchCommand::run(CommandContext &ctx) const
     if (!Tarvikctl::check(probe + arguments + targets.first().connection, &error))
         return ctx.fail(ExitUsage, QStringLiteral("%1 %2").arg(command, error));
 
+    // One store for every device: the workers record into it side by side, and the
+    // run's read-only reason holds for all of them.
+    if (!exporting && command != QLatin1String("info")) {
+        int rc = 0;
+        job.history = ctx.history(&rc);
+        if (!job.history)
+            return rc;
+        job.writesRefused = ctx.writesRefused();
+    }
     BatchRunner runner(targets, job, jobs);
     const QList<BatchRow> rows = runner.run();
 

@@ -199,7 +199,8 @@ void BatchRunner::identify(int index)
     // Who the device is, for the report and the export file name.
     const Tarvikctl::Outcome identity = Tarvikctl::runCaptured(
         QStringList{QStringLiteral("info")} + row.target.connection
-        + QStringList{QStringLiteral("--json")});
+            + QStringList{QStringLiteral("--json")},
+        m_job.history, m_job.writesRefused);
     row.model = text(identity.result, "model");
     row.productId = text(identity.result, "product_id");
     row.serialNumber = text(identity.result, "serial_number");
@@ -240,7 +241,8 @@ void BatchRunner::execute(int index)
     if (m_job.command == QLatin1String("export"))
         args << file;
     args << m_job.arguments << row.target.connection << QStringLiteral("--json");
-    const Tarvikctl::Outcome outcome = Tarvikctl::runCaptured(args);
+    const Tarvikctl::Outcome outcome =
+        Tarvikctl::runCaptured(args, m_job.history, m_job.writesRefused);
     row.exitCode = outcome.exitCode;
     row.result = outcome.exitCode == 0 ? BatchRow::Succeeded : BatchRow::Failed;
     row.cause = outcome.exitCode == 0 ? QString() : causeOf(outcome);

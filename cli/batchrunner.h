@@ -12,6 +12,8 @@
 #include <condition_variable>
 #include <mutex>
 
+class HistoryStore;
+
 // Runs one command on every device of a batch. Devices that share a serial line or a
 // host and port are asked one after another on one worker thread; different lines run
 // in parallel. A device that fails never stops the others. Ctrl-C starts no further
@@ -25,6 +27,8 @@ public:
         QStringList arguments; // after the command word, without the connection
         QString outDir;        // export: where the files go
         bool overwrite = false; // export: replace files that exist
+        HistoryStore *history = nullptr; // where every device's writes are recorded
+        QString writesRefused;  // not empty: every write refused (a read-only run)
     };
 
     // jobs: lines or hosts at a time; 0 for all at once.

@@ -45,6 +45,8 @@ QString CommandContext::historyDatabase() const
 
 HistoryStore *CommandContext::history(int *exitCode)
 {
+    if (m_sharedHistory)
+        return m_sharedHistory;
     if (m_history)
         return m_history.get();
     const QString given = historyDatabase();
@@ -60,6 +62,43 @@ HistoryStore *CommandContext::history(int *exitCode)
     }
     m_history = std::move(store);
     return m_history.get();
+}
+
+QString CommandContext::writesRefused() const
+{
+    if (!m_sharedRefusal.isEmpty())
+        return m_sharedRefusal;
+    if (m_parser.isSet(QStringLiteral("read-only")))
+        return QStringLiteral("this station is read-only (--read-only)");
+    if (qEnvironmentVariable("TARVIKCTL_READ_ONLY").trimmed() == QLatin1String("1"))
+        return QStringLiteral("this station is read-only (TARVIKCTL_READ_ONLY=1)");
+    return QString();
+}
+
+bool CommandContext::prepareWrites(const QString &path, int *exitCode)
+{
+    HistoryStore *store = history(exitCode);
+    if (!store)
+        return false;
+    m_link.journal = store;
+    m_link.writePath = m_sharedHistory ? QStringLiteral("batch") : path;
+    m_link.writesRefused = writesRefused();
+    return true;
+}
+
+void CommandContext::recordRefusal(int addr, const QVector<quint16> &words,
+                                   const QString &reason)
+{
+    if (!m_link.journal)
+        return;
+    DeviceLink link(m_link);
+    link.recordRefusal(addr, words, reason);
+}
+
+void CommandContext::shareHistory(HistoryStore *store, const QString &writesRefused)
+{
+    m_sharedHistory = store;
+    m_sharedRefusal = writesRefused;
 }
 
 bool CommandContext::isSet(const QString &option) const

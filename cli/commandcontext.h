@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 
@@ -87,10 +88,25 @@ public:
     // The history store, opened on first use; nullptr after reporting why it cannot be
     // opened (the code in *exitCode).
     HistoryStore *history(int *exitCode);
+    // Why this run may not write: --read-only, or TARVIKCTL_READ_ONLY=1 in the
+    // environment (or the batch that runs this device says so); empty when it may.
+    QString writesRefused() const;
+    // Before a command connects for writing: its links record into the history with
+    // this write path (a batch's devices keep "batch"), and refuse every write before
+    // the wire on a read-only run. False after reporting why the history cannot be
+    // opened.
+    bool prepareWrites(const QString &path, int *exitCode);
+    // A write the command refused itself (the register table's limits), recorded.
+    void recordRefusal(int addr, const QVector<quint16> &words, const QString &reason);
+    // One device of a batch: records go to the batch's store (not owned, shared by its
+    // workers) under the path "batch"; writesRefused is the batch's own.
+    void shareHistory(HistoryStore *store, const QString &writesRefused);
 
 private:
     const QCommandLineParser &m_parser;
     std::unique_ptr<HistoryStore> m_history;
+    HistoryStore *m_sharedHistory = nullptr;
+    QString m_sharedRefusal;
     QString m_command;
     QStringList m_positional;
     LinkSettings m_link;

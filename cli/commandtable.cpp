@@ -10,6 +10,7 @@
 #include "infocommand.h"
 #include "monitorcommand.h"
 #include "readcommand.h"
+#include "restorecommand.h"
 #include "savecommand.h"
 #include "scancommand.h"
 #include "updatecommand.h"
@@ -31,9 +32,11 @@ const QList<const Command *> &CommandTable::all()
     static const DoctorCommand doctor;
     static const MonitorCommand monitor;
     static const HistoryCommand history;
+    static const RestoreCommand restore;
     static const QList<const Command *> table = {&scan, &info, &read, &write, &exportCommand,
                                                  &importCommand, &diff, &save, &flash,
-                                                 &update, &batch, &doctor, &monitor, &history};
+                                                 &update, &batch, &doctor, &monitor, &history,
+                                                 &restore};
     return table;
 }
 

@@ -74,6 +74,16 @@ bool DeviceLink::open()
     m_failureCode = ExitSuccess;
     m_exception = 0;
     m_cause = FailureCause();
+    makeSession();
+    if (!m_session)
+        return false;
+    if (m_session->open())
+        return true;
+    return openFailed();
+}
+
+void DeviceLink::makeSession()
+{
     SessionSettings session;
     session.deviceId = m_settings.id;
     switch (m_settings.kind) {
@@ -102,15 +112,47 @@ bool DeviceLink::open()
         m_failure = QStringLiteral("no connection given (use --rtu, --tcp or --rot)");
         m_failureCode = ExitUsage;
         m_cause.error = ICommunication::ConfigurationError;
-        return false;
+        return;
     }
     m_session = std::make_unique<BlockingSession>(session);
     m_session->setResponseTimeoutMs(m_settings.timeoutMs);
     m_session->setKeepOpenAfterSilence(m_keepOpenAfterSilence);
     m_session->setLineStatistics(statistics());
-    if (m_session->open())
-        return true;
-    return openFailed();
+    m_session->setJournal(m_settings.journal);
+    if (!m_settings.writePath.isEmpty())
+        m_session->setWritePath(m_settings.writePath);
+    m_session->refuseWrites(m_settings.writesRefused);
+}
+
+void DeviceLink::setJournal(WriteJournal *journal)
+{
+    m_settings.journal = journal;
+    if (m_session)
+        m_session->setJournal(journal);
+}
+
+void DeviceLink::setWritePath(const QString &path)
+{
+    m_settings.writePath = path;
+    if (m_session && !path.isEmpty())
+        m_session->setWritePath(path);
+}
+
+void DeviceLink::refuseWrites(const QString &reason)
+{
+    m_settings.writesRefused = reason;
+    if (m_session)
+        m_session->refuseWrites(reason);
+}
+
+void DeviceLink::recordRefusal(int addr, const QVector<quint16> &words, const QString &reason)
+{
+    if (!m_settings.journal)
+        return;
+    if (!m_session)
+        makeSession();
+    if (m_session)
+        m_session->recordRefusal(m_settings.id, addr, words, reason);
 }
 
 void DeviceLink::close()
@@ -190,6 +232,11 @@ bool DeviceLink::fail(int addr, int count, bool writing)
                              .arg(m_settings.id);
     m_exception = 0;
     switch (cause.kind) {
+    case FailureCause::Refused:
+        m_failure = QStringLiteral("%1 refused before it was sent: %2")
+                        .arg(what, cause.systemText);
+        m_failureCode = ExitRefused;
+        break;
     case FailureCause::Exception:
         m_exception = cause.code;
         m_failure = QStringLiteral("%1 refused: %2")

@@ -11,6 +11,7 @@
 
 class BlockingSession;
 class LineStatistics;
+class WriteJournal;
 
 // One device on a line or host, reached synchronously through a device session in
 // client use, as the window reaches its device: the same engine, pacing and read-back.
@@ -39,6 +40,17 @@ public:
     // where the transport allows it (a serial line).
     void setKeepOpenAfterSilence(bool on);
 
+    // The write history (see LinkSettings); takes effect at once and at every open().
+    // With a journal, the session reads the device's identity before the first write
+    // of a connection, so that its records name the product.
+    void setJournal(WriteJournal *journal);
+    void setWritePath(const QString &path);
+    QString writePath() const { return m_settings.writePath; }
+    void refuseWrites(const QString &reason);
+    // A write this program refused itself before sending (the register table's
+    // limits), for the record.
+    void recordRefusal(int addr, const QVector<quint16> &words, const QString &reason);
+
     // Opens the line or connects to the host; false with failure() set.
     bool open();
     void close();
@@ -59,6 +71,7 @@ public:
     FailureCause failureCause() const { return m_cause; }
 
 private:
+    void makeSession();
     bool ensureOpen();
     bool openFailed();
     bool fail(int addr, int count, bool writing);

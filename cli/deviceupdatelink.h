@@ -33,6 +33,9 @@ public:
         return m_link.settings().kind == LinkSettings::Rtu ? m_link.settings().baudRate : 0;
     }
 
+    void setWritePath(const QString &path) override { m_link.setWritePath(path); }
+    QString writePath() const override { return m_link.writePath(); }
+
     ExitCode failureCode() const { return m_link.failureCode(); }
 
 private:

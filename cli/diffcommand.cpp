@@ -168,8 +168,17 @@ int DiffCommand::run(CommandContext &ctx) const
     if (ctx.isSet("only") && !selectEntries(ctx.value("only"), &plan, &error))
         return ctx.fail(ExitUsage, CliFormat::aboutFile(path, error), result);
 
-    DeviceLink link(ctx.link());
+    return compareDevice(ctx, document, path, plan, result, QStringLiteral("cli diff --apply"));
+}
+
+int DiffCommand::compareDevice(CommandContext &ctx, const QJsonObject &document,
+                               const QString &path, const ConfigImportPlan &plan,
+                               QJsonObject result, const QString &writePath) const
+{
     int rc = 0;
+    if (ctx.isSet("apply") && !ctx.prepareWrites(writePath, &rc))
+        return rc;
+    DeviceLink link(ctx.link());
     if (!ctx.openLink(&link, &rc))
         return rc;
     TarvikDataModel image;
@@ -198,7 +207,6 @@ int DiffCommand::run(CommandContext &ctx) const
     result.insert("differences", differences);
     result.insert("refused", refused);
     if (ctx.isSet("apply") && !differing.isEmpty()) {
-        int rc = 0;
         if (!ctx.checkDeviceType(document, path, &rc))
             return rc;
         return apply(ctx, &link, differing, result);
@@ -317,6 +325,8 @@ int DiffCommand::apply(CommandContext &ctx, DeviceLink *link,
     QList<ParameterDifference> held;
     for (const ParameterDifference &d : candidates)
         (d.otherRefusal.isEmpty() || force ? differing : held) << d;
+    for (const ParameterDifference &d : held)
+        ctx.recordRefusal(d.address, d.otherWords, d.otherRefusal);
 
     // Each entry is written and read back before the next, so the report says what
     // the device holds now, also after a failed write.

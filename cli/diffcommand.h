@@ -3,6 +3,8 @@
 #include "command.h"
 #include "model/parameterdifference.h"
 
+struct ConfigImportPlan;
+
 #include <QJsonObject>
 
 class DeviceLink;
@@ -28,6 +30,12 @@ private:
               const QList<ParameterDifference> &candidates, QJsonObject result) const;
 
 protected:
+    // The device against the plan's entries of a document (a file, or a point of the
+    // device's history), printed as diff prints it; with --apply the differing entries
+    // are written with read-back under the history's write path.
+    int compareDevice(CommandContext &context, const QJsonObject &document,
+                      const QString &path, const ConfigImportPlan &plan, QJsonObject result,
+                      const QString &writePath) const;
     int minArguments() const override { return 0; }
     int maxArguments() const override { return 1; }
 };

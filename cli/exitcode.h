@@ -9,6 +9,7 @@ enum ExitCode {
     ExitDevice = 4,     // the device answered with an exception or a malformed reply
     ExitMismatch = 5,   // what was read back (or a diff) differs from what was meant
     ExitTransfer = 6,   // the firmware transfer did not complete
+    ExitRefused = 7,    // a write refused before the wire: the station is read-only
     // Ctrl-C left devices of a batch out and none of those that ran failed; a failure
     // is never hidden behind it.
     ExitInterrupted = 130,

@@ -33,6 +33,9 @@ QList<QCommandLineOption> FlashCommand::options() const
 int FlashCommand::run(CommandContext &ctx) const
 {
     const QString path = ctx.positional().at(0);
+    const QString refused = ctx.writesRefused();
+    if (!refused.isEmpty())
+        return ctx.fail(ExitRefused, QStringLiteral("flash refused: %1").arg(refused));
     if (!ctx.isSet("port"))
         return ctx.fail(ExitUsage, QStringLiteral("flash needs --port DEVICE"));
     int baud = 115200;

@@ -63,10 +63,23 @@ int ImportCommand::run(CommandContext &ctx) const
                                        "entry that can be written").arg(path),
                         result);
 
+    const bool dryRun = ctx.isSet("dry-run");
+    if (!dryRun) {
+        if (!ctx.prepareWrites(QStringLiteral("cli import"), &rc))
+            return rc;
+        // The values the register table refused are in the history as refused.
+        for (int i = 0; i < plan.refused.size(); ++i) {
+            const ConfigWrite &w = plan.refused.at(i);
+            QVector<quint16> words;
+            for (int v : w.values)
+                words << quint16(v);
+            ctx.recordRefusal(w.address, words, plan.refusedReasons.value(i));
+        }
+    }
     DeviceLink link(ctx.link());
     if (!ctx.openLink(&link, &rc))
         return rc;
-    if (ctx.isSet("dry-run")) {
+    if (dryRun) {
         // Regions with writes, read whole for the comparison.
         TarvikDataModel before;
         if (!CommandContext::readRegions(&link, CommandContext::touchedRegions(plan), &before))

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class WriteJournal;
+
 // Where and how tarvikctl reaches a device: the connection options that every
 // command shares.
 struct LinkSettings
@@ -23,6 +25,13 @@ struct LinkSettings
     int timeoutMs = 1000;   // response timeout of one request
     bool timeoutGiven = false;
     int retries = 0;        // repeats after silence or a damaged reply
+
+    // The write history: where the link's writes are recorded (not owned; none: they
+    // are not), how they came about ("cli write"), and, when not empty, the reason that
+    // refuses every write before it reaches the wire (a read-only station).
+    WriteJournal *journal = nullptr;
+    QString writePath;
+    QString writesRefused;
 
     // "115200 8N1", "127.0.0.1:502 (tcp)".
     QString lineText() const;

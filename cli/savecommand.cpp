@@ -16,8 +16,10 @@ QString SaveCommand::summary() const
 
 int SaveCommand::run(CommandContext &ctx) const
 {
-    DeviceLink link(ctx.link());
     int rc = 0;
+    if (!ctx.prepareWrites(QStringLiteral("cli save"), &rc))
+        return rc;
+    DeviceLink link(ctx.link());
     if (!ctx.openLink(&link, &rc))
         return rc;
     // The same command as the side panel's Save button.

@@ -40,7 +40,9 @@ const char kConnectionHelp[] =
     "                       counting the requests sent and how they fared\n"
     "  --stats              print those line statistics on stderr at the end\n"
     "  --history-db URL     where writes are recorded: postgresql://USER@HOST[:PORT]/DB\n"
-    "                       or a SQLite file (see tarvikctl history --help)\n";
+    "                       or a SQLite file (see tarvikctl history --help)\n"
+    "  --read-only          refuse every write before it is sent (recorded as refused);\n"
+    "                       so does TARVIKCTL_READ_ONLY=1 in the environment\n";
 
 const char kExitCodes[] =
     "Exit codes:\n"
@@ -51,6 +53,8 @@ const char kExitCodes[] =
     "    5  verification mismatch: read back differs from what was written, or diff\n"
     "       found differences\n"
     "    6  transfer failure: the firmware transfer did not complete\n"
+    "    7  refused: the station is read-only (--read-only, TARVIKCTL_READ_ONLY=1);\n"
+    "       nothing was written\n"
     "  130  interrupted: Ctrl-C left devices of a batch out and none of those that ran\n"
     "       failed (a failed device's own code wins)\n";
 
@@ -59,7 +63,8 @@ const QString kNegativeMark = QStringLiteral("\x01");
 
 const QStringList kConnectionOptions = {"rtu", "baud", "parity", "data-bits", "stop-bits",
                                         "echo", "tcp", "rot", "id", "timeout", "retries", "json",
-                                        "stats", "help", "version", "history-db"};
+                                        "stats", "help", "version", "history-db",
+                                        "read-only"};
 
 // A numeric IPv4 address for a host name, since the protocol layer takes only those.
 QString numericHost(const QString &host)
@@ -160,10 +165,13 @@ int Tarvikctl::run(const QStringList &args)
     return code;
 }
 
-Tarvikctl::Outcome Tarvikctl::runCaptured(const QStringList &args)
+Tarvikctl::Outcome Tarvikctl::runCaptured(const QStringList &args, HistoryStore *history,
+                                          const QString &writesRefused)
 {
     Tarvikctl tool;
     tool.m_context->setCaptured(true);
+    if (history)
+        tool.m_context->shareHistory(history, writesRefused);
     Outcome out;
     out.exitCode = tool.run(args);
     out.result = tool.m_context->result();
@@ -203,11 +211,12 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
         {"stats", ""},
         {"version", ""},
         {"history-db", "", "URL"},
+        {"read-only", ""},
     });
     // Options that several commands share are added once.
     QStringList known = {"h", "help", "rtu", "baud", "parity", "data-bits", "stop-bits",
                          "echo", "tcp", "rot", "id", "timeout", "retries", "json", "stats",
-                         "version", "history-db"};
+                         "version", "history-db", "read-only"};
     for (const Command *c : CommandTable::all()) {
         for (const QCommandLineOption &o : c->options()) {
             if (known.contains(o.names().first()))
@@ -252,7 +261,8 @@ bool Tarvikctl::parse(const QStringList &args, QString *error)
                                    || longName == QLatin1String("stats")
                                    || longName == QLatin1String("help")
                                    || longName == QLatin1String("version")
-                                   || longName == QLatin1String("history-db"));
+                                   || longName == QLatin1String("history-db")
+                                   || longName == QLatin1String("read-only"));
         if (!common && !accepted.contains(longName)) {
             *error = QStringLiteral("option --%1 does not apply to %2").arg(option, name);
             return false;

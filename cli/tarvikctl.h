@@ -10,6 +10,7 @@
 
 class Command;
 class CommandContext;
+class HistoryStore;
 class QCommandLineParser;
 
 // The command-line tool: parses one command line, finds the command in the command
@@ -34,7 +35,8 @@ public:
         QJsonObject result;
         QStringList warnings;
     };
-    static Outcome runCaptured(const QStringList &args);
+    static Outcome runCaptured(const QStringList &args, HistoryStore *history = nullptr,
+                               const QString &writesRefused = QString());
     // Checks a command line without running it; link receives its connection.
     static bool check(const QStringList &args, QString *error, LinkSettings *link = nullptr);
 

@@ -102,6 +102,10 @@ QList<QCommandLineOption> UpdateCommand::options() const
 int UpdateCommand::run(CommandContext &ctx) const
 {
     const QString path = ctx.positional().at(0);
+    // The firmware itself is a change: a read-only station sends none of it.
+    const QString refused = ctx.writesRefused();
+    if (!refused.isEmpty())
+        return ctx.fail(ExitRefused, QStringLiteral("update refused: %1").arg(refused));
     const LinkSettings &settings = ctx.link();
     const bool connected = settings.kind != LinkSettings::None;
     if (!connected) {
@@ -149,6 +153,9 @@ int UpdateCommand::run(CommandContext &ctx) const
     QJsonObject result{{"command", ctx.command()}, {"file", path}, {"size", size},
                        {"md5", md5}, {"port", port}, {"baud", baud}};
 
+    int rc = 0;
+    if (connected && !ctx.prepareWrites(QStringLiteral("cli update"), &rc))
+        return rc;
     DeviceUpdateLink link(settings);
     FirmwareUpdateFlow flow;
     if (connected)

@@ -55,14 +55,18 @@ int WriteCommand::run(CommandContext &ctx) const
     }
     if (*addr + values.size() > 0x10000)
         return ctx.fail(ExitUsage, QStringLiteral("the values run past address 65535"));
+    int rc = 0;
+    if (!ctx.prepareWrites(QStringLiteral("cli write"), &rc))
+        return rc;
     if (!ctx.isSet("force")) {
         const QString refused = refusal(*addr, values);
-        if (!refused.isEmpty())
+        if (!refused.isEmpty()) {
+            ctx.recordRefusal(*addr, values, refused);
             return ctx.fail(ExitUsage, refused);
+        }
     }
 
     DeviceLink link(ctx.link());
-    int rc = 0;
     if (!ctx.openLink(&link, &rc))
         return rc;
     if (!link.write(*addr, values))

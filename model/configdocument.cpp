@@ -407,3 +407,14 @@ QString ConfigDocument::noThreadMessage()
 {
     return tr("The communication thread has no context");
 }
+
+QJsonObject ConfigDocument::build(const QMap<int, quint16> &words, const QList<int> &regions,
+                                  const QDateTime &timestamp)
+{
+    TarvikDataModel image;
+    for (auto it = words.cbegin(); it != words.cend(); ++it) {
+        const quint16 word = it.value();
+        image.setRegisters(it.key(), 1, &word);
+    }
+    return build(&image, regions, timestamp);
+}

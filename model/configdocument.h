@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QMap>
 #include <QList>
 #include <QString>
 
@@ -38,6 +39,9 @@ public:
     // The document of the regions' configuration registers as the image holds them.
     // No regions or no image give the empty object.
     static QJsonObject build(const TarvikDataModel *image, QList<int> regions,
+                             const QDateTime &timestamp);
+    // The same from words by address (a point of a device's history).
+    static QJsonObject build(const QMap<int, quint16> &words, const QList<int> &regions,
                              const QDateTime &timestamp);
     // Indented JSON; objects keep their keys in ascending order.
     static QByteArray toJson(const QJsonObject &document);

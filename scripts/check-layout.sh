@@ -58,12 +58,12 @@ may_use = {
 }
 # Single headers of another layer that a folder may name besides its layers: the write
 # history's store (shell/) keeps the model's write records and implements its journal,
-# and tarvikctl reads the history through that store.
+# and tarvikctl reads the history through that store (and restores a point of it).
 also_may_use = {
     "shell": ["model/writerecord.h", "model/devicesnapshot.h", "model/writejournal.h",
               "model/stationinfo.h"],
     "cli": ["shell/historystore.h", "shell/historyfilter.h", "shell/historycsv.h",
-            "shell/historydatabaseurl.h"],
+            "shell/historydatabaseurl.h", "shell/historyasof.h"],
 }
 # Of corvane, the widgets name the value types (connection settings, failure causes,
 # traffic records, line statistics) and leave its engine, the machine threads and the

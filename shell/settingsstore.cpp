@@ -15,6 +15,7 @@ const QString GroupSettings = QStringLiteral("AppSettings");
 const QString GroupWindow = QStringLiteral("AppWindow");
 const QString KeyLanguage = QStringLiteral("Language");
 const QString KeyBootAnimation = QStringLiteral("BootAnimationFlag");
+const QString KeyChangesNeedSignIn = QStringLiteral("ChangesNeedSignIn");
 const QString KeyRuntimeMode = QStringLiteral("RuntimeMode");
 const QString KeyTheme = QStringLiteral("Theme");
 
@@ -127,6 +128,16 @@ bool SettingsStore::bootAnimationFlag() const
 void SettingsStore::setBootAnimationFlag(bool flag)
 {
     store(GroupSettings, KeyBootAnimation, flag ? 1 : 0);
+}
+
+bool SettingsStore::changesNeedSignIn() const
+{
+    return valueOrDefault(GroupSettings, KeyChangesNeedSignIn, 0).toInt() != 0;
+}
+
+void SettingsStore::setChangesNeedSignIn(bool flag)
+{
+    store(GroupSettings, KeyChangesNeedSignIn, flag ? 1 : 0);
 }
 
 int SettingsStore::runtimeMode() const

@@ -39,6 +39,10 @@ public:
     bool hasLanguage() const;
     bool bootAnimationFlag() const;
     void setBootAnimationFlag(bool flag);
+    // An administrator's setting: while nobody is signed in, every change to a device
+    // is refused (a station where operators watch but change nothing).
+    bool changesNeedSignIn() const;
+    void setChangesNeedSignIn(bool flag);
     int runtimeMode() const;
     int theme() const;
     void setTheme(int theme);

@@ -262,6 +262,9 @@ FirmwareUpdateFlow::restore(const QList<ParameterDifference> &entries, bool stor
             result.failed << tr("%1: no Modbus connection").arg(d.label());
         return result;
     }
+    // The history tells the parameters written back from the update's own commands.
+    const QString path = m_link->writePath();
+    m_link->setWritePath(QStringLiteral("restore"));
     LinkRegisterAccess<UpdateDeviceLink> access(m_link, m_link->deviceId());
     ParameterApplySession apply(&access, m_link->deviceId(), entries);
     // Everything that can be written back is: one refused entry does not keep the
@@ -284,6 +287,7 @@ FirmwareUpdateFlow::restore(const QList<ParameterDifference> &entries, bool stor
         if (!result.stored)
             result.failed << tr("Saving to power-off storage: %1").arg(m_link->failure());
     }
+    m_link->setWritePath(path.isEmpty() ? QStringLiteral("page") : path);
     return result;
 }
 

@@ -64,10 +64,35 @@ bool TransportDeviceLink::open()
     settings.param = m_settings;
     settings.deviceId = m_id;
     m_session = std::make_unique<BlockingSession>(settings);
+    m_session->setJournal(m_journal);
+    if (!m_path.isEmpty())
+        m_session->setWritePath(m_path);
+    m_session->refuseWrites(m_refused);
     if (m_session->open())
         return true;
     // Nothing of a request was sent: the line did not open.
     return fail(QString());
+}
+
+void TransportDeviceLink::setJournal(WriteJournal *journal)
+{
+    m_journal = journal;
+    if (m_session)
+        m_session->setJournal(journal);
+}
+
+void TransportDeviceLink::refuseWrites(const QString &reason)
+{
+    m_refused = reason;
+    if (m_session)
+        m_session->refuseWrites(reason);
+}
+
+void TransportDeviceLink::setWritePath(const QString &path)
+{
+    m_path = path;
+    if (m_session && !path.isEmpty())
+        m_session->setWritePath(path);
 }
 
 void TransportDeviceLink::close()

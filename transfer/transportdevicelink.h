@@ -11,6 +11,7 @@
 #include <memory>
 
 class BlockingSession;
+class WriteJournal;
 
 // An UpdateDeviceLink over a device session in client use, with connection settings
 // copied from a connection that exists (or given directly), so the update can reconnect
@@ -38,6 +39,13 @@ public:
     FailureCause failureCause() const override { return m_cause; }
     int deviceId() const override { return m_id; }
     QString serialPort() const override;
+    // The write history: the journal (not owned) its writes are recorded into and a
+    // reason that refuses every write before the wire (empty: writes allowed). They
+    // hold from the next open() on, and at once when open.
+    void setJournal(WriteJournal *journal);
+    void refuseWrites(const QString &reason);
+    void setWritePath(const QString &path) override;
+    QString writePath() const override { return m_path; }
     qint32 serialBaudRate() const override;
 
 private:
@@ -49,4 +57,7 @@ private:
     std::unique_ptr<BlockingSession> m_session;
     QString m_failure;
     FailureCause m_cause;
+    WriteJournal *m_journal = nullptr;
+    QString m_refused;
+    QString m_path;
 };

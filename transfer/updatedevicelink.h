@@ -32,4 +32,8 @@ public:
     // the device is reached over the network.
     virtual QString serialPort() const { return QString(); }
     virtual qint32 serialBaudRate() const { return 0; }
+    // How the following writes came about, for the write history (a link that keeps
+    // no history ignores it).
+    virtual void setWritePath(const QString &) {}
+    virtual QString writePath() const { return QString(); }
 };

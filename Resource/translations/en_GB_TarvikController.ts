@@ -115,9 +115,9 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/tabs/advancedtagwidget.cpp" line="+109"/>
-        <location line="+8"/>
-        <location line="+37"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="+122"/>
+        <location line="+24"/>
+        <location line="+39"/>
         <source>Run</source>
         <translation>Run</translation>
     </message>
@@ -148,9 +148,9 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-37"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-39"/>
         <location line="+1"/>
-        <location line="+23"/>
+        <location line="+25"/>
         <location line="+13"/>
         <source>Stop</source>
         <translation>Stop</translation>
@@ -177,7 +177,7 @@
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-33"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-35"/>
         <source>Open</source>
         <comment>Visualization Open</comment>
         <translation>Open</translation>
@@ -193,13 +193,23 @@
         <translation>Boot Animation</translation>
     </message>
     <message>
-        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-3"/>
-        <location line="+23"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-21"/>
+        <source>Changes need sign-in</source>
+        <translation>Changes need sign-in</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>While nobody is signed in, every change to a device is refused; reading, monitoring, export and compare still work.</source>
+        <translation>While nobody is signed in, every change to a device is refused; reading, monitoring, export and compare still work.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <location line="+25"/>
         <source>Start</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location line="-21"/>
+        <location line="-23"/>
         <source>Close</source>
         <translation>Close</translation>
     </message>
@@ -1166,7 +1176,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../../app/config/configmanagerwidget.cpp" line="+186"/>
+        <location filename="../../app/config/configmanagerwidget.cpp" line="+191"/>
         <location line="+45"/>
         <location line="+3"/>
         <source>Config Export</source>
@@ -1178,8 +1188,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Save File</translation>
     </message>
     <message>
-        <location line="-85"/>
-        <location line="+94"/>
+        <location line="-90"/>
+        <location line="+99"/>
         <source>Load File</source>
         <translation>Load File</translation>
     </message>
@@ -1266,7 +1276,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Nothing to import: the chosen regions hold no entry that can be written</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+62"/>
         <source>The connection ended during the import; %1 registers were written before</source>
         <translation>The connection ended during the import; %1 registers were written before</translation>
     </message>
@@ -1286,7 +1296,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>The import was cancelled; %1 registers were written before</translation>
     </message>
     <message>
-        <location line="-291"/>
+        <location line="-309"/>
         <source>Compare with file...</source>
         <translation>Compare with file...</translation>
     </message>
@@ -1307,12 +1317,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>The file cannot be compared</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+15"/>
         <source>Changes since connecting</source>
         <translation>Changes since connecting</translation>
     </message>
     <message>
-        <location line="+251"/>
+        <location line="+266"/>
         <source>Writing register %1 failed (%2); %3 registers were written before</source>
         <translation>Writing register %1 failed (%2); %3 registers were written before</translation>
     </message>
@@ -2513,12 +2523,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+9"/>
         <location line="+35"/>
-        <location line="+114"/>
+        <location line="+118"/>
         <source>Stopped by the user</source>
         <translation>Stopped by the user</translation>
     </message>
     <message>
-        <location line="-148"/>
+        <location line="-152"/>
         <source>The boot loader did not ask for the firmware within %1 s on %2</source>
         <translation>The boot loader did not ask for the firmware within %1 s on %2</translation>
     </message>
@@ -2543,12 +2553,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>%1: no Modbus connection</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+19"/>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+40"/>
         <source>Ending the connection on %1...</source>
         <translation>Ending the connection on %1...</translation>
     </message>
@@ -2636,15 +2646,38 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>The firmware was sent.</translation>
     </message>
     <message>
-        <location line="-281"/>
+        <location line="-282"/>
         <source>Saving to power-off storage: %1</source>
         <translation>Saving to power-off storage: %1</translation>
     </message>
 </context>
 <context>
+    <name>Global</name>
+    <message>
+        <location filename="../../app/global.cpp" line="+42"/>
+        <source>Changes need sign-in: sign in to change the device</source>
+        <translation>Changes need sign-in: sign in to change the device</translation>
+    </message>
+</context>
+<context>
     <name>HistoryPage</name>
     <message>
-        <location filename="../../app/diag/historypage.cpp" line="+179"/>
+        <location filename="../../app/diag/historypage.cpp" line="+205"/>
+        <source>Connect to the device first.</source>
+        <translation>Connect to the device first.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The history holds no snapshot of %1 at or before %2.</source>
+        <translation>The history holds no snapshot of %1 at or before %2.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 as of %2</source>
+        <translation>%1 as of %2</translation>
+    </message>
+    <message>
+        <location line="+34"/>
         <source>Export history</source>
         <translation>Export history</translation>
     </message>
@@ -2746,24 +2779,26 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Export CSV...</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
+        <source>Compares the connected device with the chosen record&apos;s device as it was at that time</source>
+        <translation>Compares the connected device with the chosen record's device as it was at that time</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Writes back, with read-back, what differs from the chosen record&apos;s device as it was at that time</source>
+        <translation>Writes back, with read-back, what differs from the chosen record's device as it was at that time</translation>
+    </message>
+    <message>
+        <location line="-108"/>
+        <location line="+104"/>
         <source>Compare with the device...</source>
         <translation>Compare with the device...</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Not available yet: comparing a point of a device&apos;s history with the device comes with a later version.</source>
-        <translation>Not available yet: comparing a point of a device&apos;s history with the device comes with a later version.</translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="-104"/>
+        <location line="+107"/>
         <source>Restore as of...</source>
         <translation>Restore as of...</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Not available yet: restoring a device as of a point of its history comes with a later version.</source>
-        <translation>Not available yet: restoring a device as of a point of its history comes with a later version.</translation>
     </message>
 </context>
 <context>
@@ -3177,7 +3212,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+359"/>
+        <location filename="../../app/mainwindow.cpp" line="+368"/>
         <source>Bus monitor</source>
         <translation>Bus monitor</translation>
     </message>
@@ -3187,7 +3222,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Version: %1 </translation>
     </message>
     <message numerus="yes">
-        <location line="+16"/>
+        <location line="+30"/>
         <source>%n history record(s) waiting for the plant database</source>
         <translation>
             <numerusform>%n history record waiting for the plant database</numerusform>
@@ -3230,7 +3265,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>Progressing using %1 thread(s)...</translation>
     </message>
     <message>
-        <location line="-87"/>
+        <location line="-101"/>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>Live reading is paused; only the status word is read.</translation>
     </message>
@@ -5809,7 +5844,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>System Update</translation>
     </message>
     <message>
-        <location filename="../../app/update/syssettingstabwidget.cpp" line="+118"/>
+        <location filename="../../app/update/syssettingstabwidget.cpp" line="+126"/>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>

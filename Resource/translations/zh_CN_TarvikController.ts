@@ -115,9 +115,9 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/tabs/advancedtagwidget.cpp" line="+109"/>
-        <location line="+8"/>
-        <location line="+37"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="+122"/>
+        <location line="+24"/>
+        <location line="+39"/>
         <source>Run</source>
         <translation>运行</translation>
     </message>
@@ -148,9 +148,9 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-37"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-39"/>
         <location line="+1"/>
-        <location line="+23"/>
+        <location line="+25"/>
         <location line="+13"/>
         <source>Stop</source>
         <translation>停止</translation>
@@ -177,7 +177,7 @@
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-33"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-35"/>
         <source>Open</source>
         <comment>Visualization Open</comment>
         <translation>打开</translation>
@@ -193,13 +193,23 @@
         <translation>启动动画</translation>
     </message>
     <message>
-        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-3"/>
-        <location line="+23"/>
+        <location filename="../../app/tabs/advancedtagwidget.cpp" line="-21"/>
+        <source>Changes need sign-in</source>
+        <translation>更改需要登录</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>While nobody is signed in, every change to a device is refused; reading, monitoring, export and compare still work.</source>
+        <translation>无人登录时，拒绝对设备的任何更改；读取、监视、导出和比较仍可使用。</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <location line="+25"/>
         <source>Start</source>
         <translation>开始</translation>
     </message>
     <message>
-        <location line="-21"/>
+        <location line="-23"/>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
@@ -1163,7 +1173,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>导入</translation>
     </message>
     <message>
-        <location filename="../../app/config/configmanagerwidget.cpp" line="+186"/>
+        <location filename="../../app/config/configmanagerwidget.cpp" line="+191"/>
         <location line="+45"/>
         <location line="+3"/>
         <source>Config Export</source>
@@ -1175,8 +1185,8 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>保存文件</translation>
     </message>
     <message>
-        <location line="-85"/>
-        <location line="+94"/>
+        <location line="-90"/>
+        <location line="+99"/>
         <source>Load File</source>
         <translation>加载文件</translation>
     </message>
@@ -1263,7 +1273,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>没有可导入的内容：所选区域中没有可写入的条目</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+62"/>
         <source>The connection ended during the import; %1 registers were written before</source>
         <translation>导入过程中连接已断开；此前已写入%1个寄存器</translation>
     </message>
@@ -1283,7 +1293,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>导入已取消；此前已写入%1个寄存器</translation>
     </message>
     <message>
-        <location line="-291"/>
+        <location line="-309"/>
         <source>Compare with file...</source>
         <translation>与文件比较...</translation>
     </message>
@@ -1304,12 +1314,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>无法比较该文件</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+15"/>
         <source>Changes since connecting</source>
         <translation>连接以来的更改</translation>
     </message>
     <message>
-        <location line="+251"/>
+        <location line="+266"/>
         <source>Writing register %1 failed (%2); %3 registers were written before</source>
         <translation>写入寄存器 %1 失败（%2）；此前已写入 %3 个寄存器</translation>
     </message>
@@ -2510,12 +2520,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
     <message>
         <location line="+9"/>
         <location line="+35"/>
-        <location line="+114"/>
+        <location line="+118"/>
         <source>Stopped by the user</source>
         <translation>已被用户停止</translation>
     </message>
     <message>
-        <location line="-148"/>
+        <location line="-152"/>
         <source>The boot loader did not ask for the firmware within %1 s on %2</source>
         <translation>引导程序在 %1 秒内未在 %2 上请求固件</translation>
     </message>
@@ -2540,12 +2550,12 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>%1：没有 Modbus 连接</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+19"/>
         <source>%1: %2</source>
         <translation>%1：%2</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+40"/>
         <source>Ending the connection on %1...</source>
         <translation>正在结束 %1 上的连接...</translation>
     </message>
@@ -2632,15 +2642,38 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>固件已发送。</translation>
     </message>
     <message>
-        <location line="-281"/>
+        <location line="-282"/>
         <source>Saving to power-off storage: %1</source>
         <translation>保存到掉电存储：%1</translation>
     </message>
 </context>
 <context>
+    <name>Global</name>
+    <message>
+        <location filename="../../app/global.cpp" line="+42"/>
+        <source>Changes need sign-in: sign in to change the device</source>
+        <translation>更改需要登录：请登录后再更改设备</translation>
+    </message>
+</context>
+<context>
     <name>HistoryPage</name>
     <message>
-        <location filename="../../app/diag/historypage.cpp" line="+179"/>
+        <location filename="../../app/diag/historypage.cpp" line="+205"/>
+        <source>Connect to the device first.</source>
+        <translation>请先连接设备。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The history holds no snapshot of %1 at or before %2.</source>
+        <translation>历史记录中没有 %1 在 %2 或之前的快照。</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 as of %2</source>
+        <translation>%1（截至 %2）</translation>
+    </message>
+    <message>
+        <location line="+34"/>
         <source>Export history</source>
         <translation>导出历史记录</translation>
     </message>
@@ -2738,24 +2771,26 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>导出 CSV...</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
+        <source>Compares the connected device with the chosen record&apos;s device as it was at that time</source>
+        <translation>将已连接的设备与所选记录的设备在当时的状态进行比较</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Writes back, with read-back, what differs from the chosen record&apos;s device as it was at that time</source>
+        <translation>将与所选记录的设备在当时状态不同的参数写回并回读校验</translation>
+    </message>
+    <message>
+        <location line="-108"/>
+        <location line="+104"/>
         <source>Compare with the device...</source>
         <translation>与设备比较...</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Not available yet: comparing a point of a device&apos;s history with the device comes with a later version.</source>
-        <translation>暂不可用：将设备历史中的某一时刻与设备比较将在后续版本中提供。</translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="-104"/>
+        <location line="+107"/>
         <source>Restore as of...</source>
         <translation>恢复到某一时刻...</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Not available yet: restoring a device as of a point of its history comes with a later version.</source>
-        <translation>暂不可用：将设备恢复到其历史中的某一时刻将在后续版本中提供。</translation>
     </message>
 </context>
 <context>
@@ -3167,7 +3202,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../app/mainwindow.cpp" line="+359"/>
+        <location filename="../../app/mainwindow.cpp" line="+368"/>
         <source>Bus monitor</source>
         <translation>总线监视</translation>
     </message>
@@ -3177,7 +3212,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>版本：%1 </translation>
     </message>
     <message numerus="yes">
-        <location line="+16"/>
+        <location line="+30"/>
         <source>%n history record(s) waiting for the plant database</source>
         <translation>
             <numerusform>%n 条历史记录等待写入工厂数据库</numerusform>
@@ -3219,7 +3254,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>正在使用%1个线程处理...</translation>
     </message>
     <message>
-        <location line="-87"/>
+        <location line="-101"/>
         <source>Live reading is paused; only the status word is read.</source>
         <translation>实时读取已暂停；仅读取状态字。</translation>
     </message>
@@ -5797,7 +5832,7 @@ QToolButton:pressed{background-color: #444444;}</translation>
         <translation>系统升级</translation>
     </message>
     <message>
-        <location filename="../../app/update/syssettingstabwidget.cpp" line="+118"/>
+        <location filename="../../app/update/syssettingstabwidget.cpp" line="+126"/>
         <source>Warning</source>
         <translation>警告</translation>
     </message>

@@ -123,7 +123,10 @@ void ConfigManagerWidget::compareWithFile()
     ParameterCompareDialog dialog(session(), session()->selectedId(), document,
                                   present, QFileInfo(path).fileName(), this);
     dialog.refresh();
+    // What the dialog applies is recorded as applied from a comparison.
+    session()->setWritePath(QStringLiteral("apply"));
     dialog.exec();
+    session()->setWritePath(QStringLiteral("page"));
 }
 
 void ConfigManagerWidget::compareWithConnection()
@@ -135,7 +138,9 @@ void ConfigManagerWidget::compareWithConnection()
     ParameterCompareDialog dialog(session(), session()->selectedId(), &m_snapshot,
                                   this);
     dialog.refresh();
+    session()->setWritePath(QStringLiteral("apply"));
     dialog.exec();
+    session()->setWritePath(QStringLiteral("page"));
 }
 
 void ConfigManagerWidget::finishImport()
@@ -330,6 +335,14 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
         return result;
     }
 
+    // The values the register table refuses are not sent; the history keeps them as
+    // refused, for each device the import is for.
+    for (int i = 0; i < plan.refused.size(); ++i) {
+        const ConfigWrite &w = plan.refused.at(i);
+        const QVector<quint16> words(w.values.begin(), w.values.end());
+        for (int id : this->session()->targetIds())
+            this->session()->recordRefusal(id, w.address, words, plan.refusedReasons.value(i));
+    }
     ConfigImportSession session(this->session(), plan, this->session()->targetIds());
     connect(&session, &ConfigImportSession::updateRegionProgress, this,
             &ConfigManagerWidget::updateRegionProgress);
@@ -346,13 +359,18 @@ ConfigFileResult ConfigManagerWidget::importRegions(const QJsonObject &document,
     connect(&session, &ConfigImportSession::finished, this,
             &ConfigManagerWidget::importFinished);
 
+    // The import's writes are recorded as such; the progress dialog closes once the
+    // last of them was read back.
+    this->session()->setWritePath(QStringLiteral("import"));
     if (session.start() == 0) {
+        this->session()->setWritePath(QStringLiteral("page"));
         result.success = false;
         result.message = notConnectedMessage();
         return result;
     }
 
     const int code = m_progressDialog->exec();
+    this->session()->setWritePath(QStringLiteral("page"));
     const bool complete = session.isComplete();
     session.stop();
     if (code == QMessageBox::Cancel)

@@ -1,6 +1,13 @@
 #include "historypage.h"
 
 #include "historytablemodel.h"
+#include "app/diag/parametercomparedialog.h"
+#include "app/mainwindow.h"
+#include "model/configdocument.h"
+#include "model/devicesession.h"
+#include "model/registermap.h"
+#include "shell/historyasof.h"
+#include "velura/framelessmessagebox.h"
 #include "model/filesaver.h"
 #include "shell/historycsv.h"
 #include "shell/historystore.h"
@@ -17,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -65,14 +73,16 @@ HistoryPage::HistoryPage(QWidget *parent) : QWidget(parent), m_model(new History
     m_export = new QPushButton(this);
     m_export->setObjectName(QStringLiteral("btnHistoryExport"));
     m_export->setEnabled(false);
-    // Picking a point in a device's history and going back to it runs through the
-    // compare and apply with read-back; until that is joined here the buttons only say so.
+    // A chosen record is a point in its device's history: the device's parameters as
+    // of that record's time go through the compare dialog's apply with read-back.
     m_compare = new QPushButton(this);
     m_compare->setObjectName(QStringLiteral("btnHistoryCompare"));
     m_compare->setEnabled(false);
     m_restore = new QPushButton(this);
     m_restore->setObjectName(QStringLiteral("btnHistoryRestore"));
     m_restore->setEnabled(false);
+    connect(m_compare, &QPushButton::clicked, this, [this] { compareAsOf(false); });
+    connect(m_restore, &QPushButton::clicked, this, [this] { compareAsOf(true); });
 
     filters->addWidget(m_deviceLabel, 0, 0);
     filters->addWidget(m_device, 0, 1);
@@ -108,6 +118,8 @@ HistoryPage::HistoryPage(QWidget *parent) : QWidget(parent), m_model(new History
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(20);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { updatePointButtons(); });
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setWordWrap(false);
     const int widths[] = {140, 150, 150, 190, 80, 80, 96, 170, 150, 80, 120};
@@ -161,7 +173,69 @@ void HistoryPage::search()
     m_fromPlant = result.source == HistoryStore::Source::Plant;
     m_model->setRecords(result.records);
     m_export->setEnabled(!result.records.isEmpty());
+    updatePointButtons();
     updateSummary();
+}
+
+std::optional<WriteRecord> HistoryPage::chosenRecord() const
+{
+    const int row = m_table->currentIndex().row();
+    if (row < 0 || row >= m_model->records().size())
+        return std::nullopt;
+    return m_model->records().at(row);
+}
+
+void HistoryPage::updatePointButtons()
+{
+    const std::optional<WriteRecord> r = chosenRecord();
+    const bool usable = m_store && r && !r->productId.isEmpty();
+    m_compare->setEnabled(usable);
+    m_restore->setEnabled(usable);
+}
+
+void HistoryPage::compareAsOf(bool restore)
+{
+    const std::optional<WriteRecord> r = chosenRecord();
+    if (!m_store || !r)
+        return;
+    const QString title = restore ? tr("Restore as of...") : tr("Compare with the device...");
+    DeviceSession *session = MainWindow::instance() ? MainWindow::instance()->session()
+                                                    : nullptr;
+    if (!session || !session->isOperational()) {
+        showNotice(title, tr("Connect to the device first."));
+        return;
+    }
+    const HistoryAsOf point = HistoryAsOf::compute(*m_store, r->productId, r->timeUtc);
+    if (!point.found) {
+        showNotice(title, tr("The history holds no snapshot of %1 at or before %2.")
+                              .arg(r->productId, QLocale().toString(r->timeUtc.toLocalTime(),
+                                                                    QLocale::ShortFormat)));
+        return;
+    }
+    QList<int> regions;
+    for (const RegionInfo &info : RegisterMap::regions())
+        if (info.inConfigFiles)
+            regions << info.number;
+    const QString name = tr("%1 as of %2")
+                             .arg(r->productId, QLocale().toString(r->timeUtc.toLocalTime(),
+                                                                   QLocale::ShortFormat));
+    ParameterCompareDialog dialog(session, session->selectedId(),
+                                  ConfigDocument::build(point.words, regions, r->timeUtc), regions, name, this);
+    dialog.refresh();
+    // What the dialog writes back is a restore, or an apply from a comparison.
+    session->setWritePath(restore ? QStringLiteral("restore") : QStringLiteral("apply"));
+    dialog.exec();
+    session->setWritePath(QStringLiteral("page"));
+}
+
+void HistoryPage::showNotice(const QString &title, const QString &text)
+{
+    FramelessMessageBox box(this);
+    box.setObjectName(QStringLiteral("boxHistoryNotice"));
+    box.setIcon(FramelessMessageBox::Information);
+    box.setWindowTitle(title);
+    box.setInformativeText(text);
+    box.exec();
 }
 
 bool HistoryPage::exportTo(const QString &path, QString *error)
@@ -229,11 +303,11 @@ void HistoryPage::retranslateUi()
     m_search->setText(tr("Search"));
     m_export->setText(tr("Export CSV..."));
     m_compare->setText(tr("Compare with the device..."));
-    m_compare->setToolTip(tr("Not available yet: comparing a point of a device's history "
-                             "with the device comes with a later version."));
+    m_compare->setToolTip(tr("Compares the connected device with the chosen record's "
+                             "device as it was at that time"));
     m_restore->setText(tr("Restore as of..."));
-    m_restore->setToolTip(tr("Not available yet: restoring a device as of a point of its "
-                             "history comes with a later version."));
+    m_restore->setToolTip(tr("Writes back, with read-back, what differs from the chosen "
+                             "record's device as it was at that time"));
     m_model->retranslate();
     updateSummary();
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "model/writerecord.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class HistoryStore;
 class HistoryTableModel;
@@ -14,7 +18,8 @@ class QTableView;
 
 // The History page: the recorded writes of this station, or of the plant when its
 // database is set, filtered by device (product ID), register, user, time range and
-// outcome, and exported as CSV for spreadsheets. Reads only; it never writes a device.
+// outcome, and exported as CSV for spreadsheets. Compare and Restore take a chosen
+// record's device as it was at that time into the compare dialog, whose apply writes.
 class HistoryPage : public QWidget
 {
     Q_OBJECT
@@ -38,6 +43,13 @@ protected:
 
 private:
     void onExportClicked();
+    // The record chosen in the table, if any; Compare and Restore start from it.
+    std::optional<WriteRecord> chosenRecord() const;
+    void updatePointButtons();
+    // The chosen record's device as of its time against the connected device, in the
+    // compare dialog; restore: what it applies is recorded as a restore.
+    void compareAsOf(bool restore);
+    void showNotice(const QString &title, const QString &text);
     void updateSummary();
 
     HistoryStore *m_store = nullptr;

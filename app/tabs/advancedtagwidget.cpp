@@ -3,6 +3,8 @@
 #include "ui_advancedtagwidget.h"
 
 #include "abouttagwidget.h"
+#include "app/global.h"
+#include "velura/customcheckbox.h"
 #include "model/motioncommand.h"
 #include "model/recipmotionthread.h"
 #include "model/registermap.h"
@@ -41,6 +43,17 @@ AdvancedTagWidget::AdvancedTagWidget(QWidget *parent)
         ui->cBoxLanguage->findData(SettingsStore::instance()->language()));
 
     ui->checkBoxBootAnimation->setChecked(SettingsStore::instance()->bootAnimationFlag());
+    // The administrator's switch for a station where operators watch but change nothing.
+    m_signInCheck = new CustomCheckBox(ui->groupBox_27);
+    m_signInCheck->setObjectName(QStringLiteral("checkBoxChangesNeedSignIn"));
+    m_signInCheck->setChecked(Global::changesNeedSignIn());
+    ui->horizontalLayoutBoot->addWidget(m_signInCheck);
+    connect(m_signInCheck, &QCheckBox::clicked, this, [](bool on) {
+        if (Global::isAdmin())
+            Global::setChangesNeedSignIn(on);
+    });
+    retranslateSignIn();
+    adminChanged(Global::isAdmin());
     // The poll is on, and its cycle is taken when it is switched on.
     ui->sBoxReadCycle->setEnabled(false);
 
@@ -111,9 +124,25 @@ void AdvancedTagWidget::refreshDeviceStateWidget(DeviceSession::Phase state, QVa
     }
 }
 
+void AdvancedTagWidget::retranslateSignIn()
+{
+    m_signInCheck->setText(tr("Changes need sign-in"));
+    m_signInCheck->setToolTip(tr("While nobody is signed in, every change to a device is "
+                                 "refused; reading, monitoring, export and compare still "
+                                 "work."));
+}
+
+void AdvancedTagWidget::adminChanged(bool flag)
+{
+    BaseWidget::adminChanged(flag);
+    m_signInCheck->setEnabled(flag);
+    m_signInCheck->setChecked(Global::changesNeedSignIn());
+}
+
 void AdvancedTagWidget::retranslateUi()
 {
     ui->retranslateUi(this);
+    retranslateSignIn();
     ui->btnRecipMotionRun->setText(m_recipRunning ? tr("Stop") : tr("Run"));
     ui->btnChartRead->setText(m_chartReading ? tr("Stop") : tr("Start"));
     ui->btnVisualization->setText(SettingsStore::instance()->runtimeMode() == 1
@@ -130,6 +159,8 @@ void AdvancedTagWidget::recipMotionStarted()
 
 void AdvancedTagWidget::recipMotionFinished()
 {
+    if (session())
+        session()->setWritePath(QStringLiteral("page"));
     ui->sBoxMotionForwardWait->setEnabled(true);
     ui->sBoxMotionBackWait->setEnabled(true);
     ui->checkBoxRecordData->setEnabled(true);
@@ -164,6 +195,9 @@ void AdvancedTagWidget::on_btnRecipMotionRun_clicked()
                          : QString();
     m_motion->setForwardWait(forward);
     m_motion->setReverseWait(reverse);
+    // The moves of the run are motion commands in the history.
+    if (session())
+        session()->setWritePath(QStringLiteral("motion"));
     m_motion->startMotion(QThread::InheritPriority);
 }
 

@@ -6,6 +6,7 @@ namespace Ui {
 class AdvancedTagWidget;
 }
 
+class CustomCheckBox;
 class RecipMotionThread;
 
 // The advanced page: the reciprocating motion test, switching the live-register poll
@@ -40,6 +41,7 @@ public slots:
     void receiveDeviceState(DeviceSession::Phase state, QVariantHash args) override;
     void refreshDeviceStateWidget(DeviceSession::Phase state, QVariantHash args) override;
     void retranslateUi() override;
+    void adminChanged(bool flag) override;
     void recipMotionStarted();
     void recipMotionFinished();
     void on_btnChartRead_clicked();
@@ -57,6 +59,7 @@ private:
     // device; Run is offered only once all of them were read in this connection (or
     // while running, to stop).
     bool moveValuesKnown() const;
+    void retranslateSignIn();
     void updateRunButton();
     void moveForward();
     void moveBack();
@@ -65,6 +68,7 @@ private:
     void endMotion();
 
     Ui::AdvancedTagWidget *ui;
+    CustomCheckBox *m_signInCheck = nullptr;
     RecipMotionThread *m_motion;
     bool m_chartReading = true;
     bool m_recipRunning = false;

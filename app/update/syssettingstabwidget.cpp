@@ -3,8 +3,10 @@
 #include "app/pages/adminlock.h"
 #include "app/pages/passwordprompt.h"
 #include "app/global.h"
+#include "app/mainwindow.h"
 #include "app/update/updatewidget.h"
 #include "model/registermap.h"
+#include "shell/historystore.h"
 #include "transfer/transportdevicelink.h"
 #include "ui_syssettingstabwidget.h"
 #include "velura/framelessmessagebox.h"
@@ -29,7 +31,13 @@ SysSettingsTabWidget::SysSettingsTabWidget(QWidget *parent)
         DeviceSession *device = session();
         if (!device || !device->isOperational())
             return nullptr;
-        return std::make_unique<TransportDeviceLink>(device->settings());
+        // The update's writes go into the window's history; its restore marks itself.
+        auto link = std::make_unique<TransportDeviceLink>(device->settings());
+        if (MainWindow *window = MainWindow::instance())
+            link->setJournal(window->history());
+        link->setWritePath(QStringLiteral("update"));
+        link->refuseWrites(Global::writesRefused());
+        return link;
     });
     ui->widgetUpdate->setConnectionHooks(
         [this](std::function<void(bool, const QString &)> done) {

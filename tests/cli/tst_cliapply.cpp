@@ -154,7 +154,9 @@ void TestCliApply::failedEntryIsReportedWithItsCause()
         QVERIFY(f.open(QIODevice::ReadOnly));
         setupRequests = int(f.readAll().trimmed().split('\n').size());
     }
-    // The same again on a device that falls silent after the first entry's write.
+    // The same again on a device that falls silent after the first entry's write; the
+    // apply reads the device's identity (for the history's records) before it writes.
+    ++setupRequests;
     Device d;
     QVERIFY(d.start("sim", {"--fault", QStringLiteral("silent-after=%1").arg(setupRequests + 1)}));
     QVERIFY(Mbpoll::write(d.port, 1, 0x0508, kBefore));

@@ -129,12 +129,12 @@ void tst_HistoryPage::filtersAndExport()
     QCOMPARE(bytes.count('\n'), 4);
     QVERIFY(bytes.contains(",'=Max speed,0x0500,"));
 
-    // Going back to a point of the history is not offered yet, and says so.
+    // Going back to a point of the history starts from a chosen record: none is chosen.
     for (const char *name : {"btnHistoryCompare", "btnHistoryRestore"}) {
         auto *b = app.findPage<QPushButton *>(QLatin1String(name));
         QVERIFY(b);
         QVERIFY(!b->isEnabled());
-        QVERIFY(b->toolTip().contains(QLatin1String("Not available yet")));
+        QVERIFY(!b->toolTip().isEmpty());
     }
 }
 
