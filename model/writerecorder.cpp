@@ -28,6 +28,11 @@ QList<WriteRecord> WriteRecorder::split(int id, int addr, const QVector<quint16>
     for (int a = addr; a < end;) {
         WriteRecord r = WriteRecord::create();
         r.deviceId = id;
+        // How the write came about, and who asked, as they were when it was made: an
+        // answer may come after the caller has moved on.
+        r.path = m_path;
+        r.role = m_role;
+        r.line = m_line;
         int first = a;
         int count = 1;
         if (const auto reg = RegisterMap::registerAt(a)) {
@@ -50,9 +55,7 @@ QList<WriteRecord> WriteRecorder::split(int id, int addr, const QVector<quint16>
 
 void WriteRecorder::fillDevice(WriteRecord &record) const
 {
-    StationInfo::current().fill(record, m_role);
-    record.path = m_path;
-    record.line = m_line;
+    StationInfo::current().fill(record, record.role);
     const TarvikDataModel *image = nullptr;
     const RegisterSet *known = nullptr;
     if (m_view)

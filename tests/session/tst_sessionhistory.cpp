@@ -94,9 +94,12 @@ void TestSessionHistory::everyWriteRecordedOnce()
     // A page's Set: the write and its read-back in one request.
     session.writeAndRead(Dev::MotionSpeed, {77}, Dev::MotionSpeed, 1);
     // An apply's write of a two-word register, then its read-back.
+    // Its path is the one set when it was sent, whatever the caller sets before the answer.
     bool written = false;
+    session.setWritePath(QStringLiteral("apply"));
     session.writeRegisters(1, Dev::MotionPosition, {0x0001, 0x86A0},
                            [&](bool ok, const FailureCause &) { written = ok; });
+    session.setWritePath(QStringLiteral("page"));
     QTRY_VERIFY_WITH_TIMEOUT(written, WaitMs);
     bool read = false;
     session.readRegisters(1, Dev::MotionPosition, 2,
@@ -131,6 +134,8 @@ void TestSessionHistory::everyWriteRecordedOnce()
     QCOMPARE(position->written, (QVector<quint16>{0x0001, 0x86A0}));
     QCOMPARE(position->readBack, (QVector<quint16>{0x0001, 0x86A0}));
     QCOMPARE(position->outcome, WriteRecord::Outcome::Verified);
+    QCOMPARE(position->path, QStringLiteral("apply"));
+    QCOMPARE(speed->path, QStringLiteral("page"));
 
     const WriteRecord *reset = recordAt(records, Dev::AlarmReset);
     QVERIFY(reset);
