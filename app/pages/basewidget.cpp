@@ -3,6 +3,7 @@
 #include "registergroup.h"
 
 #include "app/global.h"
+#include "model/registermap.h"
 #include "shell/apptranslator.h"
 
 #include <QApplication>
@@ -153,8 +154,17 @@ void BaseWidget::writeAndReadRegister(int addr, int value, int readAddr, int rea
 
 void BaseWidget::writeAndReadRegisters(int addr, QList<int> values, int readAddr, int readNum)
 {
-    if (m_session)
-        m_session->writeAndRead(addr, values, readAddr, readNum);
+    if (!m_session)
+        return;
+    // The motion command block is written for a move or a jog, whichever page sends it:
+    // the history names it so.
+    const bool motion = addr == RegisterMap::MotionMode
+                        && m_session->writePath() == QLatin1String("page");
+    if (motion)
+        m_session->setWritePath(QStringLiteral("motion"));
+    m_session->writeAndRead(addr, values, readAddr, readNum);
+    if (motion)
+        m_session->setWritePath(QStringLiteral("page"));
 }
 
 void BaseWidget::setReadout(QDoubleSpinBox *box, double value)

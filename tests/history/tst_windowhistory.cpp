@@ -100,6 +100,7 @@ private slots:
     void writePaths();
     void changesNeedSignIn();
     void motionIsRecorded();
+    void controlPageMoveIsMotion();
     void compareDialogApply();
     void restoreFromHistoryPage_data();
     void restoreFromHistoryPage();
@@ -264,6 +265,36 @@ void TestWindowHistory::motionIsRecorded()
     QTRY_COMPARE(wordsRecorded(added()), wordsSent(app.requests()));
     for (const WriteRecord &r : added())
         QCOMPARE(r.path, QStringLiteral("motion"));
+}
+
+// The Control page's Go: the motion command block, recorded as "motion"; the Enable
+// before it stays a page's write.
+void TestWindowHistory::controlPageMoveIsMotion()
+{
+    AppFixture app;
+    QVERIFY(app.start());
+    QVERIFY(app.connectTcp());
+    HistoryStore *store = app.window()->history();
+    auto *enable = app.findPage<QPushButton *>(QStringLiteral("btnEnable"));
+    QTest::mouseClick(enable, Qt::LeftButton);
+    QVERIFY(app.waitIdle());
+    QTRY_COMPARE(app.sim()->registers(1, Dev::DriveEnable, 1).value(0), quint16(1));
+    const int before = int(allRecords(store).size());
+    app.clearRequests();
+    QTest::mouseClick(app.findPage<QPushButton *>(QStringLiteral("btnGo")), Qt::LeftButton);
+    QVERIFY(app.waitIdle());
+    const auto added = [&] {
+        const QList<WriteRecord> all = allRecords(store);
+        return all.mid(0, all.size() - before);
+    };
+    QTRY_COMPARE(wordsRecorded(added()), wordsSent(app.requests()));
+    QVERIFY(!added().isEmpty());
+    for (const WriteRecord &r : added())
+        QCOMPARE(r.path, QStringLiteral("motion"));
+    bool enableAsPage = false;
+    for (const WriteRecord &r : allRecords(store))
+        enableAsPage = enableAsPage || (r.address == Dev::DriveEnable && r.path == "page");
+    QVERIFY(enableAsPage);
 }
 
 // The parameter files' "changes since connecting": the compare dialog's apply brings the
