@@ -110,6 +110,11 @@ void BlockingSession::setWritePath(const QString &path)
     call([this, path] { m_session->setWritePath(path); });
 }
 
+void BlockingSession::setRole(const QString &role)
+{
+    call([this, role] { m_session->setRole(role); });
+}
+
 void BlockingSession::refuseWrites(const QString &reason)
 {
     call([this, reason] { m_session->refuseWrites(reason); });

@@ -43,6 +43,7 @@ public:
     // reaches the wire (a read-only station; empty: writes allowed). See DeviceSession.
     void setJournal(WriteJournal *journal);
     void setWritePath(const QString &path);
+    void setRole(const QString &role);
     void refuseWrites(const QString &reason);
     // A write its caller refused before sending, for the record.
     void recordRefusal(int id, int addr, const QVector<quint16> &words, const QString &reason);

@@ -68,6 +68,7 @@ bool TransportDeviceLink::open()
     if (!m_path.isEmpty())
         m_session->setWritePath(m_path);
     m_session->refuseWrites(m_refused);
+    m_session->setRole(m_role);
     if (m_session->open())
         return true;
     // Nothing of a request was sent: the line did not open.
@@ -86,6 +87,13 @@ void TransportDeviceLink::refuseWrites(const QString &reason)
     m_refused = reason;
     if (m_session)
         m_session->refuseWrites(reason);
+}
+
+void TransportDeviceLink::setRole(const QString &role)
+{
+    m_role = role;
+    if (m_session)
+        m_session->setRole(role);
 }
 
 void TransportDeviceLink::setWritePath(const QString &path)

@@ -44,6 +44,8 @@ public:
     // hold from the next open() on, and at once when open.
     void setJournal(WriteJournal *journal);
     void refuseWrites(const QString &reason);
+    // Who is signed in, for the records of the link's writes (empty: nobody).
+    void setRole(const QString &role);
     void setWritePath(const QString &path) override;
     QString writePath() const override { return m_path; }
     qint32 serialBaudRate() const override;
@@ -58,6 +60,7 @@ private:
     QString m_failure;
     FailureCause m_cause;
     WriteJournal *m_journal = nullptr;
+    QString m_role;
     QString m_refused;
     QString m_path;
 };

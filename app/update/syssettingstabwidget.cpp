@@ -36,6 +36,7 @@ SysSettingsTabWidget::SysSettingsTabWidget(QWidget *parent)
         if (MainWindow *window = MainWindow::instance())
             link->setJournal(window->history());
         link->setWritePath(QStringLiteral("update"));
+        link->setRole(Global::isAdmin() ? QStringLiteral("administrator") : QString());
         link->refuseWrites(Global::writesRefused());
         return link;
     });

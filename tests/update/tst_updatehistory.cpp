@@ -67,6 +67,7 @@ void TestUpdateHistory::restoreIsRecorded()
     link.setJournal(&journal);
     link.setWritePath(QStringLiteral("update"));
     link.refuseWrites(refusal);
+    link.setRole(QStringLiteral("administrator"));
     QVERIFY(link.open());
     FirmwareUpdateFlow flow;
     flow.setLink(&link);
@@ -90,6 +91,7 @@ void TestUpdateHistory::restoreIsRecorded()
     QCOMPARE(records.size(), 2);
     for (const WriteRecord &rec : records) {
         QCOMPARE(rec.path, QStringLiteral("restore"));
+        QCOMPARE(rec.role, QStringLiteral("administrator"));
         QCOMPARE(rec.outcome, refusal.isEmpty() ? WriteRecord::Outcome::Verified
                                                 : WriteRecord::Outcome::Refused);
         for (int k = 0; k < rec.written.size(); ++k)
