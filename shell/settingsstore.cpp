@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QUuid>
 
@@ -20,6 +21,40 @@ const QString KeyRuntimeMode = QStringLiteral("RuntimeMode");
 const QString KeyTheme = QStringLiteral("Theme");
 
 SettingsStore *s_instance = nullptr;
+
+// A value in Qt's serialised-variant form ("@Variant(...)") is decoded with the sizes it
+// claims: a damaged or hostile settings file can make the program reserve gigabytes and
+// fail at start. The program never writes values in that form (numbers and texts are
+// plain, byte arrays are "@ByteArray(...)"), so such lines are dropped before the file is
+// read, and the defaults apply to their keys.
+void dropSerialisedVariants(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray text = file.readAll();
+    file.close();
+    if (!text.contains("@Variant("))
+        return;
+    QByteArray kept;
+    bool dropped = false;
+    for (const QByteArray &line : text.split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq > 0 && line.mid(eq + 1).trimmed().startsWith("@Variant(")) {
+            dropped = true;
+            continue;
+        }
+        kept += line + '\n';
+    }
+    kept.chop(1);
+    if (!dropped)
+        return;
+    QSaveFile out(fileName);
+    if (out.open(QIODevice::WriteOnly) && out.write(kept) == kept.size())
+        out.commit();
+    else
+        out.cancelWriting();
+}
 
 } // namespace
 
@@ -36,7 +71,8 @@ QString SettingsStore::defaultPath()
 }
 
 SettingsStore::SettingsStore(const QString &fileName)
-    : m_settings(new QSettings(fileName, QSettings::IniFormat))
+    : m_settings((dropSerialisedVariants(fileName),
+                  new QSettings(fileName, QSettings::IniFormat)))
 {
     if (!s_instance)
         s_instance = this;

@@ -23,6 +23,7 @@ private slots:
     void storedLanguageCode();
     void settersPersist();
     void valuesThatAreNotNumbers();
+    void serialisedVariantsAreDropped();
     void languageTable();
     void firstConstructedIsTheInstance();
     void writability_data();
@@ -150,6 +151,27 @@ void tst_SettingsStore::valuesThatAreNotNumbers()
     QCOMPARE(store.bootAnimationFlag(), false);
     QCOMPARE(store.runtimeMode(), 2);
     QCOMPARE(store.theme(), 0);
+}
+
+// A value in Qt's serialised-variant form that claims a list of two billion entries: the
+// store opens with the defaults for it instead of trying to reserve that list, and keeps
+// every other line.
+void tst_SettingsStore::serialisedVariantsAreDropped()
+{
+    {
+        QFile file(QStringLiteral("Settings.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[AppSettings]\nLanguage=en_GB\n"
+                   "BootAnimationFlag=@Variant(\\0\\0\\0\\t(\\0\\0\\0\\x7f\\0\\0\\0\\x3)\n"
+                   "[AppWindow]\nTheme=1\nDockState=@ByteArray(abc)\n");
+    }
+    SettingsStore store;
+    QCOMPARE(store.bootAnimationFlag(), true); // the default
+    QCOMPARE(LanguageTable::code(store.language()), QStringLiteral("en_GB"));
+    QCOMPARE(store.theme(), 1);
+    const QString text = readFile(QStringLiteral("Settings.ini"));
+    QVERIFY(!text.contains(QStringLiteral("@Variant(")));
+    QVERIFY(text.contains(QStringLiteral("@ByteArray(abc)")));
 }
 
 void tst_SettingsStore::languageTable()
