@@ -1,6 +1,7 @@
 // The connection doctor's questions to devices: the adapter's echo, the search over the
 // line settings and ids, and the checks of a host.
 #include "connectiondoctor.h"
+#include "devicefinder.h"
 
 #include "comm/failurecause.h"
 
@@ -11,16 +12,13 @@
 
 namespace {
 
-// Exceptions a gateway gives when nothing behind it answers.
-constexpr int kGatewayPathUnavailable = 0x0A;
-constexpr int kGatewayTargetFailed = 0x0B;
 // Over a network, a host that answers quickly is asked quickly.
 constexpr int kMinHostTimeoutMs = 80;
 
+// An exception a gateway gives when nothing behind it answers.
 bool isGatewayException(const DoctorProbe::Result &r)
 {
-    return r.outcome == DoctorProbe::Exception
-           && (r.code == kGatewayPathUnavailable || r.code == kGatewayTargetFailed);
+    return r.outcome == DoctorProbe::Exception && DeviceFinder::isGatewayException(r.code);
 }
 
 bool isDevice(const DoctorProbe::Result &r)

@@ -53,7 +53,9 @@ QStringList stepStatements(int toVersion, HistorySchema::Dialect dialect)
     }
 }
 
-bool run(QSqlDatabase &db, const QString &sql, QString *error)
+} // namespace
+
+bool HistorySchema::run(QSqlDatabase &db, const QString &sql, QString *error)
 {
     QSqlQuery q(db);
     if (q.exec(sql))
@@ -62,8 +64,6 @@ bool run(QSqlDatabase &db, const QString &sql, QString *error)
         *error = q.lastError().text();
     return false;
 }
-
-} // namespace
 
 int HistorySchema::version(QSqlDatabase &db)
 {

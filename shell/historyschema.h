@@ -22,4 +22,7 @@ public:
     static bool ensure(QSqlDatabase &db, Dialect dialect, QString *error);
     // The version the database is at; 0 when it has no history tables, -1 on failure.
     static int version(QSqlDatabase &db);
+    // Runs one statement of the program's own (never one with outside values in it);
+    // false with the database's words in *error (when given).
+    static bool run(QSqlDatabase &db, const QString &sql, QString *error = nullptr);
 };

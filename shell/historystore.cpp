@@ -20,16 +20,6 @@ QAtomicInteger<quint64> s_nextTag = 0;
 
 constexpr int ForwardBatch = 200;
 
-bool exec(QSqlDatabase &db, const QString &sql, QString *error = nullptr)
-{
-    QSqlQuery q(db);
-    if (q.exec(sql))
-        return true;
-    if (error)
-        *error = q.lastError().text();
-    return false;
-}
-
 } // namespace
 
 QString HistoryStore::defaultLocalPath()
@@ -206,8 +196,8 @@ QSqlDatabase HistoryStore::localDb()
         // a committed transaction survives the process being killed. FULL also syncs
         // the log at each commit, so a record survives a power cut too; one sync per
         // write a person or a batch makes (a fraction of a millisecond on a local SSD).
-        exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
-        exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
+        HistorySchema::run(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+        HistorySchema::run(db, QStringLiteral("PRAGMA synchronous=FULL"));
     }
     return db;
 }
@@ -283,7 +273,7 @@ bool HistoryStore::tryRemote(bool reconnect)
     }
     // The server's notices ("already exists, skipping") are no news for the log.
     if (fresh)
-        exec(db, QStringLiteral("SET client_min_messages = warning"));
+        HistorySchema::run(db, QStringLiteral("SET client_min_messages = warning"));
     if (!m_remoteSchemaReady) {
         QString error;
         if (!HistorySchema::ensure(db, HistorySchema::Dialect::PostgreSQL, &error)) {
@@ -381,7 +371,7 @@ bool HistoryStore::record(const WriteRecord &in)
     }
     QSqlDatabase db = localDb();
     const bool queue = remoteConfigured() && !sent;
-    bool ok = db.isOpen() && exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    bool ok = db.isOpen() && HistorySchema::run(db, QStringLiteral("BEGIN IMMEDIATE"));
     ok = ok && insertRecord(db, r, false);
     if (ok && queue) {
         QSqlQuery q(db);
@@ -393,9 +383,9 @@ bool HistoryStore::record(const WriteRecord &in)
             setError(q.lastError().text());
     }
     QString error;
-    ok = ok && exec(db, QStringLiteral("COMMIT"), &error);
+    ok = ok && HistorySchema::run(db, QStringLiteral("COMMIT"), &error);
     if (!ok) {
-        exec(db, QStringLiteral("ROLLBACK"));
+        HistorySchema::run(db, QStringLiteral("ROLLBACK"));
         if (!error.isEmpty())
             setError(error);
         qWarning("History: a write record could not be stored locally: %s", qPrintable(m_error));
@@ -440,7 +430,7 @@ WriteJournal::SnapshotResult HistoryStore::snapshot(const DeviceSnapshot &in)
             markRemoteDown(m_error);
     }
     const bool queue = remoteConfigured() && !sent;
-    bool ok = db.isOpen() && exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    bool ok = db.isOpen() && HistorySchema::run(db, QStringLiteral("BEGIN IMMEDIATE"));
     ok = ok && insertSnapshot(db, s, false);
     if (ok && queue) {
         QSqlQuery q(db);
@@ -449,9 +439,9 @@ WriteJournal::SnapshotResult HistoryStore::snapshot(const DeviceSnapshot &in)
         q.addBindValue(s.id.toString(QUuid::WithoutBraces));
         ok = q.exec();
     }
-    ok = ok && exec(db, QStringLiteral("COMMIT"));
+    ok = ok && HistorySchema::run(db, QStringLiteral("COMMIT"));
     if (!ok) {
-        exec(db, QStringLiteral("ROLLBACK"));
+        HistorySchema::run(db, QStringLiteral("ROLLBACK"));
         return sent ? SnapshotResult::Stored : SnapshotResult::Failed;
     }
     if (queue)
@@ -564,15 +554,15 @@ int HistoryStore::forwardLocked()
         }
         if (records.isEmpty() && snaps.isEmpty())
             break;
-        bool ok = exec(remote, QStringLiteral("BEGIN"));
+        bool ok = HistorySchema::run(remote, QStringLiteral("BEGIN"));
         for (int i = 0; ok && i < records.size(); ++i)
             ok = insertRecord(remote, records.at(i), true);
         for (int i = 0; ok && i < snaps.size(); ++i)
             ok = insertSnapshot(remote, snaps.at(i), true);
         QString error = m_error;
-        ok = ok && exec(remote, QStringLiteral("COMMIT"), &error);
+        ok = ok && HistorySchema::run(remote, QStringLiteral("COMMIT"), &error);
         if (!ok) {
-            exec(remote, QStringLiteral("ROLLBACK"));
+            HistorySchema::run(remote, QStringLiteral("ROLLBACK"));
             markRemoteDown(error);
             notifyPending(pendingLocked());
             return total > 0 ? total : -1;

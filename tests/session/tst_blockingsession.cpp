@@ -9,6 +9,7 @@
 #include "tests/support/deviceregisters.h"
 #include "tests/support/freeport.h"
 #include "tests/support/lineemulator.h"
+#include "tests/support/sessiondevice.h"
 #include "tests/support/simprocess.h"
 
 #include <QTcpServer>
@@ -24,47 +25,10 @@ constexpr int WaitMs = 15000;
 
 SessionSettings tcpSettings(int port, int timeoutMs)
 {
-    TCPConnectParam p;
-    p.ip = QStringLiteral("127.0.0.1");
-    p.port = port;
-    p.timeout = timeoutMs;
-    SessionSettings s;
-    s.link = SessionSettings::Tcp;
-    s.param = QVariant::fromValue(p);
-    return s;
+    return tcpSessionSettings(port, timeoutMs);
 }
 
-struct Device
-{
-    std::unique_ptr<LineEmulator> line;
-    std::unique_ptr<SimProcess> sim;
-    SessionSettings settings;
-    int tcpPort = 0;
-
-    bool start(const QString &link, const QStringList &simArgs = {})
-    {
-        sim = std::make_unique<SimProcess>(QStringLiteral(TARVIK_SIM_EXE));
-        if (link == QLatin1String("rtu9600")) {
-            line = std::make_unique<LineEmulator>();
-            if (!line->start({"--baud", "9600"}))
-                return false;
-            RTUConnectParam p;
-            p.portName = line->masterPath();
-            p.baudRate = 9600;
-            settings.link = SessionSettings::Rtu;
-            settings.param = QVariant::fromValue(p);
-            return sim->start(QStringList{"--rtu", line->devicePath(), "--baud", "9600"}
-                              + simArgs);
-        }
-        // The first start takes a port the system picks; a restart takes it again.
-        if (!sim->start(QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(tcpPort)}
-                        + simArgs))
-            return false;
-        tcpPort = sim->port(QStringLiteral("tcp"));
-        settings = tcpSettings(tcpPort, 1000);
-        return tcpPort > 0;
-    }
-};
+using Device = SessionDevice;
 
 QVector<quint16> words(std::initializer_list<quint16> w)
 {

@@ -7,9 +7,9 @@
 #include "model/devicesession.h"
 #include "model/tarvikdatamodel.h"
 #include "tests/support/deviceregisters.h"
-#include "tests/support/freeport.h"
 #include "tests/support/lineemulator.h"
 #include "tests/support/pymodbusserver.h"
+#include "tests/support/sessiondevice.h"
 #include "tests/support/simprocess.h"
 
 #include <QFile>
@@ -28,53 +28,15 @@ constexpr int WaitMs = 15000;
 
 SessionSettings tcpSettings(int port, int timeoutMs = 1000)
 {
-    TCPConnectParam p;
-    p.ip = QStringLiteral("127.0.0.1");
-    p.port = port;
-    p.timeout = timeoutMs;
-    SessionSettings s;
-    s.link = SessionSettings::Tcp;
-    s.param = QVariant::fromValue(p);
-    return s;
+    return tcpSessionSettings(port, timeoutMs);
 }
 
 SessionSettings rtuSettings(const QString &port, int baud)
 {
-    RTUConnectParam p;
-    p.portName = port;
-    p.baudRate = baud;
-    SessionSettings s;
-    s.link = SessionSettings::Rtu;
-    s.param = QVariant::fromValue(p);
-    return s;
+    return rtuSessionSettings(port, baud);
 }
 
-// A device reached over TCP or through the emulated line, as a row asks.
-struct Device
-{
-    std::unique_ptr<LineEmulator> line;
-    std::unique_ptr<SimProcess> sim;
-    SessionSettings settings;
-    int tcpPort = 0;
-
-    bool start(const QString &link, const QStringList &simArgs = {})
-    {
-        sim = std::make_unique<SimProcess>(QStringLiteral(TARVIK_SIM_EXE));
-        if (link == QLatin1String("rtu9600")) {
-            line = std::make_unique<LineEmulator>();
-            if (!line->start({"--baud", "9600"}))
-                return false;
-            settings = rtuSettings(line->masterPath(), 9600);
-            return sim->start(QStringList{"--rtu", line->devicePath(), "--baud", "9600"}
-                              + simArgs);
-        }
-        if (tcpPort == 0)
-            tcpPort = freeTcpPort();
-        settings = tcpSettings(tcpPort);
-        return sim->start(
-            QStringList{"--tcp", QStringLiteral("127.0.0.1:%1").arg(tcpPort)} + simArgs);
-    }
-};
+using Device = SessionDevice;
 
 bool waitOperational(DeviceSession &session)
 {
