@@ -87,6 +87,13 @@ QString FailureCause::exceptionName(int code)
     }
 }
 
+FailureCause FailureCause::notSent(ICommunication::Error error)
+{
+    FailureCause cause;
+    cause.error = error;
+    return cause;
+}
+
 QString FailureCause::reasonText() const
 {
     switch (kind) {

@@ -54,6 +54,8 @@ public:
     QString target;
 
     bool isNull() const { return kind == NoCause && error == ICommunication::NoError; }
+    // The answer to a request that never reached the wire: it names no request.
+    static FailureCause notSent(ICommunication::Error error);
 
     // Classifies an errno value left by the protocol layer after a failed call.
     static FailureCause fromErrno(int err, int timeoutMs);

@@ -14,13 +14,6 @@ namespace {
 // A request whose answer never came back from the session: the engine itself is stuck.
 constexpr int StuckMarginMs = 30000;
 
-FailureCause notSent(ICommunication::Error error)
-{
-    FailureCause cause;
-    cause.error = error;
-    return cause;
-}
-
 // One answer, shared with the callback: it may outlive a wait that gave up.
 struct Answer
 {
@@ -164,7 +157,7 @@ bool BlockingSession::open()
         m_running = started;
     });
     if (!started) {
-        m_cause = notSent(ICommunication::ConfigurationError);
+        m_cause = FailureCause::notSent(ICommunication::ConfigurationError);
         return false;
     }
     waitForRun(true, answerLimitMs());
@@ -172,7 +165,7 @@ bool BlockingSession::open()
         return true;
     {
         QMutexLocker lock(&m_stateLock);
-        m_cause = m_runFailure.isNull() ? notSent(ICommunication::ConnectionError)
+        m_cause = m_runFailure.isNull() ? FailureCause::notSent(ICommunication::ConnectionError)
                                         : m_runFailure;
     }
     // Nothing of what wanted the line was sent.
@@ -228,7 +221,7 @@ bool BlockingSession::read(int id, int addr, int count, QVector<quint16> *words)
             });
     }, Qt::QueuedConnection);
     if (!answer->done.tryAcquire(1, answerLimitMs() * (count / 125 + 1))) {
-        m_cause = notSent(ICommunication::TimeoutError);
+        m_cause = FailureCause::notSent(ICommunication::TimeoutError);
         return false;
     }
     m_cause = answer->cause;
@@ -254,7 +247,7 @@ bool BlockingSession::write(int id, int addr, const QVector<quint16> &words, boo
             m_session->writeRegisters(id, addr, words, done);
     }, Qt::QueuedConnection);
     if (!answer->done.tryAcquire(1, answerLimitMs() * (int(words.size()) / 123 + 1))) {
-        m_cause = notSent(ICommunication::TimeoutError);
+        m_cause = FailureCause::notSent(ICommunication::TimeoutError);
         return false;
     }
     m_cause = answer->cause;

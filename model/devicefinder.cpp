@@ -1,5 +1,7 @@
 #include "devicefinder.h"
 
+#include "model/tarvikdatamodel.h"
+
 #include "registermap.h"
 #include "registertextcodec.h"
 #include "serialportprobe.h"
@@ -120,6 +122,14 @@ int DeviceFinder::identityFirst()
     // The identity registers lie together at the start of the system region; one read
     // fetches model, product ID and driver version.
     return RegisterMap::ProductModel;
+}
+
+DeviceFinder::Hit DeviceFinder::identityIn(const TarvikDataModel &image)
+{
+    Hit hit;
+    const QVector<unsigned short> words = image.registers(identityFirst(), identityCount());
+    hit.identity = QVector<quint16>(words.begin(), words.end());
+    return hit;
 }
 
 int DeviceFinder::identityCount()

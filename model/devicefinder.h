@@ -9,6 +9,8 @@
 #include <atomic>
 #include <functional>
 
+class TarvikDataModel;
+
 // Finds the devices among a list of ids on one line: each id is asked for one identity
 // register with a short timeout, and each that answers (an exception reply counts: a
 // device that refuses is still a device) is asked for its model, product ID and driver
@@ -65,6 +67,8 @@ public:
     // The identity block every device carries, read in one request.
     static int identityFirst();
     static int identityCount();
+    // The identity block as a device's register image holds it.
+    static Hit identityIn(const TarvikDataModel &image);
 
 private:
     FinderLink *m_link;

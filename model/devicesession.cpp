@@ -5,8 +5,6 @@
 #include "comm/communicationmanager.h"
 #include "comm/imodbus.h"
 #include "comm/machinethread.h"
-#include "comm/rotcpconnectparam.h"
-#include "comm/tcpconnectparam.h"
 #include "model/machinedevice.h"
 #include "model/registermap.h"
 #include "model/deviceimages.h"
@@ -19,34 +17,6 @@
 #include <array>
 
 namespace {
-
-// The answer to a request that never reached the wire: it names no request.
-FailureCause notSent(ICommunication::Error error)
-{
-    FailureCause cause;
-    cause.error = error;
-    return cause;
-}
-
-// The line of the history's records: the serial port, or host and port.
-QString lineName(const SessionSettings &settings)
-{
-    switch (settings.link) {
-    case SessionSettings::Rtu:
-        return settings.serialPort();
-    case SessionSettings::Tcp: {
-        const TCPConnectParam p = settings.param.value<TCPConnectParam>();
-        return QStringLiteral("%1:%2").arg(p.ip).arg(p.port);
-    }
-    case SessionSettings::Rot: {
-        const ROTCPConnectParam p = settings.param.value<ROTCPConnectParam>();
-        return QStringLiteral("%1:%2").arg(p.ip).arg(p.port);
-    }
-    case SessionSettings::NoLink:
-        break;
-    }
-    return QString();
-}
 
 QString timeStamp()
 {
@@ -256,7 +226,7 @@ void DeviceSession::startRun(const SessionSettings &settings)
     m_known.clear();
     m_snapshotTaken.clear();
     m_identityAsked.clear();
-    m_recorder.setLine(lineName(settings));
+    m_recorder.setLine(settings.lineName());
     m_phase = Starting;
     m_runActive = true;
     engine()->start();
@@ -340,7 +310,7 @@ void DeviceSession::write(int addr, int value)
     if (engine()->enqueueCommandInfoWrite(id, addr, value, recordingCallback(key), command))
         logRequest(id, addr, {value}, -1, 0);
     else
-        m_recorder.acknowledge(key, false, notSent(ICommunication::ConfigurationError));
+        m_recorder.acknowledge(key, false, FailureCause::notSent(ICommunication::ConfigurationError));
 }
 
 void DeviceSession::writeAndRead(int addr, const QList<int> &values, int readAddr, int readNum)
@@ -365,7 +335,7 @@ void DeviceSession::writeAndRead(int addr, const QList<int> &values, int readAdd
                                                  recordingCallback(key), command))
         logRequest(id, addr, values, readAddr, readNum);
     else
-        m_recorder.acknowledge(key, false, notSent(ICommunication::ConfigurationError));
+        m_recorder.acknowledge(key, false, FailureCause::notSent(ICommunication::ConfigurationError));
 }
 
 bool DeviceSession::poll(int addr, int num)

@@ -58,16 +58,12 @@ void DeviceSession::takeSnapshot(int id)
     }
     m_snapshotTaken.append(id);
     const TarvikDataModel &img = image(id);
-    DeviceFinder::Hit identity;
-    const QVector<unsigned short> ident =
-        img.registers(DeviceFinder::identityFirst(), DeviceFinder::identityCount());
-    identity.identity = QVector<quint16>(ident.begin(), ident.end());
+    const DeviceFinder::Hit identity = DeviceFinder::identityIn(img);
     DeviceSnapshot snap = DeviceSnapshot::create();
     snap.productId = identity.productId();
     snap.firmware = identity.driverVersion();
     snap.deviceId = id;
-    snap.line = m_settings.link == SessionSettings::Rtu ? m_settings.serialPort()
-                                                         : QString();
+    snap.line = m_settings.serialPort();
     // The parameters are what a parameter file keeps: the regions' exported registers,
     // not the live values (their region lists none).
     for (const RegionInfo &region : RegisterMap::regions()) {

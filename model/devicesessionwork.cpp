@@ -28,14 +28,6 @@ bool portPresent(const QString &name)
     return !name.isEmpty() && QFileInfo::exists(RTUConnectParam::systemPortName(name));
 }
 
-// The answer to a request that never reached the wire: it names no request.
-FailureCause notSent(ICommunication::Error error)
-{
-    FailureCause cause;
-    cause.error = error;
-    return cause;
-}
-
 } // namespace
 
 void DeviceSession::onEngineState(int state, const QVariantHash &args)
@@ -278,7 +270,7 @@ quint64 DeviceSession::admit(Pending pending)
     m_pending.insert(key, std::move(pending));
     if (isOperational())
         return key;
-    finishRequest(key, false, {}, notSent(ICommunication::ConnectionError));
+    finishRequest(key, false, {}, FailureCause::notSent(ICommunication::ConnectionError));
     return 0;
 }
 
@@ -303,7 +295,7 @@ void DeviceSession::failPending()
     QList<quint64> keys = m_pending.keys();
     std::sort(keys.begin(), keys.end());
     for (quint64 key : keys)
-        finishRequest(key, false, {}, notSent(ICommunication::ConnectionError));
+        finishRequest(key, false, {}, FailureCause::notSent(ICommunication::ConnectionError));
 }
 
 void DeviceSession::readRegisters(int id, int addr, int count, ReadDone done)
@@ -382,7 +374,7 @@ void DeviceSession::sendRead(int id, int addr, int num, ReadDone done)
             Qt::QueuedConnection);
     };
     if (!target->enqueueCommandInfoRead(id, addr, num, callback))
-        finishRequest(key, false, {}, notSent(ICommunication::ConfigurationError));
+        finishRequest(key, false, {}, FailureCause::notSent(ICommunication::ConfigurationError));
 }
 
 void DeviceSession::sendWrite(int id, int addr, const QVector<quint16> &words, bool multiple,
@@ -435,8 +427,8 @@ void DeviceSession::sendWrite(int id, int addr, const QVector<quint16> &words, b
         single ? engine()->enqueueCommandInfoWrite(id, addr, values.first(), callback, once)
                : engine()->enqueueCommandInfoWriteMultiple(id, addr, values, callback, once);
     if (!queued) {
-        m_recorder.acknowledge(record, false, notSent(ICommunication::ConfigurationError));
-        finishRequest(key, false, {}, notSent(ICommunication::ConfigurationError));
+        m_recorder.acknowledge(record, false, FailureCause::notSent(ICommunication::ConfigurationError));
+        finishRequest(key, false, {}, FailureCause::notSent(ICommunication::ConfigurationError));
         return;
     }
     logRequest(id, addr, values, -1, 0, !single);

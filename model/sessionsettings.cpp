@@ -23,6 +23,25 @@ QString SessionSettings::serialPort() const
                : QString();
 }
 
+QString SessionSettings::lineName() const
+{
+    switch (link) {
+    case Rtu:
+        return serialPort();
+    case Tcp: {
+        const TCPConnectParam p = param.value<TCPConnectParam>();
+        return QStringLiteral("%1:%2").arg(p.ip).arg(p.port);
+    }
+    case Rot: {
+        const ROTCPConnectParam p = param.value<ROTCPConnectParam>();
+        return QStringLiteral("%1:%2").arg(p.ip).arg(p.port);
+    }
+    case NoLink:
+        break;
+    }
+    return QString();
+}
+
 int SessionSettings::baudRate() const
 {
     return link == Rtu && param.canConvert<RTUConnectParam>()

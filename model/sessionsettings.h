@@ -25,6 +25,8 @@ struct SessionSettings
     QList<int> addressedIds() const;
     // The serial port and its baud rate on an RTU link; empty and 0 otherwise.
     QString serialPort() const;
+    // The line itself: the serial port, or host and port of a network link.
+    QString lineName() const;
     int baudRate() const;
     // The same link with the same transport settings (the ids aside).
     bool sameLink(const SessionSettings &other) const;

@@ -63,8 +63,7 @@ void WriteRecorder::fillDevice(WriteRecord &record) const
     const int first = DeviceFinder::identityFirst();
     const int count = DeviceFinder::identityCount();
     if (image && known && known->contains(first, count)) {
-        DeviceFinder::Hit identity;
-        identity.identity = wordsOf(*image, first, count);
+        const DeviceFinder::Hit identity = DeviceFinder::identityIn(*image);
         record.productId = identity.productId();
         record.model = identity.model();
         record.firmware = identity.driverVersion();

@@ -175,7 +175,9 @@ bool PostgresServer::stop()
         QThread::msleep(20);
     if (isRunning()) {
         kill(pid_t(m_pid), SIGKILL);
-        QThread::msleep(200);
+        QDeadlineTimer killed(5000);
+        while (isRunning() && !killed.hasExpired())
+            QThread::msleep(10);
     }
     const bool stopped = !isRunning();
     m_pid = 0;
